@@ -1,0 +1,61 @@
+// Loading the real Native save and running the three decoders, with the searches done
+// fast and, for comparison, literally (a set-position and a read at every offset).
+
+#include "bench/ratio_reporter.h"
+#include "platform/host_fs.h"
+#include "save/inventory.h"
+#include "save/landmarks.h"
+#include "save/party.h"
+#include "save/renown.h"
+#include "save/save_data.h"
+#include "tests/support/literal_search.h"
+#include "tests/support/paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+using namespace vantorel;
+
+std::string RealSave() {
+    const auto dir = testing::RealDataDir();
+    return dir.empty() ? std::string() : host::ToEditorPath((dir / "native/Savegames/Native/sg00.sav").string());
+}
+
+void LoadAndDecode(benchmark::State& state) {
+    const std::string file = RealSave();
+    if (file.empty()) return state.SkipWithError("real game data not found");
+    const Pump none = [] {};
+    for (auto _ : state) {
+        SaveData data;
+        data.AnchorPos = LoadSaveAndFindAnchor(data.Stream, file);
+        LoadInventory(data.Stream, data.AnchorPos, data.Inv, none);
+        LoadRenown(data.Stream, data.AnchorPos, data.Fame, none);
+        LoadParty(data.Stream, data.Members, none, [](int) {});
+        benchmark::DoNotOptimize(data.Members.MemberCount);
+    }
+}
+
+void LoadAndDecodeLiteral(benchmark::State& state) {
+    const std::string file = RealSave();
+    if (file.empty()) return state.SkipWithError("real game data not found");
+    const Pump none = [] {};
+    for (auto _ : state) {
+        SaveData data;
+        data.Stream.LoadFromFile(file);
+        data.AnchorPos = testing::LiteralFindAnchor(data.Stream);
+        LoadInventory(data.Stream, data.AnchorPos, data.Inv, none);
+        LoadRenown(data.Stream, data.AnchorPos, data.Fame, none);
+        benchmark::DoNotOptimize(testing::LiteralFindPartyGap(data.Stream, testing::LiteralFindPartyName(data.Stream)));
+        LoadParty(data.Stream, data.Members, none, [](int) {});
+    }
+}
+
+}  // namespace
+
+BENCHMARK(LoadAndDecode)->Name("SaveLoad")->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(LoadAndDecodeLiteral)->Name("SaveLoad/Literal")->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+int main(int argc, char** argv) { return RunBenchmarksWithRatios(argc, argv); }

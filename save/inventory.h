@@ -1,0 +1,31 @@
+#pragma once
+// The inventory block: 96 slot records of 8 bytes, 856 bytes before the anchor.
+// Record bytes 0 and 1 hold the item id (FF FF for an empty slot), byte 7 the modifier.
+
+#include "save/save_stream.h"
+#include "save/text_table.h"
+#include "text/pump.h"
+
+#include <array>
+#include <cstdint>
+
+namespace vantorel {
+
+inline constexpr int kSlotCount = 96;
+inline constexpr int kSlotRecordSize = 8;
+inline constexpr std::int32_t kInventoryDistance = 856;
+
+struct Inventory {
+    std::array<std::uint8_t, kSlotCount * kSlotRecordSize> InventoryBuffer{};
+    TextTable<kSlotCount> SlotItem;
+    TextTable<kSlotCount> SlotModifier;
+};
+
+// Reads the block, normalises the bytes the editor does not decode, and fills the tables.
+void LoadInventory(SaveStream& stream, std::int32_t anchorPos, Inventory& inventory, const Pump& pump);
+// Turns the tables back into record bytes; throws the conversion error for a bad text.
+void EncodeInventory(Inventory& inventory);
+
+inline std::int32_t InventoryPos(std::int32_t anchorPos) { return anchorPos - kInventoryDistance; }
+
+}  // namespace vantorel

@@ -1,0 +1,21 @@
+#include "save/region.h"
+
+namespace vantorel {
+
+void ReadRegion(SaveStream& stream, std::int32_t first, std::span<std::uint8_t> region, const Pump& pump) {
+    stream.SetPosition(first);
+    for (std::uint8_t& byte : region) {
+        byte = stream.ReadByte();
+        pump();
+    }
+}
+
+void WriteRegion(SaveStream& stream, std::int32_t first, std::span<const std::uint8_t> region, const Pump& pump) {
+    stream.SetPosition(first);
+    for (std::uint8_t byte : region) {
+        stream.WriteByte(byte);
+        pump();
+    }
+}
+
+}  // namespace vantorel

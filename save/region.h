@@ -1,0 +1,16 @@
+#pragma once
+// The one way regions move between the save image and the editor's buffers: one byte
+// at a time in ascending order, with process-pending-messages after each byte.
+
+#include "save/save_stream.h"
+#include "text/pump.h"
+
+#include <cstdint>
+#include <span>
+
+namespace vantorel {
+
+void ReadRegion(SaveStream& stream, std::int32_t first, std::span<std::uint8_t> region, const Pump& pump);
+void WriteRegion(SaveStream& stream, std::int32_t first, std::span<const std::uint8_t> region, const Pump& pump);
+
+}  // namespace vantorel

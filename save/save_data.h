@@ -1,0 +1,21 @@
+#pragma once
+// Everything the editor holds of one save between its load and its save.
+
+#include "save/inventory.h"
+#include "save/party.h"
+#include "save/renown.h"
+#include "save/save_stream.h"
+
+#include <cstdint>
+
+namespace vantorel {
+
+struct SaveData {
+    SaveStream Stream;
+    std::int32_t AnchorPos = 0;
+    Inventory Inv;
+    Renown Fame;
+    Party Members;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,20 @@
+#pragma once
+// Writing the edited regions back into the save file.
+
+#include "save/save_data.h"
+#include "text/pump.h"
+
+#include <functional>
+#include <string_view>
+
+namespace vantorel {
+
+// Encodes the tables, writes the inventory block, the party block (when the party has
+// members) and the renown field (when it was found) into the image, replaces the file
+// with the image in one step, keeping its previous content as "<file name>.bak", and
+// releases the image. When the file on disk no longer holds what the load read, nothing
+// is written. beforeCommit runs just before the new file takes the old one's place.
+void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump,
+               const std::function<void()>& beforeCommit = {});
+
+}  // namespace vantorel

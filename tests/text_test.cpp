@@ -1,0 +1,134 @@
+#include "text/codepage.h"
+#include "text/cptext.h"
+#include "text/error.h"
+#include "text/integer.h"
+#include "tests/support/case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace vantorel {
+namespace {
+
+struct IntCase {
+    friend void PrintTo(const IntCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
+    const char* text;
+    std::optional<std::int32_t> value;  // nullopt: the conversion error
+};
+
+class StrToIntTest : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(StrToIntTest, ConvertsOrFailsWithTheTextInTheMessage) {
+    const IntCase& c = GetParam();
+    if (c.value) {
+        EXPECT_EQ(StrToInt(c.text), *c.value);
+    } else {
+        try {
+            StrToInt(c.text);
+            FAIL() << "accepted '" << c.text << "'";
+        } catch (const EditorError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + std::string(c.text) + "' is not a valid integer value");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrToIntTest, ::testing::Values(
+    IntCase{"0", 0}, IntCase{"42", 42}, IntCase{"007", 7}, IntCase{"   25", 25}, IntCase{"+5", 5}, IntCase{"-7", -7},
+    IntCase{"2147483647", 2147483647}, IntCase{"-2147483648", INT32_MIN},
+    IntCase{"2147483648", std::nullopt}, IntCase{"-2147483649", std::nullopt},
+    IntCase{"99999999999999999999", std::nullopt},
+    IntCase{"$FF", 255}, IntCase{"$FFFFFFFF", -1}, IntCase{"x10", 16}, IntCase{"X1f", 31}, IntCase{"0x7FFFFFFF", 2147483647},
+    IntCase{"0X80000000", INT32_MIN}, IntCase{"-$10", -16}, IntCase{"$100000000", std::nullopt},
+    IntCase{"", std::nullopt}, IntCase{" ", std::nullopt}, IntCase{"-", std::nullopt}, IntCase{"+-1", std::nullopt},
+    IntCase{"$", std::nullopt}, IntCase{"0x", std::nullopt}, IntCase{"25 ", std::nullopt}, IntCase{"\t25", std::nullopt},
+    IntCase{"1.5", std::nullopt}, IntCase{"12a", std::nullopt}, IntCase{"$G", std::nullopt}, IntCase{"abc", std::nullopt}));
+
+TEST(ErrorMessages, AreTheWindowsOwnTexts) {
+    EXPECT_STREQ(StreamReadError().what(), "Stream read error");
+    EXPECT_STREQ(StreamWriteError().what(), "Stream write error");
+    EXPECT_STREQ(ListIndexError(-1).what(), "List index out of bounds (-1)");
+    EXPECT_STREQ(CannotOpenFile("C:\\a.sav", "No such file").what(), "Cannot open file \"C:\\a.sav\". No such file");
+    EXPECT_STREQ(CannotCreateFile("C:\\a.sav", "").what(), "Cannot create file \"C:\\a.sav\".");
+}
+
+TEST(Trim, RemovesCodesZeroTo32AtTheNamedEnds) {
+    const std::string text("\x01\t a b \r\n\x00", 10);
+    EXPECT_EQ(Trim(text), "a b");
+    EXPECT_EQ(TrimLeft(text), std::string("a b \r\n\x00", 7));
+    EXPECT_EQ(TrimRight(text), "\x01\t a b");
+    EXPECT_EQ(Trim("\x21x\x21"), "\x21x\x21");
+    EXPECT_EQ(Trim(" \t "), "");
+}
+
+class GbkTest : public ::testing::Test {
+protected:
+    std::unique_ptr<CodePage> gbk = MakeCodePage(936);
+    std::unique_ptr<CodePage> latin = MakeCodePage(1252);
+};
+
+TEST_F(GbkTest, SecondByteOfADoubleByteCharacterIsNeverASeparator) {
+    // 0xB1 0x7C is one GBK character whose second byte is "|"; 0x95 0x5C ends in "\".
+    const std::string text = "\xB1\x7C" "a|b" "\x95\x5C";
+    EXPECT_EQ(FindChar(*gbk, text, '|'), 3u);
+    EXPECT_EQ(FindChar(*latin, text, '|'), 1u);
+    EXPECT_EQ(FindLastCharOf(*gbk, text, "\\:"), std::string_view::npos);
+    EXPECT_EQ(FindLastCharOf(*latin, text, "\\:"), 6u);
+    EXPECT_EQ(CharLengthAt(*gbk, "\xB1", 0), 1u) << "a lead byte at the end stands alone";
+}
+
+TEST_F(GbkTest, KnowsItsLeadBytes) {
+    EXPECT_TRUE(gbk->IsDoubleByte());
+    EXPECT_FALSE(latin->IsDoubleByte());
+    EXPECT_TRUE(gbk->IsLeadByte(0x81));
+    EXPECT_TRUE(gbk->IsLeadByte(0xFE));
+    EXPECT_FALSE(gbk->IsLeadByte(0x80));
+    EXPECT_FALSE(gbk->IsLeadByte(0xFF));
+    EXPECT_FALSE(latin->IsLeadByte(0xB1));
+}
+
+struct Utf8Case {
+    friend void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    std::string utf8;
+    std::string gbk;
+    std::string latin;
+};
+
+class FromUtf8Test : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(FromUtf8Test, ConvertsAllOrNothing) {
+    const Utf8Case& c = GetParam();
+    EXPECT_EQ(MakeCodePage(936)->FromUtf8(c.utf8), c.gbk);
+    EXPECT_EQ(MakeCodePage(1252)->FromUtf8(c.utf8), c.latin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FromUtf8Test, ::testing::Values(
+    Utf8Case{"Ascii", "itm_a|b\r\n", "itm_a|b\r\n", "itm_a|b\r\n"},
+    Utf8Case{"Chinese", "\xE4\xBF\x98\xE8\x99\x8F", "\xB7\xFD\xC2\xB2", "??"},
+    Utf8Case{"ByteOrderMark", "\xEF\xBB\xBFx", "?x", "?x"},
+    Utf8Case{"MarkInTheMiddle", "a\xEF\xBB\xBF" "b", "a?b", "a?b"},
+    Utf8Case{"Latin", "caf\xC3\xA9", "caf\xA8\xA6", "caf\xE9"},
+    Utf8Case{"Emoji", "a\xF0\x9F\x98\x80" "b", "a?b", "a?b"},
+    Utf8Case{"CutShort", "ok\xE4\xBF", "", ""},
+    Utf8Case{"BadContinuation", "\xE4\x41\x98", "", ""},
+    Utf8Case{"LoneContinuation", "a\x80", "", ""},
+    Utf8Case{"Overlong", "\xC0\xAF", "", ""},
+    Utf8Case{"Empty", "", "", ""}),
+    vantorel::testing::CaseName);
+
+TEST_F(GbkTest, ConvertsBackToUtf8ForDisplay) {
+    EXPECT_EQ(gbk->ToUtf8("\xB7\xFD\xC2\xB2 ok"), "\xE4\xBF\x98\xE8\x99\x8F ok");
+    EXPECT_EQ(gbk->ToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(latin->ToUtf8("caf\xE9"), "caf\xC3\xA9");
+}
+
+TEST_F(GbkTest, SpacesAdjacentDoubleByteCharactersOnly) {
+    // 俘虏 then "x" then 兵: only the pair of double-byte characters gets a space.
+    EXPECT_EQ(SpaceDoubleByteChars(*gbk, "\xB7\xFD\xC2\xB2x\xB1\xF8"), "\xB7\xFD \xC2\xB2x\xB1\xF8");
+    EXPECT_EQ(SpaceDoubleByteChars(*gbk, "\xB7\xFD \xC2\xB2"), "\xB7\xFD \xC2\xB2");
+    EXPECT_EQ(SpaceDoubleByteChars(*latin, "\xB7\xFD\xC2\xB2"), "\xB7\xFD\xC2\xB2");
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,104 @@
+// The code pages of a POSIX host, converted with the C library's iconv.
+
+#include "text/codepage.h"
+
+#include "text/utf8.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace vantorel {
+
+namespace {
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
+        if (handle_ == reinterpret_cast<iconv_t>(-1))
+            throw std::invalid_argument(std::string("no conversion from ") + from + " to " + to);
+    }
+    ~Converter() { iconv_close(handle_); }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts input; at each piece that cannot be converted, appends replacement and
+    // skips skipLength(rest of input) bytes.
+    template <typename SkipLength>
+    std::string Convert(std::string_view input, std::string_view replacement, SkipLength skipLength) const {
+        std::string output;
+        output.reserve(input.size() + 16);
+        char* in = const_cast<char*>(input.data());
+        std::size_t inLeft = input.size();
+        char buffer[4096];
+        while (inLeft > 0) {
+            char* out = buffer;
+            std::size_t outLeft = sizeof buffer;
+            const std::size_t result = iconv(handle_, &in, &inLeft, &out, &outLeft);
+            output.append(buffer, static_cast<std::size_t>(out - buffer));
+            if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+            output.append(replacement);
+            const std::size_t skip = std::min(inLeft, std::max<std::size_t>(1, skipLength(std::string_view(in, inLeft))));
+            in += skip;
+            inLeft -= skip;
+            iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+        }
+        return output;
+    }
+
+private:
+    iconv_t handle_;
+};
+
+class IconvCodePage final : public CodePage {
+public:
+    IconvCodePage(unsigned number, const char* iconvName, bool doubleByte)
+        : number_(number), toCodePage_(iconvName, "UTF-8"), toUtf8_("UTF-8", iconvName), doubleByte_(doubleByte) {}
+
+    unsigned Number() const override { return number_; }
+    bool IsDoubleByte() const override { return doubleByte_; }
+    bool IsLeadByte(unsigned char b) const override { return doubleByte_ && b >= 0x81 && b <= 0xFE; }
+
+    std::string FromUtf8(std::string_view utf8) const override {
+        if (!IsWellFormedUtf8(utf8)) return {};
+        // The byte-order mark is a character like any other here: no 8-bit code page
+        // holds it, so it becomes "?" as well.
+        std::string result;
+        while (!utf8.empty()) {
+            const std::size_t mark = utf8.find(kUtf8ByteOrderMark);
+            result += toCodePage_.Convert(utf8.substr(0, mark), "?", Utf8CharLength);
+            if (mark == std::string_view::npos) break;
+            result += '?';
+            utf8.remove_prefix(mark + kUtf8ByteOrderMark.size());
+        }
+        return result;
+    }
+
+    std::string ToUtf8(std::string_view text) const override {
+        return toUtf8_.Convert(text, "\xEF\xBF\xBD", [](std::string_view) { return std::size_t{1}; });
+    }
+
+private:
+    unsigned number_;
+    Converter toCodePage_;
+    Converter toUtf8_;
+    bool doubleByte_;
+};
+
+}  // namespace
+
+std::unique_ptr<CodePage> MakeCodePage(unsigned number) {
+    switch (number) {
+    case 936: return std::make_unique<IconvCodePage>(936, "GBK", true);
+    case 1252: return std::make_unique<IconvCodePage>(1252, "CP1252", false);
+    default: throw std::invalid_argument("code page " + std::to_string(number) + " is not available");
+    }
+}
+
+const CodePage& SystemCodePage() {
+    static const std::unique_ptr<CodePage> system = MakeCodePage(936);
+    return *system;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,40 @@
+# Shared by run.sh and test.sh: installs the Debian packages the build needs when any
+# is missing (one apt-get update first), then configures and builds into build/.
+set -euo pipefail
+
+VANTOREL_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev)
+
+missing_packages() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    done
+    echo "${missing[@]:-}"
+}
+
+# Runs a command with a time limit, once more if it fails (mirrors can hiccup).
+retry_with_timeout() {
+    local limit=$1
+    shift
+    timeout "$limit" "$@" || { echo "retrying: $*" >&2; sleep 5; timeout "$limit" "$@"; }
+}
+
+install_packages() {
+    local missing
+    missing=$(missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    echo "installing: $missing"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    export DEBIAN_FRONTEND=noninteractive
+    retry_with_timeout 600 $sudo apt-get update -q ||
+        { echo "error: apt-get update failed; the packages $missing cannot be installed" >&2; exit 1; }
+    # shellcheck disable=SC2086
+    retry_with_timeout 1800 $sudo apt-get install -y -q --no-install-recommends $missing ||
+        { echo "error: could not install $missing" >&2; exit 1; }
+}
+
+build_project() {
+    cmake --preset linux
+    cmake --build --preset linux -j "$(nproc)"
+}
