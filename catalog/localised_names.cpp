@@ -1,0 +1,172 @@
+#include "catalog/localised_names.h"
+
+#include "platform/host_fs.h"
+#include "text/cptext.h"
+#include "text/lines.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+namespace vantorel {
+
+namespace {
+
+// The merges process pending messages once per this many rows examined.
+constexpr int kRowsPerPump = 256;
+
+class PeriodicPump {
+public:
+    explicit PeriodicPump(const Pump& pump) : pump_(pump) {}
+    void Step() {
+        if (++steps_ % kRowsPerPump == 0) pump_();
+    }
+
+private:
+    const Pump& pump_;
+    int steps_ = 0;
+};
+
+// The part of a trimmed line after its first "|": all of it when it holds none.
+std::string_view TextAfterBar(const CodePage& cp, std::string_view trimmed) {
+    const std::size_t bar = FindChar(cp, trimmed, '|');
+    return bar == std::string_view::npos ? trimmed : trimmed.substr(bar + 1);
+}
+
+enum class Split { ThroughScratchFile, AtCarriageReturns };
+enum class Merge { Replace, Append };
+
+struct NameStage {
+    std::string_view piece;
+    Split split;
+    Merge merge;
+    bool emptyScratchAfter;
+};
+
+StageResult RunNameStage(const NameStage& stage, const CodePage& cp, const GameFolders& folders, RowList& scratch,
+                         RowList& catalogue, const Pump& pump, const NameProgress& progress) {
+    const auto path = FindLocalisedFile(folders, stage.piece);
+    if (!path) return StageResult::Stop;
+    const std::string bytes = host::ReadWholeFile(*path);
+    if (IsFirstCandidate(folders, stage.piece, *path)) progress(NamePoint::Converting);
+    const std::string text = ConvertLocalisedText(cp, bytes);
+    progress(NamePoint::Splitting);
+    if (stage.split == Split::ThroughScratchFile) SplitThroughScratchFile(text, scratch);
+    else SplitAtCarriageReturns(text, scratch, pump);
+    progress(NamePoint::Merging);
+    if (stage.merge == Merge::Replace) ReplaceMerge(cp, catalogue, scratch, pump);
+    else AppendMerge(cp, catalogue, scratch, pump);
+    if (stage.emptyScratchAfter) scratch.Clear();
+    return StageResult::Continue;
+}
+
+}  // namespace
+
+std::string ConvertLocalisedText(const CodePage& cp, std::string_view utf8) {
+    std::string text = cp.FromUtf8(utf8);
+    if (!text.empty() && text.front() == '?') text.erase(0, 1);
+    return text;
+}
+
+std::string ReadLocalisedText(const CodePage& cp, std::string_view path) {
+    return ConvertLocalisedText(cp, host::ReadWholeFile(path));
+}
+
+void SplitThroughScratchFile(std::string_view text, RowList& scratch) {
+    text = text.substr(0, text.find('\x1A'));
+    std::vector<std::string> rows = scratch.Rows();
+    std::string line;
+    bool lineOpen = false;
+    for (char c : text) {
+        if (c == '\n') {
+            rows.push_back(std::move(line));
+            line.clear();
+            lineOpen = false;
+            continue;
+        }
+        lineOpen = true;
+        if (c != '\r') line += c;
+    }
+    if (lineOpen) rows.push_back(std::move(line));
+    scratch.Assign(std::move(rows));
+}
+
+void SplitAtCarriageReturns(std::string_view text, RowList& scratch, const Pump& pump) {
+    for (std::string& row : SplitLines(text)) {
+        scratch.SetRow(scratch.Count(), std::move(row));
+        pump();
+    }
+}
+
+std::string_view ScratchKey(const CodePage& cp, std::string_view row) {
+    const std::string_view trimmed = Trim(row);
+    const std::size_t bar = FindChar(cp, trimmed, '|');
+    return bar == std::string_view::npos ? std::string_view() : trimmed.substr(0, bar);
+}
+
+void ReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch, const Pump& pump) {
+    PeriodicPump periodic(pump);
+    // The last line of each key; the first catalogue row with that key takes them all.
+    std::unordered_map<std::string_view, int> lastLine;
+    for (int k = 0; k < scratch.Count(); ++k) {
+        lastLine[ScratchKey(cp, scratch.Row(k))] = k;
+        periodic.Step();
+    }
+    const int rows = catalogue.Count();
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) keys.emplace_back(Trim(catalogue.Row(i)));
+    for (int i = 0; i < rows; ++i) {
+        const auto line = lastLine.find(keys[static_cast<std::size_t>(i)]);
+        if (line != lastLine.end()) {
+            catalogue.SetRow(i, scratch.Row(line->second));
+            lastLine.erase(line);
+        }
+        periodic.Step();
+    }
+}
+
+void AppendMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch, const Pump& pump) {
+    PeriodicPump periodic(pump);
+    // The lines of each key, in order.
+    std::unordered_map<std::string_view, std::vector<int>> linesOfKey;
+    for (int k = 0; k < scratch.Count(); ++k) {
+        linesOfKey[ScratchKey(cp, scratch.Row(k))].push_back(k);
+        periodic.Step();
+    }
+    const int rows = catalogue.Count();
+    for (int i = 0; i < rows; ++i) {
+        // A row's text changes as lines are appended; each next line must match the row
+        // as it stands, and lie after the line appended last.
+        int next = 0;
+        for (;;) {
+            const auto lines = linesOfKey.find(Trim(catalogue.Row(i)));
+            if (lines == linesOfKey.end()) break;
+            const auto line = std::lower_bound(lines->second.begin(), lines->second.end(), next);
+            if (line == lines->second.end()) break;
+            catalogue.SetRow(i, catalogue.Row(i) + std::string(TextAfterBar(cp, Trim(scratch.Row(*line)))));
+            next = *line + 1;
+        }
+        periodic.Step();
+    }
+}
+
+StageResult LoadItemNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& items,
+                          const Pump& pump, const NameProgress& progress) {
+    static constexpr NameStage stage{"\\item_kinds.csv", Split::ThroughScratchFile, Merge::Replace, true};
+    return RunNameStage(stage, cp, folders, scratch, items, pump, progress);
+}
+
+StageResult LoadModifierNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& modifiers,
+                              const Pump& pump, const NameProgress& progress) {
+    static constexpr NameStage stage{"\\item_modifiers.csv", Split::AtCarriageReturns, Merge::Append, false};
+    return RunNameStage(stage, cp, folders, scratch, modifiers, pump, progress);
+}
+
+StageResult LoadTroopNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& troops,
+                           const Pump& pump, const NameProgress& progress) {
+    static constexpr NameStage stage{"\\troops.csv", Split::ThroughScratchFile, Merge::Replace, false};
+    return RunNameStage(stage, cp, folders, scratch, troops, pump, progress);
+}
+
+}  // namespace vantorel

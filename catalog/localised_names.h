@@ -1,0 +1,54 @@
+#pragma once
+// The localised names: UTF-8 files of "identifier|text" lines, converted to the code
+// page and merged into the catalogue lists by identifier.
+
+#include "catalog/game_folders.h"
+#include "text/codepage.h"
+#include "text/pump.h"
+#include "text/row_list.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vantorel {
+
+enum class StageResult { Continue, Stop };
+
+// Points inside a name stage at which the load shows its progress.
+enum class NamePoint {
+    Converting,  // the file, found at the first candidate, is about to be converted
+    Splitting,   // the converted text is about to be split into the scratch list
+    Merging,     // the scratch list is filled; the names are about to be merged
+};
+using NameProgress = std::function<void(NamePoint)>;
+
+// Converts a localised file's bytes; the first character goes when it is "?" (which is
+// what a byte-order mark becomes).
+std::string ConvertLocalisedText(const CodePage& cp, std::string_view utf8);
+std::string ReadLocalisedText(const CodePage& cp, std::string_view path);
+
+// Lines end at LF (a CR before it is not part of the line); other CRs are dropped;
+// code 26 ends the text.
+void SplitThroughScratchFile(std::string_view text, RowList& scratch);
+// Lines end at CR LF, CR alone or LF alone; pumps after each row.
+void SplitAtCarriageReturns(std::string_view text, RowList& scratch, const Pump& pump);
+
+// Key of a scratch row: the trimmed row before its first "|"; empty without a "|".
+std::string_view ScratchKey(const CodePage& cp, std::string_view row);
+
+// Each catalogue row takes the last line whose key equals its trimmed text; every
+// such line is taken by the first row with that key.
+void ReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch, const Pump& pump);
+// Each catalogue row gets appended the text after the "|" of each line, in order, whose
+// key equals the row's trimmed text as it stands at that line.
+void AppendMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch, const Pump& pump);
+
+StageResult LoadItemNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& items,
+                          const Pump& pump, const NameProgress& progress);
+StageResult LoadModifierNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& modifiers,
+                              const Pump& pump, const NameProgress& progress);
+StageResult LoadTroopNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& troops,
+                           const Pump& pump, const NameProgress& progress);
+
+}  // namespace vantorel
