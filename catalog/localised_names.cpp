@@ -108,21 +108,24 @@ void ReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch
     PeriodicPump periodic(pump);
     // The last line of each key; the first catalogue row with that key takes them all.
     std::unordered_map<std::string_view, int> lastLine;
+    lastLine.reserve(static_cast<std::size_t>(scratch.Count()));
     for (int k = 0; k < scratch.Count(); ++k) {
         lastLine[ScratchKey(cp, scratch.Row(k))] = k;
         periodic.Step();
     }
+    // Every row's line is chosen by the keys as they stood before the merge, then written.
     const int rows = catalogue.Count();
-    std::vector<std::string> keys;
-    keys.reserve(static_cast<std::size_t>(rows));
-    for (int i = 0; i < rows; ++i) keys.emplace_back(Trim(catalogue.Row(i)));
+    std::vector<int> chosen(static_cast<std::size_t>(rows), -1);
     for (int i = 0; i < rows; ++i) {
-        const auto line = lastLine.find(keys[static_cast<std::size_t>(i)]);
+        const auto line = lastLine.find(Trim(catalogue.Row(i)));
         if (line != lastLine.end()) {
-            catalogue.SetRow(i, scratch.Row(line->second));
+            chosen[static_cast<std::size_t>(i)] = line->second;
             lastLine.erase(line);
         }
         periodic.Step();
+    }
+    for (int i = 0; i < rows; ++i) {
+        if (chosen[static_cast<std::size_t>(i)] >= 0) catalogue.SetRow(i, scratch.Row(chosen[static_cast<std::size_t>(i)]));
     }
 }
 

@@ -2,6 +2,7 @@
 // The 8-bit code page that every text of the editor is held in. The game's localised
 // files are UTF-8; the editor converts them once, on reading, into this code page.
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,13 +17,19 @@ public:
     // True for a double-byte code page such as 936 (GBK).
     virtual bool IsDoubleByte() const = 0;
     // True when b starts a double-byte character.
-    virtual bool IsLeadByte(unsigned char b) const = 0;
+    bool IsLeadByte(unsigned char b) const { return leadBytes_[b]; }
     // All or nothing: text that is not well-formed UTF-8 gives the empty text. Each
     // character the code page cannot hold, the byte-order mark included, becomes "?".
     virtual std::string FromUtf8(std::string_view utf8) const = 0;
     // For showing texts outside the editor (the Linux window, the command line). Bytes
     // that form no character of the code page become U+FFFD.
     virtual std::string ToUtf8(std::string_view text) const = 0;
+
+protected:
+    explicit CodePage(const std::array<bool, 256>& leadBytes) : leadBytes_(leadBytes) {}
+
+private:
+    std::array<bool, 256> leadBytes_;
 };
 
 // The code page with the given number (936 and 1252 on every host); throws

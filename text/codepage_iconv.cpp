@@ -51,14 +51,24 @@ private:
     iconv_t handle_;
 };
 
+// The lead bytes of GBK are 81 to FE; a single-byte code page has none.
+std::array<bool, 256> LeadBytes(bool doubleByte) {
+    std::array<bool, 256> lead{};
+    for (int b = 0x81; b <= 0xFE; ++b) lead[static_cast<std::size_t>(b)] = doubleByte;
+    return lead;
+}
+
 class IconvCodePage final : public CodePage {
 public:
     IconvCodePage(unsigned number, const char* iconvName, bool doubleByte)
-        : number_(number), toCodePage_(iconvName, "UTF-8"), toUtf8_("UTF-8", iconvName), doubleByte_(doubleByte) {}
+        : CodePage(LeadBytes(doubleByte)),
+          number_(number),
+          toCodePage_(iconvName, "UTF-8"),
+          toUtf8_("UTF-8", iconvName),
+          doubleByte_(doubleByte) {}
 
     unsigned Number() const override { return number_; }
     bool IsDoubleByte() const override { return doubleByte_; }
-    bool IsLeadByte(unsigned char b) const override { return doubleByte_ && b >= 0x81 && b <= 0xFE; }
 
     std::string FromUtf8(std::string_view utf8) const override {
         if (!IsWellFormedUtf8(utf8)) return {};

@@ -8,7 +8,7 @@
 
 namespace vantorel::testing {
 
-void LiteralReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch) {
+void LiteralReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch, const Pump& pump) {
     std::vector<std::string> scratchKeys;
     for (const std::string& row : scratch.Rows()) scratchKeys.emplace_back(ScratchKey(cp, row));
     std::vector<std::string> catalogueKeys;
@@ -22,11 +22,12 @@ void LiteralReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& 
                 catalogue.SetRow(i, scratch.Row(k));
                 available[static_cast<std::size_t>(k)] = false;
             }
+            pump();
         }
     }
 }
 
-void LiteralAppendMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch) {
+void LiteralAppendMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch, const Pump& pump) {
     const int rows = catalogue.Count();
     for (int i = 0; i < rows; ++i) {
         for (int k = 0; k < scratch.Count(); ++k) {
@@ -36,6 +37,7 @@ void LiteralAppendMerge(const CodePage& cp, RowList& catalogue, const RowList& s
             const std::string_view key = bar == std::string_view::npos ? std::string_view() : line.substr(0, bar);
             if (key == current)
                 catalogue.SetRow(i, catalogue.Row(i) + std::string(bar == std::string_view::npos ? line : line.substr(bar + 1)));
+            pump();
         }
     }
 }

@@ -4,11 +4,13 @@
 // merges and their benchmark.
 
 #include "text/codepage.h"
+#include "text/pump.h"
 #include "text/row_list.h"
 
 namespace vantorel::testing {
 
-void LiteralReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch);
-void LiteralAppendMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch);
+// Both pump after every comparison, as the scans are defined.
+void LiteralReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch, const Pump& pump = [] {});
+void LiteralAppendMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch, const Pump& pump = [] {});
 
 }  // namespace vantorel::testing
