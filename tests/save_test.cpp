@@ -7,7 +7,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/literal_search.h"
 #include "tests/support/paths.h"
-#include "tests/support/save_builder.h"
+#include "demo/save_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 namespace vantorel {
 namespace {
 
-using testing::SaveBuilder;
+using demo::SaveBuilder;
 
 SaveStream StreamOf(const std::string& bytes) {
     SaveStream stream;

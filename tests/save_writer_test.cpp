@@ -3,7 +3,7 @@
 #include "save/save_writer.h"
 #include "text/error.h"
 #include "tests/support/paths.h"
-#include "tests/support/save_builder.h"
+#include "demo/save_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace vantorel {
 namespace {
 
 using testing::ReadHostFile;
-using testing::SaveBuilder;
+using demo::SaveBuilder;
 
 // Loads a save file through the three decoders, as the load command does.
 struct LoadedSave {
@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(SaveWriterTest, AnUneditedSaveChangesOnlyNormalisedSlotBytes) {
-    SaveBuilder save = testing::StandardSave();
+    SaveBuilder save = demo::StandardSave();
     save.Slot(20, {0x2A, 0xFF, 1, 2, 3, 4, 5, 6}).Slot(21, {0, 0, 0, 0, 0, 0, 0, 9});
     const auto path = WriteSaveFile(save.Build());
     LoadedSave loaded(path);
@@ -66,7 +66,7 @@ TEST_F(SaveWriterTest, AnUneditedSaveChangesOnlyNormalisedSlotBytes) {
 }
 
 TEST_F(SaveWriterTest, WritesTheEditedTablesIntoTheirRegions) {
-    SaveBuilder save = testing::StandardSave();
+    SaveBuilder save = demo::StandardSave();
     const auto path = WriteSaveFile(save.Build());
     LoadedSave loaded(path);
     loaded.data.Inv.SlotItem[12] = "300";
@@ -96,7 +96,7 @@ TEST_F(SaveWriterTest, LeavesThePartyAndAnUnfoundRenownAlone) {
 }
 
 TEST_F(SaveWriterTest, ABadTextStopsBeforeTheFileIsWritten) {
-    const std::string original = testing::StandardSave().Build();
+    const std::string original = demo::StandardSave().Build();
     const auto path = WriteSaveFile(original);
     LoadedSave loaded(path);
     loaded.data.Fame.RenownText = "abc";
@@ -112,7 +112,7 @@ TEST_F(SaveWriterTest, ABadTextStopsBeforeTheFileIsWritten) {
 }
 
 TEST_F(SaveWriterTest, AFailureBeforeTheRenameLeavesTheOriginalWhole) {
-    const std::string original = testing::StandardSave().Build();
+    const std::string original = demo::StandardSave().Build();
     const auto path = WriteSaveFile(original);
     LoadedSave loaded(path);
     loaded.data.Inv.SlotItem[1] = "5";
@@ -123,9 +123,9 @@ TEST_F(SaveWriterTest, AFailureBeforeTheRenameLeavesTheOriginalWhole) {
 }
 
 TEST_F(SaveWriterTest, ASaveChangedOnDiskIsNotOverwritten) {
-    const auto path = WriteSaveFile(testing::StandardSave().Build());
+    const auto path = WriteSaveFile(demo::StandardSave().Build());
     LoadedSave loaded(path);
-    const std::string newer = testing::StandardSave().Bytes(5, {9}).Build();
+    const std::string newer = demo::StandardSave().Bytes(5, {9}).Build();
     testing::TempDir().Write("unused", "");
     std::filesystem::remove(path);
     WriteSaveFile(newer);
@@ -139,7 +139,7 @@ TEST_F(SaveWriterTest, ASaveChangedOnDiskIsNotOverwritten) {
 }
 
 TEST_F(SaveWriterTest, AFileThatCannotBeCreatedNamesTheFile) {
-    const auto path = WriteSaveFile(testing::StandardSave().Build());
+    const auto path = WriteSaveFile(demo::StandardSave().Build());
     LoadedSave loaded(path);
     std::filesystem::create_directory(path.string() + ".vantorel-new");  // the temporary name is taken by a folder
     try {
@@ -148,7 +148,7 @@ TEST_F(SaveWriterTest, AFileThatCannotBeCreatedNamesTheFile) {
     } catch (const EditorError& e) {
         EXPECT_TRUE(std::string(e.what()).starts_with("Cannot create file \"" + loaded.file + "\"")) << e.what();
     }
-    EXPECT_EQ(ReadHostFile(path), testing::StandardSave().Build());
+    EXPECT_EQ(ReadHostFile(path), demo::StandardSave().Build());
 }
 
 // ---- the real save

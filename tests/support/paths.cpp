@@ -13,6 +13,8 @@ std::filesystem::path RealDataDir() {
     return std::filesystem::is_directory(dir) ? std::filesystem::canonical(dir) : std::filesystem::path();
 }
 
+std::filesystem::path DemoDir() { return VANTOREL_DEMO_DIR; }
+
 TempDir::TempDir() {
     std::random_device random;
     path_ = std::filesystem::temp_directory_path() / ("vantorel-test-" + std::to_string(random()));

@@ -9,6 +9,9 @@ namespace vantorel::testing {
 // The folder of real players' and module authors' files, or empty when it is absent.
 std::filesystem::path RealDataDir();
 
+// The demo game as the build laid it out: "Mount&Blade Warband" and "Savegames".
+std::filesystem::path DemoDir();
+
 // A new empty folder, removed with everything in it when the object goes.
 class TempDir {
 public:

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-namespace vantorel::testing {
+namespace vantorel::demo {
 
 class SaveBuilder {
 public:
@@ -42,9 +42,13 @@ private:
     std::int32_t gap_ = 0;
 };
 
-// The usual synthetic save: 20000 bytes, anchor 12000, renown 310 at marker row 92,
+// The tests' usual save: 20000 bytes, anchor 12000, renown 310 at marker row 92,
 // party name at 500 and gap at 600, two members (troops 198 and 336, one man each)
-// and ten filled slots.
+// and ten filled slots with modifier 41, like the real Native save.
 SaveBuilder StandardSave();
 
-}  // namespace vantorel::testing
+// The bundled demo's save: a party of four men-at-arms and two stacks of prisoners,
+// twelve filled slots and a renown of 1250, for the demo game's Native module.
+SaveBuilder DemoSave();
+
+}  // namespace vantorel::demo

@@ -1,0 +1,357 @@
+#include "app/Unit1.h"
+
+#include "app/form_design.h"
+#include "app/ui_texts.h"
+#include "catalog/identifier_list.h"
+#include "catalog/localised_names.h"
+#include "save/landmarks.h"
+#include "save/save_writer.h"
+#include "text/codepage.h"
+#include "text/cptext.h"
+#include "text/integer.h"
+
+#include <utility>
+
+namespace vantorel {
+
+namespace {
+
+EditorState State;
+
+constexpr int kHeadCountLimit = 65534;
+constexpr std::int32_t kRenownLimit = 2147483646;
+
+}  // namespace
+
+const EditorState& Unit1State() { return State; }
+
+TForm1::TForm1(Application& app, std::string programDir) : app_(app), pump_([&app] { app.ProcessMessages(); }) {
+    State = EditorState{};
+    State.Folders.ProgramDir = std::move(programDir);
+    controls_ = {&Label1,   &Label2,   &Label3,   &Label5,   &Label6,   &Label7,   &Label8,   &Label4,
+                 &Label9,   &Label10,  &ListBox1, &ListBox2, &Button1,  &Button2,  &ListBox3, &Edit1,
+                 &Edit2,    &Edit3,    &Button3,  &ListBox4, &ListBox5, &Edit4,    &Button4,  &Button5,
+                 &Edit5,    &Button6,  &Edit6,    &Button7,  &Edit7,    &Button8};
+    ApplyDesign();
+    BindHandlers();
+    FormCreate();
+}
+
+Control* TForm1::FindControl(std::string_view name) {
+    for (Control* control : controls_)
+        if (control->Name() == name) return control;
+    return nullptr;
+}
+
+void TForm1::ApplyDesign() {
+    const FormDesign& design = Form1Design();
+    for (const ControlDesign& d : design.controls) {
+        Control* control = FindControl(d.name);
+        control->SetVisible(d.visible);
+        const std::string caption = CodePageText(d.caption);
+        if (auto* label = dynamic_cast<Label*>(control)) label->SetCaption(caption);
+        if (auto* button = dynamic_cast<Button*>(control)) button->SetCaption(caption);
+        if (auto* edit = dynamic_cast<Edit*>(control)) {
+            edit->SetText(caption);
+            edit->SetReadOnly(d.readOnly);
+        }
+    }
+    OpenDialog1.Filter = CodePageText(design.dialogFilter);
+}
+
+void TForm1::BindHandlers() {
+    Button1.OnClick = [this] { Button1Click(); };
+    ListBox2.OnClick = [this] { ListBox2Click(); };
+    Button2.OnClick = [this] { Button2Click(); };
+    Button3.OnClick = [this] { Button3Click(); };
+    ListBox4.OnClick = [this] { ListBox4Click(); };
+    Button4.OnClick = [this] { Button4Click(); };
+    Button5.OnClick = [this] { Button5Click(); };
+    Button6.OnClick = [this] { Button6Click(); };
+    Button7.OnClick = [this] { Button7Click(); };
+    Edit6.OnChange = [this] { Edit6Change(); };
+    Button8.OnClick = [this] { Button8Click(); };
+    Edit7.OnChange = [this] { Edit7Change(); };
+}
+
+void TForm1::FormCreate() {
+    State.Save.Stream = SaveStream();
+    for (Button* button : {&Button2, &Button3, &Button6}) button->SetEnabled(false);
+    for (Control* control : std::initializer_list<Control*>{&ListBox3, &ListBox2, &ListBox1, &Label4, &Button5, &Button6})
+        control->SetVisible(false);
+    Button4.SetEnabled(false);
+    Button7.SetVisible(false);
+    Button8.SetVisible(false);
+    Edit4.SetText("");
+    Edit4.SetVisible(false);
+    Edit5.SetText("0");
+    Edit5.SetVisible(false);
+    ListBox4.SetVisible(false);
+    ListBox5.SetVisible(false);
+    Edit6.SetText("");
+    Edit6.SetVisible(false);
+    Edit7.SetText("");
+    Edit7.SetVisible(false);
+    State.TroopSearchPos = 0;
+    State.ItemSearchPos = 0;
+    for (ListBox* list : {&ListBox1, &ListBox2, &ListBox3, &ListBox4, &ListBox5})
+        list->SetHorizontalExtent(Form1Design().listHorizontalExtent);
+}
+
+// ---- the load
+
+void TForm1::Button1Click() {
+    // The load pumps messages; a click on the still enabled load button arrives inside
+    // it and must not start a second load.
+    if (State.LoadRunning) return;
+    State.LoadRunning = true;
+    struct Finished {
+        ~Finished() { State.LoadRunning = false; }
+    } finished;
+    RunLoad();
+}
+
+void TForm1::RunLoad() {
+    SaveData& save = State.Save;
+    GameFolders& folders = State.Folders;
+    const CodePage& cp = SystemCodePage();
+
+    app_.ExecuteOpenDialog(OpenDialog1);
+    save.AnchorPos = LoadSaveAndFindAnchor(save.Stream, OpenDialog1.FileName);
+    Label4.SetVisible(true);
+    Label4.SetCaption("loading sav");
+    LoadInventory(save.Stream, save.AnchorPos, save.Inv, pump_);
+
+    Label4.SetCaption("loading prestige");
+    LoadRenown(save.Stream, save.AnchorPos, save.Fame, pump_);
+    if (save.Fame.Found()) Edit5.SetText(save.Fame.RenownText);
+
+    Label4.SetCaption("lodaing item_kinds1.txt");
+    folders.ModuleName = LastFolderName(cp, OpenDialog1.FileName);
+    ResolveLanguages(cp, folders);
+    LoadItemIds(folders, ListBox2.Items(), ListBox1.Items(), pump_);
+
+    Label4.SetCaption("loading item_kinds.csv");
+    const auto itemCaptions = [this](NamePoint point) {
+        static constexpr const char* captions[] = {"utf8toansi", "loading listbox2", "choose item"};
+        Label4.SetCaption(captions[static_cast<int>(point)]);
+    };
+    if (LoadItemNames(cp, folders, ListBox2.Items(), ListBox1.Items(), pump_, itemCaptions) == StageResult::Stop) return;
+
+    Label4.SetCaption("loading item_modifiers.txt");
+    LoadModifierIds(folders, ListBox2.Items(), ListBox3.Items(), pump_);
+    const auto noCaptions = [](NamePoint) {};
+    if (LoadModifierNames(cp, folders, ListBox2.Items(), ListBox3.Items(), pump_, noCaptions) == StageResult::Stop) return;
+
+    ListBox2.Items().Clear();
+    for (int i = 0; i < kSlotCount; ++i) ListBox2.Items().SetRow(i, IntToStr(i + 1));
+
+    Label4.SetCaption("loading troops.txt");
+    LoadTroopIds(folders, ListBox4.Items(), ListBox5.Items(), pump_);
+
+    Label4.SetCaption("loading troops.csv");
+    const auto troopCaptions = [this](NamePoint point) {
+        if (point == NamePoint::Merging) Label4.SetCaption("choose troops");
+    };
+    if (LoadTroopNames(cp, folders, ListBox4.Items(), ListBox5.Items(), pump_, troopCaptions) == StageResult::Stop) return;
+
+    Label4.SetCaption("loading sav_troop");
+    ListBox4.Items().Clear();
+    LoadParty(save.Stream, save.Members, pump_, [this](int k) { ListBox4.Items().SetRow(k - 1, MemberRowText(k)); });
+
+    if (save.Members.MemberCount != 0) FinishLoadWithMembers();
+    else FinishLoadWithoutMembers();
+}
+
+void TForm1::FinishLoadWithMembers() {
+    for (ListBox* list : {&ListBox2, &ListBox1, &ListBox3, &ListBox4, &ListBox5}) list->SetVisible(true);
+    Button2.SetEnabled(true);
+    Button3.SetEnabled(true);
+    Button1.SetEnabled(false);
+    if (!ListBox4.Items().Row(0).empty()) Button4.SetEnabled(true);
+    Label4.SetCaption("Vantorel");
+    ListBox2.SetItemIndex(0);
+    ShowSlot(1);
+    for (ListBox* list : {&ListBox1, &ListBox3, &ListBox4, &ListBox5}) list->SetItemIndex(0);
+    Edit4.SetVisible(true);
+    Edit5.SetVisible(State.Save.Fame.Found());
+    for (Button* button : {&Button6, &Button7, &Button8}) {
+        button->SetEnabled(true);
+        button->SetVisible(true);
+    }
+    Button6.SetVisible(State.Save.Fame.Found());
+    Edit4.SetText(State.Save.Members.MemberNumber[1]);
+    for (Edit* edit : {&Edit6, &Edit7}) {
+        edit->SetVisible(true);
+        edit->SetEnabled(true);
+    }
+    UpdatePrisonerCaption();
+    Button5.SetVisible(true);
+}
+
+void TForm1::FinishLoadWithoutMembers() {
+    for (ListBox* list : {&ListBox2, &ListBox1, &ListBox3}) list->SetVisible(true);
+    ListBox4.SetVisible(false);
+    ListBox5.SetVisible(true);
+    Button2.SetEnabled(true);
+    Button3.SetEnabled(true);
+    Button1.SetEnabled(false);
+    for (Button* button : {&Button7, &Button8}) {
+        button->SetEnabled(true);
+        button->SetVisible(true);
+    }
+    Label4.SetVisible(false);
+    for (ListBox* list : {&ListBox1, &ListBox3, &ListBox5}) list->SetItemIndex(0);
+    Edit4.SetVisible(false);
+    Edit5.SetVisible(State.Save.Fame.Found());
+    for (Edit* edit : {&Edit6, &Edit7}) {
+        edit->SetVisible(true);
+        edit->SetEnabled(true);
+    }
+    Button6.SetEnabled(true);
+    Button6.SetVisible(State.Save.Fame.Found());
+    Button5.SetVisible(false);
+    Button4.SetVisible(false);
+}
+
+std::string TForm1::MemberRowText(int k) const {
+    const Party& party = State.Save.Members;
+    const std::string& troop = ListBox5.Items().Row(StrToInt(party.MemberTroop[k]));
+    return party.MemberPrisoner[k] == "1" ? Texts().prisonerMark + troop : troop;
+}
+
+void TForm1::UpdatePrisonerCaption() {
+    if (ListBox4.ItemIndex() < 0) return;
+    const std::string& flag = State.Save.Members.MemberPrisoner[ListBox4.ItemIndex() + 1];
+    if (flag == "0") Button5.SetCaption(Texts().makePrisoner);
+    if (flag == "1") Button5.SetCaption(Texts().takePrisoner);
+}
+
+// ---- inventory slots
+
+void TForm1::ShowSlot(int k) {
+    Edit1.SetText(ListBox2.Items().Row(k - 1));
+    Edit2.SetText(ListBox1.Items().Row(StrToInt(State.Save.Inv.SlotItem[k])));
+    Edit3.SetText(ListBox3.Items().Row(StrToInt(State.Save.Inv.SlotModifier[k])));
+}
+
+void TForm1::ListBox2Click() { ShowSlot(ListBox2.ItemIndex() + 1); }
+
+void TForm1::Button2Click() {
+    Inventory& inventory = State.Save.Inv;
+    std::string slot, item, modifier;
+    if (ListBox2.ItemIndex() >= 0) slot = ListBox2.Items().Row(ListBox2.ItemIndex());
+    if (const int i = ListBox1.ItemIndex(); i >= 0) {
+        item = ListBox1.Items().Row(i);
+        inventory.SlotItem[StrToInt(slot)] = IntToStr(i);
+    }
+    if (const int m = ListBox3.ItemIndex(); m >= 0) {
+        inventory.SlotModifier[StrToInt(slot)] = IntToStr(m);
+        modifier = ListBox3.Items().Row(m);
+    }
+    Edit1.SetText(slot);
+    Edit2.SetText(item);
+    Edit3.SetText(modifier);
+}
+
+// ---- the save
+
+void TForm1::Button3Click() {
+    Button2.SetEnabled(false);
+    Button3.SetEnabled(false);
+    WriteSave(State.Save, OpenDialog1.FileName, pump_);
+    app_.ShowMessage(Texts().saveConfirmed);
+}
+
+// ---- the party
+
+void TForm1::ListBox4Click() {
+    Edit4.SetText(State.Save.Members.MemberNumber[ListBox4.ItemIndex() + 1]);
+    UpdatePrisonerCaption();
+}
+
+void TForm1::RewriteMemberRow(int r) { ListBox4.Items().SetRow(r, MemberRowText(r + 1)); }
+
+void TForm1::Button4Click() {
+    // A head count from 1 to 65534 is kept as typed; any other integer becomes 65534.
+    if (StrToInt(Edit4.Text()) > kHeadCountLimit || StrToInt(Edit4.Text()) <= 0) Edit4.SetText(IntToStr(kHeadCountLimit));
+    const int r = ListBox4.ItemIndex();
+    const int t = ListBox5.ItemIndex();
+    if (r < 0) return;
+    if (t >= 0) {
+        State.Save.Members.MemberTroop[r + 1] = IntToStr(t);
+        State.Save.Members.MemberNumber[r + 1] = Edit4.Text();
+    }
+    RewriteMemberRow(r);
+}
+
+void TForm1::Button5Click() {
+    Party& party = State.Save.Members;
+    const int r = ListBox4.ItemIndex();
+    if (r < 0) return;
+    const int k = r + 1;
+    const auto flag = [&party](int p) { return StrToInt(party.MemberPrisoner[p]); };
+    const auto exchange = [&party](int p, int q) {
+        std::swap(party.MemberPrisoner[p], party.MemberPrisoner[q]);
+        std::swap(party.MemberNumber[p], party.MemberNumber[q]);
+        std::swap(party.MemberTroop[p], party.MemberTroop[q]);
+    };
+    // One bubble pass over the flags, up for a member taken into the party, down for a
+    // member made a prisoner; a member in the first row made a prisoner stays there.
+    if (party.MemberPrisoner[k] == "1") {
+        party.MemberPrisoner[k] = "0";
+        for (int p = k; p >= 2; --p)
+            if (flag(p) < flag(p - 1)) exchange(p, p - 1);
+    } else if (party.MemberPrisoner[k] == "0") {
+        party.MemberPrisoner[k] = "1";
+        if (r != 0) {
+            for (int p = k; p <= party.MemberCount - 1; ++p)
+                if (flag(p) > flag(p + 1)) exchange(p, p + 1);
+        }
+    }
+    for (int i = 0; i < party.MemberCount; ++i) {
+        RewriteMemberRow(i);
+        pump_();
+    }
+    UpdatePrisonerCaption();
+}
+
+// ---- the renown
+
+void TForm1::Button6Click() {
+    // A renown from 1 to 2147483646 is kept as typed; any other integer becomes 2147483646.
+    if (StrToInt(Edit5.Text()) <= 0 || StrToInt(Edit5.Text()) > kRenownLimit) Edit5.SetText(IntToStr(kRenownLimit));
+    State.Save.Fame.RenownText = Edit5.Text();
+}
+
+// ---- the searches
+
+void TForm1::StepSearch(ListBox& list, std::string_view text, std::int32_t& position) {
+    const std::vector<std::string> rows = list.Items().Rows();
+    const std::string wanted = SpaceDoubleByteChars(SystemCodePage(), text);
+    const auto n = static_cast<std::int32_t>(rows.size());
+    for (std::int32_t i = position; i < n; ++i) {
+        if (!wanted.empty() && rows[static_cast<std::size_t>(i)].find(wanted) != std::string::npos) {
+            list.SetItemIndex(i);
+            position = i == n - 1 ? 0 : i + 1;
+            return;
+        }
+        if (i == n - 1) position = 0;
+    }
+}
+
+void TForm1::Button7Click() {
+    const std::string text = Edit6.Text().empty() ? ListBox4.Items().Row(ListBox4.ItemIndex()) : Edit6.Text();
+    StepSearch(ListBox5, text, State.TroopSearchPos);
+}
+
+void TForm1::Button8Click() {
+    const std::string text = Edit7.Text().empty() ? Edit2.Text() : Edit7.Text();
+    StepSearch(ListBox1, text, State.ItemSearchPos);
+}
+
+void TForm1::Edit6Change() { State.TroopSearchPos = 0; }
+
+void TForm1::Edit7Change() { State.ItemSearchPos = 0; }
+
+}  // namespace vantorel

@@ -1,0 +1,84 @@
+#pragma once
+// The editor's one window, Form1, with its controls and event handlers, and the
+// editor's state for the whole run.
+
+#include "catalog/game_folders.h"
+#include "save/save_data.h"
+#include "text/pump.h"
+#include "toolkit/application.h"
+#include "toolkit/controls.h"
+#include "toolkit/design.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorel {
+
+// Everything the editor holds between its commands; one for the whole run.
+struct EditorState {
+    SaveData Save;
+    GameFolders Folders;
+    std::int32_t TroopSearchPos = 0;
+    std::int32_t ItemSearchPos = 0;
+    bool LoadRunning = false;
+};
+
+// The state of the running editor.
+const EditorState& Unit1State();
+
+class TForm1 {
+public:
+    // Creates every control from the design and runs FormCreate. programDir is the
+    // program's own folder with its closing "\": the game's install folder.
+    TForm1(Application& app, std::string programDir);
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    Label Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"}, Label5{"Label5"};
+    Label Label6{"Label6"}, Label7{"Label7"}, Label8{"Label8"}, Label9{"Label9"}, Label10{"Label10"};
+    ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"}, ListBox3{"ListBox3"}, ListBox4{"ListBox4"}, ListBox5{"ListBox5"};
+    Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"};
+    Button Button5{"Button5"}, Button6{"Button6"}, Button7{"Button7"}, Button8{"Button8"};
+    Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"}, Edit7{"Edit7"};
+    OpenDialog OpenDialog1;
+
+    void FormCreate();
+    void Button1Click();
+    void ListBox2Click();
+    void Button2Click();
+    void Button3Click();
+    void ListBox4Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void Edit6Change();
+    void Edit7Change();
+
+    void UpdatePrisonerCaption();
+    // Member k's row: its troop's row, behind the prisoner mark when it is a prisoner.
+    std::string MemberRowText(int k) const;
+
+    // The control of the design with this name; nullptr when there is none.
+    Control* FindControl(std::string_view name);
+    const std::vector<Control*>& Controls() const { return controls_; }
+
+private:
+    void ApplyDesign();
+    void BindHandlers();
+    void RunLoad();
+    void ShowSlot(int k);
+    void FinishLoadWithMembers();
+    void FinishLoadWithoutMembers();
+    void RewriteMemberRow(int r);
+    void StepSearch(ListBox& list, std::string_view text, std::int32_t& position);
+
+    Application& app_;
+    Pump pump_;
+    std::vector<Control*> controls_;
+};
+
+}  // namespace vantorel

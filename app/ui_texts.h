@@ -1,0 +1,21 @@
+#pragma once
+// The editor's own texts, written in UTF-8 here and converted once into the code page.
+
+#include <string>
+#include <string_view>
+
+namespace vantorel {
+
+// A UTF-8 text of the source in the code page the editor runs with.
+std::string CodePageText(std::string_view utf8);
+
+struct UiTexts {
+    std::string prisonerMark;   // in front of a prisoner's member row
+    std::string makePrisoner;   // Button5 when the member is free
+    std::string takePrisoner;   // Button5 when the member is a prisoner
+    std::string saveConfirmed;  // the message after a save
+};
+
+const UiTexts& Texts();
+
+}  // namespace vantorel

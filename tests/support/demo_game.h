@@ -1,0 +1,39 @@
+#pragma once
+// A copy of the demo game in a temporary folder, and a window on the headless backend
+// that runs from its install folder.
+
+#include "app/Unit1.h"
+#include "tests/support/paths.h"
+#include "toolkit/headless/headless_app.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace vantorel::testing {
+
+class DemoGame {
+public:
+    DemoGame();
+    std::filesystem::path Install() const { return dir_.Path() / "Mount&Blade Warband"; }
+    std::filesystem::path SaveFile() const { return dir_.Path() / "Savegames/Native/sg00.sav"; }
+    // The install folder as the editor's program folder, with its closing "\".
+    std::string ProgramDir() const;
+    std::string SavePath() const;
+    void Remove(const std::string& relativeToInstall) const;
+    void WriteSave(const std::string& bytes) const;
+
+private:
+    TempDir dir_;
+};
+
+// A window on the demo: the dialog answers with the demo's save unless told otherwise.
+struct DemoWindow {
+    explicit DemoWindow(const DemoGame& game) : form(app, game.ProgramDir()) {}
+    void Load() { app.Dispatch([this] { form.Button1Click(); }); }
+
+    HeadlessApp app;
+    TForm1 form;
+};
+
+}  // namespace vantorel::testing

@@ -1,0 +1,237 @@
+#include "app/Unit1.h"
+#include "app/ui_texts.h"
+#include "demo/save_builder.h"
+#include "platform/host_fs.h"
+#include "text/codepage.h"
+#include "toolkit/user_input.h"
+#include "tests/support/case_name.h"
+#include "tests/support/control_state.h"
+#include "tests/support/demo_game.h"
+#include "tests/support/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace vantorel {
+namespace {
+
+using testing::DemoGame;
+using testing::DemoWindow;
+using testing::ExpectControls;
+
+std::string Utf8(const std::string& text) { return SystemCodePage().ToUtf8(text); }
+
+class WindowTest : public ::testing::Test {
+protected:
+    WindowTest() : window(game) {}
+    void LoadDemo() {
+        window.app.AnswerDialog(game.SavePath());
+        window.Load();
+    }
+    TForm1& form() { return window.form; }
+    HeadlessApp& app() { return window.app; }
+
+    DemoGame game;
+    DemoWindow window;
+};
+
+TEST_F(WindowTest, StartsWithOnlyTheLoadButtonUsable) {
+    ExpectControls(form(), {
+        {"ListBox1", false, true, "0 rows, row -1"}, {"ListBox2", false, true, "0 rows, row -1"},
+        {"ListBox3", false, true, "0 rows, row -1"}, {"ListBox4", false, true, "0 rows, row -1"},
+        {"ListBox5", false, true, "0 rows, row -1"}, {"Label4", false, true, "loading.."},
+        {"Edit1", true, true, ""}, {"Edit2", true, true, ""}, {"Edit3", true, true, ""},
+        {"Edit4", false, true, ""}, {"Edit5", false, true, "0"}, {"Edit6", false, true, ""}, {"Edit7", false, true, ""},
+        {"Button1", true, true, "载入存档"}, {"Button2", true, false, "物品栏修改"}, {"Button3", true, false, "保存存档"},
+        {"Button4", true, false, "人员修改"}, {"Button5", false, true, "俘虏收编"}, {"Button6", false, false, "声望修改"},
+        {"Button7", false, true, "搜索"}, {"Button8", false, true, "搜索"},
+        {"Label1", true, true, "箱子号"}, {"Label2", true, true, "物品"}, {"Label3", true, true, "前缀"},
+        {"Label5", true, true, "人员数量"}, {"Label6", true, true, "部队列表"}, {"Label7", true, true, "玩家卫队"},
+        {"Label8", true, true, "声望"}, {"Label9", true, true, "部队查询"}, {"Label10", true, true, "物品查询"},
+    });
+    EXPECT_TRUE(form().Edit1.ReadOnly());
+    EXPECT_EQ(form().ListBox3.HorizontalExtent(), 500);
+    EXPECT_EQ(Utf8(form().OpenDialog1.Filter), "存档|*.sav");
+}
+
+TEST_F(WindowTest, ALoadWithMembersEndsInTheEditingState) {
+    std::vector<std::string> captions;
+    form().Label4.OnChanged = [&] {
+        if (captions.empty() || captions.back() != form().Label4.Caption()) captions.push_back(form().Label4.Caption());
+    };
+    LoadDemo();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(captions, (std::vector<std::string>{"loading..", "loading sav", "loading prestige", "lodaing item_kinds1.txt",
+                                                  "loading item_kinds.csv", "utf8toansi", "loading listbox2", "choose item",
+                                                  "loading item_modifiers.txt", "loading troops.txt", "loading troops.csv",
+                                                  "choose troops", "loading sav_troop", "Vantorel"}));
+    ExpectControls(form(), {
+        {"ListBox1", true, true, "32 rows, row 0"}, {"ListBox2", true, true, "96 rows, row 0"},
+        {"ListBox3", true, true, "16 rows, row 0"}, {"ListBox4", true, true, "6 rows, row 0"},
+        {"ListBox5", true, true, "36 rows, row 0"},
+        {"Edit1", true, true, "1"}, {"Edit2", true, true, "itm_long_sword|长 剑"}, {"Edit3", true, true, "imod_balanced 平 衡 的 %s"},
+        {"Edit4", true, true, "1"}, {"Edit5", true, true, "1250"}, {"Edit6", true, true, ""}, {"Edit7", true, true, ""},
+        {"Button1", true, false, "载入存档"}, {"Button2", true, true, "物品栏修改"}, {"Button3", true, true, "保存存档"},
+        {"Button4", true, true, "人员修改"}, {"Button5", true, true, "降为俘虏"}, {"Button6", true, true, "声望修改"},
+        {"Button7", true, true, "搜索"}, {"Button8", true, true, "搜索"}, {"Label4", true, true, "Vantorel"},
+        {"Label7", true, true, "玩家卫队"},
+    });
+    EXPECT_EQ(Utf8(form().ListBox2.Items().Row(95)), "96");
+    EXPECT_EQ(Utf8(form().ListBox4.Items().Row(0)), "trp_player|玩 家");
+    EXPECT_EQ(Utf8(form().ListBox4.Items().Row(4)), "俘虏trp_looter|劫 匪");
+    EXPECT_EQ(Utf8(form().ListBox5.Items().Row(1)), "trp_temp_troop ") << "a troop without a name keeps its identifier";
+}
+
+TEST_F(WindowTest, ALoadWithoutMembersHidesThePartyControls) {
+    demo::SaveBuilder save = demo::DemoSave();
+    save.EndMembers(1);
+    game.WriteSave(save.Build());
+    LoadDemo();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    ExpectControls(form(), {
+        {"ListBox1", true, true, "32 rows, row 0"}, {"ListBox2", true, true, "96 rows, row -1"},
+        {"ListBox3", true, true, "16 rows, row 0"}, {"ListBox4", false, true, "0 rows, row -1"},
+        {"ListBox5", true, true, "36 rows, row 0"},
+        {"Edit1", true, true, ""}, {"Edit2", true, true, ""}, {"Edit3", true, true, ""},
+        {"Edit4", false, true, ""}, {"Edit5", true, true, "1250"}, {"Edit6", true, true, ""}, {"Edit7", true, true, ""},
+        {"Button1", true, false, "载入存档"}, {"Button2", true, true, "物品栏修改"}, {"Button3", true, true, "保存存档"},
+        {"Button4", false, false, "人员修改"}, {"Button5", false, true, "俘虏收编"}, {"Button6", true, true, "声望修改"},
+        {"Button7", true, true, "搜索"}, {"Button8", true, true, "搜索"}, {"Label4", false, true, "loading sav_troop"},
+    });
+    // No slot is selected, so a slot change has no slot to go to.
+    UserClick(app(), form().Button2);
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(app().errors[0], "'' is not a valid integer value");
+}
+
+TEST_F(WindowTest, WithoutARenownMarkerTheRenownIsNotOffered) {
+    demo::SaveBuilder save(24000);
+    save.Anchor(15000).PartyName(700).PartyGap(760).Member(1, 0, 1, 0).EndMembers(2);
+    game.WriteSave(save.Build());
+    LoadDemo();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    ExpectControls(form(), {{"Edit5", false, true, "0"}, {"Button6", false, true, "声望修改"}, {"Label4", true, true, "Vantorel"}});
+}
+
+struct EarlyEnd {
+    const char* name;
+    const char* missing;  // below the install folder
+    const char* caption;
+    const char* slotList;  // ListBox2 when the load ends
+    friend void PrintTo(const EarlyEnd& c, std::ostream* os) { *os << c.name; }
+};
+
+class EarlyEndTest : public WindowTest, public ::testing::WithParamInterface<EarlyEnd> {};
+
+TEST_P(EarlyEndTest, AMissingNamesFileEndsTheLoadQuietly) {
+    game.Remove(GetParam().missing);
+    LoadDemo();
+    EXPECT_TRUE(app().errors.empty());
+    ExpectControls(form(), {{"Label4", true, true, GetParam().caption}, {"Button1", true, true, "载入存档"},
+                            {"ListBox2", false, true, GetParam().slotList}, {"ListBox4", false, true, "0 rows, row -1"}});
+    EXPECT_FALSE(form().ListBox1.Visible());
+    EXPECT_FALSE(form().ListBox5.Visible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, EarlyEndTest, ::testing::Values(
+    EarlyEnd{"Items", "Modules/Native/languages/cns/item_kinds.csv", "loading item_kinds.csv", "0 rows, row -1"},
+    EarlyEnd{"Modifiers", "Modules/Native/languages/cns/item_modifiers.csv", "loading item_modifiers.txt", "0 rows, row -1"},
+    EarlyEnd{"Troops", "Modules/Native/languages/cns/troops.csv", "loading troops.csv", "96 rows, row -1"}),
+    testing::CaseName);
+
+TEST_F(WindowTest, ACancelledFirstDialogFailsAndTheNextClickAsksAgain) {
+    window.Load();
+    ASSERT_EQ(app().errors, (std::vector<std::string>{"Stream read error"}));
+    ExpectControls(form(), {{"Label4", true, true, "loading sav"}, {"Button1", true, true, "载入存档"}});
+    LoadDemo();
+    EXPECT_EQ(app().dialogsShown, 2);
+    EXPECT_EQ(form().Label4.Caption(), "Vantorel");
+}
+
+TEST_F(WindowTest, ACancelledDialogAfterAnEarlyEndLoadsTheSameFileAgain) {
+    game.Remove("Modules/Native/languages/cns/troops.csv");
+    LoadDemo();
+    ASSERT_EQ(form().Label4.Caption(), "loading troops.csv");
+    window.Load();
+    EXPECT_TRUE(app().errors.empty());
+    EXPECT_EQ(form().Label4.Caption(), "loading troops.csv");
+    EXPECT_EQ(form().ListBox1.Items().Count(), 32) << "rows written over, not added";
+}
+
+TEST_F(WindowTest, ATroopBeyondTheTroopListFailsTheLoad) {
+    demo::SaveBuilder save = demo::DemoSave();
+    save.Member(2, 36, 1, 0);
+    game.WriteSave(save.Build());
+    LoadDemo();
+    EXPECT_EQ(app().errors, (std::vector<std::string>{"List index out of bounds (36)"}));
+    EXPECT_EQ(form().ListBox4.Items().Count(), 1) << "the rows before it stay";
+    EXPECT_TRUE(form().Button1.Enabled());
+}
+
+TEST_F(WindowTest, AClickOnTheLoadButtonDuringALoadIsIgnored) {
+    int clicksTaken = 0;
+    app().Post([&] { clicksTaken += UserClick(app(), form().Button1); });
+    LoadDemo();
+    EXPECT_EQ(clicksTaken, 1) << "the button was enabled and took the click";
+    EXPECT_EQ(app().dialogsShown, 1);
+    EXPECT_TRUE(app().errors.empty());
+    EXPECT_EQ(form().Label4.Caption(), "Vantorel");
+}
+
+TEST_F(WindowTest, OneEditFromSlotToFile) {
+    LoadDemo();
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    ASSERT_TRUE(UserSelect(app(), form().ListBox2, 11));
+    ExpectControls(form(), {{"Edit1", true, true, "12"}, {"Edit2", true, true, "itm_honey "}, {"Edit3", true, true, "imod_plain %s"}});
+    EXPECT_EQ(form().ListBox1.ItemIndex(), 0) << "showing a slot moves no selection";
+    ASSERT_TRUE(UserType(app(), form().Edit7, CodePageText("战马")));
+    ASSERT_TRUE(UserClick(app(), form().Button8));
+    EXPECT_EQ(form().ListBox1.ItemIndex(), 28);
+    ASSERT_TRUE(UserSelect(app(), form().ListBox3, 15));
+    ASSERT_TRUE(UserClick(app(), form().Button2));
+    ExpectControls(form(), {{"Edit1", true, true, "12"}, {"Edit2", true, true, "itm_charger|战 马"},
+                            {"Edit3", true, true, "imod_lordly 王 者 的 %s"}});
+    EXPECT_EQ(Unit1State().Save.Inv.SlotItem[12], "28");
+    EXPECT_EQ(Unit1State().Save.Inv.SlotModifier[12], "15");
+    ASSERT_TRUE(UserClick(app(), form().Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(app().messages, (std::vector<std::string>{Texts().saveConfirmed}));
+    EXPECT_FALSE(form().Button2.Enabled());
+    EXPECT_FALSE(form().Button3.Enabled());
+
+    const std::string saved = testing::ReadHostFile(game.SaveFile());
+    ASSERT_EQ(saved.size(), original.size());
+    const std::size_t slot12 = 15000 - 856 + 8 * 11;
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        if (saved[i] != original[i]) changed.push_back(i);
+    EXPECT_EQ(changed, (std::vector<std::size_t>{slot12, slot12 + 7}));
+    EXPECT_EQ(saved[slot12], 28);
+    EXPECT_EQ(saved[slot12 + 7], 15);
+}
+
+TEST(RealWindowTest, LoadsTheRealNativeSave) {
+    VANTOREL_REQUIRE_REALDATA();
+    const auto real = testing::RealDataDir() / "native";
+    HeadlessApp app;
+    TForm1 form(app, host::ToEditorPath((real / "Mount&Blade Warband").string()) + "\\");
+    app.AnswerDialog(host::ToEditorPath((real / "Savegames/Native/sg00.sav").string()));
+    app.Dispatch([&] { form.Button1Click(); });
+    ASSERT_TRUE(app.errors.empty()) << app.errors.front();
+    EXPECT_EQ(form.Label4.Caption(), "Vantorel");
+    ASSERT_EQ(form.ListBox4.Items().Count(), 2);
+    EXPECT_EQ(form.ListBox4.Items().Row(0), form.ListBox5.Items().Row(198));
+    EXPECT_EQ(form.ListBox4.Items().Row(1), form.ListBox5.Items().Row(336));
+    const int items[] = {120, 114, 121, 461, 114, 117, 212, 436, 571, 254};
+    int filled = 0, named = 0;
+    for (int row = 0; row < 96 && filled < 10; ++row) {
+        ASSERT_TRUE(UserSelect(app, form.ListBox2, row));
+        if (form.Edit2.Text() == form.ListBox1.Items().Row(0)) continue;
+        EXPECT_EQ(form.Edit2.Text(), form.ListBox1.Items().Row(items[filled++])) << "slot " << row + 1;
+        named += form.Edit2.Text().find('|') != std::string::npos;
+    }
+    EXPECT_EQ(filled, 10);
+    EXPECT_EQ(named, 9) << "the Chinese files name every item of the ten but itm_mail_with_tunic_red";
+}
+
+}  // namespace
+}  // namespace vantorel

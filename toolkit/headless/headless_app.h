@@ -1,0 +1,39 @@
+#pragma once
+// The window system without a window: for tests and the command line. Input waits in a
+// queue until the editor processes pending messages, exactly where a real window would
+// handle it; the open dialog answers from a queue; the boxes record what they showed.
+
+#include "toolkit/application.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantorel {
+
+class HeadlessApp : public Application {
+public:
+    void ProcessMessages() override;
+    bool ExecuteOpenDialog(OpenDialog& dialog) override;
+    void ShowError(const std::string& message) override { errors.push_back(message); }
+    void ShowMessage(const std::string& message) override { messages.push_back(message); }
+
+    // Input that arrives at the next processing of pending messages.
+    void Post(std::function<void()> input) { pending_.push_back(std::move(input)); }
+    // The next dialog confirms this file, or is cancelled when it is nullopt. A dialog
+    // without an answer waiting is cancelled.
+    void AnswerDialog(std::optional<std::string> fileName) { answers_.push_back(std::move(fileName)); }
+
+    int messagePasses = 0;
+    int dialogsShown = 0;
+    std::vector<std::string> errors;
+    std::vector<std::string> messages;
+
+private:
+    std::deque<std::function<void()>> pending_;
+    std::deque<std::optional<std::string>> answers_;
+};
+
+}  // namespace vantorel
