@@ -5,4 +5,6 @@ cd "$(dirname "$0")"
 source tools/setup.sh
 install_packages "${VANTOREL_PACKAGES[@]}"
 build_project
-echo "Built into build/linux. The editor's window is not there yet: the libraries, tests and benchmarks are."
+demo=build/linux/demo
+echo "The demo save, as the editor reads it:"
+build/linux/app/vantorel-cli show "$demo/Savegames/Native/sg00.sav" --game "$demo/Mount&Blade Warband"

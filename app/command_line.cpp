@@ -1,0 +1,203 @@
+#include "app/command_line.h"
+
+#include "app/Unit1.h"
+#include "app/save_report.h"
+#include "app/ui_texts.h"
+#include "platform/host_fs.h"
+#include "toolkit/headless/headless_app.h"
+#include "toolkit/user_input.h"
+
+#include <charconv>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+namespace vantorel {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vantorel-cli show SAVE [--game DIR] [--json]\n"
+    "       vantorel-cli edit SAVE [--game DIR] [--json] ACTION...\n"
+    "actions, applied in order before the save:\n"
+    "  --slot K=ITEM[:MOD]      slot K (1-96) gets item row ITEM and modifier row MOD\n"
+    "  --member R=TROOP[:COUNT] member row R (from 1) gets troop row TROOP and COUNT men\n"
+    "  --prisoner R             member row R is made a prisoner, or taken into the party\n"
+    "  --renown TEXT            the renown becomes TEXT\n"
+    "DIR is the game's install folder (default: the folder of vantorel-cli).\n";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+int Number(const std::string& text, const std::string& argument) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        throw UsageError("'" + argument + "': '" + text + "' is not a number");
+    return value;
+}
+
+// "K=A" or "K=A:B" split into its parts; B is absent without a ":".
+struct Assignment {
+    std::string key, first;
+    std::optional<std::string> second;
+};
+
+Assignment SplitAssignment(const std::string& value, const std::string& argument) {
+    const std::size_t equals = value.find('=');
+    if (equals == std::string::npos) throw UsageError("'" + argument + "' needs the form K=VALUE");
+    Assignment parts{value.substr(0, equals), value.substr(equals + 1), std::nullopt};
+    if (const std::size_t colon = parts.first.find(':'); colon != std::string::npos) {
+        parts.second = parts.first.substr(colon + 1);
+        parts.first.resize(colon);
+    }
+    return parts;
+}
+
+void RequireRow(const ListBox& list, int row, const std::string& what, const std::string& argument) {
+    if (row < 0 || row >= list.Items().Count())
+        throw UsageError("'" + argument + "': " + what + " " + std::to_string(row) + " does not exist (the list has " +
+                         std::to_string(list.Items().Count()) + " rows)");
+}
+
+// An action checked against the loaded window, ready to run as a user's input.
+using Action = std::function<void(HeadlessApp&, TForm1&)>;
+
+Action SlotAction(TForm1& form, const std::string& value, const std::string& argument) {
+    const Assignment a = SplitAssignment(value, argument);
+    const int slot = Number(a.key, argument);
+    if (slot < 1 || slot > 96) throw UsageError("'" + argument + "': slot " + a.key + " is not from 1 to 96");
+    const int item = Number(a.first, argument);
+    RequireRow(form.ListBox1, item, "item row", argument);
+    const std::optional<int> modifier = a.second ? std::optional(Number(*a.second, argument)) : std::nullopt;
+    if (modifier) RequireRow(form.ListBox3, *modifier, "modifier row", argument);
+    return [=](HeadlessApp& app, TForm1& f) {
+        UserSelect(app, f.ListBox2, slot - 1);
+        UserSelect(app, f.ListBox1, item);
+        if (modifier) UserSelect(app, f.ListBox3, *modifier);
+        UserClick(app, f.Button2);
+    };
+}
+
+int MemberRow(TForm1& form, const std::string& text, const std::string& argument) {
+    const int row = Number(text, argument);
+    if (!form.ListBox4.Visible() || row < 1 || row > form.ListBox4.Items().Count())
+        throw UsageError("'" + argument + "': member row " + text + " does not exist (the party has " +
+                         std::to_string(form.ListBox4.Visible() ? form.ListBox4.Items().Count() : 0) + " members)");
+    return row;
+}
+
+Action MemberAction(TForm1& form, const std::string& value, const std::string& argument) {
+    const Assignment a = SplitAssignment(value, argument);
+    const int row = MemberRow(form, a.key, argument);
+    const int troop = Number(a.first, argument);
+    RequireRow(form.ListBox5, troop, "troop row", argument);
+    const std::optional<std::string> count = a.second;
+    return [=](HeadlessApp& app, TForm1& f) {
+        UserSelect(app, f.ListBox4, row - 1);
+        UserSelect(app, f.ListBox5, troop);
+        if (count) UserType(app, f.Edit4, CodePageText(*count));
+        UserClick(app, f.Button4);
+    };
+}
+
+Action PrisonerAction(TForm1& form, const std::string& value, const std::string& argument) {
+    const int row = MemberRow(form, value, argument);
+    return [=](HeadlessApp& app, TForm1& f) {
+        UserSelect(app, f.ListBox4, row - 1);
+        UserClick(app, f.Button5);
+    };
+}
+
+Action RenownAction(TForm1& form, const std::string& value, const std::string& argument) {
+    if (!form.Edit5.Visible()) throw UsageError("'" + argument + "': this save has no renown the editor can find");
+    return [=](HeadlessApp& app, TForm1& f) {
+        UserType(app, f.Edit5, CodePageText(value));
+        UserClick(app, f.Button6);
+    };
+}
+
+struct Options {
+    std::string command, save, gameDir;
+    bool json = false;
+    std::vector<std::pair<std::string, std::string>> actions;  // flag, value
+};
+
+Options Parse(const std::vector<std::string>& args, const std::string& defaultGameDir) {
+    if (args.empty() || (args[0] != "show" && args[0] != "edit")) throw UsageError("a command, show or edit, comes first");
+    Options options;
+    options.command = args[0];
+    options.gameDir = defaultGameDir;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError("'" + arg + "' needs a value");
+            return args[++i];
+        };
+        if (arg == "--json") options.json = true;
+        else if (arg == "--game") options.gameDir = value();
+        else if (options.command == "edit" && (arg == "--slot" || arg == "--member" || arg == "--prisoner" || arg == "--renown"))
+            options.actions.emplace_back(arg, value());
+        else if (arg.starts_with("--")) throw UsageError("unknown option '" + arg + "'");
+        else if (options.save.empty()) options.save = arg;
+        else throw UsageError("one save at a time: '" + arg + "' is one too many");
+    }
+    if (options.save.empty()) throw UsageError("the save file is missing");
+    if (options.command == "edit" && options.actions.empty()) throw UsageError("edit needs at least one action");
+    return options;
+}
+
+std::vector<Action> CheckActions(TForm1& form, const Options& options) {
+    std::vector<Action> actions;
+    for (const auto& [flag, value] : options.actions) {
+        const std::string argument = flag + " " + value;
+        if (flag == "--slot") actions.push_back(SlotAction(form, value, argument));
+        else if (flag == "--member") actions.push_back(MemberAction(form, value, argument));
+        else if (flag == "--prisoner") actions.push_back(PrisonerAction(form, value, argument));
+        else actions.push_back(RenownAction(form, value, argument));
+    }
+    return actions;
+}
+
+int Run(const Options& options, std::ostream& out, std::ostream& err) {
+    HeadlessApp app;
+    app.AnswerDialog(host::ToEditorPath(std::filesystem::absolute(options.save).string()));
+    const std::string programDir = host::ToEditorPath(std::filesystem::absolute(options.gameDir).string());
+    TForm1 form(app, programDir.ends_with('\\') ? programDir : programDir + "\\");
+    UserClick(app, form.Button1);
+    Report report = MakeReport(form, app);
+    int status = report.load == LoadOutcome::Complete ? kExitOk : kExitFailed;
+    if (options.command == "edit" && status == kExitOk) {
+        const std::vector<Action> actions = CheckActions(form, options);
+        for (const Action& action : actions) {
+            action(app, form);
+            if (!app.errors.empty()) break;
+        }
+        if (app.errors.empty()) UserClick(app, form.Button3);
+        report = MakeReport(form, app);
+        report.saved = app.errors.empty() && !app.messages.empty();
+        if (!*report.saved) status = kExitFailed;
+    } else if (options.command == "edit") {
+        report.saved = false;
+    }
+    for (const std::string& message : app.errors) err << SystemCodePage().ToUtf8(message) << "\n";
+    if (options.json) WriteJson(report, out);
+    else WriteTable(report, out);
+    return status;
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, const std::string& defaultGameDir, std::ostream& out,
+                   std::ostream& err) {
+    try {
+        return Run(Parse(args, defaultGameDir), out, err);
+    } catch (const UsageError& error) {
+        err << "vantorel-cli: " << error.what() << "\n" << kUsage;
+        return kExitUsage;
+    }
+}
+
+}  // namespace vantorel

@@ -1,0 +1,180 @@
+#include "app/command_line.h"
+#include "demo/save_builder.h"
+#include "tests/support/demo_game.h"
+#include "tests/support/case_name.h"
+#include "tests/support/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace vantorel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result Cli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = RunCommandLine(args, "/nonexistent", out, err);
+    return {status, out.str(), err.str()};
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Offsets where two equally long files differ.
+std::vector<std::size_t> Changed(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) offsets.push_back(i);
+    return offsets;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    Result Show(bool json = true) {
+        std::vector<std::string> args = {"show", game.SaveFile().string(), "--game", game.Install().string()};
+        if (json) args.push_back("--json");
+        return Cli(args);
+    }
+    Result EditWith(std::vector<std::string> actions) {
+        std::vector<std::string> args = {"edit", game.SaveFile().string(), "--game", game.Install().string(), "--json"};
+        args.insert(args.end(), actions.begin(), actions.end());
+        return Cli(args);
+    }
+    testing::DemoGame game;
+};
+
+TEST_F(CliTest, ShowPrintsWhatTheLoadPutInTheWindow) {
+    const Result r = Show();
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "{\"load\": \"complete\", \"caption\": \"Vantorel\", \"error\": null, \"renown\": \"1250\""));
+    EXPECT_TRUE(Has(r.out, "{\"slot\": 1, \"item\": 4, \"modifier\": 10, \"item_text\": \"itm_long_sword|长 剑\", "
+                           "\"modifier_text\": \"imod_balanced 平 衡 的 %s\"}"));
+    EXPECT_TRUE(Has(r.out, "{\"slot\": 96, \"item\": 0, \"modifier\": 0, \"item_text\": \"itm_no_item|无 效 物 品\""));
+    EXPECT_TRUE(Has(r.out, "{\"row\": 5, \"troop\": 27, \"count\": \"7\", \"prisoner\": \"1\", \"text\": \"俘虏trp_looter|劫 匪\"}"));
+    EXPECT_FALSE(Has(r.out, "\"saved\""));
+    const Result table = Show(false);
+    EXPECT_TRUE(Has(table.out, "renown: 1250"));
+    EXPECT_TRUE(Has(table.out, "itm_charger|战 马"));
+}
+
+TEST_F(CliTest, EditAppliesEachActionThroughTheWindowAndSaves) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const Result r = EditWith({"--slot", "12=28:15", "--member", "2=9:40", "--prisoner", "1", "--renown", "777"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"saved\": true"));
+    const std::string saved = testing::ReadHostFile(game.SaveFile());
+    ASSERT_EQ(saved.size(), original.size());
+    const demo::SaveBuilder layout = demo::DemoSave();
+    for (std::size_t offset : Changed(original, saved)) {
+        const auto at = static_cast<std::int32_t>(offset);
+        const bool inInventory = at >= layout.AnchorPos() - 856 && at < layout.AnchorPos() - 88;
+        const bool inParty = at >= layout.PartyPos() && at < layout.PartyPos() + 800;
+        const bool inRenown = at >= layout.RenownPos(92) && at < layout.RenownPos(92) + 4;
+        EXPECT_TRUE(inInventory || inParty || inRenown) << offset;
+    }
+    const Result again = Show();
+    EXPECT_TRUE(Has(again.out, "\"renown\": \"777\""));
+    EXPECT_TRUE(Has(again.out, "{\"slot\": 12, \"item\": 28, \"modifier\": 15,"));
+    // Member 1 made a prisoner stays first; member 2 got troop 9 and 40 men.
+    EXPECT_TRUE(Has(again.out, "{\"row\": 1, \"troop\": 0, \"count\": \"1\", \"prisoner\": \"1\""));
+    EXPECT_TRUE(Has(again.out, "{\"row\": 2, \"troop\": 9, \"count\": \"40\", \"prisoner\": \"0\""));
+    EXPECT_TRUE(fs::exists(game.SaveFile().string() + ".bak"));
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> actions;
+    const char* named;  // what the message must name
+    friend void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliUsageTest : public CliTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CliUsageTest, BadArgumentsNameThemselvesAndWriteNothing) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const Result r = EditWith(GetParam().actions);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(Has(r.err, GetParam().named)) << r.err;
+    EXPECT_TRUE(Has(r.err, "usage: vantorel-cli"));
+    EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CliUsageTest, ::testing::Values(
+    UsageCase{"SlotZero", {"--slot", "0=1"}, "--slot 0=1"}, UsageCase{"Slot97", {"--slot", "97=1"}, "--slot 97=1"},
+    UsageCase{"NoSuchItem", {"--slot", "1=32"}, "item row 32"}, UsageCase{"NoSuchModifier", {"--slot", "1=1:16"}, "modifier row 16"},
+    UsageCase{"NoSuchMember", {"--member", "7=1"}, "member row 7"}, UsageCase{"NoSuchTroop", {"--member", "1=36"}, "troop row 36"},
+    UsageCase{"NoSuchPrisoner", {"--prisoner", "0"}, "member row 0"}, UsageCase{"NotANumber", {"--slot", "x=1"}, "'x'"},
+    UsageCase{"NoForm", {"--member", "1"}, "K=VALUE"}, UsageCase{"LaterBadAction", {"--renown", "5", "--slot", "1=99"}, "item row 99"},
+    UsageCase{"Unknown", {"--colour", "red"}, "--colour"}, UsageCase{"NoAction", {}, "at least one action"}),
+    testing::CaseName);
+
+TEST_F(CliTest, AFailedLoadOrActionIsReportedAndNothingSaved) {
+    const Result missing = Cli({"show", (game.SaveFile().parent_path() / "none.sav").string(), "--game", game.Install().string(), "--json"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "Stream read error\n");
+    EXPECT_TRUE(Has(missing.out, "\"load\": \"failed\", \"caption\": \"loading sav\", \"error\": \"Stream read error\""));
+
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const Result bad = EditWith({"--member", "1=5:abc"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "'abc' is not a valid integer value\n");
+    EXPECT_TRUE(Has(bad.out, "\"saved\": false"));
+    EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
+
+    fs::remove(game.Install() / "Modules/Native/languages/cns/troops.csv");
+    const Result ended = Show();
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_TRUE(Has(ended.out, "\"load\": \"ended\", \"caption\": \"loading troops.csv\", \"error\": null"));
+}
+
+TEST(CliProgram, RunsAsAProgramWithItsExitStatus) {
+    const std::string command = std::string("\"") + VANTOREL_CLI + "\" show \"" + (testing::DemoDir() / "Savegames/Native/sg00.sav").string() +
+                                "\" --game \"" + (testing::DemoDir() / "Mount&Blade Warband").string() + "\" 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (const std::size_t got = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    EXPECT_TRUE(Has(output, "load: complete (Vantorel)")) << output;
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCommandLine({"look"}, "", out, err), 2);
+}
+
+TEST(CliRealSave, ShowsAndEditsTheRealNativeSave) {
+    VANTOREL_REQUIRE_REALDATA();
+    testing::TempDir dir;
+    const fs::path save = dir.Write("Native/sg00.sav", testing::ReadHostFile(testing::RealDataDir() / "native/Savegames/Native/sg00.sav"));
+    const std::string game = (testing::RealDataDir() / "native/Mount&Blade Warband").string();
+    const Result shown = Cli({"show", save.string(), "--game", game, "--json"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_TRUE(Has(shown.out, "\"renown\": \"310\""));
+    EXPECT_TRUE(Has(shown.out, "{\"row\": 1, \"troop\": 198, \"count\": \"1\", \"prisoner\": \"0\""));
+    EXPECT_TRUE(Has(shown.out, "{\"row\": 2, \"troop\": 336, \"count\": \"1\", \"prisoner\": \"0\""));
+
+    const std::string original = testing::ReadHostFile(save);
+    const Result edited = Cli({"edit", save.string(), "--game", game, "--slot", "1=120:3", "--member", "2=336:25",
+                               "--prisoner", "2", "--renown", "5000"});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    const std::string written = testing::ReadHostFile(save);
+    const std::int32_t anchor = 2017097, party = 218664 + 86, renown = anchor + 16 * 92 - 4640;
+    for (std::size_t offset : Changed(original, written)) {
+        const auto at = static_cast<std::int32_t>(offset);
+        EXPECT_TRUE((at >= anchor - 856 && at < anchor - 88) || (at >= party && at < party + 800) ||
+                    (at >= renown && at < renown + 4)) << offset;
+    }
+    const Result again = Cli({"show", save.string(), "--game", game, "--json"});
+    EXPECT_TRUE(Has(again.out, "\"renown\": \"5000\""));
+    EXPECT_TRUE(Has(again.out, "{\"row\": 2, \"troop\": 336, \"count\": \"25\", \"prisoner\": \"1\""));
+    EXPECT_TRUE(Has(again.out, "{\"slot\": 1, \"item\": 120, \"modifier\": 3,"));
+}
+
+}  // namespace
+}  // namespace vantorel
