@@ -2,7 +2,7 @@
 # is missing (one apt-get update first), then configures and builds into build/.
 set -euo pipefail
 
-VANTOREL_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev)
+VANTOREL_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev fonts-wqy-zenhei)
 
 missing_packages() {
     local missing=()

@@ -1,0 +1,208 @@
+// The Linux window driven as a user would drive it: real Qt widgets on the offscreen
+// platform, clicked, selected and typed into with QTest.
+
+#include "app/Unit1.h"
+#include "app/form_design.h"
+#include "demo/save_builder.h"
+#include "toolkit/qt/qt_app.h"
+#include "toolkit/qt/qt_window.h"
+#include "tests/support/demo_game.h"
+#include "tests/support/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace vantorel {
+namespace {
+
+// Answers the next modal window (a dialog or a message box) once it is open.
+void WhenModal(std::function<void(QWidget*)> answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            answer(modal);
+        }
+    });
+    timer->start();
+}
+
+class QtWindowTest : public ::testing::Test {
+protected:
+    QtWindowTest() : form(app, game.ProgramDir()), window(Form1Design(), form.Controls(), app) {
+        window.show();
+        QTest::qWait(20);
+    }
+    template <typename W>
+    W* Widget(const char* name) {
+        auto* widget = window.findChild<W*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void Click(const char* button) { QTest::mouseClick(Widget<QPushButton>(button), Qt::LeftButton); }
+    void SelectRow(const char* list, int row) {
+        QListWidget* widget = Widget<QListWidget>(list);
+        widget->scrollToItem(widget->item(row));
+        QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(row)).center());
+    }
+    void Type(const char* edit, const QString& text) {
+        QLineEdit* widget = Widget<QLineEdit>(edit);
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(widget, Qt::Key_Backspace);
+        // Chinese text arrives from an input method as committed text.
+        QInputMethodEvent input;
+        input.setCommitString(text);
+        QApplication::sendEvent(widget, &input);
+    }
+    // The text of the message box that the next action opens, closed with its OK button.
+    std::function<void()> ExpectMessageBox(QString* text) {
+        return [this, text] {
+            WhenModal([text](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                ASSERT_NE(box, nullptr);
+                *text = box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+        };
+    }
+    void LoadDemo() {
+        WhenModal([this](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->nameFilters(), QStringList{QString::fromUtf8("存档 (*.sav)")});
+            // The user types the save's path as the file name and confirms it.
+            auto* fileName = dialog->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(fileName, nullptr);
+            fileName->setText(QString::fromStdString(game.SaveFile().string()));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        Click("Button1");
+    }
+    QString Text(const char* name) {
+        QWidget* widget = window.findChild<QWidget*>(name);
+        if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+        if (auto* button = qobject_cast<QPushButton*>(widget)) return button->text();
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) return edit->text();
+        return {};
+    }
+    bool Shown(const char* name) { return window.findChild<QWidget*>(name)->isVisible(); }
+    bool Usable(const char* name) { return window.findChild<QWidget*>(name)->isEnabled(); }
+
+    testing::DemoGame game;
+    QtApp app;
+    TForm1 form;
+    QtWindow window;
+};
+
+TEST_F(QtWindowTest, StartsWithOnlyTheLoadButtonUsable) {
+    for (const char* hidden : {"ListBox1", "ListBox2", "ListBox3", "ListBox4", "ListBox5", "Label4", "Edit4", "Edit5",
+                               "Edit6", "Edit7", "Button5", "Button6", "Button7", "Button8"})
+        EXPECT_FALSE(Shown(hidden)) << hidden;
+    EXPECT_TRUE(Shown("Button1") && Usable("Button1"));
+    for (const char* disabled : {"Button2", "Button3", "Button4"}) EXPECT_FALSE(Usable(disabled)) << disabled;
+    EXPECT_EQ(Text("Button1"), QString::fromUtf8("载入存档"));
+    EXPECT_EQ(Text("Label7"), QString::fromUtf8("玩家卫队"));
+    EXPECT_TRUE(Widget<QLineEdit>("Edit1")->isReadOnly());
+    EXPECT_EQ(window.windowTitle(), "Form1");
+    EXPECT_EQ(window.findChild<QWidget*>("ListBox1")->geometry(), QRect(64, 16, 225, 345));
+}
+
+TEST_F(QtWindowTest, LoadsEditsAndSavesTheDemo) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    LoadDemo();
+    ASSERT_EQ(Text("Label4"), "Vantorel");
+    EXPECT_FALSE(Usable("Button1"));
+    EXPECT_EQ(Widget<QListWidget>("ListBox2")->count(), 96);
+    EXPECT_EQ(Widget<QListWidget>("ListBox4")->item(4)->text(), QString::fromUtf8("俘虏trp_looter|劫 匪"));
+    EXPECT_EQ(Text("Edit2"), QString::fromUtf8("itm_long_sword|长 剑"));
+    EXPECT_EQ(Text("Edit5"), "1250");
+    EXPECT_EQ(Text("Button5"), QString::fromUtf8("降为俘虏"));
+
+    // A slot: slot 12 gets the charger found by the item search, with the lordly modifier.
+    SelectRow("ListBox2", 11);
+    EXPECT_EQ(Text("Edit1"), "12");
+    Type("Edit7", QString::fromUtf8("战马"));
+    Click("Button8");
+    EXPECT_EQ(Widget<QListWidget>("ListBox1")->currentRow(), 28);
+    SelectRow("ListBox3", 15);
+    Click("Button2");
+    EXPECT_EQ(Text("Edit2"), QString::fromUtf8("itm_charger|战 马"));
+
+    // A member: row 2 becomes 40 sea raiders, found by the troop search.
+    SelectRow("ListBox4", 1);
+    Type("Edit6", QString::fromUtf8("海寇"));
+    Click("Button7");
+    EXPECT_EQ(Widget<QListWidget>("ListBox5")->currentRow(), 31);
+    Type("Edit4", "40");
+    Click("Button4");
+    EXPECT_EQ(Widget<QListWidget>("ListBox4")->item(1)->text(), QString::fromUtf8("trp_sea_raider|海 寇"));
+
+    // A prisoner: the member of row 3 is made a prisoner and moves down to the prisoners.
+    SelectRow("ListBox4", 2);
+    Click("Button5");
+    EXPECT_EQ(Widget<QListWidget>("ListBox4")->item(3)->text(), QString::fromUtf8("俘虏trp_vaegir_archer|维 吉 亚 弓 箭 手"));
+
+    // The renown: a bad text shows the error box, a good one is taken.
+    QString error;
+    Type("Edit5", "abc");
+    ExpectMessageBox(&error)();
+    Click("Button6");
+    EXPECT_EQ(error, "'abc' is not a valid integer value");
+    Type("Edit5", "5000");
+    Click("Button6");
+
+    QString confirmation;
+    ExpectMessageBox(&confirmation)();
+    Click("Button3");
+    EXPECT_EQ(confirmation, QString::fromUtf8("ok保存成功,请关闭修改器进行游戏"));
+    EXPECT_FALSE(Usable("Button2"));
+    EXPECT_FALSE(Usable("Button3"));
+
+    const std::string saved = testing::ReadHostFile(game.SaveFile());
+    const demo::SaveBuilder layout = demo::DemoSave();
+    const auto at = [&](std::int32_t offset) { return static_cast<unsigned char>(saved[static_cast<std::size_t>(offset)]); };
+    const std::int32_t slot12 = layout.AnchorPos() - 856 + 88;
+    EXPECT_EQ(at(slot12), 28);
+    EXPECT_EQ(at(slot12 + 7), 15);
+    EXPECT_EQ(at(layout.PartyPos() + 16), 31) << "member 2's troop";
+    EXPECT_EQ(at(layout.PartyPos() + 16 + 4), 40) << "member 2's count";
+    EXPECT_EQ(at(layout.PartyPos() + 48), 10) << "the archers now fourth";
+    EXPECT_EQ(at(layout.PartyPos() + 48 + 12), 1) << "as prisoners";
+    EXPECT_EQ(saved.substr(static_cast<std::size_t>(layout.RenownPos(92)), 4), std::string("\x88\x13\0\0", 4));
+    EXPECT_EQ(saved.size(), original.size());
+}
+
+TEST_F(QtWindowTest, ScreenshotOfTheLoadedWindow) {
+    LoadDemo();
+    ASSERT_EQ(Text("Label4"), "Vantorel");
+    QTest::qWait(50);
+    const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-window.png";
+    EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
+}
+
+}  // namespace
+}  // namespace vantorel
+
+// The widgets need the application object for as long as the tests run, and it must go
+// before the process exits.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
