@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the build needs, builds everything into build/ and runs every test.
+# Installs what the builds need, builds the Linux and the Windows programs into build/
+# and runs every test: the Windows ones under Wine, then the rest with CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
-install_packages "${VANTOREL_PACKAGES[@]}"
+source tools/wine_tests.sh
+install_packages "${VANTOREL_PACKAGES[@]}" "${VANTOREL_WINDOWS_PACKAGES[@]}"
 build_project
+build_windows
+run_wine_tests
 ctest --preset linux --timeout 300

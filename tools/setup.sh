@@ -3,6 +3,8 @@
 set -euo pipefail
 
 VANTOREL_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev fonts-wqy-zenhei)
+# The Windows programs: cross-compiled, and tested under Wine in a virtual display.
+VANTOREL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb locales)
 
 missing_packages() {
     local missing=()
@@ -37,4 +39,9 @@ install_packages() {
 build_project() {
     cmake --preset linux
     cmake --build --preset linux -j "$(nproc)"
+}
+
+build_windows() {
+    cmake --preset windows
+    cmake --build --preset windows -j "$(nproc)"
 }

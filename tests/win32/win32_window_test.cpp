@@ -1,0 +1,304 @@
+// The Windows program's window driven with window messages, as the native controls
+// deliver a user's input: the real window of the Win32 backend, run under Wine.
+//
+//     win32_window_test DEMO_DIR SCREENSHOT.png [TIMING_INSTALLS...]
+//
+// DEMO_DIR holds a fresh copy of the demo game ("Mount&Blade Warband", "Savegames"),
+// which the test edits. Each TIMING_INSTALLS folder has the same layout and is loaded
+// once to time the whole load in the window.
+
+#include "app/Unit1.h"
+#include "app/form_design.h"
+#include "app/ui_texts.h"
+#include "demo/save_builder.h"
+#include "platform/host_fs.h"
+#include "tests/win32/png.h"
+#include "toolkit/win32/win32_app.h"
+#include "toolkit/win32/win32_window.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vantorel;
+
+int passed = 0;
+int failed = 0;
+
+void Check(bool ok, const std::string& what) {
+    ++(ok ? passed : failed);
+    if (!ok) std::printf("FAILED: %s\n", what.c_str());
+}
+
+void CheckEqual(const std::string& actual, const std::string& expected, const std::string& what) {
+    Check(actual == expected, what + ": '" + SystemCodePage().ToUtf8(actual) + "', expected '" + SystemCodePage().ToUtf8(expected) + "'");
+}
+
+// ---- answering the modal windows that a command opens
+
+std::function<bool(HWND)> pendingAnswer;
+
+BOOL CALLBACK AnswerIfDialog(HWND window, LPARAM) {
+    char className[64] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (std::string(className) != "#32770" || !IsWindowVisible(window)) return TRUE;
+    if (pendingAnswer && pendingAnswer(window)) pendingAnswer = nullptr;
+    return FALSE;
+}
+
+void CALLBACK LookForDialog(HWND, UINT, UINT_PTR, DWORD) {
+    if (pendingAnswer) EnumThreadWindows(GetCurrentThreadId(), AnswerIfDialog, 0);
+}
+
+// The next dialog gets this answer; true when it was answered.
+void WhenDialog(std::function<bool(HWND)> answer) { pendingAnswer = std::move(answer); }
+
+void AnswerOpenDialog(const std::string& file) {
+    WhenDialog([file](HWND dialog) {
+        // The file name box of the dialog (a combo box, or an edit in the old style).
+        if (!SetDlgItemTextA(dialog, 0x47C, file.c_str()) && !SetDlgItemTextA(dialog, 0x480, file.c_str())) return false;
+        PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        return true;
+    });
+}
+
+BOOL CALLBACK LongestStatic(HWND child, LPARAM result) {
+    char className[64] = {};
+    GetClassNameA(child, className, sizeof className);
+    char text[1024] = {};
+    GetWindowTextA(child, text, sizeof text);
+    auto* longest = reinterpret_cast<std::string*>(result);
+    if (std::string(className) == "Static" || std::string(className) == "STATIC")
+        if (std::string(text).size() > longest->size()) *longest = text;
+    return TRUE;
+}
+
+void AnswerMessageBox(std::string* text) {
+    WhenDialog([text](HWND box) {
+        EnumChildWindows(box, LongestStatic, reinterpret_cast<LPARAM>(text));
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        return true;
+    });
+}
+
+// ---- the window
+
+class Window {
+public:
+    explicit Window(const std::string& install) : form_(app_, install + "\\Mount&Blade Warband\\"), window_(Form1Design(), form_.Controls(), app_) {
+        ShowWindow(window_.Handle(), SW_SHOW);
+        UpdateWindow(window_.Handle());
+        app_.ProcessMessages();
+    }
+
+    HWND Control(const char* name) const { return window_.ControlHandle(name); }
+    HWND Handle() const { return window_.Handle(); }
+
+    std::string Text(const char* name) const {
+        char text[2048] = {};
+        GetWindowTextA(Control(name), text, sizeof text);
+        return text;
+    }
+    bool Visible(const char* name) const { return IsWindowVisible(Control(name)); }
+    bool Enabled(const char* name) const { return IsWindowEnabled(Control(name)); }
+    int Rows(const char* name) const { return static_cast<int>(SendMessageA(Control(name), LB_GETCOUNT, 0, 0)); }
+    int Selected(const char* name) const { return static_cast<int>(SendMessageA(Control(name), LB_GETCURSEL, 0, 0)); }
+    std::string Row(const char* name, int row) const {
+        char text[2048] = {};
+        SendMessageA(Control(name), LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+
+    // What a click, a row chosen with the mouse, and typed text send to the window.
+    void Click(const char* name) { SendMessageA(Control(name), BM_CLICK, 0, 0); Settle(); }
+    void Select(const char* name, int row) {
+        const HWND list = Control(name);
+        SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+        SendMessageA(Handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        Settle();
+    }
+    void Type(const char* name, const std::string& text) { SetWindowTextA(Control(name), text.c_str()); Settle(); }
+
+    void Settle() {
+        for (int i = 0; i < 5; ++i) {
+            app_.ProcessMessages();
+            Sleep(5);
+        }
+    }
+
+    bool Screenshot(const std::string& path) {
+        RECT rect;
+        GetWindowRect(Handle(), &rect);
+        const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+        const HDC screen = GetDC(nullptr);
+        const HDC memory = CreateCompatibleDC(screen);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ old = SelectObject(memory, bitmap);
+        // What the screen shows of the window, as a person sees it.
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        Settle();
+        BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+        GdiFlush();
+        const int stride = (width * 3 + 3) & ~3;
+        std::vector<std::uint8_t> rgb;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const auto* pixel = static_cast<const std::uint8_t*>(bits) + y * stride + x * 3;
+                rgb.insert(rgb.end(), {pixel[2], pixel[1], pixel[0]});
+            }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        return testing::WritePng(path, width, height, rgb);
+    }
+
+    Win32App& App() { return app_; }
+
+private:
+    Win32App app_;
+    TForm1 form_;
+    Win32Window window_;
+};
+
+// Closing a window asks the program to end; the test goes on with the next window.
+void ForgetQuit() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+}
+
+std::string ReadFile(const std::string& path) { return host::ReadWholeFile(path); }
+
+void InitialState(Window& w) {
+    for (const char* hidden : {"ListBox1", "ListBox2", "ListBox3", "ListBox4", "ListBox5", "Label4", "Edit4", "Edit5",
+                               "Edit6", "Edit7", "Button5", "Button6", "Button7", "Button8"})
+        Check(!w.Visible(hidden), std::string(hidden) + " hidden at start");
+    Check(w.Visible("Button1") && w.Enabled("Button1"), "Button1 usable at start");
+    for (const char* disabled : {"Button2", "Button3", "Button4"}) Check(!w.Enabled(disabled), std::string(disabled) + " disabled at start");
+    CheckEqual(w.Text("Button1"), CodePageText("载入存档"), "Button1 caption");
+    CheckEqual(w.Text("Label1"), CodePageText("箱子号"), "Label1 caption");
+    Check((GetWindowLongA(w.Control("Edit1"), GWL_STYLE) & ES_READONLY) != 0, "Edit1 read-only");
+    char title[64] = {};
+    GetWindowTextA(w.Handle(), title, sizeof title);
+    CheckEqual(title, "Form1", "window caption");
+    RECT rect;
+    GetWindowRect(w.Handle(), &rect);
+    Check(rect.left == 223 && rect.top == 120 && rect.right - rect.left == 848 && rect.bottom - rect.top == 578,
+          "window at 223,120, 848 x 578 outside");
+    Check((GetWindowLongA(w.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) != 0, "translucent window");
+}
+
+void EditAndSave(Window& w, const std::string& demo, const std::string& screenshot) {
+    const std::string saveFile = demo + "\\Savegames\\Native\\sg00.sav";
+    const std::string original = ReadFile(saveFile);
+    AnswerOpenDialog(saveFile);
+    w.Click("Button1");
+    CheckEqual(w.Text("Label4"), "Vantorel", "load complete");
+    Check(!w.Enabled("Button1"), "Button1 disabled after the load");
+    Check(w.Rows("ListBox2") == 96 && w.Selected("ListBox2") == 0, "96 slot rows, slot 1 selected");
+    Check(w.Rows("ListBox1") == 32 && w.Rows("ListBox5") == 36 && w.Rows("ListBox4") == 6, "catalogue and member rows");
+    CheckEqual(w.Row("ListBox4", 4), CodePageText("俘虏trp_looter|劫 匪"), "a prisoner's member row");
+    CheckEqual(w.Text("Edit2"), CodePageText("itm_long_sword|长 剑"), "slot 1's item");
+    CheckEqual(w.Text("Edit5"), "1250", "renown");
+    CheckEqual(w.Text("Button5"), CodePageText("降为俘虏"), "prisoner button");
+    for (const char* shown : {"ListBox1", "ListBox3", "ListBox4", "ListBox5", "Edit4", "Edit5", "Edit6", "Edit7", "Button5", "Button6", "Button7", "Button8"})
+        Check(w.Visible(shown), std::string(shown) + " shown after the load");
+    Check(w.Screenshot(screenshot), "screenshot written");
+
+    w.Select("ListBox2", 11);
+    CheckEqual(w.Text("Edit1"), "12", "slot 12 shown");
+    w.Type("Edit7", CodePageText("战马"));
+    w.Click("Button8");
+    Check(w.Selected("ListBox1") == 28, "item search finds the charger");
+    w.Select("ListBox3", 15);
+    w.Click("Button2");
+    CheckEqual(w.Text("Edit2"), CodePageText("itm_charger|战 马"), "slot 12 changed");
+
+    w.Select("ListBox4", 1);
+    w.Type("Edit6", CodePageText("海寇"));
+    w.Click("Button7");
+    Check(w.Selected("ListBox5") == 31, "troop search finds the sea raiders");
+    w.Type("Edit4", "40");
+    w.Click("Button4");
+    CheckEqual(w.Row("ListBox4", 1), CodePageText("trp_sea_raider|海 寇"), "member 2 changed");
+
+    w.Select("ListBox4", 2);
+    w.Click("Button5");
+    CheckEqual(w.Row("ListBox4", 3), CodePageText("俘虏trp_vaegir_archer|维 吉 亚 弓 箭 手"), "the archers made prisoners");
+
+    std::string error;
+    w.Type("Edit5", "abc");
+    AnswerMessageBox(&error);
+    w.Click("Button6");
+    CheckEqual(error, "'abc' is not a valid integer value", "error box");
+    w.Type("Edit5", "5000");
+    w.Click("Button6");
+
+    std::string confirmation;
+    AnswerMessageBox(&confirmation);
+    w.Click("Button3");
+    CheckEqual(confirmation, Texts().saveConfirmed, "confirmation");
+    Check(!w.Enabled("Button2") && !w.Enabled("Button3"), "slot and save buttons disabled after the save");
+
+    const std::string saved = ReadFile(saveFile);
+    const demo::SaveBuilder layout = demo::DemoSave();
+    const auto at = [&](std::int32_t offset) { return static_cast<unsigned char>(saved[static_cast<std::size_t>(offset)]); };
+    const std::int32_t slot12 = layout.AnchorPos() - 856 + 88;
+    Check(saved.size() == original.size(), "the save keeps its size");
+    Check(at(slot12) == 28 && at(slot12 + 7) == 15, "slot 12 bytes");
+    Check(at(layout.PartyPos() + 16) == 31 && at(layout.PartyPos() + 20) == 40, "member 2 bytes");
+    Check(at(layout.PartyPos() + 48) == 10 && at(layout.PartyPos() + 60) == 1, "member 4 bytes");
+    Check(saved.substr(static_cast<std::size_t>(layout.RenownPos(92)), 4) == std::string("\x88\x13\0\0", 4), "renown bytes");
+}
+
+// Times the load from the moment the open dialog is answered to the final state.
+void TimeLoad(const std::string& install) {
+    Window w(install);
+    LARGE_INTEGER answered{}, end, frequency;
+    QueryPerformanceFrequency(&frequency);
+    const std::string file = install + "\\Savegames\\Native\\sg00.sav";
+    WhenDialog([&answered, file](HWND dialog) {
+        if (!SetDlgItemTextA(dialog, 0x47C, file.c_str()) && !SetDlgItemTextA(dialog, 0x480, file.c_str())) return false;
+        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+        QueryPerformanceCounter(&answered);
+        return true;
+    });
+    SendMessageA(w.Control("Button1"), BM_CLICK, 0, 0);
+    QueryPerformanceCounter(&end);
+    Check(w.Text("Label4") == "Vantorel", "timed load complete: " + install);
+    std::printf("whole load in the window, after the dialog: %.0f ms (%d items, %d troops) for %s\n",
+                1000.0 * static_cast<double>(end.QuadPart - answered.QuadPart) / static_cast<double>(frequency.QuadPart),
+                w.Rows("ListBox1"), w.Rows("ListBox5"), install.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::printf("usage: win32_window_test DEMO_DIR SCREENSHOT.png [TIMING_INSTALLS...]\n");
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    SetTimer(nullptr, 0, 50, LookForDialog);
+    {
+        Window w(argv[1]);
+        InitialState(w);
+        EditAndSave(w, argv[1], argv[2]);
+    }
+    ForgetQuit();
+    for (int i = 3; i < argc; ++i) {
+        TimeLoad(argv[i]);
+        ForgetQuit();
+    }
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The window system of the Windows program: the ANSI Win32 functions, so that every
+// text is an 8-bit text of the system code page.
+
+#include "toolkit/application.h"
+
+#include <windows.h>
+
+#include <functional>
+
+namespace vantorel {
+
+class Win32App : public Application {
+public:
+    // The main window: owner of the dialogs and message boxes, and the target of the
+    // dialog keys (Tab between controls).
+    void SetWindow(HWND window) { window_ = window; }
+    // Runs before messages are handled, so that the native controls show the
+    // controls' latest state.
+    void SetBeforeMessages(std::function<void()> sync) { beforeMessages_ = std::move(sync); }
+
+    void ProcessMessages() override;
+    bool ExecuteOpenDialog(OpenDialog& dialog) override;
+    void ShowError(const std::string& message) override;
+    void ShowMessage(const std::string& message) override;
+
+    // Handles one message as the program's loop does; closing the window ends the program.
+    void Handle(MSG& message);
+
+private:
+    void BeforeMessages() const;
+
+    static constexpr ULONGLONG kLookInterval = 10;  // milliseconds
+
+    HWND window_ = nullptr;
+    std::function<void()> beforeMessages_;
+    ULONGLONG lastLook_ = 0;
+};
+
+}  // namespace vantorel

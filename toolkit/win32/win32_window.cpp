@@ -1,0 +1,290 @@
+#include "toolkit/win32/win32_window.h"
+
+#include "text/codepage.h"
+#include "toolkit/user_input.h"
+
+#include <algorithm>
+
+namespace vantorel {
+
+namespace {
+
+constexpr const char* kWindowClass = "TForm1";
+constexpr COLORREF kLime = RGB(0, 255, 0);
+constexpr int kFirstControlId = 100;
+
+std::string InCodePage(const std::string& utf8) { return SystemCodePage().FromUtf8(utf8); }
+
+BYTE Charset(FontCharset charset) {
+    switch (charset) {
+    case FontCharset::Ansi: return ANSI_CHARSET;
+    case FontCharset::Gb2312: return GB2312_CHARSET;
+    case FontCharset::Default: break;
+    }
+    return DEFAULT_CHARSET;
+}
+
+HFONT MakeFont(const FontDesign& font) {
+    return CreateFontA(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, Charset(font.charset),
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       InCodePage(font.face).c_str());
+}
+
+const char* ClassOf(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Label: return "STATIC";
+    case ControlKind::Button: return "BUTTON";
+    case ControlKind::Edit: return "EDIT";
+    case ControlKind::ListBox: return "LISTBOX";
+    }
+    return "STATIC";
+}
+
+DWORD StyleOf(ControlKind kind) {
+    switch (kind) {
+    case ControlKind::Label: return SS_LEFT | SS_NOPREFIX;
+    case ControlKind::Button: return BS_PUSHBUTTON | WS_TABSTOP;
+    case ControlKind::Edit: return ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+    case ControlKind::ListBox: return LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP;
+    }
+    return 0;
+}
+
+std::string TextOf(const Control& control) {
+    if (auto* label = dynamic_cast<const Label*>(&control)) return label->Caption();
+    if (auto* button = dynamic_cast<const Button*>(&control)) return button->Caption();
+    if (auto* edit = dynamic_cast<const Edit*>(&control)) return edit->Text();
+    return {};
+}
+
+std::string WindowText(HWND window) {
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::string RowText(HWND list, int row) {
+    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+    if (length == LB_ERR) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+}  // namespace
+
+Win32Window::Win32Window(const FormDesign& design, const std::vector<Control*>& controls, Win32App& app)
+    : app_(app), itemHeight_(design.listItemHeight), background_(GetSysColorBrush(design.backgroundSystemColor)), lime_(CreateSolidBrush(kLime)) {
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = background_;
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassA(&windowClass);
+    window_ = CreateWindowExA(WS_EX_LAYERED | WS_EX_CONTROLPARENT, kWindowClass, InCodePage(design.caption).c_str(),
+                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, design.left, design.top, design.width, design.height,
+                              nullptr, nullptr, instance, this);
+    SetLayeredWindowAttributes(window_, 0, static_cast<BYTE>(design.alpha), LWA_ALPHA);
+    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(MakeFont(design.font)), FALSE);
+
+    // Tab stops follow the order in which the controls are created: the design's tab
+    // order first, the labels after.
+    std::vector<const ControlDesign*> order;
+    for (const ControlDesign& d : design.controls) order.push_back(&d);
+    std::stable_sort(order.begin(), order.end(), [](const ControlDesign* a, const ControlDesign* b) {
+        return (a->tabOrder < 0 ? 1000 : a->tabOrder) < (b->tabOrder < 0 ? 1000 : b->tabOrder);
+    });
+    for (const ControlDesign* d : order) {
+        const auto control = std::find_if(controls.begin(), controls.end(), [&](Control* c) { return c->Name() == d->name; });
+        if (control == controls.end()) continue;
+        CreateControl(*d, **control, kFirstControlId + static_cast<int>(bindings_.size()));
+    }
+    app_.SetWindow(window_);
+    app_.SetBeforeMessages([this] { Sync(); });
+    Sync();
+}
+
+Win32Window::~Win32Window() {
+    app_.SetBeforeMessages(nullptr);
+    app_.SetWindow(nullptr);
+    for (Binding& binding : bindings_) binding.control->OnChanged = nullptr;
+    if (window_) DestroyWindow(window_);
+    for (Binding& binding : bindings_) DeleteObject(binding.font);
+    DeleteObject(lime_);
+}
+
+void Win32Window::CreateControl(const ControlDesign& d, Control& control, int id) {
+    DWORD style = WS_CHILD | StyleOf(d.kind);
+    if (d.readOnly) style |= ES_READONLY;
+    const HWND handle = CreateWindowExA(d.kind == ControlKind::Edit ? WS_EX_CLIENTEDGE : 0, ClassOf(d.kind), "", style, d.left,
+                                        d.top, d.width, d.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                        GetModuleHandleA(nullptr), nullptr);
+    SetWindowTextA(handle, "");
+    const HFONT font = MakeFont(d.font);
+    SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (d.kind == ControlKind::ListBox) SendMessageA(handle, LB_SETITEMHEIGHT, 0, itemHeight_);
+    Binding binding;
+    binding.control = &control;
+    binding.kind = d.kind;
+    binding.handle = handle;
+    binding.id = id;
+    binding.font = font;
+    binding.lime = d.color.has_value();
+    binding.blackText = d.font.color.has_value();
+    binding.autoSize = d.autoSize;
+    bindings_.push_back(std::move(binding));
+    control.OnChanged = [this] { Sync(); };
+}
+
+HWND Win32Window::ControlHandle(std::string_view name) const {
+    for (const Binding& binding : bindings_)
+        if (binding.control->Name() == name) return binding.handle;
+    return nullptr;
+}
+
+Win32Window::Binding* Win32Window::Find(int id) {
+    for (Binding& binding : bindings_)
+        if (binding.id == id) return &binding;
+    return nullptr;
+}
+
+LRESULT CALLBACK Win32Window::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<Win32Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->window_ = window;
+    }
+    auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return self ? self->Handle(message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        Command(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC:
+        return Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(window_, message, wParam, lParam);
+    }
+}
+
+void Win32Window::Command(int id, int code) {
+    Binding* binding = Find(id);
+    if (!binding || syncing_) return;
+    if (binding->kind == ControlKind::Button && code == BN_CLICKED) {
+        UserClick(app_, dynamic_cast<Button&>(*binding->control));
+    } else if (binding->kind == ControlKind::ListBox && code == LBN_SELCHANGE) {
+        const int row = static_cast<int>(SendMessageA(binding->handle, LB_GETCURSEL, 0, 0));
+        UserSelect(app_, dynamic_cast<ListBox&>(*binding->control), row);
+    } else if (binding->kind == ControlKind::Edit && code == EN_CHANGE) {
+        binding->textShown = WindowText(binding->handle);
+        UserType(app_, dynamic_cast<Edit&>(*binding->control), binding->textShown);
+    } else {
+        return;
+    }
+    Sync();
+}
+
+LRESULT Win32Window::Colour(HDC dc, HWND control) {
+    for (const Binding& binding : bindings_) {
+        if (binding.handle != control) continue;
+        if (binding.blackText) SetTextColor(dc, RGB(0, 0, 0));
+        if (binding.lime) {
+            SetBkColor(dc, kLime);
+            return reinterpret_cast<LRESULT>(lime_);
+        }
+        if (binding.kind == ControlKind::Label) {
+            SetBkMode(dc, TRANSPARENT);
+            return reinterpret_cast<LRESULT>(background_);
+        }
+    }
+    return DefWindowProcA(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+}
+
+void Win32Window::Sync() {
+    if (syncing_ || !window_) return;
+    syncing_ = true;
+    for (Binding& binding : bindings_) SyncBinding(binding);
+    syncing_ = false;
+}
+
+// Sets what the native control shows when it differs from what it was last given.
+template <typename T, typename Apply>
+void Update(T& shown, const T& wanted, Apply apply) {
+    if (shown == wanted) return;
+    shown = wanted;
+    apply();
+}
+
+void Win32Window::SyncBinding(Binding& binding) {
+    Control& control = *binding.control;
+    const HWND handle = binding.handle;
+    if (binding.kind == ControlKind::ListBox) {
+        auto& list = dynamic_cast<ListBox&>(control);
+        // A hidden list fills during the load; it is shown once it becomes visible.
+        if (list.Visible()) SyncRows(list, binding);
+        Update(binding.selectionShown, list.ItemIndex(),
+               [&] { SendMessageA(handle, LB_SETCURSEL, static_cast<WPARAM>(list.ItemIndex()), 0); });
+        Update(binding.extentShown, list.HorizontalExtent(),
+               [&] { SendMessageA(handle, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(list.HorizontalExtent()), 0); });
+    } else {
+        const std::string text = TextOf(control);
+        Update(binding.textShown, text, [&] {
+            SetWindowTextA(handle, text.c_str());
+            if (binding.autoSize) FitToText(binding, text);
+        });
+        if (auto* edit = dynamic_cast<const Edit*>(&control))
+            Update(binding.readOnlyShown, static_cast<int>(edit->ReadOnly()),
+                   [&] { SendMessageA(handle, EM_SETREADONLY, edit->ReadOnly(), 0); });
+    }
+    Update(binding.enabledShown, static_cast<int>(control.Enabled()), [&] { EnableWindow(handle, control.Enabled()); });
+    Update(binding.visibleShown, static_cast<int>(control.Visible()),
+           [&] { ShowWindow(handle, control.Visible() ? SW_SHOWNA : SW_HIDE); });
+}
+
+void Win32Window::FitToText(const Binding& binding, const std::string& text) {
+    const HDC dc = GetDC(binding.handle);
+    const HGDIOBJ old = SelectObject(dc, binding.font);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(binding.handle, dc);
+    SetWindowPos(binding.handle, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::SyncRows(const ListBox& list, Binding& binding) {
+    if (binding.rowsShown == list.Items().Revision()) return;
+    binding.rowsShown = list.Items().Revision();
+    const HWND handle = binding.handle;
+    const auto& rows = list.Items().Rows();
+    // Thousands of rows: no redrawing until they are all in.
+    SendMessageA(handle, WM_SETREDRAW, FALSE, 0);
+    auto count = static_cast<int>(SendMessageA(handle, LB_GETCOUNT, 0, 0));
+    while (count > static_cast<int>(rows.size())) SendMessageA(handle, LB_DELETESTRING, static_cast<WPARAM>(--count), 0);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = static_cast<int>(i);
+        if (row < count) {
+            if (RowText(handle, row) == rows[i]) continue;
+            SendMessageA(handle, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
+            SendMessageA(handle, LB_INSERTSTRING, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(rows[i].c_str()));
+        } else {
+            SendMessageA(handle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rows[i].c_str()));
+        }
+    }
+    SendMessageA(handle, LB_SETCURSEL, static_cast<WPARAM>(list.ItemIndex()), 0);
+    binding.selectionShown = list.ItemIndex();
+    SendMessageA(handle, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(handle, nullptr, TRUE);
+}
+
+}  // namespace vantorel

@@ -1,0 +1,67 @@
+#pragma once
+// A native Win32 window built from a form's design, each control window bound to the
+// control of the same name: the native controls show the controls' state, and what the
+// user does to them reaches the control's handler as user input.
+
+#include "toolkit/controls.h"
+#include "toolkit/design.h"
+#include "toolkit/win32/win32_app.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorel {
+
+class Win32Window {
+public:
+    Win32Window(const FormDesign& design, const std::vector<Control*>& controls, Win32App& app);
+    ~Win32Window();
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+
+    HWND Handle() const { return window_; }
+    // The native control of the design's control with this name; nullptr when none.
+    HWND ControlHandle(std::string_view name) const;
+    // Brings every native control up to its control's state.
+    void Sync();
+
+private:
+    struct Binding {
+        Control* control = nullptr;
+        ControlKind kind = ControlKind::Label;
+        HWND handle = nullptr;
+        int id = 0;
+        HFONT font = nullptr;
+        bool lime = false;
+        bool blackText = false;
+        bool autoSize = false;
+        // What the native control shows, so that only changes reach it.
+        std::uint64_t rowsShown = ~std::uint64_t{0};
+        std::string textShown;
+        int visibleShown = -1, enabledShown = -1, readOnlyShown = -1, selectionShown = -2, extentShown = -1;
+    };
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControl(const ControlDesign& design, Control& control, int id);
+    void Command(int id, int code);
+    LRESULT Colour(HDC dc, HWND control);
+    void SyncBinding(Binding& binding);
+    void SyncRows(const ListBox& list, Binding& binding);
+    static void FitToText(const Binding& binding, const std::string& text);
+    Binding* Find(int id);
+
+    Win32App& app_;
+    int itemHeight_;
+    HWND window_ = nullptr;
+    HBRUSH background_;
+    HBRUSH lime_;
+    std::vector<Binding> bindings_;
+    bool syncing_ = false;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,86 @@
+# Shared by test.sh: runs the Windows programs under Wine, in a virtual X display, with
+# a Wine prefix of their own in build/ and the Chinese code page 936 of the players'
+# systems. Expects both builds (build/linux for the demo game, build/windows).
+set -euo pipefail
+
+windows_path() { printf 'Z:%s' "$(realpath "$1" | tr / '\\')"; }
+
+prepare_gbk_locale() {
+    locale -a 2>/dev/null | grep -qi '^zh_CN\.gbk$' && return 0
+    echo "generating the zh_CN.GBK locale"
+    localedef -i zh_CN -f GBK zh_CN.GBK || { echo "error: cannot generate the zh_CN.GBK locale" >&2; exit 1; }
+}
+
+start_display() {
+    for display in 99 98; do
+        Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 50); do
+            [ -e "/tmp/.X11-unix/X$display" ] && { export DISPLAY=":$display"; return 0; }
+            sleep 0.2
+        done
+        kill "$xvfb_pid" 2>/dev/null || true
+        echo "Xvfb did not start on :$display; trying another display" >&2
+    done
+    echo "error: the virtual display (Xvfb) does not start" >&2
+    exit 1
+}
+
+start_wine() {
+    export WINEPREFIX="$PWD/build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export LANG=zh_CN.GBK LC_ALL=zh_CN.GBK
+    timeout 300 wineboot --init >/dev/null 2>&1 || { echo "retrying the Wine start-up" >&2; wineserver -k 2>/dev/null || true; timeout 300 wineboot --init >/dev/null 2>&1; } ||
+        { echo "error: Wine does not start (wineboot failed twice)" >&2; exit 1; }
+    # The programs start a server of their own, whose output is the test's output.
+    timeout 60 wineserver -w || wineserver -k 2>/dev/null || true
+}
+
+stop_all() {
+    wineserver -k 2>/dev/null || true
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+
+# A fresh copy of a game layout ("Mount&Blade Warband" and "Savegames") to edit.
+fresh_copy() {
+    rm -rf "$2"
+    mkdir -p "$2"
+    cp -r "$1/." "$2"
+}
+
+# The real Native save with another module's catalogues standing in for Native's.
+install_with_module() {
+    local target=$1 game=$2 module=$3
+    rm -rf "$target"
+    mkdir -p "$target/Mount&Blade Warband/Modules" "$target/Savegames/Native"
+    cp -r "$game/Data" "$target/Mount&Blade Warband/"
+    cp -r "$game/Modules/$module" "$target/Mount&Blade Warband/Modules/Native"
+    cp ../shared/realdata/native/Savegames/Native/sg00.sav "$target/Savegames/Native/"
+}
+
+run_wine_tests() {
+    prepare_gbk_locale
+    trap stop_all EXIT
+    start_display
+    start_wine
+    local work=build/windows/wine-run
+    fresh_copy build/linux/demo "$work/demo"
+    local timings=()
+    if [ -d ../shared/realdata ]; then
+        install_with_module "$work/native" "../shared/realdata/native/Mount&Blade Warband" Native
+        install_with_module "$work/pendor" "../shared/realdata/pendor/MountBlade Warband" Pendor
+        timings=("$(windows_path "$work/native")" "$(windows_path "$work/pendor")")
+    else
+        echo "real game data not found (../shared/realdata); the window's load is timed on the demo only"
+    fi
+    echo "running the Windows window test under Wine (code page 936)"
+    timeout 600 wine build/windows/tests/win32/win32_window_test.exe "$(windows_path "$work/demo")" \
+        "$(windows_path build)\\wine-window.png" "${timings[@]}"
+    echo "running vantorel-cli.exe under Wine"
+    fresh_copy build/linux/demo "$work/cli"
+    timeout 120 wine build/windows/app/vantorel-cli.exe show "$(windows_path "$work/cli")\\Savegames\\Native\\sg00.sav" \
+        --game "$(windows_path "$work/cli")\\Mount&Blade Warband" | grep -q 'load: complete (Vantorel)' ||
+        { echo "error: vantorel-cli.exe did not load the demo" >&2; exit 1; }
+    echo "vantorel-cli.exe loaded the demo"
+    stop_all
+    trap - EXIT
+}
