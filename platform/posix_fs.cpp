@@ -1,6 +1,7 @@
 // The file system of a POSIX host: "/" separators, UTF-8 names, case-sensitive folders.
 
 #include "platform/host_fs.h"
+#include "platform/host_files.h"
 
 #include "text/codepage.h"
 #include "text/error.h"
@@ -85,7 +86,8 @@ bool WriteAll(int fd, std::string_view content) {
     return true;
 }
 
-// Writes content to a new file at path and flushes it to disk; throws naming shownName.
+}  // namespace
+
 void WriteNewFile(const std::string& path, std::string_view content, std::string_view shownName) {
     File file(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!file.IsOpen()) throw CannotCreateFile(shownName, Reason());
@@ -96,7 +98,7 @@ void WriteNewFile(const std::string& path, std::string_view content, std::string
     }
 }
 
-void Rename(const std::string& from, const std::string& to, std::string_view shownName) {
+void RenameReplacing(const std::string& from, const std::string& to, std::string_view shownName) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         const std::string reason = Reason();
         ::unlink(from.c_str());
@@ -104,13 +106,13 @@ void Rename(const std::string& from, const std::string& to, std::string_view sho
     }
 }
 
-void SyncFolder(const std::string& path) {
+void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
+
+void SyncFolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     File folder(slash == std::string::npos ? "." : path.substr(0, slash + 1), O_RDONLY | O_DIRECTORY);
     if (folder.IsOpen()) ::fsync(folder.Descriptor());
 }
-
-}  // namespace
 
 std::string ProgramPath() {
     char buffer[PATH_MAX];
@@ -152,24 +154,6 @@ std::string ReadWholeFile(std::string_view editorPath) {
     }
     content.resize(used);
     return content;
-}
-
-void ReplaceFile(std::string_view editorPath, std::string_view content, std::string_view backup,
-                 const std::function<void()>& beforeCommit) {
-    const std::string target = ToHostPath(editorPath);
-    const std::string fresh = target + ".vantorel-new";
-    const std::string backupFresh = target + ".bak.vantorel-new";
-    WriteNewFile(fresh, content, editorPath);
-    try {
-        WriteNewFile(backupFresh, backup, editorPath);
-        Rename(backupFresh, target + ".bak", editorPath);
-        if (beforeCommit) beforeCommit();
-    } catch (...) {
-        ::unlink(fresh.c_str());
-        throw;
-    }
-    Rename(fresh, target, editorPath);
-    SyncFolder(target);
 }
 
 }  // namespace vantorel::host

@@ -2,6 +2,7 @@
 // the file system already finds names regardless of case.
 
 #include "platform/host_fs.h"
+#include "platform/host_files.h"
 
 #include "text/error.h"
 
@@ -35,7 +36,8 @@ private:
     HANDLE handle_;
 };
 
-// Writes content to a new file at path and flushes it to disk; throws naming shownName.
+}  // namespace
+
 void WriteNewFile(const std::string& path, std::string_view content, std::string_view shownName) {
     Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsOpen()) throw CannotCreateFile(shownName, Reason());
@@ -56,7 +58,7 @@ void WriteNewFile(const std::string& path, std::string_view content, std::string
     }
 }
 
-void Rename(const std::string& from, const std::string& to, std::string_view shownName) {
+void RenameReplacing(const std::string& from, const std::string& to, std::string_view shownName) {
     if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const std::string reason = Reason();
         DeleteFileA(from.c_str());
@@ -64,7 +66,10 @@ void Rename(const std::string& from, const std::string& to, std::string_view sho
     }
 }
 
-}  // namespace
+void RemoveFile(const std::string& path) { DeleteFileA(path.c_str()); }
+
+// MOVEFILE_WRITE_THROUGH has already made the rename durable.
+void SyncFolderOf(const std::string&) {}
 
 std::string ProgramPath() {
     char buffer[MAX_PATH];
@@ -98,23 +103,6 @@ std::string ReadWholeFile(std::string_view editorPath) {
     }
     content.resize(used);
     return content;
-}
-
-void ReplaceFile(std::string_view editorPath, std::string_view content, std::string_view backup,
-                 const std::function<void()>& beforeCommit) {
-    const std::string target(editorPath);
-    const std::string fresh = target + ".vantorel-new";
-    const std::string backupFresh = target + ".bak.vantorel-new";
-    WriteNewFile(fresh, content, editorPath);
-    try {
-        WriteNewFile(backupFresh, backup, editorPath);
-        Rename(backupFresh, target + ".bak", editorPath);
-        if (beforeCommit) beforeCommit();
-    } catch (...) {
-        DeleteFileA(fresh.c_str());
-        throw;
-    }
-    Rename(fresh, target, editorPath);
 }
 
 }  // namespace vantorel::host
