@@ -13,7 +13,6 @@ class CodePage {
 public:
     virtual ~CodePage() = default;
 
-    virtual unsigned Number() const = 0;
     // True for a double-byte code page such as 936 (GBK).
     virtual bool IsDoubleByte() const = 0;
     // True when b starts a double-byte character.

@@ -60,14 +60,12 @@ std::array<bool, 256> LeadBytes(bool doubleByte) {
 
 class IconvCodePage final : public CodePage {
 public:
-    IconvCodePage(unsigned number, const char* iconvName, bool doubleByte)
+    IconvCodePage(const char* iconvName, bool doubleByte)
         : CodePage(LeadBytes(doubleByte)),
-          number_(number),
           toCodePage_(iconvName, "UTF-8"),
           toUtf8_("UTF-8", iconvName),
           doubleByte_(doubleByte) {}
 
-    unsigned Number() const override { return number_; }
     bool IsDoubleByte() const override { return doubleByte_; }
 
     std::string FromUtf8(std::string_view utf8) const override {
@@ -90,7 +88,6 @@ public:
     }
 
 private:
-    unsigned number_;
     Converter toCodePage_;
     Converter toUtf8_;
     bool doubleByte_;
@@ -100,8 +97,8 @@ private:
 
 std::unique_ptr<CodePage> MakeCodePage(unsigned number) {
     switch (number) {
-    case 936: return std::make_unique<IconvCodePage>(936, "GBK", true);
-    case 1252: return std::make_unique<IconvCodePage>(1252, "CP1252", false);
+    case 936: return std::make_unique<IconvCodePage>("GBK", true);
+    case 1252: return std::make_unique<IconvCodePage>("CP1252", false);
     default: throw std::invalid_argument("code page " + std::to_string(number) + " is not available");
     }
 }

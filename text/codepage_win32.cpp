@@ -47,7 +47,6 @@ class Win32CodePage final : public CodePage {
 public:
     explicit Win32CodePage(unsigned number) : Win32CodePage(number, InfoOf(number)) {}
 
-    unsigned Number() const override { return number_; }
     bool IsDoubleByte() const override { return doubleByte_; }
 
     std::string FromUtf8(std::string_view utf8) const override {

@@ -3,7 +3,6 @@
 namespace vantorel {
 
 void HeadlessApp::ProcessMessages() {
-    ++messagePasses;
     while (!pending_.empty()) {
         auto input = std::move(pending_.front());
         pending_.pop_front();

@@ -26,7 +26,6 @@ public:
     // without an answer waiting is cancelled.
     void AnswerDialog(std::optional<std::string> fileName) { answers_.push_back(std::move(fileName)); }
 
-    int messagePasses = 0;
     int dialogsShown = 0;
     std::vector<std::string> errors;
     std::vector<std::string> messages;
