@@ -1,5 +1,7 @@
 #include "app/command_line.h"
+#include "app/Unit1.h"
 #include "demo/save_builder.h"
+#include "text/codepage.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/case_name.h"
 #include "tests/support/paths.h"
@@ -59,6 +61,23 @@ TEST_F(CliTest, ShowPrintsWhatTheLoadPutInTheWindow) {
     EXPECT_TRUE(Has(r.out, "{\"slot\": 96, \"item\": 0, \"modifier\": 0, \"item_text\": \"itm_no_item|无 效 物 品\""));
     EXPECT_TRUE(Has(r.out, "{\"row\": 5, \"troop\": 27, \"count\": \"7\", \"prisoner\": \"1\", \"text\": \"俘虏trp_looter|劫 匪\"}"));
     EXPECT_FALSE(Has(r.out, "\"saved\""));
+    // Every slot and member as the window holds them after the same load.
+    testing::DemoWindow window(game);
+    window.app.AnswerDialog(game.SavePath());
+    window.Load();
+    const EditorState& state = Unit1State();
+    for (int k = 1; k <= 96; ++k) {
+        const std::string slot = "{\"slot\": " + std::to_string(k) + ", \"item\": " + state.Save.Inv.SlotItem[k] +
+                                 ", \"modifier\": " + state.Save.Inv.SlotModifier[k] + ",";
+        EXPECT_TRUE(Has(r.out, slot)) << slot;
+    }
+    for (int k = 1; k <= state.Save.Members.MemberCount; ++k) {
+        const std::string member = "{\"row\": " + std::to_string(k) + ", \"troop\": " + state.Save.Members.MemberTroop[k] +
+                                   ", \"count\": \"" + state.Save.Members.MemberNumber[k] + "\", \"prisoner\": \"" +
+                                   state.Save.Members.MemberPrisoner[k] + "\", \"text\": \"" +
+                                   SystemCodePage().ToUtf8(window.form.ListBox4.Items().Row(k - 1)) + "\"}";
+        EXPECT_TRUE(Has(r.out, member)) << member;
+    }
     const Result table = Show(false);
     EXPECT_TRUE(Has(table.out, "renown: 1250"));
     EXPECT_TRUE(Has(table.out, "itm_charger|战 马"));
