@@ -174,12 +174,11 @@ void TForm1::FinishLoadWithMembers() {
     ShowSlot(1);
     for (ListBox* list : {&ListBox1, &ListBox3, &ListBox4, &ListBox5}) list->SetItemIndex(0);
     Edit4.SetVisible(true);
-    Edit5.SetVisible(State.Save.Fame.Found());
-    for (Button* button : {&Button6, &Button7, &Button8}) {
+    OfferRenown();
+    for (Button* button : {&Button7, &Button8}) {
         button->SetEnabled(true);
         button->SetVisible(true);
     }
-    Button6.SetVisible(State.Save.Fame.Found());
     Edit4.SetText(State.Save.Members.MemberNumber[1]);
     for (Edit* edit : {&Edit6, &Edit7}) {
         edit->SetVisible(true);
@@ -203,15 +202,22 @@ void TForm1::FinishLoadWithoutMembers() {
     Label4.SetVisible(false);
     for (ListBox* list : {&ListBox1, &ListBox3, &ListBox5}) list->SetItemIndex(0);
     Edit4.SetVisible(false);
-    Edit5.SetVisible(State.Save.Fame.Found());
     for (Edit* edit : {&Edit6, &Edit7}) {
         edit->SetVisible(true);
         edit->SetEnabled(true);
     }
-    Button6.SetEnabled(true);
-    Button6.SetVisible(State.Save.Fame.Found());
+    OfferRenown();
     Button5.SetVisible(false);
     Button4.SetVisible(false);
+}
+
+// The renown edit and its button, when the load found the renown: a save without the
+// renown marker has no renown the editor could show or write.
+void TForm1::OfferRenown() {
+    const bool found = State.Save.Fame.Found();
+    Edit5.SetVisible(found);
+    Button6.SetEnabled(true);
+    Button6.SetVisible(found);
 }
 
 std::string TForm1::MemberRowText(int k) const {

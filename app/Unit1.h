@@ -73,6 +73,7 @@ private:
     void ShowSlot(int k);
     void FinishLoadWithMembers();
     void FinishLoadWithoutMembers();
+    void OfferRenown();
     void RewriteMemberRow(int r);
     void StepSearch(ListBox& list, std::string_view text, std::int32_t& position);
 
