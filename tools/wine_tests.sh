@@ -12,11 +12,16 @@ prepare_gbk_locale() {
 }
 
 start_display() {
-    for display in 99 98; do
+    for display in 99 98 97; do
+        [ -e "/tmp/.X$display-lock" ] && continue  # taken by another server
         Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
         xvfb_pid=$!
         for _ in $(seq 50); do
-            [ -e "/tmp/.X11-unix/X$display" ] && { export DISPLAY=":$display"; return 0; }
+            kill -0 "$xvfb_pid" 2>/dev/null || break
+            if [ -e "/tmp/.X11-unix/X$display" ]; then
+                export DISPLAY=":$display"
+                return 0
+            fi
             sleep 0.2
         done
         kill "$xvfb_pid" 2>/dev/null || true
