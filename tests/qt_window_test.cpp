@@ -7,6 +7,7 @@
 #include "toolkit/qt/qt_app.h"
 #include "toolkit/qt/qt_window.h"
 #include "tests/support/demo_game.h"
+#include "tests/support/initial_state.h"
 #include "tests/support/paths.h"
 
 #include <gtest/gtest.h>
@@ -110,13 +111,12 @@ protected:
 };
 
 TEST_F(QtWindowTest, StartsWithOnlyTheLoadButtonUsable) {
-    for (const char* hidden : {"ListBox1", "ListBox2", "ListBox3", "ListBox4", "ListBox5", "Label4", "Edit4", "Edit5",
-                               "Edit6", "Edit7", "Button5", "Button6", "Button7", "Button8"})
-        EXPECT_FALSE(Shown(hidden)) << hidden;
-    EXPECT_TRUE(Shown("Button1") && Usable("Button1"));
-    for (const char* disabled : {"Button2", "Button3", "Button4"}) EXPECT_FALSE(Usable(disabled)) << disabled;
-    EXPECT_EQ(Text("Button1"), QString::fromUtf8("载入存档"));
-    EXPECT_EQ(Text("Label7"), QString::fromUtf8("玩家卫队"));
+    for (const testing::InitialControl& c : testing::Form1InitialState()) {
+        EXPECT_EQ(Shown(c.name), c.visible) << c.name;
+        EXPECT_EQ(Usable(c.name), c.enabled) << c.name;
+        EXPECT_EQ(Text(c.name), QString::fromUtf8(c.text)) << c.name;
+    }
+    EXPECT_EQ(Widget<QListWidget>("ListBox1")->count(), 0);
     EXPECT_TRUE(Widget<QLineEdit>("Edit1")->isReadOnly());
     EXPECT_EQ(window.windowTitle(), "Form1");
     EXPECT_EQ(window.findChild<QWidget*>("ListBox1")->geometry(), QRect(64, 16, 225, 345));

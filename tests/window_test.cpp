@@ -7,6 +7,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/control_state.h"
 #include "tests/support/demo_game.h"
+#include "tests/support/initial_state.h"
 #include "tests/support/paths.h"
 
 #include <gtest/gtest.h>
@@ -35,19 +36,10 @@ protected:
 };
 
 TEST_F(WindowTest, StartsWithOnlyTheLoadButtonUsable) {
-    ExpectControls(form(), {
-        {"ListBox1", false, true, "0 rows, row -1"}, {"ListBox2", false, true, "0 rows, row -1"},
-        {"ListBox3", false, true, "0 rows, row -1"}, {"ListBox4", false, true, "0 rows, row -1"},
-        {"ListBox5", false, true, "0 rows, row -1"}, {"Label4", false, true, "loading.."},
-        {"Edit1", true, true, ""}, {"Edit2", true, true, ""}, {"Edit3", true, true, ""},
-        {"Edit4", false, true, ""}, {"Edit5", false, true, "0"}, {"Edit6", false, true, ""}, {"Edit7", false, true, ""},
-        {"Button1", true, true, "载入存档"}, {"Button2", true, false, "物品栏修改"}, {"Button3", true, false, "保存存档"},
-        {"Button4", true, false, "人员修改"}, {"Button5", false, true, "俘虏收编"}, {"Button6", false, false, "声望修改"},
-        {"Button7", false, true, "搜索"}, {"Button8", false, true, "搜索"},
-        {"Label1", true, true, "箱子号"}, {"Label2", true, true, "物品"}, {"Label3", true, true, "前缀"},
-        {"Label5", true, true, "人员数量"}, {"Label6", true, true, "部队列表"}, {"Label7", true, true, "玩家卫队"},
-        {"Label8", true, true, "声望"}, {"Label9", true, true, "部队查询"}, {"Label10", true, true, "物品查询"},
-    });
+    std::vector<testing::ExpectedControl> table;
+    for (const testing::InitialControl& c : testing::Form1InitialState())
+        table.push_back({c.name, c.visible, c.enabled, std::string_view(c.name).starts_with("ListBox") ? "0 rows, row -1" : c.text});
+    ExpectControls(form(), table);
     EXPECT_TRUE(form().Edit1.ReadOnly());
     EXPECT_EQ(form().ListBox3.HorizontalExtent(), 500);
     EXPECT_EQ(Utf8(form().OpenDialog1.Filter), "存档|*.sav");

@@ -12,6 +12,7 @@
 #include "app/ui_texts.h"
 #include "demo/save_builder.h"
 #include "platform/host_fs.h"
+#include "tests/support/initial_state.h"
 #include "tests/win32/png.h"
 #include "toolkit/win32/win32_app.h"
 #include "toolkit/win32/win32_window.h"
@@ -179,13 +180,12 @@ void ForgetQuit() {
 std::string ReadFile(const std::string& path) { return host::ReadWholeFile(path); }
 
 void InitialState(Window& w) {
-    for (const char* hidden : {"ListBox1", "ListBox2", "ListBox3", "ListBox4", "ListBox5", "Label4", "Edit4", "Edit5",
-                               "Edit6", "Edit7", "Button5", "Button6", "Button7", "Button8"})
-        Check(!w.Visible(hidden), std::string(hidden) + " hidden at start");
-    Check(w.Visible("Button1") && w.Enabled("Button1"), "Button1 usable at start");
-    for (const char* disabled : {"Button2", "Button3", "Button4"}) Check(!w.Enabled(disabled), std::string(disabled) + " disabled at start");
-    CheckEqual(w.Text("Button1"), CodePageText("载入存档"), "Button1 caption");
-    CheckEqual(w.Text("Label1"), CodePageText("箱子号"), "Label1 caption");
+    for (const testing::InitialControl& c : testing::Form1InitialState()) {
+        Check(w.Visible(c.name) == c.visible, std::string(c.name) + (c.visible ? " shown" : " hidden") + " at start");
+        Check(w.Enabled(c.name) == c.enabled, std::string(c.name) + (c.enabled ? " enabled" : " disabled") + " at start");
+        CheckEqual(w.Text(c.name), CodePageText(c.text), std::string(c.name) + " text at start");
+    }
+    Check(w.Rows("ListBox1") == 0, "no item rows at start");
     Check((GetWindowLongA(w.Control("Edit1"), GWL_STYLE) & ES_READONLY) != 0, "Edit1 read-only");
     char title[64] = {};
     GetWindowTextA(w.Handle(), title, sizeof title);
