@@ -46,11 +46,12 @@ void Colour(QWidget& widget, QPalette::ColorRole role, std::uint32_t rgb) {
     widget.setPalette(palette);
 }
 
-QString TextOf(const Control& control) {
-    if (auto* label = dynamic_cast<const Label*>(&control)) return ToQt(label->Caption());
-    if (auto* button = dynamic_cast<const Button*>(&control)) return ToQt(button->Caption());
-    if (auto* edit = dynamic_cast<const Edit*>(&control)) return ToQt(edit->Text());
-    return {};
+const std::string& TextOf(const Control& control) {
+    static const std::string none;
+    if (auto* label = dynamic_cast<const Label*>(&control)) return label->Caption();
+    if (auto* button = dynamic_cast<const Button*>(&control)) return button->Caption();
+    if (auto* edit = dynamic_cast<const Edit*>(&control)) return edit->Text();
+    return none;
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ QtWindow::QtWindow(const FormDesign& design, const std::vector<Control*>& contro
             list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             list->setUniformItemSizes(true);
         }
-        bindings_.push_back({*control, widget, d.autoSize, ~std::uint64_t{0}});
+        bindings_.push_back({*control, widget, d.autoSize, ~std::uint64_t{0}, std::nullopt});
         (*control)->OnChanged = [this] { Sync(); };
     }
     QWidget* previous = nullptr;
@@ -150,17 +151,21 @@ void QtWindow::SyncBinding(Binding& binding) {
     QWidget& widget = *binding.widget;
     widget.setVisible(control.Visible());
     widget.setEnabled(control.Enabled());
+    // Texts are converted for the widget only when they change: this runs at every
+    // processing of pending messages.
+    const bool textChanged = binding.textShown != TextOf(control);
+    if (textChanged) binding.textShown = TextOf(control);
+    const QString text = textChanged ? ToQt(*binding.textShown) : QString();
     if (auto* label = dynamic_cast<QLabel*>(&widget)) {
-        if (label->text() != TextOf(control)) {
-            label->setText(TextOf(control));
+        if (textChanged) {
+            label->setText(text);
             if (binding.autoSize) label->adjustSize();
         }
     } else if (auto* button = dynamic_cast<QPushButton*>(&widget)) {
-        if (button->text() != TextOf(control)) button->setText(TextOf(control));
+        if (textChanged) button->setText(text);
     } else if (auto* edit = dynamic_cast<QLineEdit*>(&widget)) {
-        const auto& model = dynamic_cast<const Edit&>(control);
-        edit->setReadOnly(model.ReadOnly());
-        if (edit->text() != TextOf(control)) edit->setText(TextOf(control));
+        edit->setReadOnly(dynamic_cast<const Edit&>(control).ReadOnly());
+        if (textChanged && edit->text() != text) edit->setText(text);
     } else if (auto* list = dynamic_cast<QListWidget*>(&widget)) {
         auto& model = dynamic_cast<ListBox&>(control);
         // Hidden lists fill during the load; they are shown once they become visible.

@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -30,6 +32,7 @@ private:
         QWidget* widget;
         bool autoSize;
         std::uint64_t rowsShown;  // the revision of a list's rows the widget shows
+        std::optional<std::string> textShown;  // the code page text the widget shows
     };
 
     QWidget* MakeWidget(const ControlDesign& design, Control& control);
