@@ -23,6 +23,9 @@ public:
     void SetVisible(bool visible) { Set(visible_, visible); }
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled) { Set(enabled_, enabled); }
+    // The text the control shows in its own place: a label's or button's caption, an
+    // edit's text; empty for a list, whose rows are shown apart.
+    virtual const std::string& ShownText() const;
 
     // Runs after every change of a property made through this class (not of list rows,
     // which a backend follows through RowList::Revision).
@@ -47,6 +50,7 @@ public:
     using Control::Control;
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption) { Set(caption_, std::move(caption)); }
+    const std::string& ShownText() const override { return caption_; }
 
 private:
     std::string caption_;
@@ -57,6 +61,7 @@ public:
     using Control::Control;
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string caption) { Set(caption_, std::move(caption)); }
+    const std::string& ShownText() const override { return caption_; }
     std::function<void()> OnClick;
 
 private:
@@ -67,6 +72,7 @@ class Edit : public Control {
 public:
     using Control::Control;
     const std::string& Text() const { return text_; }
+    const std::string& ShownText() const override { return text_; }
     // Runs OnChange when the text changes.
     void SetText(std::string text);
     bool ReadOnly() const { return readOnly_; }

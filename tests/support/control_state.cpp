@@ -11,12 +11,9 @@ std::string Flags(bool visible, bool enabled) {
 }
 
 std::string Content(const Control& control) {
-    const auto utf8 = [](const std::string& text) { return SystemCodePage().ToUtf8(text); };
-    if (auto* label = dynamic_cast<const Label*>(&control)) return utf8(label->Caption());
-    if (auto* button = dynamic_cast<const Button*>(&control)) return utf8(button->Caption());
-    if (auto* edit = dynamic_cast<const Edit*>(&control)) return utf8(edit->Text());
-    const auto& list = dynamic_cast<const ListBox&>(control);
-    return std::to_string(list.Items().Count()) + " rows, row " + std::to_string(list.ItemIndex());
+    if (auto* list = dynamic_cast<const ListBox*>(&control))
+        return std::to_string(list->Items().Count()) + " rows, row " + std::to_string(list->ItemIndex());
+    return SystemCodePage().ToUtf8(control.ShownText());
 }
 
 }  // namespace

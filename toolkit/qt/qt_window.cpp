@@ -46,13 +46,6 @@ void Colour(QWidget& widget, QPalette::ColorRole role, std::uint32_t rgb) {
     widget.setPalette(palette);
 }
 
-const std::string& TextOf(const Control& control) {
-    static const std::string none;
-    if (auto* label = dynamic_cast<const Label*>(&control)) return label->Caption();
-    if (auto* button = dynamic_cast<const Button*>(&control)) return button->Caption();
-    if (auto* edit = dynamic_cast<const Edit*>(&control)) return edit->Text();
-    return none;
-}
 
 }  // namespace
 
@@ -153,8 +146,8 @@ void QtWindow::SyncBinding(Binding& binding) {
     widget.setEnabled(control.Enabled());
     // Texts are converted for the widget only when they change: this runs at every
     // processing of pending messages.
-    const bool textChanged = binding.textShown != TextOf(control);
-    if (textChanged) binding.textShown = TextOf(control);
+    const bool textChanged = binding.textShown != control.ShownText();
+    if (textChanged) binding.textShown = control.ShownText();
     const QString text = textChanged ? ToQt(*binding.textShown) : QString();
     if (auto* label = dynamic_cast<QLabel*>(&widget)) {
         if (textChanged) {

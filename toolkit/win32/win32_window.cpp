@@ -50,12 +50,6 @@ DWORD StyleOf(ControlKind kind) {
     return 0;
 }
 
-std::string TextOf(const Control& control) {
-    if (auto* label = dynamic_cast<const Label*>(&control)) return label->Caption();
-    if (auto* button = dynamic_cast<const Button*>(&control)) return button->Caption();
-    if (auto* edit = dynamic_cast<const Edit*>(&control)) return edit->Text();
-    return {};
-}
 
 std::string WindowText(HWND window) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
@@ -238,7 +232,7 @@ void Win32Window::SyncBinding(Binding& binding) {
         Update(binding.extentShown, list.HorizontalExtent(),
                [&] { SendMessageA(handle, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(list.HorizontalExtent()), 0); });
     } else {
-        const std::string text = TextOf(control);
+        const std::string& text = control.ShownText();
         Update(binding.textShown, text, [&] {
             SetWindowTextA(handle, text.c_str());
             if (binding.autoSize) FitToText(binding, text);
