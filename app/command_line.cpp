@@ -68,7 +68,7 @@ using Action = std::function<void(HeadlessApp&, TForm1&)>;
 Action SlotAction(TForm1& form, const std::string& value, const std::string& argument) {
     const Assignment a = SplitAssignment(value, argument);
     const int slot = Number(a.key, argument);
-    if (slot < 1 || slot > 96) throw UsageError("'" + argument + "': slot " + a.key + " is not from 1 to 96");
+    if (slot < 1 || slot > kSlotCount) throw UsageError("'" + argument + "': slot " + a.key + " is not from 1 to 96");
     const int item = Number(a.first, argument);
     RequireRow(form.ListBox1, item, "item row", argument);
     const std::optional<int> modifier = a.second ? std::optional(Number(*a.second, argument)) : std::nullopt;

@@ -73,7 +73,7 @@ Report MakeReport(const TForm1& form, const HeadlessApp& app) {
     report.caption = Utf8(form.Label4.Caption());
     if (!app.errors.empty()) report.error = Utf8(app.errors.back());
     if (state.Save.Fame.Found()) report.renown = Utf8(state.Save.Fame.RenownText);
-    for (int k = 1; k <= 96; ++k) {
+    for (int k = 1; k <= kSlotCount; ++k) {
         SlotReport slot{k, IdOf(state.Save.Inv.SlotItem[k]), IdOf(state.Save.Inv.SlotModifier[k]), {}, {}};
         slot.itemText = RowText(form.ListBox1, slot.item);
         slot.modifierText = RowText(form.ListBox3, slot.modifier);
