@@ -1,0 +1,570 @@
+#include "demo/game_save.h"
+
+#include <algorithm>
+#include <bit>
+#include <initializer_list>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+
+namespace vantorel::demo {
+
+namespace {
+
+constexpr std::uint64_t kUnitsPerHour = 100000;
+constexpr std::int32_t kDefaultTroops = 40;
+constexpr std::int32_t kDefaultItemKinds = 24;
+constexpr std::int32_t kInfoPageNotes = 16;
+constexpr std::int32_t kStackRecordsWithDnas = 32;
+constexpr std::int32_t kTroopDnas = 32;
+
+// Warband: every version after the original game's 1011.
+bool IsWarband(std::int32_t version) { return version > 1011; }
+bool HasMarshall(std::int32_t version) { return (version >= 900 && version < 1000) || version >= 1020; }
+// From 1.137: the combat settings in the game block and each party's extra map icon.
+bool HasCombatSettingsAndMapIcons(std::int32_t version) { return version > 1136; }
+// From 1.144 each party holds one more int32, always -1.
+bool HasPartyMarker(std::int32_t version) { return version > 1143; }
+
+}  // namespace
+
+// Appends little-endian fields to the file being built.
+class SaveWriter {
+public:
+    explicit SaveWriter(std::int32_t version) : version_(version) {}
+
+    std::int32_t Version() const { return version_; }
+    std::int32_t Offset() const { return static_cast<std::int32_t>(bytes_.size()); }
+    // Quests, factions, parties and troops hold 16 notes, 8 up to 1011.
+    std::int32_t NoteCount() const { return IsWarband(version_) ? 16 : 8; }
+
+    SaveWriter& Bytes(std::string_view bytes) {
+        bytes_ += bytes;
+        return *this;
+    }
+    SaveWriter& Int32(std::int32_t value) { return Bits(static_cast<std::uint32_t>(value), 4); }
+    SaveWriter& UInt32(std::uint32_t value) { return Bits(value, 4); }
+    SaveWriter& Int64(std::int64_t value) { return Bits(static_cast<std::uint64_t>(value), 8); }
+    SaveWriter& UInt64(std::uint64_t value) { return Bits(value, 8); }
+    SaveWriter& Float(float value) { return Bits(std::bit_cast<std::uint32_t>(value), 4); }
+    SaveWriter& Bool(bool value) { return Bits(value ? 1 : 0, 1); }
+    SaveWriter& Count(std::size_t count) { return Int32(static_cast<std::int32_t>(count)); }
+    SaveWriter& String(std::string_view text) { return Count(text.size()).Bytes(text); }
+
+    SaveWriter& Slots(std::span<const std::int64_t> values) {
+        Count(values.size());
+        for (std::int64_t value : values) Int64(value);
+        return *this;
+    }
+    SaveWriter& Ids(std::span<const std::int32_t> ids) {
+        Count(ids.size());
+        for (std::int32_t id : ids) Int32(id);
+        return *this;
+    }
+    SaveWriter& Items(std::span<const ItemSlot> items) {
+        for (const auto& [kind, flags] : items) Int32(kind).UInt32(flags);
+        return *this;
+    }
+    // Writes count notes: the given texts first, then empty ones. The available bool exists
+    // only after 1011.
+    SaveWriter& Notes(std::int32_t count, std::initializer_list<std::string_view> texts = {}) {
+        auto text = texts.begin();
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::string_view note = text != texts.end() ? *text++ : std::string_view{};
+            String(note).Int32(0).Int32(0);
+            if (IsWarband(version_)) Bool(!note.empty());
+        }
+        return *this;
+    }
+
+    std::string Take() { return std::move(bytes_); }
+
+private:
+    SaveWriter& Bits(std::uint64_t bits, int count) {
+        for (int i = 0; i < count; ++i) bytes_ += static_cast<char>((bits >> (8 * i)) & 0xFF);
+        return *this;
+    }
+
+    std::int32_t version_;
+    std::string bytes_;
+};
+
+namespace {
+
+TroopSpec PlayerTroop() {
+    TroopSpec troop;
+    troop.flags = kPlayerTroopFlags;
+    troop.attributes = {12, 9, 7, 8};
+    troop.proficiencies = {92.5f, 61.25f, 70.f, 55.75f, 23.f, 40.5f, 23.f};
+    troop.skills = {0x00000321, 0x00021002, 0x01000000, 0x00000000, 0x00001000, 0x00000000};
+    troop.skillPoints = 1;
+    troop.attributePoints = 2;
+    troop.proficiencyPoints = 5;
+    troop.level = 6;
+    troop.gold = 1320;
+    troop.experience = 5480;
+    troop.health = 47.f;
+    troop.inventory[0] = {5, 0x0A000000};
+    troop.inventory[1] = {12, 0x00000023};
+    troop.inventory[4] = {17, 0};
+    troop.inventory[7] = {-1, 0x05000000};  // an empty slot with a leftover modifier
+    troop.equipped[0] = {3, 0x02000000};
+    troop.equipped[4] = {9, 0};
+    troop.equipped[5] = {21, 0x000000AF};
+    troop.faceKeys = {0x1234'5678'9ABC'DEF0, 0x0FED'CBA9'8765'4321, 0x2468'ACE0'1357'9BDF, 0x0F1E'2D3C'4B5A'6978};
+    return troop;
+}
+
+TroopSpec RegularTroop(std::int32_t index) {
+    TroopSpec troop;
+    troop.attributes = {6 + index % 9, 5 + index % 7, 4, 4 + index % 3};
+    troop.proficiencies.fill(static_cast<float>(20 + 5 * (index % 11)));
+    troop.skills[0] = static_cast<std::uint32_t>(index % 5);
+    troop.level = 1 + index % 24;
+    troop.classNo = index % 3;
+    return troop;
+}
+
+PartySpec MainPartyRecord() {
+    PartySpec party;
+    party.id = "p_main_party";
+    party.flags = kMainPartyFlags;
+    party.ids = {0, 0, 0, 0, 0, 0, -1, -1};  // menu_id and party_template_id 0
+    party.positions = {56.25f, 43.5f, 56.25f, 43.5f, 57.f, 44.75f, 0.f};
+    party.stacks = {{0, 1}};
+    party.tail.bearing = 1.5f;
+    party.tail.state = {72.f, 3.5f, 0.f, 0.f, 1.f, 1.f};
+    party.tail.labelVisible = 1;
+    party.tail.banditAttraction = 1.f;
+    party.tail.marshall = -1;
+    party.tail.bannerMapIcon = -1;
+    party.tail.extraMapIcon = -1;
+    party.tail.attachedTo = -1;
+    party.tail.slots = {0, 0, 0, 14, 0, 3};
+    return party;
+}
+
+PartySpec OtherParty(std::string id, std::string name, std::vector<StackSpec> stacks) {
+    PartySpec party;
+    party.id = std::move(id);
+    party.name = std::move(name);
+    party.flags = 0x0000'0400'0000'0201;
+    party.ids = {0, 3, 1, 2, 1, 1, -1, -1};
+    party.positions = {-12.5f, 30.f, -12.5f, 30.f, -11.75f, 31.25f, 0.5f};
+    party.stacks = std::move(stacks);
+    party.tail.bearing = 3.25f;
+    party.tail.state = {60.f, 0.f, 0.f, 2.f, 1.f, 0.5f};
+    party.tail.marshall = -1;
+    party.tail.bannerMapIcon = -1;
+    party.tail.extraMapIcon = -1;
+    party.tail.attachedTo = -1;
+    party.tail.slots = {1, 0, 7};
+    return party;
+}
+
+// Record 0 and a town with a lord's party attached to it, looters holding prisoners, and
+// three invalid records among them.
+std::vector<std::optional<PartySpec>> DefaultParties() {
+    PartySpec town = OtherParty("p_town_1", "Sargoth", {{14, 40, 3}, {15, 12}});
+    town.tail.attachedIds = {3};
+    town.tail.particleSystemIds = {2, 5};
+    PartySpec lord = OtherParty("p_lord_3", "Лорд Раглав", {{22, 1}, {14, 25, 6}, {16, 9}});
+    lord.tail.renamed = true;
+    lord.tail.extraText = "(besieging)";
+    lord.tail.attachedTo = 1;
+    lord.tail.isAttached = true;
+    PartySpec looters = OtherParty("p_looters_7", "Looters", {{31, 11, 2}, {7, 2, 0, 1}});
+    looters.tail.particleSystemIds = {9};
+    return {MainPartyRecord(), town, std::nullopt, lord, looters, std::nullopt, std::nullopt};
+}
+
+void WriteGameBlock(SaveWriter& out) {
+    out.Int32(0);  // unused
+    out.Float(0.25f).Float(0.125f).Float(1.3f).Float(4.f);  // cloud, haze, average difficulty and its period
+    out.String("").Bool(false);  // unused
+    // tutorial_flags, default_prisoner_price, encountered_party_1_id, encountered_party_2_id,
+    // current_menu_id, current_site_id, current_entry_no, current_mission_template_id,
+    // party_creation_min_random_value, party_creation_max_random_value
+    for (std::int32_t value : {3, 50, 4, -1, 12, -1, 0, -1, 0, 100}) out.Int32(value);
+    out.String("You have reached the town of Sargoth.");
+    for (int i = 0; i < 6; ++i) out.Int32(0);
+    out.Int64(0);
+    out.Float(0.f);  // rest_period
+    out.Int32(0).Int32(0).Int32(0);  // rest_time_speed, rest_is_interactive, rest_remain_attackable
+    if (!IsWarband(out.Version())) return;
+    for (std::string_view name : {"Infantry", "Archers", "Cavalry", "", "", "", "", "", ""}) out.String(name);
+}
+
+void WriteGlobalVariables(SaveWriter& out) {
+    const std::int64_t values[] = {0, 1, -1, 4500, 2, 1'000'000'007};
+    out.Slots(values);
+}
+
+void WriteTriggers(SaveWriter& out) {
+    struct Trigger {
+        std::int32_t status;
+        std::int64_t checkTimer, delayTimer, rearmTimer;
+    };
+    const Trigger triggers[] = {{0, 2'400'000, 0, 0}, {1, 0, 100'000, 0}, {2, 48'000, 0, 7'200'000}};
+    out.Count(std::size(triggers));
+    for (const Trigger& t : triggers) out.Int32(t.status).Int64(t.checkTimer).Int64(t.delayTimer).Int64(t.rearmTimer);
+}
+
+void WriteSimpleTriggers(SaveWriter& out) {
+    const std::int64_t checkTimers[] = {0, 500'000, 2'400'000, 12'000'000};
+    out.Slots(checkTimers);
+}
+
+void WriteQuests(SaveWriter& out) {
+    out.Int32(2);
+    out.Int32(1).Int32(12).Int32(3).Float(96.5f);  // progression, giver_troop_id, number, start_date
+    out.String("Deliver letters").String("Take the letters to the lord of Praven.").String("King Harlaus");
+    const std::int64_t slots[] = {1, 0, 12, 3};
+    out.Notes(out.NoteCount(), {"Harlaus asked you to deliver letters to Praven."}).Slots(slots);
+    out.Int32(0).Int32(-1).Int32(0).Float(0.f).String("").String("").String("");
+    out.Notes(out.NoteCount()).Slots({});
+}
+
+void WriteInfoPages(SaveWriter& out) {
+    out.Int32(2);
+    out.Notes(kInfoPageNotes, {"The Kingdom of Swadia", "", "Ruled by King Harlaus."});
+    out.Notes(kInfoPageNotes);
+}
+
+void WriteSites(SaveWriter& out) {
+    const std::vector<std::int64_t> sites[] = {{}, {1, 2}, {0, 5, -1}};
+    out.Count(std::size(sites));
+    for (const auto& slots : sites) out.Slots(slots);
+}
+
+void WriteFactions(SaveWriter& out) {
+    struct Faction {
+        std::string_view name;
+        bool renamed;
+        std::uint32_t color;
+        float relations[3];
+    };
+    const Faction factions[] = {{"Commoners", false, 0xAAAAAA, {1.f, 0.f, -0.05f}},
+                                {"Kingdom of Swadia", true, 0xDD8844, {0.f, 1.f, -0.5f}},
+                                {"Outlaws", false, 0x888888, {-0.05f, -0.5f, 1.f}}};
+    out.Count(std::size(factions));
+    for (const Faction& f : factions) {
+        const std::int64_t slots[] = {f.color, 0};
+        out.Slots(slots);
+        for (float relation : f.relations) out.Float(relation);
+        out.String(f.name).Bool(f.renamed).UInt32(f.color).Int32(0).Notes(out.NoteCount());
+    }
+}
+
+void WriteMapTracks(SaveWriter& out) {
+    out.Int32(3);
+    for (int i = 0; i < 3; ++i) {
+        const float x = 10.5f + static_cast<float>(i);
+        out.Float(x).Float(-x).Float(0.25f).Float(0.75f * static_cast<float>(i)).Float(2.f).Int32(i);
+    }
+}
+
+void WritePartyTemplates(SaveWriter& out) {
+    out.Int32(3);
+    for (std::int32_t i = 0; i < 3; ++i) {
+        const std::vector<std::int64_t> slots(static_cast<std::size_t>(i), i);
+        out.Int32(2 * i + 1).Int32(i).Int32(i / 2).Slots(slots);
+    }
+}
+
+// Writes a valid record (valid, raw_id and id, then the rest) and returns the offset of its
+// num_stacks.
+std::int32_t WriteParty(SaveWriter& out, const PartySpec& party, std::int32_t index) {
+    out.Int32(1).Int32(index).Int32(index).String(party.id).String(party.name).UInt64(party.flags);
+    for (std::int32_t id : party.ids) out.Int32(id);
+    for (float position : party.positions) out.Float(position);
+    const std::int32_t numStacks = out.Offset();
+    out.Count(party.stacks.size());
+    for (const StackSpec& s : party.stacks) out.Int32(s.troop).Int32(s.count).Int32(s.wounded).Int32(s.flags);
+    const PartyTail& tail = party.tail;
+    out.Float(tail.bearing).Bool(tail.renamed).String(tail.extraText);
+    for (float value : tail.state) out.Float(value);
+    out.Int32(tail.labelVisible).Float(tail.banditAttraction);
+    if (HasMarshall(out.Version())) out.Int32(tail.marshall);
+    out.Int64(tail.ignorePlayerTimer).Int32(tail.bannerMapIcon);
+    if (HasCombatSettingsAndMapIcons(out.Version())) {
+        out.Int32(tail.extraMapIcon);
+        for (float value : tail.extraMapIconMotion) out.Float(value);
+    }
+    if (HasPartyMarker(out.Version())) out.Int32(-1);
+    if (IsWarband(out.Version())) out.Int32(tail.attachedTo);
+    out.Bool(tail.isAttached).Ids(tail.attachedIds).Ids(tail.particleSystemIds);
+    out.Notes(out.NoteCount()).Slots(tail.slots);
+    return numStacks;
+}
+
+// A non-hero stack's entry: experience, num_upgradeable and, for the first 32 stacks, 32
+// troop_dnas, distinct and non-zero across all entries.
+void WriteStackRecord(SaveWriter& out, std::int32_t stackIndex, StackRecordSpec values) {
+    out.Float(values.experience).Int32(values.numUpgradeable);
+    if (stackIndex >= kStackRecordsWithDnas) return;
+    for (std::int32_t i = 1; i <= kTroopDnas; ++i) {
+        const auto n = static_cast<std::uint32_t>(stackIndex * kTroopDnas + i);
+        out.UInt32(n * 2654435761u);  // an odd factor keeps distinct values distinct and non-zero
+    }
+}
+
+void WriteMapEvents(SaveWriter& out) {
+    out.Int32(3).Int32(5);  // records, events created
+    out.Int32(1).Int32(3).String("").Int32(1);  // valid, id, unused, type (battle)
+    for (float value : {20.5f, -8.25f, 20.5f, -8.25f, 0.f, 0.f}) out.Float(value);
+    out.Int32(4).Int32(3).Int64(150'000).Float(0.5f);  // attacker, defender, simulation timer, next
+    out.Int32(0);
+    out.Int32(1).Int32(4).String("").Int32(2);
+    for (float value : {-3.f, 14.75f, -3.f, 14.75f, 0.f, 0.f}) out.Float(value);
+    out.Int32(3).Int32(1).Int64(0).Float(0.f);
+}
+
+// Returns the offset of the hero block's inventory_items. Up to 1011 the block begins with
+// faction_id and holds level where Warband holds faction_id, and its notes close it.
+std::int32_t WriteHeroBlock(SaveWriter& out, const TroopSpec& troop) {
+    const bool warband = IsWarband(out.Version());
+    if (!warband) out.Int32(troop.factionId);
+    out.UInt32(troop.gold).Int32(troop.experience).Float(troop.health);
+    out.Int32(warband ? troop.factionId : troop.level);
+    const std::int32_t inventory = out.Offset();
+    out.Items(troop.inventory).Items(troop.equipped);
+    for (std::uint64_t key : troop.faceKeys) out.UInt64(key);
+    if (!warband) {
+        out.Notes(out.NoteCount());
+        return inventory;
+    }
+    out.Bool(troop.renamed);
+    if (troop.renamed) out.String(troop.name).String(troop.namePlural);
+    return inventory;
+}
+
+// Returns the offset of the inventory_items, -1 without the hero block.
+std::int32_t WriteTroop(SaveWriter& out, const TroopSpec& troop, bool heroBlock,
+                        std::span<const std::int64_t> zeroSlots) {
+    const bool warband = IsWarband(out.Version());
+    out.Slots(troop.slots.empty() ? zeroSlots : std::span<const std::int64_t>(troop.slots));
+    for (std::int32_t attribute : troop.attributes) out.Int32(attribute);
+    for (float proficiency : troop.proficiencies) out.Float(proficiency);
+    for (std::uint32_t word : troop.skills) out.UInt32(word);
+    if (warband) out.Notes(out.NoteCount());
+    out.UInt64(troop.flags).Int32(troop.siteIdAndEntryNo);
+    out.Int32(troop.skillPoints).Int32(troop.attributePoints).Int32(troop.proficiencyPoints);
+    if (warband) out.Int32(troop.level);
+    const std::int32_t inventory = heroBlock ? WriteHeroBlock(out, troop) : -1;
+    if (warband) out.Int32(troop.classNo);
+    return inventory;
+}
+
+void WriteItemKinds(SaveWriter& out, std::int32_t count) {
+    out.Int32(count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int64_t slots[] = {i % 4, 0, 10 * i};
+        out.Slots(slots);
+    }
+}
+
+bool IsHero(const TroopSpec& troop) { return (troop.flags & kHeroFlag) != 0; }
+
+}  // namespace
+
+GameSave::GameSave(std::int32_t version)
+    : version_(version),
+      slotCount_(IsWarband(version) ? 256 : 128),
+      allTroopsCarryHeroBlock_(!IsWarband(version)),
+      gameTime_(22'150'000),  // 221.5 hours
+      troops_{PlayerTroop()},
+      parties_(DefaultParties()) {
+    PlayerName("Ilsa");
+    TroopAt(kDefaultTroops - 1);
+}
+
+GameSave& GameSave::PlayerName(std::string utf8) {
+    MainParty().name = utf8;
+    playerName_ = std::move(utf8);
+    return *this;
+}
+
+GameSave& GameSave::SlotCount(std::int32_t numSlots) {
+    if (numSlots < 0) throw std::invalid_argument("negative slot count");
+    slotCount_ = numSlots;
+    return *this;
+}
+
+GameSave& GameSave::Troop(std::int32_t index, TroopSpec troop) {
+    TroopAt(index) = std::move(troop);
+    return *this;
+}
+
+TroopSpec& GameSave::TroopAt(std::int32_t index) {
+    if (index < 0) throw std::out_of_range("negative troop index");
+    for (auto next = static_cast<std::int32_t>(troops_.size()); next <= index; ++next) troops_.push_back(RegularTroop(next));
+    return troops_[static_cast<std::size_t>(index)];
+}
+
+GameSave& GameSave::Stack(StackSpec stack) {
+    TroopAt(stack.troop);  // grows the troop list to hold it
+    MainParty().stacks.push_back(stack);
+    return *this;
+}
+
+GameSave& GameSave::StackRecord(std::int32_t stackIndex, float experience, std::int32_t numUpgradeable) {
+    if (stackIndex < 0 || stackIndex >= static_cast<std::int32_t>(MainParty().stacks.size()))
+        throw std::out_of_range("no such stack in the main party");
+    stackRecords_[stackIndex] = {experience, numUpgradeable};
+    return *this;
+}
+
+GameSave& GameSave::PartyFloatAfterStacks(float bearing) {
+    MainParty().tail.bearing = bearing;
+    return *this;
+}
+
+GameSave& GameSave::AllTroopsCarryHeroBlock(bool carried) {
+    allTroopsCarryHeroBlock_ = carried;
+    return *this;
+}
+
+GameSave& GameSave::GameTime(std::uint64_t units) {
+    gameTime_ = units;
+    return *this;
+}
+
+PartySpec& GameSave::MainParty() { return *parties_.front(); }
+const PartySpec& GameSave::MainParty() const { return *parties_.front(); }
+
+bool GameSave::CarriesHeroBlock(const TroopSpec& troop) const { return allTroopsCarryHeroBlock_ || IsHero(troop); }
+
+// Enough item kinds for every item a troop holds.
+std::int32_t GameSave::ItemKindCount() const {
+    std::int32_t count = kDefaultItemKinds;
+    for (const TroopSpec& troop : troops_) {
+        for (const auto& [kind, flags] : troop.inventory) count = std::max(count, kind + 1);
+        for (const auto& [kind, flags] : troop.equipped) count = std::max(count, kind + 1);
+    }
+    return count;
+}
+
+StackRecordSpec GameSave::StackRecordValues(std::int32_t stackIndex) const {
+    const auto chosen = stackRecords_.find(stackIndex);
+    if (chosen != stackRecords_.end()) return chosen->second;
+    return {48.f * static_cast<float>(stackIndex), stackIndex % 7};
+}
+
+void GameSave::WriteHeader(SaveWriter& out, BuiltSave& built) const {
+    out.Bytes("WRDR").Int32(version_).Int32(0).String("Vantorel test save");
+    built.playerNameOffset = out.Offset();
+    out.String(playerName_).Int32(troops_.front().level);
+    const auto hours = static_cast<std::int32_t>(gameTime_ / kUnitsPerHour);
+    out.Float(static_cast<float>(static_cast<double>(gameTime_) / kUnitsPerHour)).UInt64(gameTime_);
+    out.Int32(0x5EED).Int32(0);  // random_seed, save_mode (saving allowed)
+    if (HasCombatSettingsAndMapIcons(version_)) {
+        for (std::int32_t value : {1, 1, 0, 0, 2}) out.Int32(value);
+    }
+    out.Int64(static_cast<std::int64_t>(gameTime_));  // date_timer
+    const std::int32_t days = hours / 24;
+    out.Int32(hours).Int32(days).Int32(days / 7).Int32(days / 30).Int32(0);
+}
+
+void GameSave::WritePartyRecords(SaveWriter& out, BuiltSave& built) const {
+    out.Count(parties_.size()).Count(parties_.size() + 4);  // records, parties created
+    for (std::size_t i = 0; i < parties_.size(); ++i) {
+        if (!parties_[i]) {
+            out.Int32(0);
+            continue;
+        }
+        const std::int32_t numStacks = WriteParty(out, *parties_[i], static_cast<std::int32_t>(i));
+        if (i == 0) built.numStacks = numStacks;
+    }
+}
+
+// One entry per stack of the main party: none for a hero's stack.
+void GameSave::WriteStackRecords(SaveWriter& out, BuiltSave& built) const {
+    built.stackRecords = out.Offset();
+    const std::vector<StackSpec>& stacks = MainParty().stacks;
+    for (std::int32_t k = 0; k < static_cast<std::int32_t>(stacks.size()); ++k) {
+        const std::int32_t start = out.Offset();
+        const auto troop = static_cast<std::size_t>(stacks[static_cast<std::size_t>(k)].troop);
+        if (!IsHero(troops_.at(troop))) WriteStackRecord(out, k, StackRecordValues(k));
+        built.stackRecordOffsets.push_back(start);
+        built.stackRecordSizes.push_back(out.Offset() - start);
+    }
+}
+
+void GameSave::WriteTroops(SaveWriter& out, BuiltSave& built) const {
+    const std::vector<std::int64_t> zeroSlots(static_cast<std::size_t>(slotCount_), 0);
+    out.Count(troops_.size());
+    built.troop0 = out.Offset();
+    built.renown = built.troop0 + 4 + 8 * 7;
+    for (std::size_t i = 0; i < troops_.size(); ++i) {
+        const std::int32_t inventory = WriteTroop(out, troops_[i], CarriesHeroBlock(troops_[i]), zeroSlots);
+        if (i == 0) built.inventory = inventory;
+    }
+    if (built.inventory >= 0) built.faceKeys = built.inventory + 848;
+}
+
+BuiltSave GameSave::Build() const {
+    SaveWriter out(version_);
+    BuiltSave built;
+    WriteHeader(out, built);
+    WriteGameBlock(out);
+    WriteGlobalVariables(out);
+    WriteTriggers(out);
+    WriteSimpleTriggers(out);
+    WriteQuests(out);
+    if (IsWarband(version_)) WriteInfoPages(out);
+    WriteSites(out);
+    WriteFactions(out);
+    WriteMapTracks(out);
+    WritePartyTemplates(out);
+    WritePartyRecords(out, built);
+    WriteStackRecords(out, built);
+    WriteMapEvents(out);
+    WriteTroops(out, built);
+    for (int i = 0; i < 42; ++i) out.Int32(0);  // unused
+    WriteItemKinds(out, ItemKindCount());
+    const TroopSpec& player = troops_.front();
+    out.UInt64(player.faceKeys[0]).UInt64(player.faceKeys[1]);
+    // player_kill_count, player_wounded_count, player_own_troop_kill_count, player_own_troop_wounded_count
+    out.Int32(37).Int32(12).Int32(2).Int32(9);
+    built.bytes = out.Take();
+    return built;
+}
+
+BuiltSave FirstDaySave(std::int32_t version) {
+    GameSave save(version);
+    save.GameTime(7 * kUnitsPerHour + 50'000);  // 7.5 hours
+    // A new party: after the player's stack comes a bearing of 0.0 and zeros, but for the
+    // -1 of 1.144 and later and the party it is attached to, none (-1). Read as 16-byte
+    // member records from where stack 1 would be, only the sixth has bytes 2 and 3 both
+    // non-zero: a reader by that end mark finds five members in the party's own fields.
+    PartyTail& tail = save.MainParty().tail;
+    tail = {};
+    tail.attachedTo = -1;
+    tail.slots.assign(100, 0);
+    return save.Build();
+}
+
+BuiltSave DemoSave() {
+    constexpr std::int32_t kBorcha = 36;
+    GameSave save(1174);
+    save.PlayerName("Vantorel");
+    save.TroopAt(kBorcha).flags = kHeroFlag;
+    // Borcha; Swadian knights, Vaegir archers, Nord huscarls; looters and sea raiders held.
+    for (const StackSpec& stack : {StackSpec{kBorcha, 1}, StackSpec{7, 5, 2}, StackSpec{10, 12}, StackSpec{19, 8, 1},
+                                   StackSpec{27, 7, 0, 1}, StackSpec{31, 3, 0, 1}})
+        save.Stack(stack);
+    TroopSpec& player = save.TroopAt(0);
+    player.slots.assign(256, 0);
+    player.slots[7] = 1250;
+    // item, state, modifier: a balanced long sword, a mail shirt, arrows, bread with 30
+    // portions left, a horse with 120 hit points, ...
+    constexpr std::uint32_t kSlots[][3] = {{4, 0, 10}, {17, 0, 0}, {14, 0, 9}, {14, 0, 0}, {12, 0, 12}, {25, 0, 1},
+                                           {22, 0, 9}, {20, 30, 0}, {28, 120, 15}, {29, 0, 0}, {30, 0, 0}, {31, 0, 0}};
+    player.inventory = EmptyItemSlots<96>();
+    for (std::size_t k = 0; k < std::size(kSlots); ++k)
+        player.inventory[k] = {static_cast<std::int32_t>(kSlots[k][0]), kSlots[k][1] | kSlots[k][2] << 24};
+    return save.Build();
+}
+
+}  // namespace vantorel::demo

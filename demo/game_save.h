@@ -1,0 +1,164 @@
+#pragma once
+// Builds small but complete saves: every section in file order, laid out by the game
+// version's rules, so that a save walker reads each one to its last byte.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vantorel::demo {
+
+inline constexpr std::uint64_t kHeroFlag = 0x10;                 // tf_hero in a troop's flags
+inline constexpr std::uint64_t kPlayerTroopFlags = 0x10000010;
+inline constexpr std::uint64_t kMainPartyFlags = 0x100000;
+
+// A built file and where its fields ended up. -1 marks a field the file does not hold.
+struct BuiltSave {
+    std::string bytes;
+    std::int32_t playerNameOffset = -1;  // the header player_name string's length field
+    std::int32_t troop0 = -1;            // first byte of troop 0's record (its num_slots)
+    std::int32_t inventory = -1;         // I: troop 0's inventory_items (-1 without its hero block)
+    std::int32_t faceKeys = -1;          // F = I + 848
+    std::int32_t renown = -1;            // troop 0's slot 7 (troop0 + 4 + 56)
+    std::int32_t numStacks = -1;         // party record 0's num_stacks field
+    std::int32_t stackRecords = -1;      // first byte of the player party stack records
+    // Per stack of party record 0: the offset of its entry (for a hero, where it would be)
+    // and its size, 0, 8 or 136.
+    std::vector<std::int32_t> stackRecordOffsets;
+    std::vector<std::int32_t> stackRecordSizes;
+};
+
+using ItemSlot = std::pair<std::int32_t, std::uint32_t>;  // item_kind_id (-1 = empty), item_flags
+
+template <std::size_t N>
+constexpr std::array<ItemSlot, N> EmptyItemSlots() {
+    std::array<ItemSlot, N> slots{};
+    slots.fill({-1, 0});
+    return slots;
+}
+
+struct TroopSpec {  // one troop record
+    std::uint64_t flags = 0;          // kHeroFlag = hero
+    std::vector<std::int64_t> slots;  // empty means the save's slot count of zeros
+    std::array<std::int32_t, 4> attributes{};
+    std::array<float, 7> proficiencies{};
+    std::array<std::uint32_t, 6> skills{};
+    std::int32_t siteIdAndEntryNo = 0;
+    std::int32_t skillPoints = 0, attributePoints = 0, proficiencyPoints = 0, level = 1;
+    // the hero block, written when the record carries one
+    std::uint32_t gold = 0;
+    std::int32_t experience = 0;
+    float health = 50.f;
+    std::int32_t factionId = 0;
+    std::array<ItemSlot, 96> inventory = EmptyItemSlots<96>();
+    std::array<ItemSlot, 10> equipped = EmptyItemSlots<10>();
+    std::array<std::uint64_t, 4> faceKeys{};
+    bool renamed = false;  // the names are stored only after 1011
+    std::string name, namePlural;
+    std::int32_t classNo = 0;  // after 1011 only
+};
+
+struct StackSpec {
+    std::int32_t troop, count, wounded = 0, flags = 0;  // flags bit 0 = prisoners
+};
+
+// Everything a valid party record holds after its stack list.
+struct PartyTail {
+    float bearing = 0.f;
+    bool renamed = false;
+    std::string extraText;
+    std::array<float, 6> state{};  // morale, hunger, unused, patrol_radius, initiative, helpfulness
+    std::int32_t labelVisible = 0;
+    float banditAttraction = 0.f;
+    std::int32_t marshall = 0;
+    std::int64_t ignorePlayerTimer = 0;
+    std::int32_t bannerMapIcon = 0, extraMapIcon = 0;
+    std::array<float, 4> extraMapIconMotion{};  // up/down distance and frequency, rotate and fade frequency
+    std::int32_t attachedTo = 0;
+    bool isAttached = false;
+    std::vector<std::int32_t> attachedIds, particleSystemIds;
+    std::vector<std::int64_t> slots;
+};
+
+struct PartySpec {  // one valid party record; its notes are empty
+    std::string id, name;
+    std::uint64_t flags = 0;
+    // menu_id, party_template_id, faction_id, personality, default_behavior, current_behavior,
+    // default_behavior_object_id, current_behavior_object_id
+    std::array<std::int32_t, 8> ids{};
+    std::array<float, 7> positions{};  // initial x/y, target x/y, x/y/z
+    std::vector<StackSpec> stacks;
+    PartyTail tail;
+};
+
+struct StackRecordSpec {
+    float experience;
+    std::int32_t numUpgradeable;
+};
+
+class SaveWriter;
+
+class GameSave {
+public:
+    // Any version: 1011 (the original game), 1100, 1140, 1168, 1174 ...
+    explicit GameSave(std::int32_t version);
+
+    // The header player_name and party record 0's name.
+    GameSave& PlayerName(std::string utf8);
+    // The troops' slot count: 256 by default, 128 up to 1011.
+    GameSave& SlotCount(std::int32_t numSlots);
+    // Troop 0 is the player, a hero with kPlayerTroopFlags; the other 39 default troops are
+    // regular. A higher index grows the list with regular troops.
+    GameSave& Troop(std::int32_t index, TroopSpec troop);
+    TroopSpec& TroopAt(std::int32_t index);
+    // Appended to party record 0 after stack 0 (troop 0, one man); grows the troop list to
+    // hold the stack's troop.
+    GameSave& Stack(StackSpec stack);
+    // The values of a stack's player party stack record; a hero's stack has none.
+    GameSave& StackRecord(std::int32_t stackIndex, float experience, std::int32_t numUpgradeable);
+    // The bearing after party record 0's stacks (1.5 by default).
+    GameSave& PartyFloatAfterStacks(float bearing);
+    // The module setting of the original game: every troop record carries the hero block.
+    // On by default up to 1011, off after.
+    GameSave& AllTroopsCarryHeroBlock(bool carried);
+    // 100000 units per game hour; the header's date and counters follow it.
+    GameSave& GameTime(std::uint64_t units);
+    PartySpec& MainParty();
+    const PartySpec& MainParty() const;
+
+    BuiltSave Build() const;
+
+private:
+    bool CarriesHeroBlock(const TroopSpec& troop) const;
+    std::int32_t ItemKindCount() const;
+    StackRecordSpec StackRecordValues(std::int32_t stackIndex) const;
+    void WriteHeader(SaveWriter& out, BuiltSave& built) const;
+    void WritePartyRecords(SaveWriter& out, BuiltSave& built) const;
+    void WriteStackRecords(SaveWriter& out, BuiltSave& built) const;
+    void WriteTroops(SaveWriter& out, BuiltSave& built) const;
+
+    std::int32_t version_;
+    std::int32_t slotCount_;
+    bool allTroopsCarryHeroBlock_;
+    std::uint64_t gameTime_;
+    std::string playerName_;
+    std::vector<TroopSpec> troops_;
+    std::vector<std::optional<PartySpec>> parties_;  // no value: an invalid record
+    std::map<std::int32_t, StackRecordSpec> stackRecords_;
+};
+
+// A save from a new game's first day: the main party holds only the player, its bearing is
+// 0.0, and the 50 records of 16 bytes from where stack 1 would be never have bytes 2 and 3
+// both non-zero.
+BuiltSave FirstDaySave(std::int32_t version);
+
+// The bundled demo's save (version 1174) for the demo game's Native module: the player
+// with the companion Borcha, three stacks of regular troops and two of prisoners, twelve
+// filled slots, a renown of 1250.
+BuiltSave DemoSave();
+
+}  // namespace vantorel::demo

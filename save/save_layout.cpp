@@ -1,0 +1,439 @@
+#include "save/save_layout.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <set>
+
+namespace vantorel {
+
+namespace {
+
+constexpr std::string_view kMagic = "WRDR";
+constexpr std::string_view kMainPartyId = "p_main_party";
+constexpr std::int32_t kFullStackRecord = 136;  // experience, upgradeable count, 32 dna values
+constexpr std::int32_t kShortStackRecord = 8;   // experience, upgradeable count
+constexpr std::int32_t kFullRecordStacks = 32;
+// A player party with more stacks than this is not walked: each possible length of its
+// stack records would cost a walk of the rest of the file.
+constexpr std::int32_t kMostStacksWalked = 512;
+constexpr unsigned kRecordsPerPump = 256;
+
+// Where and why a walk stopped.
+struct WalkStop {
+    std::size_t at;
+    std::string field;
+};
+
+struct Gates {
+    explicit Gates(std::int32_t v)
+        : warband(v > 1011), marshall((v >= 900 && v < 1000) || v >= 1020), mapIcons(v > 1136), partyExtra(v > 1143) {}
+    bool warband;     // class names, info pages, 16 notes, the note's bool, the Warband troop layout
+    bool marshall;    // the party's marshall field
+    bool mapIcons;    // combat settings in the game block, extra map icon fields per party
+    bool partyExtra;  // one more int32 per party
+    int Notes() const { return warband ? 16 : 8; }
+};
+
+// Hands control to the window now and then, counted over every walk of one file.
+class Pacer {
+public:
+    explicit Pacer(const Pump& pump) : pump_(pump) {}
+    void Tick() {
+        if (++ticks_ % kRecordsPerPump == 0) pump_();
+    }
+
+private:
+    const Pump& pump_;
+    unsigned ticks_ = 0;
+};
+
+class Reader {
+public:
+    Reader(std::string_view bytes, std::size_t pos, Pacer& pacer) : bytes_(bytes), pos_(pos), pacer_(pacer) {}
+
+    std::size_t Pos() const { return pos_; }
+    std::size_t Left() const { return bytes_.size() - pos_; }
+
+    [[noreturn]] void Stop(std::string field) const { StopAt(pos_, std::move(field)); }
+    [[noreturn]] static void StopAt(std::size_t pos, std::string field) { throw WalkStop{pos, std::move(field)}; }
+
+    void Skip(std::size_t n, const char* field) {
+        if (Left() < n) Stop(field);
+        pos_ += n;
+    }
+    template <typename T>
+    T Get(const char* field) {
+        if (Left() < sizeof(T)) Stop(field);
+        T value;
+        std::memcpy(&value, bytes_.data() + pos_, sizeof(T));
+        pos_ += sizeof(T);
+        return value;
+    }
+    std::int32_t Int(const char* field) { return Get<std::int32_t>(field); }
+    std::uint64_t U64(const char* field) { return Get<std::uint64_t>(field); }
+    bool Bool(const char* field) {
+        const auto value = Get<std::uint8_t>(field);
+        if (value > 1) StopAt(pos_ - 1, std::string(field) + " (a bool that is not 0 or 1)");
+        return value == 1;
+    }
+    // A count of entries of at least minEntry bytes each, which must fit in what is left.
+    std::int32_t Count(const char* field, std::size_t minEntry) {
+        const std::int32_t n = Int(field);
+        if (n < 0 || static_cast<std::size_t>(n) > Left() / minEntry)
+            StopAt(pos_ - 4, std::string(field) + " (" + std::to_string(n) + " does not fit in the file)");
+        return n;
+    }
+    std::string_view String(const char* field) {
+        const std::int32_t n = Count(field, 1);
+        const std::string_view text = bytes_.substr(pos_, static_cast<std::size_t>(n));
+        pos_ += static_cast<std::size_t>(n);
+        return text;
+    }
+    void Slots(const char* field) { Skip(8 * static_cast<std::size_t>(Count(field, 8)), field); }
+    // A 0 or 1 flag stored as an int32.
+    bool Valid(const char* field) {
+        const std::int32_t value = Int(field);
+        if (value != 0 && value != 1) StopAt(pos_ - 4, std::string(field) + " (not 0 or 1)");
+        return value == 1;
+    }
+    // One step of a record loop.
+    void Tick() { pacer_.Tick(); }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_;
+    Pacer& pacer_;
+};
+
+std::int32_t Offset(std::size_t pos) { return static_cast<std::int32_t>(pos); }
+
+class Walk {
+public:
+    Walk(Reader& r, Gates gates) : r_(r), gates_(gates) {}
+
+    void Notes(int count) {
+        for (int i = 0; i < count; ++i) {
+            r_.String("note text");
+            r_.Skip(8, "note value");
+            if (gates_.warband) r_.Bool("note available");
+        }
+    }
+
+    void GameBlock(SaveLayout& layout) {
+        r_.Skip(4, "module version");
+        r_.String("savegame name");
+        layout.playerName = std::string(r_.String("player name"));
+        r_.Skip(4 + 4 + 8 + 8, "player level, date, game time, random seed, save mode");
+        if (gates_.mapIcons) r_.Skip(20, "combat settings");
+        r_.Skip(8 + 20 + 4 + 16, "date timer, calendar, weather");
+        r_.String("unused string");
+        r_.Bool("unused bool");
+        r_.Skip(40, "tutorial flags to party creation values");
+        r_.String("game log");
+        r_.Skip(24 + 8 + 4 + 12, "rest settings");
+        if (gates_.warband)
+            for (int i = 0; i < 9; ++i) r_.String("class name");
+    }
+
+    // A section of count records, each walked by record.
+    template <typename Record>
+    void Records(const char* field, std::size_t minEntry, Record record) {
+        const std::int32_t n = r_.Count(field, minEntry);
+        for (std::int32_t i = 0; i < n; ++i) {
+            record();
+            r_.Tick();
+        }
+    }
+
+    void SectionsBeforeParties() {
+        Records("global variables", 8, [&] { r_.Skip(8, "global variable"); });
+        Records("triggers", 28, [&] { r_.Skip(28, "trigger"); });
+        Records("simple triggers", 8, [&] { r_.Skip(8, "simple trigger"); });
+        Records("quests", 4, [&] { Quest(); });
+        if (gates_.warband) Records("info pages", 16, [&] { Notes(16); });
+        Records("sites", 4, [&] { r_.Slots("site slots"); });
+        const std::int32_t factions = r_.Count("factions", 4);
+        for (std::int32_t i = 0; i < factions; ++i) {
+            Faction(factions);
+            r_.Tick();
+        }
+        Records("map tracks", 24, [&] { r_.Skip(24, "map track"); });
+        Records("party templates", 16, [&] {
+            r_.Skip(12, "party template counts");
+            r_.Slots("party template slots");
+        });
+    }
+
+    void CheckPlayerStack(const SaveLayout& layout) const {
+        if (layout.stacks.empty() || layout.stacks[0].troop != 0)
+            Reader::StopAt(static_cast<std::size_t>(layout.numStacks), "party record 0 (its first stack is not the player)");
+        if (layout.stacks.size() > kMostStacksWalked)
+            Reader::StopAt(static_cast<std::size_t>(layout.numStacks), "num_stacks (more stacks than the editor walks)");
+    }
+
+    void Quest() {
+        r_.Skip(16, "quest progression, giver, number, start date");
+        for (const char* field : {"quest title", "quest text", "quest giver"}) r_.String(field);
+        Notes(gates_.Notes());
+        r_.Slots("quest slots");
+    }
+
+    void Faction(std::int32_t factions) {
+        r_.Slots("faction slots");
+        r_.Skip(4 * static_cast<std::size_t>(factions), "faction relations");
+        r_.String("faction name");
+        r_.Bool("faction renamed");
+        r_.Skip(8, "faction color");
+        Notes(gates_.Notes());
+    }
+
+    void Parties(SaveLayout& layout) {
+        const std::int32_t n = r_.Count("party records", 4);
+        r_.Skip(4, "parties created");
+        for (std::int32_t i = 0; i < n; ++i) {
+            Party(i == 0 ? &layout : nullptr);
+            r_.Tick();
+        }
+    }
+
+    // One party record; for record 0 the player's party is noted in layout.
+    void Party(SaveLayout* layout) {
+        if (!r_.Valid("party valid")) {
+            if (layout != nullptr) r_.Stop("party record 0 (not valid)");
+            return;
+        }
+        r_.Skip(8, "party ids");
+        const std::string_view id = r_.String("party id");
+        if (layout != nullptr && id != kMainPartyId) r_.Stop("party record 0 (its id is not p_main_party)");
+        r_.String("party name");
+        r_.Skip(8 + 32 + 28, "party flags, behaviour, positions");
+        if (layout != nullptr) layout->numStacks = Offset(r_.Pos());
+        const std::int32_t stacks = r_.Count("num_stacks", 16);
+        for (std::int32_t k = 0; k < stacks; ++k) {
+            StackLayout stack;
+            stack.offset = Offset(r_.Pos());
+            stack.troop = r_.Int("stack troop");
+            stack.count = r_.Int("stack count");
+            stack.wounded = r_.Int("stack wounded");
+            stack.flags = r_.Int("stack flags");
+            if (layout != nullptr) layout->stacks.push_back(stack);
+        }
+        r_.Skip(4, "party bearing");
+        r_.Bool("party renamed");
+        r_.String("party extra text");
+        r_.Skip(24 + 4 + 4, "party morale to bandit attraction");
+        if (gates_.marshall) r_.Skip(4, "party marshall");
+        r_.Skip(8 + 4, "party timer, banner icon");
+        if (gates_.mapIcons) r_.Skip(20, "party extra map icon");
+        if (gates_.partyExtra) r_.Skip(4, "party extra field");
+        if (gates_.warband) r_.Skip(4, "attached to party");
+        r_.Bool("party is attached");
+        r_.Skip(4 * static_cast<std::size_t>(r_.Count("attached parties", 4)), "attached parties");
+        r_.Skip(4 * static_cast<std::size_t>(r_.Count("particle systems", 4)), "particle systems");
+        Notes(gates_.Notes());
+        r_.Slots("party slots");
+    }
+
+    void MapEvents() {
+        const std::int32_t n = r_.Count("map event records", 4);
+        r_.Skip(4, "map events created");
+        for (std::int32_t i = 0; i < n; ++i) {
+            if (r_.Valid("map event valid")) {
+                r_.Skip(4, "map event id");
+                r_.String("map event unused string");
+                r_.Skip(4 + 24 + 8 + 8 + 4, "map event fields");
+            }
+            r_.Tick();
+        }
+    }
+
+    // The troop records; every troop carries the hero block when allHeroBlocks.
+    void Troops(SaveLayout& layout, bool allHeroBlocks) {
+        const std::int32_t n = r_.Count("troops", 4);
+        if (n == 0) r_.Stop("troops (none: the player is missing)");
+        layout.troopHero.assign(static_cast<std::size_t>(n), false);
+        for (std::int32_t i = 0; i < n; ++i) {
+            const bool hero = Troop(i == 0 ? &layout.player : nullptr, allHeroBlocks);
+            layout.troopHero[static_cast<std::size_t>(i)] = hero;
+            r_.Tick();
+        }
+    }
+
+    // One troop record; for troop 0 its field offsets go to player. True for a hero.
+    bool Troop(PlayerTroop* player, bool allHeroBlocks) {
+        PlayerTroop at;
+        at.record = Offset(r_.Pos());
+        at.numSlots = r_.Count("troop slots", 8);
+        r_.Skip(8 * static_cast<std::size_t>(at.numSlots), "troop slots");
+        at.attributes = Offset(r_.Pos());
+        r_.Skip(16, "troop attributes");
+        at.proficiencies = Offset(r_.Pos());
+        r_.Skip(28, "troop proficiencies");
+        at.skills = Offset(r_.Pos());
+        r_.Skip(24, "troop skills");
+        if (gates_.warband) Notes(16);
+        at.flags = Offset(r_.Pos());
+        const bool hero = (r_.U64("troop flags") & kHeroFlag) != 0;
+        r_.Skip(4, "troop site");
+        at.points = Offset(r_.Pos());
+        r_.Skip(12, "troop points");
+        if (gates_.warband) {
+            at.level = Offset(r_.Pos());
+            r_.Skip(4, "troop level");
+        }
+        if (hero || allHeroBlocks) {
+            HeroBlock(at);
+        } else if (player != nullptr) {
+            r_.Stop("troop 0 (no hero block: the player's inventory is missing)");
+        }
+        if (gates_.warband) r_.Skip(4, "troop class");
+        if (player != nullptr) *player = at;
+        return hero;
+    }
+
+    void HeroBlock(PlayerTroop& at) {
+        if (!gates_.warband) r_.Skip(4, "troop faction");
+        at.gold = Offset(r_.Pos());
+        at.experience = at.gold + 4;
+        at.health = at.gold + 8;
+        r_.Skip(12, "troop gold, experience, health");
+        if (!gates_.warband) {
+            at.level = Offset(r_.Pos());
+            r_.Skip(4, "troop level");
+        } else {
+            r_.Skip(4, "troop faction");
+        }
+        at.inventory = Offset(r_.Pos());
+        at.faceKeys = at.inventory + 848;
+        r_.Skip(768 + 80 + 32, "troop inventory, equipment, face keys");
+        if (gates_.warband) {
+            if (r_.Bool("troop renamed")) {
+                r_.String("troop name");
+                r_.String("troop plural name");
+            }
+        } else {
+            Notes(8);
+        }
+    }
+
+    void SectionsAfterTroops() {
+        r_.Skip(42 * 4, "unused section");
+        Records("item kinds", 4, [&] { r_.Slots("item kind slots"); });
+        r_.Skip(16, "player face keys");
+        r_.Skip(16, "kill counts");
+        if (r_.Left() != 0) r_.Stop("end of file (" + std::to_string(r_.Left()) + " bytes after the kill counts)");
+    }
+
+private:
+    Reader& r_;
+    Gates gates_;
+};
+
+}  // namespace
+
+namespace {
+
+SaveLayout NotExact(SaveLayout layout, const WalkStop& stop) {
+    layout.exact = false;
+    layout.stoppedAt = Offset(stop.at);
+    layout.stoppedField = stop.field;
+    return layout;
+}
+
+std::int32_t StackRecordSize(const SaveLayout& layout, std::size_t k) {
+    if (layout.IsHero(layout.stacks[k].troop)) return 0;
+    return k < kFullRecordStacks ? kFullStackRecord : kShortStackRecord;
+}
+
+// The length of the stack records that the troops' own hero flags call for.
+std::int32_t StackRecordLength(const SaveLayout& layout) {
+    std::int32_t length = 0;
+    for (std::size_t k = 0; k < layout.stacks.size(); ++k) length += StackRecordSize(layout, k);
+    return length;
+}
+
+// Every length the stack records can have before the troops tell which stacks are heroes.
+std::set<std::int32_t> PossibleStackRecordLengths(std::int32_t stacks) {
+    std::set<std::int32_t> lengths;
+    for (std::int32_t full = 0; full <= std::min(stacks, kFullRecordStacks); ++full)
+        for (std::int32_t shorter = 0; shorter <= std::max(0, stacks - kFullRecordStacks); ++shorter)
+            lengths.insert(full * kFullStackRecord + shorter * kShortStackRecord);
+    return lengths;
+}
+
+void PlaceStackRecords(SaveLayout& layout, std::int32_t first) {
+    layout.stackRecords = first;
+    std::int32_t at = first;
+    for (std::size_t k = 0; k < layout.stacks.size(); ++k) {
+        layout.stacks[k].recordOffset = at;
+        layout.stacks[k].recordSize = StackRecordSize(layout, k);
+        at += layout.stacks[k].recordSize;
+    }
+}
+
+// The walk from the map events to the end, with the stack records taken as length bytes.
+SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, std::int32_t length,
+                    bool allHeroBlocks, Pacer& pacer) {
+    SaveLayout layout = head;
+    Reader r(bytes, partiesEnd + static_cast<std::size_t>(length), pacer);
+    Walk walk(r, Gates(layout.version));
+    walk.MapEvents();
+    walk.Troops(layout, allHeroBlocks);
+    walk.SectionsAfterTroops();
+    const auto faceKeys = static_cast<std::size_t>(layout.player.faceKeys);
+    if (bytes.substr(faceKeys, 16) != bytes.substr(bytes.size() - 32, 16))
+        Reader::StopAt(bytes.size() - 32, "player face keys (not the copy of troop 0's)");
+    if (StackRecordLength(layout) != length)
+        Reader::StopAt(partiesEnd, "player party stack records (" + std::to_string(length) +
+                                       " bytes read, the troops' hero flags call for " +
+                                       std::to_string(StackRecordLength(layout)) + ")");
+    PlaceStackRecords(layout, static_cast<std::int32_t>(partiesEnd));
+    layout.exact = true;
+    return layout;
+}
+
+}  // namespace
+
+SaveLayout WalkSave(std::string_view bytes, const Pump& pump) {
+    Pacer pacer(pump);
+    SaveLayout head;
+    std::size_t partiesEnd = 0;
+    try {
+        Reader r(bytes, 0, pacer);
+        if (bytes.substr(0, kMagic.size()) != kMagic) r.Stop("magic (not WRDR)");
+        r.Skip(kMagic.size(), "magic");
+        head.version = r.Int("game version");
+        Walk walk(r, Gates(head.version));
+        walk.GameBlock(head);
+        walk.SectionsBeforeParties();
+        walk.Parties(head);
+        walk.CheckPlayerStack(head);
+        partiesEnd = r.Pos();
+    } catch (const WalkStop& stop) {
+        return NotExact(head, stop);
+    }
+    // The troops come after the stack records and tell their length: every possible
+    // length is tried, and only a walk that ends at the file's end and agrees with its
+    // own troops' hero flags is accepted. The module decides whether regular troops
+    // carry the hero block too; the original game's saves do.
+    std::vector<SaveLayout> accepted;
+    std::optional<WalkStop> furthest;
+    const bool original = head.version <= 1011;
+    for (const bool allHeroBlocks : {original, !original}) {
+        for (const std::int32_t length : PossibleStackRecordLengths(static_cast<std::int32_t>(head.stacks.size()))) {
+            if (static_cast<std::size_t>(length) > bytes.size() - partiesEnd) break;
+            try {
+                accepted.push_back(WalkRest(bytes, head, partiesEnd, length, allHeroBlocks, pacer));
+            } catch (const WalkStop& stop) {
+                if (!furthest || stop.at > furthest->at) furthest = stop;
+            }
+        }
+        if (!accepted.empty()) break;
+    }
+    if (accepted.size() == 1) return accepted.front();
+    if (accepted.empty()) return NotExact(head, furthest.value_or(WalkStop{partiesEnd, "player party stack records"}));
+    return NotExact(head, {partiesEnd, "player party stack records (more than one length reads to the end)"});
+}
+
+}  // namespace vantorel

@@ -1,0 +1,278 @@
+#include "demo/game_save.h"
+#include "demo/save_builder.h"
+#include "platform/host_fs.h"
+#include "save/landmarks.h"
+#include "save/placement.h"
+#include "save/save_layout.h"
+#include "tests/support/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <random>
+
+namespace vantorel {
+namespace {
+
+using demo::BuiltSave;
+using demo::GameSave;
+using demo::StackSpec;
+
+SaveLayout Walk(const std::string& bytes) { return WalkSave(bytes, [] {}); }
+
+SaveStream StreamOf(const std::string& bytes) {
+    SaveStream stream;
+    stream.LoadFromBytes(bytes);
+    return stream;
+}
+
+// A party of the player, a companion (troop 5, made a hero), three regular stacks and
+// a prisoner stack.
+GameSave MixedParty(std::int32_t version) {
+    GameSave save(version);
+    save.TroopAt(5).flags = demo::kHeroFlag;
+    for (const StackSpec& stack : {StackSpec{5, 1}, StackSpec{7, 12, 3}, StackSpec{9, 4}, StackSpec{11, 2, 0, 1}})
+        save.Stack(stack);
+    return save;
+}
+
+void ExpectPlacedAsBuilt(const SaveLayout& layout, const BuiltSave& built) {
+    ASSERT_TRUE(layout.exact) << layout.stoppedField << " at " << layout.stoppedAt;
+    EXPECT_EQ(layout.player.record, built.troop0);
+    EXPECT_EQ(layout.player.inventory, built.inventory);
+    EXPECT_EQ(layout.player.faceKeys, built.faceKeys);
+    EXPECT_EQ(layout.RenownPos(), built.renown);
+    EXPECT_EQ(layout.numStacks, built.numStacks);
+    EXPECT_EQ(layout.stackRecords, built.stackRecords);
+    ASSERT_EQ(layout.stacks.size(), built.stackRecordSizes.size());
+    for (std::size_t k = 0; k < layout.stacks.size(); ++k) {
+        EXPECT_EQ(layout.stacks[k].offset, built.numStacks + 4 + 16 * static_cast<std::int32_t>(k));
+        EXPECT_EQ(layout.stacks[k].recordOffset, built.stackRecordOffsets[k]) << "stack " << k;
+        EXPECT_EQ(layout.stacks[k].recordSize, built.stackRecordSizes[k]) << "stack " << k;
+    }
+}
+
+class VersionGateTest : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(VersionGateTest, WalksToTheLastByteAndPlacesEveryField) {
+    const BuiltSave built = MixedParty(GetParam()).PlayerName("伊尔莎").Build();
+    const SaveLayout layout = Walk(built.bytes);
+    ExpectPlacedAsBuilt(layout, built);
+    EXPECT_EQ(layout.version, GetParam());
+    EXPECT_EQ(layout.playerName, "伊尔莎");
+    EXPECT_EQ(built.stackRecordSizes, (std::vector<std::int32_t>{0, 0, 136, 136, 136}));
+    EXPECT_TRUE(layout.IsHero(0) && layout.IsHero(5));
+    EXPECT_FALSE(layout.IsHero(7));
+    EXPECT_FALSE(layout.IsHero(100000)) << "a troop the save does not have";
+    const StackLayout& regular = layout.stacks[2];
+    EXPECT_EQ(std::vector({regular.troop, regular.count, regular.wounded, regular.flags}), std::vector({7, 12, 3, 0}));
+    EXPECT_EQ(layout.stacks[4].flags, 1);
+}
+
+// The gates: the original game; no map icons; map icons without the extra party field;
+// its last version without it; the first with it; the latest.
+INSTANTIATE_TEST_SUITE_P(Versions, VersionGateTest, ::testing::Values(1011, 1100, 1140, 1143, 1144, 1168, 1174));
+
+TEST(SaveLayoutTest, StacksFrom32OnHaveShortRecords) {
+    GameSave save(1174);
+    for (int k = 1; k <= 35; ++k) save.Stack({k % 2 == 0 ? 8 : 9, k});
+    save.TroopAt(8).flags = demo::kHeroFlag;
+    const BuiltSave built = save.Build();
+    ExpectPlacedAsBuilt(Walk(built.bytes), built);
+    EXPECT_EQ(built.stackRecordSizes[31], 136);
+    EXPECT_EQ(built.stackRecordSizes[33], 8);
+    EXPECT_EQ(built.stackRecordSizes[32], 0) << "a hero";
+}
+
+TEST(SaveLayoutTest, ReadsEitherModuleSettingForRegularTroops) {
+    for (const std::int32_t version : {1011, 1174}) {
+        for (const bool carried : {true, false}) {
+            const BuiltSave built = MixedParty(version).AllTroopsCarryHeroBlock(carried).Build();
+            ExpectPlacedAsBuilt(Walk(built.bytes), built);
+        }
+    }
+}
+
+TEST(SaveLayoutTest, OtherSlotCountsMoveTheRenownSlot) {
+    const BuiltSave built = MixedParty(1167).SlotCount(512).Build();
+    const SaveLayout layout = Walk(built.bytes);
+    ExpectPlacedAsBuilt(layout, built);
+    EXPECT_EQ(layout.player.numSlots, 512);
+    EXPECT_NE(layout.RenownPos(), layout.player.inventory - 2312);
+}
+
+// ---- files the walk must refuse, quickly and without reading outside them
+
+void ExpectNotExact(const std::string& bytes, const std::string& what) {
+    const auto start = std::chrono::steady_clock::now();
+    const SaveLayout layout = Walk(bytes);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(layout.exact) << what;
+    EXPECT_FALSE(layout.stoppedField.empty()) << what;
+    EXPECT_GE(layout.stoppedAt, 0) << what;
+    EXPECT_LE(layout.stoppedAt, static_cast<std::int32_t>(bytes.size())) << what;
+    EXPECT_LT(took, std::chrono::milliseconds(200)) << what;
+}
+
+TEST(SaveLayoutTest, TruncatedFilesAreNotExact) {
+    const BuiltSave built = MixedParty(1174).Build();
+    std::vector<std::size_t> cuts = {0, 3, 4, 8, 12, static_cast<std::size_t>(built.playerNameOffset) + 2};
+    for (const std::int32_t at : {built.numStacks, built.stackRecords, built.troop0, built.inventory, built.faceKeys})
+        for (const std::int32_t near : {at - 1, at, at + 1}) cuts.push_back(static_cast<std::size_t>(near));
+    for (const std::size_t fromEnd : {1, 15, 16, 17, 32, 33}) cuts.push_back(built.bytes.size() - fromEnd);
+    for (std::size_t cut = 0; cut < built.bytes.size(); cut += 211) cuts.push_back(cut);
+    for (const std::size_t cut : cuts) ExpectNotExact(built.bytes.substr(0, cut), "cut at " + std::to_string(cut));
+}
+
+TEST(SaveLayoutTest, TrailingBytesAreNotExact) {
+    const BuiltSave built = MixedParty(1174).Build();
+    const SaveLayout layout = Walk(built.bytes + std::string(3, '\0'));
+    EXPECT_FALSE(layout.exact);
+    EXPECT_NE(layout.stoppedField.find("end of file"), std::string::npos) << layout.stoppedField;
+}
+
+void PutInt(std::string& bytes, std::int32_t at, std::int32_t value) {
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+TEST(SaveLayoutTest, NegativeAndHugeCountsAndLengthsAreNotExact) {
+    const BuiltSave built = MixedParty(1174).Build();
+    for (const std::int32_t value : {-1, -2147483647 - 1, 2147483647, 1 << 20}) {
+        for (const std::int32_t at : {built.numStacks, built.playerNameOffset, built.troop0}) {
+            std::string bytes = built.bytes;
+            PutInt(bytes, at, value);
+            ExpectNotExact(bytes, std::to_string(value) + " at " + std::to_string(at));
+        }
+    }
+    std::string noMagic = built.bytes;
+    noMagic[0] = 'X';
+    ExpectNotExact(noMagic, "magic");
+}
+
+TEST(SaveLayoutTest, AnotherPlayerStackOrFaceKeyCopyIsNotExact) {
+    const BuiltSave built = MixedParty(1174).Build();
+    std::string otherFirstStack = built.bytes;
+    PutInt(otherFirstStack, built.numStacks + 4, 7);
+    ExpectNotExact(otherFirstStack, "first stack not the player");
+    std::string otherCopy = built.bytes;
+    otherCopy[otherCopy.size() - 30] ^= 1;
+    ExpectNotExact(otherCopy, "face key copy");
+}
+
+TEST(SaveLayoutTest, ARegularStackGivenAHeroTroopIsNotExact) {
+    const BuiltSave built = MixedParty(1174).Build();
+    std::string bytes = built.bytes;
+    PutInt(bytes, built.numStacks + 4 + 16 * 2, 5);  // stack 2 becomes the companion, its record stays
+    ExpectNotExact(bytes, "hero swap in place");
+}
+
+TEST(SaveLayoutTest, RandomDamageNeverReadsOutsideTheFile) {
+    const BuiltSave built = MixedParty(1174).Build();
+    std::mt19937 random(11);
+    int exact = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string bytes = built.bytes;
+        for (int flips = 0; flips < 3; ++flips)
+            bytes[random() % bytes.size()] = static_cast<char>(random() % 2 ? 0xFF : random());
+        if (random() % 4 == 0) bytes.resize(random() % bytes.size());
+        exact += Walk(bytes).exact ? 1 : 0;
+    }
+    EXPECT_LT(exact, 400) << "damage was noticed at least sometimes";
+}
+
+TEST(SaveLayoutTest, PumpsWhileWalking) {
+    GameSave save(1174);
+    save.TroopAt(2000);
+    int pumps = 0;
+    const SaveLayout layout = WalkSave(save.Build().bytes, [&] { ++pumps; });
+    ASSERT_TRUE(layout.exact);
+    EXPECT_GE(pumps, 2000 / 256);
+}
+
+// ---- placement
+
+TEST(PlacementTest, TheStructurePlacesTheRegionsAndNamesTheLandmarksThatDisagree) {
+    const BuiltSave built = demo::FirstDaySave(1174);
+    const SaveStream stream = StreamOf(built.bytes);
+    const SaveLayout layout = Walk(built.bytes);
+    ASSERT_TRUE(layout.exact);
+    const Placement placement = PlaceRegions(stream, layout, built.faceKeys + 8);
+    EXPECT_TRUE(placement.byStructure);
+    EXPECT_EQ(placement.anchorPos, built.faceKeys + 8);
+    ASSERT_EQ(placement.disagreements.size(), 1u);
+    EXPECT_EQ(placement.disagreements[0], "member count: the end mark gives 5, the structure 0");
+    EXPECT_TRUE(placement.renownRefusal.empty());
+    EXPECT_EQ(PlaceRegions(stream, layout, 17).disagreements[0], "anchor: at 17, the structure's is at " +
+                                                                     std::to_string(built.faceKeys + 8));
+}
+
+TEST(PlacementTest, ARenownMarkerElsewhereRefusesTheRenown) {
+    GameSave save(1174);
+    auto& slots = save.TroopAt(0).slots;
+    slots.assign(256, 0);
+    // The marker: the first bytes of every other slot from slot 87 on, which puts the
+    // field at slot 9 rather than slot 7.
+    const std::int64_t marker[] = {-1, -1, -1, 0, 0, 0, 0, -1};
+    for (int i = 0; i < 8; ++i) slots[static_cast<std::size_t>(87 + 2 * i)] = marker[i];
+    const BuiltSave built = save.Build();
+    const SaveLayout layout = Walk(built.bytes);
+    const Placement placement = PlaceRegions(StreamOf(built.bytes), layout, built.faceKeys + 8);
+    EXPECT_NE(placement.renownRefusal.find(std::to_string(built.renown + 16)), std::string::npos) << placement.renownRefusal;
+    EXPECT_EQ(placement.disagreements.back(), "renown: at " + std::to_string(built.renown + 16) +
+                                                  ", the structure's is at " + std::to_string(built.renown));
+}
+
+TEST(PlacementTest, WithoutTheStructureTheFaceKeyCopyCorrectsTheAnchor) {
+    // The tail key also stands at 3000, before the real anchor at 9000.
+    demo::SaveBuilder save(12000);
+    save.Anchor(9000).Bytes(3000, {demo::SaveBuilder::kKey[0], demo::SaveBuilder::kKey[1], demo::SaveBuilder::kKey[2]});
+    save.Bytes(8992, {1, 2, 3, 4, 5, 6, 7, 8}).Bytes(12000 - 32, {1, 2, 3, 4, 5, 6, 7, 8});
+    const SaveStream stream = StreamOf(save.Build());
+    const SaveLayout layout = Walk(save.Build());
+    ASSERT_FALSE(layout.exact);
+    EXPECT_EQ(PlaceRegions(stream, layout, 3000).anchorPos, 9000);
+    EXPECT_FALSE(PlaceRegions(stream, layout, 3000).byStructure);
+    EXPECT_EQ(PlaceRegions(StreamOf(std::string(24, 'q')), layout, 0).anchorPos, 0) << "too short for a copy";
+}
+
+// ---- real saves
+
+std::string RealSave(const char* name) {
+    return testing::ReadHostFile(testing::RealDataDir() / "native/Savegames/Native" / name);
+}
+
+TEST(RealSaveLayoutTest, TheNativeSaveWalksAndAgreesWithEveryLandmark) {
+    VANTOREL_REQUIRE_REALDATA();
+    const std::string bytes = RealSave("sg00.sav");
+    const SaveLayout layout = Walk(bytes);
+    ASSERT_TRUE(layout.exact) << layout.stoppedField << " at " << layout.stoppedAt;
+    EXPECT_EQ(layout.version, 1168);
+    SaveStream stream = StreamOf(bytes);
+    const std::int32_t landmarkAnchor = FindFaceKeyCopy(stream).value() + 8;
+    const Placement placement = PlaceRegions(stream, layout, landmarkAnchor);
+    EXPECT_TRUE(placement.disagreements.empty()) << placement.disagreements.front();
+    EXPECT_EQ(placement.anchorPos, 2017097);
+    EXPECT_EQ(layout.stacks.size(), 3u);
+}
+
+TEST(RealSaveLayoutTest, TheFirstDaySaveHasNoMembers) {
+    VANTOREL_REQUIRE_REALDATA();
+    const std::string bytes = RealSave("sg01.sav");
+    const SaveLayout layout = Walk(bytes);
+    ASSERT_TRUE(layout.exact) << layout.stoppedField << " at " << layout.stoppedAt;
+    EXPECT_EQ(layout.version, 1174);
+    EXPECT_EQ(layout.numStacks, 81716);
+    EXPECT_EQ(layout.stacks.size(), 1u);
+    EXPECT_EQ(layout.player.inventory, 1053082);
+    EXPECT_EQ(layout.RenownPos(), 1050770);
+    std::int64_t renown;
+    std::memcpy(&renown, bytes.data() + layout.RenownPos(), sizeof renown);
+    EXPECT_EQ(renown, 20);
+    std::uint32_t gold;
+    std::memcpy(&gold, bytes.data() + layout.player.gold, sizeof gold);
+    EXPECT_EQ(gold, 430u);
+}
+
+}  // namespace
+}  // namespace vantorel
