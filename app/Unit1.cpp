@@ -5,9 +5,11 @@
 #include "catalog/identifier_list.h"
 #include "catalog/localised_names.h"
 #include "save/landmarks.h"
+#include "save/save_load.h"
 #include "save/save_writer.h"
 #include "text/codepage.h"
 #include "text/cptext.h"
+#include "text/error.h"
 #include "text/integer.h"
 
 #include <utility>
@@ -117,13 +119,13 @@ void TForm1::RunLoad() {
     const CodePage& cp = SystemCodePage();
 
     app_.ExecuteOpenDialog(OpenDialog1);
-    save.AnchorPos = LoadSaveAndFindAnchor(save.Stream, OpenDialog1.FileName);
+    LoadAndPlace(save, OpenDialog1.FileName, pump_);
     Label4.SetVisible(true);
     Label4.SetCaption("loading sav");
     LoadInventory(save.Stream, save.AnchorPos, save.Inv, pump_);
 
     Label4.SetCaption("loading prestige");
-    LoadRenown(save.Stream, save.AnchorPos, save.Fame, pump_);
+    LoadPlacedRenown(save, pump_);
     if (save.Fame.Found()) Edit5.SetText(save.Fame.RenownText);
 
     Label4.SetCaption("lodaing item_kinds1.txt");
@@ -157,7 +159,7 @@ void TForm1::RunLoad() {
 
     Label4.SetCaption("loading sav_troop");
     ListBox4.Items().Clear();
-    LoadParty(save.Stream, save.Members, pump_, [this](int k) { ListBox4.Items().SetRow(k - 1, MemberRowText(k)); });
+    LoadPlacedParty(save, pump_, [this](int k) { ListBox4.Items().SetRow(k - 1, MemberRowText(k)); });
 
     if (save.Members.MemberCount != 0) FinishLoadWithMembers();
     else FinishLoadWithoutMembers();
@@ -278,30 +280,52 @@ void TForm1::ListBox4Click() {
 
 void TForm1::RewriteMemberRow(int r) { ListBox4.Items().SetRow(r, MemberRowText(r + 1)); }
 
+// Member edits move stacks and their stack records, which only the save's structure
+// tells apart.
+void TForm1::RequireStructuredParty() const {
+    if (!State.Save.Members.Structured)
+        throw EditorError("The structure of this save was not recognised, so its party cannot be edited safely: "
+                          "hero stacks and their records cannot be told apart.");
+}
+
+// A hero stack has no stack record and a regular one has: a member cannot change
+// between the two without the file being laid out anew.
+void TForm1::RequireSameHeroFlag(int k, int troop) const {
+    const SaveLayout& layout = State.Save.Layout;
+    const int current = StrToInt(State.Save.Members.MemberTroop[k]);
+    const auto kind = [&layout](int t) { return layout.IsHero(t) ? "a hero" : "a regular troop"; };
+    if (layout.IsHero(current) != layout.IsHero(troop))
+        throw EditorError("\"" + ListBox5.Items().Row(current) + "\" (troop " + IntToStr(current) + ") is " + kind(current) +
+                          " and \"" + ListBox5.Items().Row(troop) + "\" (troop " + IntToStr(troop) + ") is " + kind(troop) +
+                          ": a member cannot change between a hero and a regular troop.");
+}
+
 void TForm1::Button4Click() {
+    RequireStructuredParty();
     // A head count from 1 to 65534 is kept as typed; any other integer becomes 65534.
     if (StrToInt(Edit4.Text()) > kHeadCountLimit || StrToInt(Edit4.Text()) <= 0) Edit4.SetText(IntToStr(kHeadCountLimit));
     const int r = ListBox4.ItemIndex();
     const int t = ListBox5.ItemIndex();
     if (r < 0) return;
+    Party& party = State.Save.Members;
     if (t >= 0) {
-        State.Save.Members.MemberTroop[r + 1] = IntToStr(t);
-        State.Save.Members.MemberNumber[r + 1] = Edit4.Text();
+        RequireSameHeroFlag(r + 1, t);
+        party.MemberTroop[r + 1] = IntToStr(t);
+        party.MemberNumber[r + 1] = Edit4.Text();
+        // Never more wounded than men.
+        if (StrToInt(party.MemberWounded[r + 1]) > StrToInt(Edit4.Text())) party.MemberWounded[r + 1] = Edit4.Text();
     }
     RewriteMemberRow(r);
 }
 
 void TForm1::Button5Click() {
-    Party& party = State.Save.Members;
+    RequireStructuredParty();
     const int r = ListBox4.ItemIndex();
     if (r < 0) return;
+    Party party = State.Save.Members;
     const int k = r + 1;
     const auto flag = [&party](int p) { return StrToInt(party.MemberPrisoner[p]); };
-    const auto exchange = [&party](int p, int q) {
-        std::swap(party.MemberPrisoner[p], party.MemberPrisoner[q]);
-        std::swap(party.MemberNumber[p], party.MemberNumber[q]);
-        std::swap(party.MemberTroop[p], party.MemberTroop[q]);
-    };
+    const auto exchange = [&party](int p, int q) { ExchangeMembers(party, p, q); };
     // One bubble pass over the flags, up for a member taken into the party, down for a
     // member made a prisoner; a member in the first row made a prisoner stays there.
     if (party.MemberPrisoner[k] == "1") {
@@ -315,7 +339,11 @@ void TForm1::Button5Click() {
                 if (flag(p) > flag(p + 1)) exchange(p, p + 1);
         }
     }
-    for (int i = 0; i < party.MemberCount; ++i) {
+    if (!StackRecordsFitOrder(party))
+        throw EditorError("This reorder would move a regular stack across the 32nd stack of the party, whose stack "
+                          "records have another size there; nothing was changed.");
+    State.Save.Members = std::move(party);
+    for (int i = 0; i < State.Save.Members.MemberCount; ++i) {
         RewriteMemberRow(i);
         pump_();
     }

@@ -74,6 +74,8 @@ private:
     void FinishLoadWithMembers();
     void FinishLoadWithoutMembers();
     void OfferRenown();
+    void RequireStructuredParty() const;
+    void RequireSameHeroFlag(int k, int troop) const;
     void RewriteMemberRow(int r);
     void StepSearch(ListBox& list, std::string_view text, std::int32_t& position);
 

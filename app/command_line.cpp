@@ -112,6 +112,8 @@ Action PrisonerAction(TForm1& form, const std::string& value, const std::string&
 }
 
 Action RenownAction(TForm1& form, const std::string& value, const std::string& argument) {
+    if (const std::string& refusal = Unit1State().Save.Places.renownRefusal; !refusal.empty())
+        throw UsageError("'" + argument + "': the renown is not offered: " + refusal);
     if (!form.Edit5.Visible()) throw UsageError("'" + argument + "': this save has no renown the editor can find");
     return [=](HeadlessApp& app, TForm1& f) {
         UserType(app, f.Edit5, CodePageText(value));

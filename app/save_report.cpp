@@ -61,6 +61,57 @@ std::string JsonOptional(const std::optional<T>& value) {
     else return std::to_string(*value);
 }
 
+std::optional<StructureReport> StructureOf(const SaveData& save) {
+    if (save.Layout.version == 0 && !save.Layout.exact && save.Layout.stoppedField.empty()) return std::nullopt;
+    StructureReport structure{save.Layout.exact, save.Layout.version, std::nullopt, std::nullopt};
+    if (!structure.exact) {
+        structure.stoppedAt = save.Layout.stoppedAt;
+        structure.stoppedField = save.Layout.stoppedField;
+    }
+    return structure;
+}
+
+PlacementReport PlacementOf(const SaveData& save) {
+    PlacementReport placement{save.Places.byStructure, save.Places.disagreements, std::nullopt};
+    if (!save.Places.renownRefusal.empty()) placement.renownRefusal = save.Places.renownRefusal;
+    return placement;
+}
+
+void WriteJsonStrings(const std::vector<std::string>& texts, std::ostream& out) {
+    out << "[";
+    for (std::size_t i = 0; i < texts.size(); ++i) out << (i == 0 ? "" : ", ") << JsonString(texts[i]);
+    out << "]";
+}
+
+void WriteJsonStructure(const Report& report, std::ostream& out) {
+    out << ", \"structure\": ";
+    if (!report.structure) {
+        out << "null";
+    } else {
+        const StructureReport& s = *report.structure;
+        out << "{\"exact\": " << (s.exact ? "true" : "false") << ", \"version\": " << s.version;
+        if (s.stoppedAt) out << ", \"stopped_at\": " << *s.stoppedAt << ", \"stopped_field\": " << JsonString(*s.stoppedField);
+        out << "}";
+    }
+    out << ", \"placement\": ";
+    if (!report.placement) {
+        out << "null";
+    } else {
+        out << JsonString(report.placement->byStructure ? "structure" : "landmarks") << ", \"disagreements\": ";
+        WriteJsonStrings(report.placement->disagreements, out);
+        out << ", \"renown_refused\": " << JsonOptional(report.placement->renownRefusal);
+    }
+}
+
+void WriteTableStructure(const Report& report, std::ostream& out) {
+    if (!report.structure) return;
+    const StructureReport& s = *report.structure;
+    out << "structure: " << (s.exact ? "exact" : "not recognised") << " (version " << s.version << ")";
+    if (s.stoppedAt) out << ", the walk stopped at " << *s.stoppedAt << ": " << *s.stoppedField;
+    out << "\nplacement: " << (report.placement->byStructure ? "structure" : "landmarks") << "\n";
+    for (const std::string& d : report.placement->disagreements) out << "  landmark disagreed: " << d << "\n";
+}
+
 }  // namespace
 
 Report MakeReport(const TForm1& form, const HeadlessApp& app) {
@@ -72,33 +123,41 @@ Report MakeReport(const TForm1& form, const HeadlessApp& app) {
                                           : LoadOutcome::Failed;
     report.caption = Utf8(form.Label4.Caption());
     if (!app.errors.empty()) report.error = Utf8(app.errors.back());
+    report.structure = StructureOf(state.Save);
+    if (report.structure) report.placement = PlacementOf(state.Save);
     if (state.Save.Fame.Found()) report.renown = Utf8(state.Save.Fame.RenownText);
     for (int k = 1; k <= kSlotCount; ++k) {
-        SlotReport slot{k, IdOf(state.Save.Inv.SlotItem[k]), IdOf(state.Save.Inv.SlotModifier[k]), {}, {}};
+        SlotReport slot{k, IdOf(state.Save.Inv.SlotItem[k]), IdOf(state.Save.Inv.SlotModifier[k]), {}, {},
+                        SlotAmount(state.Save.Inv, k)};
         slot.itemText = RowText(form.ListBox1, slot.item);
         slot.modifierText = RowText(form.ListBox3, slot.modifier);
         report.slots.push_back(slot);
     }
     const Party& party = state.Save.Members;
-    for (int k = 1; k <= party.MemberCount && k <= form.ListBox4.Items().Count(); ++k)
-        report.members.push_back({k, IdOf(party.MemberTroop[k]), Utf8(party.MemberNumber[k]), Utf8(party.MemberPrisoner[k]),
-                                  Utf8(form.ListBox4.Items().Row(k - 1))});
+    for (int k = 1; k <= party.MemberCount && k <= form.ListBox4.Items().Count(); ++k) {
+        const std::optional<long> troop = IdOf(party.MemberTroop[k]);
+        report.members.push_back({k, troop, Utf8(party.MemberNumber[k]), Utf8(party.MemberPrisoner[k]),
+                                  Utf8(form.ListBox4.Items().Row(k - 1)), Utf8(party.MemberWounded[k]),
+                                  troop && state.Save.Layout.IsHero(static_cast<std::int32_t>(*troop))});
+    }
     return report;
 }
 
 void WriteJson(const Report& report, std::ostream& out) {
     out << "{\"load\": " << JsonString(OutcomeName(report.load)) << ", \"caption\": " << JsonString(report.caption)
-        << ", \"error\": " << JsonOptional(report.error) << ", \"renown\": " << JsonOptional(report.renown)
-        << ", \"slots\": [";
+        << ", \"error\": " << JsonOptional(report.error);
+    WriteJsonStructure(report, out);
+    out << ", \"renown\": " << JsonOptional(report.renown) << ", \"slots\": [";
     for (const SlotReport& s : report.slots) {
         out << (s.slot == 1 ? "" : ", ") << "{\"slot\": " << s.slot << ", \"item\": " << JsonOptional(s.item)
             << ", \"modifier\": " << JsonOptional(s.modifier) << ", \"item_text\": " << JsonOptional(s.itemText)
-            << ", \"modifier_text\": " << JsonOptional(s.modifierText) << "}";
+            << ", \"modifier_text\": " << JsonOptional(s.modifierText) << ", \"amount\": " << s.amount << "}";
     }
     out << "], \"members\": [";
     for (const MemberReport& m : report.members) {
         out << (m.row == 1 ? "" : ", ") << "{\"row\": " << m.row << ", \"troop\": " << JsonOptional(m.troop)
             << ", \"count\": " << JsonString(m.count) << ", \"prisoner\": " << JsonString(m.prisoner)
+            << ", \"wounded\": " << JsonString(m.wounded) << ", \"hero\": " << (m.hero ? "true" : "false")
             << ", \"text\": " << JsonString(m.text) << "}";
     }
     out << "]";
@@ -109,7 +168,11 @@ void WriteJson(const Report& report, std::ostream& out) {
 void WriteTable(const Report& report, std::ostream& out) {
     out << "load: " << OutcomeName(report.load) << " (" << report.caption << ")\n";
     if (report.error) out << "error: " << *report.error << "\n";
-    out << "renown: " << report.renown.value_or("(not found)") << "\n";
+    WriteTableStructure(report, out);
+    const std::string noRenown = report.placement && report.placement->renownRefusal
+                                     ? "(not offered: " + *report.placement->renownRefusal + ")"
+                                     : "(not found)";
+    out << "renown: " << report.renown.value_or(noRenown) << "\n";
     out << "slots (empty slots left out):\n";
     int empty = 0;
     for (const SlotReport& s : report.slots) {
@@ -118,14 +181,15 @@ void WriteTable(const Report& report, std::ostream& out) {
             continue;
         }
         out << "  " << std::setw(2) << s.slot << "  item " << std::setw(5) << *s.item << "  modifier " << std::setw(3)
-            << s.modifier.value_or(0) << "  " << s.itemText.value_or("?") << "  /  " << s.modifierText.value_or("?")
-            << "\n";
+            << s.modifier.value_or(0) << "  amount " << std::setw(4) << s.amount << "  " << s.itemText.value_or("?")
+            << "  /  " << s.modifierText.value_or("?") << "\n";
     }
     out << "  (" << empty << " empty)\n";
     out << "members:\n";
     for (const MemberReport& m : report.members) {
         out << "  " << std::setw(2) << m.row << "  troop " << std::setw(5) << m.troop.value_or(-1) << "  x" << m.count
-            << (m.prisoner == "1" ? "  prisoner  " : "  ") << m.text << "\n";
+            << " (" << m.wounded << " wounded)" << (m.hero ? "  hero" : "") << (m.prisoner == "1" ? "  prisoner  " : "  ")
+            << m.text << "\n";
     }
     if (report.saved) out << "saved: " << (*report.saved ? "yes" : "no") << "\n";
 }

@@ -18,18 +18,36 @@ struct SlotReport {
     int slot;
     std::optional<long> item, modifier;
     std::optional<std::string> itemText, modifierText;
+    long amount;  // the item's state: food portions left, hit points
 };
 
 struct MemberReport {
     int row;
     std::optional<long> troop;
-    std::string count, prisoner, text;
+    std::string count, prisoner, text, wounded;
+    bool hero;
+};
+
+// What the walk of the file found.
+struct StructureReport {
+    bool exact = false;
+    int version = 0;
+    std::optional<int> stoppedAt;
+    std::optional<std::string> stoppedField;
+};
+
+struct PlacementReport {
+    bool byStructure = false;
+    std::vector<std::string> disagreements;
+    std::optional<std::string> renownRefusal;
 };
 
 struct Report {
     LoadOutcome load;
     std::string caption;
     std::optional<std::string> error;
+    std::optional<StructureReport> structure;  // once a file was read
+    std::optional<PlacementReport> placement;
     std::optional<std::string> renown;
     std::vector<SlotReport> slots;
     std::vector<MemberReport> members;

@@ -545,15 +545,10 @@ BuiltSave FirstDaySave(std::int32_t version) {
     return save.Build();
 }
 
-BuiltSave DemoSave() {
-    constexpr std::int32_t kBorcha = 36;
+GameSave DemoPlayer() {
     GameSave save(1174);
     save.PlayerName("Vantorel");
-    save.TroopAt(kBorcha).flags = kHeroFlag;
-    // Borcha; Swadian knights, Vaegir archers, Nord huscarls; looters and sea raiders held.
-    for (const StackSpec& stack : {StackSpec{kBorcha, 1}, StackSpec{7, 5, 2}, StackSpec{10, 12}, StackSpec{19, 8, 1},
-                                   StackSpec{27, 7, 0, 1}, StackSpec{31, 3, 0, 1}})
-        save.Stack(stack);
+    save.TroopAt(kDemoCompanion).flags = kHeroFlag;
     TroopSpec& player = save.TroopAt(0);
     player.slots.assign(256, 0);
     player.slots[7] = 1250;
@@ -564,6 +559,15 @@ BuiltSave DemoSave() {
     player.inventory = EmptyItemSlots<96>();
     for (std::size_t k = 0; k < std::size(kSlots); ++k)
         player.inventory[k] = {static_cast<std::int32_t>(kSlots[k][0]), kSlots[k][1] | kSlots[k][2] << 24};
+    return save;
+}
+
+BuiltSave DemoSave() {
+    GameSave save = DemoPlayer();
+    // Borcha; Swadian knights, Vaegir archers, Nord huscarls; looters and sea raiders held.
+    for (const StackSpec& stack : {StackSpec{kDemoCompanion, 1}, StackSpec{7, 5, 2}, StackSpec{10, 12}, StackSpec{19, 8, 1},
+                                   StackSpec{27, 7, 0, 1}, StackSpec{31, 3, 0, 1}})
+        save.Stack(stack);
     return save.Build();
 }
 

@@ -156,9 +156,14 @@ private:
 // both non-zero.
 BuiltSave FirstDaySave(std::int32_t version);
 
-// The bundled demo's save (version 1174) for the demo game's Native module: the player
-// with the companion Borcha, three stacks of regular troops and two of prisoners, twelve
-// filled slots, a renown of 1250.
+// The demo module's companion Borcha, a hero.
+inline constexpr std::int32_t kDemoCompanion = 36;
+
+// A save (version 1174) for the bundled demo game's Native module: the player with twelve
+// filled slots and a renown of 1250, alone in the party.
+GameSave DemoPlayer();
+// The bundled demo's save: the player with Borcha, three stacks of regular troops and
+// two of prisoners.
 BuiltSave DemoSave();
 
 }  // namespace vantorel::demo

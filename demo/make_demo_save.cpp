@@ -1,6 +1,6 @@
 // Writes the bundled demo's save: make_demo_save OUTPUT_FILE
 
-#include "demo/save_builder.h"
+#include "demo/game_save.h"
 
 #include <cstdio>
 #include <fstream>
@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_demo_save OUTPUT_FILE\n");
         return 2;
     }
-    const std::string bytes = vantorel::demo::DemoSave().Build();
+    const std::string bytes = vantorel::demo::DemoSave().bytes;
     std::ofstream out(argv[1], std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) {

@@ -69,21 +69,4 @@ SaveBuilder StandardSave() {
     return save;
 }
 
-SaveBuilder DemoSave() {
-    SaveBuilder save(24000);
-    save.Anchor(15000).Renown(92, 1250).PartyName(700).PartyGap(760);
-    // Player, Swadian knights, Vaegir archers, Nord huscarls; looters and sea raiders held.
-    const int members[][3] = {{0, 1, 0}, {7, 5, 0}, {10, 12, 0}, {19, 8, 0}, {27, 7, 1}, {31, 3, 1}};
-    int k = 1;
-    for (const auto& [troop, count, prisoner] : members) save.Member(k++, troop, count, prisoner);
-    save.EndMembers(k);
-    // item, modifier: a balanced long sword, a mail shirt, arrows, bread, ...
-    const int slots[][2] = {{4, 10}, {17, 0}, {14, 9}, {14, 0}, {12, 12}, {25, 1}, {22, 9}, {20, 0}, {28, 15}, {29, 0}, {30, 0}, {31, 0}};
-    for (int slot = 1; slot <= 96; ++slot) {
-        if (slot <= 12) save.Slot(slot, {static_cast<std::uint8_t>(slots[slot - 1][0]), 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(slots[slot - 1][1])});
-        else save.Slot(slot, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
-    }
-    return save;
-}
-
 }  // namespace vantorel::demo

@@ -1,6 +1,7 @@
 #pragma once
-// Builds small synthetic saves with the landmarks, slots, renown marker and party block
-// at chosen offsets. Everything else is zero.
+// Builds small synthetic saves with only the byte landmarks, slots, renown marker and
+// party block at chosen offsets, everything else zero: saves whose structure the
+// editor does not recognise.
 
 #include <cstdint>
 #include <initializer_list>
@@ -46,9 +47,5 @@ private:
 // party name at 500 and gap at 600, two members (troops 198 and 336, one man each)
 // and ten filled slots with modifier 41, like the real Native save.
 SaveBuilder StandardSave();
-
-// The bundled demo's save: a party of four men-at-arms and two stacks of prisoners,
-// twelve filled slots and a renown of 1250, for the demo game's Native module.
-SaveBuilder DemoSave();
 
 }  // namespace vantorel::demo

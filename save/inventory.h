@@ -1,6 +1,7 @@
 #pragma once
 // The inventory block: 96 slot records of 8 bytes, 856 bytes before the anchor.
-// Record bytes 0 and 1 hold the item id (FF FF for an empty slot), byte 7 the modifier.
+// Record bytes 0 and 1 hold the item id (FF FF for an empty slot), bytes 4 to 6 the
+// item's state (food portions left, hit points of a horse or shield), byte 7 the modifier.
 
 #include "save/save_stream.h"
 #include "save/text_table.h"
@@ -21,10 +22,14 @@ struct Inventory {
     TextTable<kSlotCount> SlotModifier;
 };
 
-// Reads the block, normalises the bytes the editor does not decode, and fills the tables.
+// Reads the block as it stands and fills the tables.
 void LoadInventory(SaveStream& stream, std::int32_t anchorPos, Inventory& inventory, const Pump& pump);
-// Turns the tables back into record bytes; throws the conversion error for a bad text.
+// Turns the tables back into record bytes: the modifier of every slot, and the item of a
+// slot whose item changed, whose state then starts afresh. A slot that keeps its item
+// keeps bytes 0 to 6 as read. Throws the conversion error for a bad text.
 void EncodeInventory(Inventory& inventory);
+// Slot k's state as read: bytes 4 to 6 as one integer.
+std::int32_t SlotAmount(const Inventory& inventory, int k);
 
 inline std::int32_t InventoryPos(std::int32_t anchorPos) { return anchorPos - kInventoryDistance; }
 

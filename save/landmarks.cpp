@@ -51,6 +51,13 @@ std::optional<std::int32_t> SearchPartyGap(const SaveStream& stream, std::int32_
     return FindPattern(stream.Bytes(), from, stream.Size() - 15, kPartyGapPattern, 14, 1);
 }
 
+std::optional<std::int32_t> FindFaceKeyCopy(const SaveStream& stream) {
+    constexpr std::int32_t kCopySize = 16;
+    if (stream.Size() < 2 * kCopySize) return std::nullopt;
+    const std::string_view copy = stream.Bytes().substr(static_cast<std::size_t>(stream.Size() - 2 * kCopySize), kCopySize);
+    return FindPattern(stream.Bytes(), 0, stream.Size() - 2 * kCopySize, copy, copy.size(), 0);
+}
+
 std::int32_t FindPartyName(const SaveStream& stream) { return SearchPartyName(stream).value_or(0); }
 
 std::int32_t FindPartyGap(const SaveStream& stream, std::int32_t from) {

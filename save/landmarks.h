@@ -23,6 +23,10 @@ std::int32_t FindPartyName(const SaveStream& stream);
 // Offset of the first party gap at or after from, 0 when there is none.
 std::int32_t FindPartyGap(const SaveStream& stream, std::int32_t from);
 
+// The first occurrence of the 16 bytes at size - 32, the copy of the player's face keys
+// that ends every save; none in a file shorter than 32 bytes.
+std::optional<std::int32_t> FindFaceKeyCopy(const SaveStream& stream);
+
 // The same searches, telling "not found" apart from a match at offset 0.
 std::optional<std::int32_t> SearchPartyName(const SaveStream& stream);
 std::optional<std::int32_t> SearchPartyGap(const SaveStream& stream, std::int32_t from);

@@ -5,48 +5,127 @@
 #include "save/word.h"
 #include "text/integer.h"
 
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+
 namespace vantorel {
 
 namespace {
 
+constexpr std::int32_t kPartyPosFromBase = 86;
+constexpr int kFullRecordStacks = 32;
+
 std::uint8_t* MemberRecord(Party& party, int k) { return party.PartyBuffer.data() + (k - 1) * kMemberRecordSize; }
 
-// The first record whose end mark bytes are both non-zero is the first not in use.
-std::int32_t CountMembers(Party& party) {
-    for (int k = 1; k <= kMemberRecords; ++k) {
-        const std::uint8_t* b = MemberRecord(party, k);
-        if (b[2] != 0 && b[3] != 0) return k - 1;
-    }
-    return 0;
+std::int32_t GetInt(const std::uint8_t* b) {
+    std::int32_t value;
+    std::memcpy(&value, b, sizeof value);
+    return value;
 }
 
-}  // namespace
+void PutInt(std::uint8_t* b, std::int32_t value) { std::memcpy(b, &value, sizeof value); }
 
-void LoadParty(SaveStream& stream, Party& party, const Pump& pump, const std::function<void(int)>& showMember) {
-    party.MemberCount = 0;
-    const auto gap = SearchPartyGap(stream, FindPartyName(stream));
-    party.GapFound = gap.has_value();
-    party.PartyBase = gap ? *gap + 1 : 0;
-    if (!party.GapFound) return;
-    ReadRegion(stream, party.PartyPos(), party.PartyBuffer, pump);
-    party.MemberCount = CountMembers(party);
+void DecodeMembers(Party& party, const Pump& pump, const std::function<void(int)>& showMember) {
     for (int k = 1; k <= party.MemberCount; ++k) {
         const std::uint8_t* b = MemberRecord(party, k);
         party.MemberTroop[k] = IntToStr(GetWord(b));
         party.MemberNumber[k] = IntToStr(GetWord(b + 4));
+        party.MemberWounded[k] = IntToStr(GetInt(b + 8));
         party.MemberPrisoner[k] = IntToStr(b[12]);
         showMember(k);
         pump();
     }
 }
 
-void EncodeParty(Party& party) {
+void StartParty(Party& party) {
+    party.MemberCount = 0;
+    std::iota(party.MemberOrigin.begin(), party.MemberOrigin.end(), 1);
+    party.StackRecords.clear();
+    party.StackSlices.clear();
+}
+
+// The size member k's stack record must have at its place: stack k.
+std::int32_t RecordSizeAt(int k, std::int32_t size) {
+    if (size == 0) return 0;
+    return k < kFullRecordStacks ? 136 : 8;
+}
+
+}  // namespace
+
+std::int32_t CountMembers(std::span<const std::uint8_t, kMemberRecords * kMemberRecordSize> block) {
+    for (int k = 1; k <= kMemberRecords; ++k) {
+        const std::uint8_t* b = block.data() + (k - 1) * kMemberRecordSize;
+        if (b[2] != 0 && b[3] != 0) return k - 1;
+    }
+    return 0;
+}
+
+void LoadParty(SaveStream& stream, Party& party, const Pump& pump, const std::function<void(int)>& showMember) {
+    StartParty(party);
+    party.Structured = false;
+    const auto gap = SearchPartyGap(stream, FindPartyName(stream));
+    party.GapFound = gap.has_value();
+    party.PartyBase = gap ? *gap + 1 : 0;
+    party.PartyPos = party.PartyBase + kPartyPosFromBase;
+    if (!party.GapFound) return;
+    ReadRegion(stream, party.PartyPos, party.PartyBuffer, pump);
+    party.MemberCount = CountMembers(party.PartyBuffer);
+    DecodeMembers(party, pump, showMember);
+}
+
+void LoadPartyStacks(SaveStream& stream, const SaveLayout& layout, Party& party, const Pump& pump,
+                     const std::function<void(int)>& showMember) {
+    StartParty(party);
+    party.Structured = true;
+    party.PartyPos = layout.numStacks + 4 + kMemberRecordSize;
+    party.MemberCount = std::min(static_cast<std::int32_t>(layout.stacks.size()) - 1, kMostMembers);
+    ReadRegion(stream, party.PartyPos, std::span(party.PartyBuffer).first(static_cast<std::size_t>(party.MemberCount) * kMemberRecordSize), pump);
+    party.StackRecordsPos = layout.stackRecords;
+    for (const StackLayout& stack : layout.stacks)
+        party.StackSlices.push_back({stack.recordOffset - layout.stackRecords, stack.recordSize});
+    const StackLayout& last = layout.stacks.back();
+    party.StackRecords.resize(static_cast<std::size_t>(last.recordOffset + last.recordSize - layout.stackRecords));
+    ReadRegion(stream, party.StackRecordsPos, party.StackRecords, pump);
+    DecodeMembers(party, pump, showMember);
+}
+
+void ExchangeMembers(Party& party, int p, int q) {
+    for (auto* table : {&party.MemberTroop, &party.MemberNumber, &party.MemberPrisoner, &party.MemberWounded})
+        std::swap((*table)[p], (*table)[q]);
+    std::swap(party.MemberOrigin[static_cast<std::size_t>(p - 1)], party.MemberOrigin[static_cast<std::size_t>(q - 1)]);
+}
+
+bool StackRecordsFitOrder(const Party& party) {
+    if (party.StackSlices.empty()) return true;
     for (int k = 1; k <= party.MemberCount; ++k) {
+        const std::int32_t size = party.StackSlices[static_cast<std::size_t>(party.MemberOrigin[static_cast<std::size_t>(k - 1)])].size;
+        if (size != RecordSizeAt(k, size)) return false;
+    }
+    return true;
+}
+
+void EncodeParty(Party& party) {
+    const auto read = party.PartyBuffer;
+    const std::vector<std::uint8_t> readRecords = party.StackRecords;
+    std::size_t at = party.StackSlices.empty() ? 0 : static_cast<std::size_t>(party.StackSlices[0].size);
+    for (int k = 1; k <= party.MemberCount; ++k) {
+        const int origin = party.MemberOrigin[static_cast<std::size_t>(k - 1)];
         std::uint8_t* b = MemberRecord(party, k);
+        std::memcpy(b, read.data() + (origin - 1) * kMemberRecordSize, kMemberRecordSize);
         b[12] = static_cast<std::uint8_t>(StrToInt(party.MemberPrisoner[k]));
         PutWord(b, StrToInt(party.MemberTroop[k]));
         PutWord(b + 4, StrToInt(party.MemberNumber[k]));
+        PutInt(b + 8, StrToInt(party.MemberWounded[k]));
+        if (party.StackSlices.empty()) continue;
+        const StackRecordSlice& slice = party.StackSlices[static_cast<std::size_t>(origin)];
+        std::memcpy(party.StackRecords.data() + at, readRecords.data() + slice.offset, static_cast<std::size_t>(slice.size));
+        at += static_cast<std::size_t>(slice.size);
     }
+}
+
+std::span<const std::uint8_t> MemberRecords(const Party& party) {
+    return std::span(party.PartyBuffer).first(static_cast<std::size_t>(party.MemberCount) * kMemberRecordSize);
 }
 
 }  // namespace vantorel

@@ -3,7 +3,9 @@
 
 #include "save/inventory.h"
 #include "save/party.h"
+#include "save/placement.h"
 #include "save/renown.h"
+#include "save/save_layout.h"
 #include "save/save_stream.h"
 
 #include <cstdint>
@@ -13,6 +15,8 @@ namespace vantorel {
 struct SaveData {
     SaveStream Stream;
     std::int32_t AnchorPos = 0;
+    SaveLayout Layout;
+    Placement Places;
     Inventory Inv;
     Renown Fame;
     Party Members;

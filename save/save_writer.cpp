@@ -27,11 +27,13 @@ void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, cons
     WriteRegion(data.Stream, InventoryPos(data.AnchorPos), data.Inv.InventoryBuffer, pump);
     if (data.Members.MemberCount != 0) {
         EncodeParty(data.Members);
-        WriteRegion(data.Stream, data.Members.PartyPos(), data.Members.PartyBuffer, pump);
+        WriteRegion(data.Stream, data.Members.PartyPos, MemberRecords(data.Members), pump);
+        WriteRegion(data.Stream, data.Members.StackRecordsPos, data.Members.StackRecords, pump);
     }
     if (data.Fame.Found()) {
         EncodeRenown(data.Fame);
-        WriteRegion(data.Stream, data.Fame.RenownPos, data.Fame.RenownBytes, pump);
+        WriteRegion(data.Stream, data.Fame.RenownPos,
+                    std::span(data.Fame.RenownBytes).first(static_cast<std::size_t>(data.Fame.FieldSize)), pump);
     }
     host::ReplaceFile(fileName, data.Stream.Bytes(), previous, beforeCommit);
     data.Stream.Release();

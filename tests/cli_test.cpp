@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 #include "app/Unit1.h"
+#include "demo/game_save.h"
 #include "demo/save_builder.h"
+#include "save/save_layout.h"
 #include "text/codepage.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/case_name.h"
@@ -55,11 +57,18 @@ protected:
 TEST_F(CliTest, ShowPrintsWhatTheLoadPutInTheWindow) {
     const Result r = Show();
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Has(r.out, "{\"load\": \"complete\", \"caption\": \"Vantorel\", \"error\": null, \"renown\": \"1250\""));
+    EXPECT_TRUE(Has(r.out, "{\"load\": \"complete\", \"caption\": \"Vantorel\", \"error\": null, "
+                           "\"structure\": {\"exact\": true, \"version\": 1174}, \"placement\": \"structure\", "
+                           "\"disagreements\": [], \"renown_refused\": null, \"renown\": \"1250\""));
     EXPECT_TRUE(Has(r.out, "{\"slot\": 1, \"item\": 4, \"modifier\": 10, \"item_text\": \"itm_long_sword|长 剑\", "
-                           "\"modifier_text\": \"imod_balanced 平 衡 的 %s\"}"));
+                           "\"modifier_text\": \"imod_balanced 平 衡 的 %s\", \"amount\": 0}"));
+    EXPECT_TRUE(Has(r.out, "{\"slot\": 9, \"item\": 28, \"modifier\": 15, \"item_text\": \"itm_charger|战 马\", "
+                           "\"modifier_text\": \"imod_lordly 王 者 的 %s\", \"amount\": 120}"));
     EXPECT_TRUE(Has(r.out, "{\"slot\": 96, \"item\": 0, \"modifier\": 0, \"item_text\": \"itm_no_item|无 效 物 品\""));
-    EXPECT_TRUE(Has(r.out, "{\"row\": 5, \"troop\": 27, \"count\": \"7\", \"prisoner\": \"1\", \"text\": \"俘虏trp_looter|劫 匪\"}"));
+    EXPECT_TRUE(Has(r.out, "{\"row\": 1, \"troop\": 36, \"count\": \"1\", \"prisoner\": \"0\", \"wounded\": \"0\", "
+                           "\"hero\": true, \"text\": \"trp_npc1|波 尔 查\"}"));
+    EXPECT_TRUE(Has(r.out, "{\"row\": 5, \"troop\": 27, \"count\": \"7\", \"prisoner\": \"1\", \"wounded\": \"0\", "
+                           "\"hero\": false, \"text\": \"俘虏trp_looter|劫 匪\"}"));
     EXPECT_FALSE(Has(r.out, "\"saved\""));
     // Every slot and member as the window holds them after the same load.
     testing::DemoWindow window(game);
@@ -74,12 +83,16 @@ TEST_F(CliTest, ShowPrintsWhatTheLoadPutInTheWindow) {
     for (int k = 1; k <= state.Save.Members.MemberCount; ++k) {
         const std::string member = "{\"row\": " + std::to_string(k) + ", \"troop\": " + state.Save.Members.MemberTroop[k] +
                                    ", \"count\": \"" + state.Save.Members.MemberNumber[k] + "\", \"prisoner\": \"" +
-                                   state.Save.Members.MemberPrisoner[k] + "\", \"text\": \"" +
+                                   state.Save.Members.MemberPrisoner[k] + "\", \"wounded\": \"" +
+                                   state.Save.Members.MemberWounded[k] + "\", \"hero\": " +
+                                   (state.Save.Layout.IsHero(std::stoi(state.Save.Members.MemberTroop[k])) ? "true" : "false") +
+                                   ", \"text\": \"" +
                                    SystemCodePage().ToUtf8(window.form.ListBox4.Items().Row(k - 1)) + "\"}";
         EXPECT_TRUE(Has(r.out, member)) << member;
     }
     const Result table = Show(false);
-    EXPECT_TRUE(Has(table.out, "renown: 1250"));
+    EXPECT_TRUE(Has(table.out, "structure: exact (version 1174)\nplacement: structure\nrenown: 1250"));
+    EXPECT_TRUE(Has(table.out, "x5 (2 wounded)  trp_swadian_knight"));
     EXPECT_TRUE(Has(table.out, "itm_charger|战 马"));
 }
 
@@ -90,19 +103,20 @@ TEST_F(CliTest, EditAppliesEachActionThroughTheWindowAndSaves) {
     EXPECT_TRUE(Has(r.out, "\"saved\": true"));
     const std::string saved = testing::ReadHostFile(game.SaveFile());
     ASSERT_EQ(saved.size(), original.size());
-    const demo::SaveBuilder layout = demo::DemoSave();
+    const demo::BuiltSave layout = demo::DemoSave();
     for (std::size_t offset : Changed(original, saved)) {
         const auto at = static_cast<std::int32_t>(offset);
-        const bool inInventory = at >= layout.AnchorPos() - 856 && at < layout.AnchorPos() - 88;
-        const bool inParty = at >= layout.PartyPos() && at < layout.PartyPos() + 800;
-        const bool inRenown = at >= layout.RenownPos(92) && at < layout.RenownPos(92) + 4;
+        const bool inInventory = at >= layout.inventory && at < layout.inventory + 768;
+        const bool inParty = at >= layout.numStacks + 20 && at < layout.numStacks + 20 + 6 * 16;
+        const bool inRenown = at >= layout.renown && at < layout.renown + 8;
         EXPECT_TRUE(inInventory || inParty || inRenown) << offset;
     }
+    EXPECT_TRUE(WalkSave(saved, [] {}).exact);
     const Result again = Show();
     EXPECT_TRUE(Has(again.out, "\"renown\": \"777\""));
     EXPECT_TRUE(Has(again.out, "{\"slot\": 12, \"item\": 28, \"modifier\": 15,"));
     // Member 1 made a prisoner stays first; member 2 got troop 9 and 40 men.
-    EXPECT_TRUE(Has(again.out, "{\"row\": 1, \"troop\": 0, \"count\": \"1\", \"prisoner\": \"1\""));
+    EXPECT_TRUE(Has(again.out, "{\"row\": 1, \"troop\": 36, \"count\": \"1\", \"prisoner\": \"1\""));
     EXPECT_TRUE(Has(again.out, "{\"row\": 2, \"troop\": 9, \"count\": \"40\", \"prisoner\": \"0\""));
     EXPECT_TRUE(fs::exists(game.SaveFile().string() + ".bak"));
 }
@@ -128,7 +142,7 @@ TEST_P(CliUsageTest, BadArgumentsNameThemselvesAndWriteNothing) {
 INSTANTIATE_TEST_SUITE_P(Arguments, CliUsageTest, ::testing::Values(
     UsageCase{"SlotZero", {"--slot", "0=1"}, "--slot 0=1"}, UsageCase{"Slot97", {"--slot", "97=1"}, "--slot 97=1"},
     UsageCase{"NoSuchItem", {"--slot", "1=32"}, "item row 32"}, UsageCase{"NoSuchModifier", {"--slot", "1=1:16"}, "modifier row 16"},
-    UsageCase{"NoSuchMember", {"--member", "7=1"}, "member row 7"}, UsageCase{"NoSuchTroop", {"--member", "1=36"}, "troop row 36"},
+    UsageCase{"NoSuchMember", {"--member", "7=1"}, "member row 7"}, UsageCase{"NoSuchTroop", {"--member", "1=37"}, "troop row 37"},
     UsageCase{"NoSuchPrisoner", {"--prisoner", "0"}, "member row 0"}, UsageCase{"NotANumber", {"--slot", "x=1"}, "'x'"},
     UsageCase{"NoForm", {"--member", "1"}, "K=VALUE"}, UsageCase{"LaterBadAction", {"--renown", "5", "--slot", "1=99"}, "item row 99"},
     UsageCase{"Unknown", {"--colour", "red"}, "--colour"}, UsageCase{"NoAction", {}, "at least one action"}),
@@ -151,6 +165,37 @@ TEST_F(CliTest, AFailedLoadOrActionIsReportedAndNothingSaved) {
     const Result ended = Show();
     EXPECT_EQ(ended.status, 1);
     EXPECT_TRUE(Has(ended.out, "\"load\": \"ended\", \"caption\": \"loading troops.csv\", \"error\": null"));
+}
+
+TEST_F(CliTest, ASaveWithoutItsStructureSaysWhereTheWalkStoppedAndRefusesPartyEdits) {
+    demo::SaveBuilder save(20000);
+    save.Anchor(12000).Renown(92, 310).PartyName(500).PartyGap(600).Member(1, 7, 3, 0).EndMembers(2);
+    for (int k = 1; k <= 96; ++k) save.Slot(k, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
+    game.WriteSave(save.Build());
+    const Result shown = Show();
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_TRUE(Has(shown.out, "\"structure\": {\"exact\": false, \"version\": 0, \"stopped_at\": 0, "
+                               "\"stopped_field\": \"magic (not WRDR)\"}, \"placement\": \"landmarks\""));
+    EXPECT_TRUE(Has(Show(false).out, "structure: not recognised (version 0), the walk stopped at 0: magic (not WRDR)\n"
+                                     "placement: landmarks\n"));
+    const Result edited = EditWith({"--slot", "1=5", "--member", "1=9"});
+    EXPECT_EQ(edited.status, 1);
+    EXPECT_TRUE(Has(edited.err, "its party cannot be edited safely")) << edited.err;
+    EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), save.Build()) << "nothing written";
+}
+
+TEST_F(CliTest, ARenownTheMarkerPutsElsewhereIsNotOffered) {
+    demo::GameSave save = demo::DemoPlayer();
+    auto& slots = save.TroopAt(0).slots;
+    const std::int64_t marker[] = {-1, -1, -1, 0, 0, 0, 0, -1};  // first bytes of slots 87, 89, ...
+    for (int i = 0; i < 8; ++i) slots[static_cast<std::size_t>(87 + 2 * i)] = marker[i];
+    game.WriteSave(save.Build().bytes);
+    const Result shown = Show(false);
+    EXPECT_TRUE(Has(shown.out, "landmark disagreed: renown:")) << shown.out;
+    EXPECT_TRUE(Has(shown.out, "renown: (not offered: the renown marker points to offset")) << shown.out;
+    const Result edited = EditWith({"--renown", "5"});
+    EXPECT_EQ(edited.status, 2);
+    EXPECT_TRUE(Has(edited.err, "the renown is not offered: the renown marker points")) << edited.err;
 }
 
 TEST(CliProgram, RunsAsAProgramWithItsExitStatus) {
@@ -186,9 +231,10 @@ TEST(CliRealSave, ShowsAndEditsTheRealNativeSave) {
     const std::int32_t anchor = 2017097, party = 218664 + 86, renown = anchor + 16 * 92 - 4640;
     for (std::size_t offset : Changed(original, written)) {
         const auto at = static_cast<std::int32_t>(offset);
-        EXPECT_TRUE((at >= anchor - 856 && at < anchor - 88) || (at >= party && at < party + 800) ||
-                    (at >= renown && at < renown + 4)) << offset;
+        EXPECT_TRUE((at >= anchor - 856 && at < anchor - 88) || (at >= party && at < party + 32) ||
+                    (at >= renown && at < renown + 8)) << offset;
     }
+    EXPECT_TRUE(WalkSave(written, [] {}).exact);
     const Result again = Cli({"show", save.string(), "--game", game, "--json"});
     EXPECT_TRUE(Has(again.out, "\"renown\": \"5000\""));
     EXPECT_TRUE(Has(again.out, "{\"row\": 2, \"troop\": 336, \"count\": \"25\", \"prisoner\": \"1\""));

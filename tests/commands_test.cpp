@@ -1,6 +1,8 @@
 #include "app/Unit1.h"
 #include "app/ui_texts.h"
+#include "demo/game_save.h"
 #include "demo/save_builder.h"
+#include "save/save_layout.h"
 #include "text/codepage.h"
 #include "toolkit/user_input.h"
 #include "tests/support/case_name.h"
@@ -26,13 +28,20 @@ class PartyTest : public ::testing::Test {
 protected:
     PartyTest() : window(game) {}
     void Load(const std::vector<int>& flags = {0, 0, 0, 1}) {
-        demo::SaveBuilder save = demo::DemoSave();
+        std::vector<demo::StackSpec> stacks;
         for (std::size_t i = 0; i < flags.size(); ++i) {
             const int k = static_cast<int>(i) + 1;
-            save.Member(k, k + 1, k, flags[i]);
+            stacks.push_back({k + 1, k, 0, flags[i]});
         }
-        save.EndMembers(static_cast<int>(flags.size()) + 1);
-        game.WriteSave(save.Build());
+        LoadStacks(stacks);
+    }
+    void LoadStacks(const std::vector<demo::StackSpec>& stacks) {
+        demo::GameSave save = demo::DemoPlayer();
+        for (const demo::StackSpec& stack : stacks) save.Stack(stack);
+        LoadBytes(save.Build().bytes);
+    }
+    void LoadBytes(const std::string& bytes) {
+        game.WriteSave(bytes);
         window.app.AnswerDialog(game.SavePath());
         window.Load();
         ASSERT_TRUE(window.app.errors.empty()) << window.app.errors.front();
@@ -105,6 +114,90 @@ TEST_F(PartyTest, APrisonerGivenAnotherTroopStaysAPrisoner) {
     EXPECT_EQ(form().Button5.Caption(), Texts().takePrisoner);
 }
 
+TEST_F(PartyTest, AMemberCannotChangeBetweenAHeroAndARegularTroop) {
+    LoadStacks({{demo::kDemoCompanion, 1}, {7, 5}});
+    for (const auto& [row, troop] : {std::pair{0, 7}, std::pair{1, demo::kDemoCompanion}}) {
+        app().errors.clear();
+        ASSERT_TRUE(UserSelect(app(), form().ListBox4, row));
+        ASSERT_TRUE(UserSelect(app(), form().ListBox5, troop));
+        ASSERT_TRUE(UserClick(app(), form().Button4));
+        ASSERT_EQ(app().errors.size(), 1u);
+        const std::string error = Utf8(app().errors[0]);
+        EXPECT_NE(error.find("波 尔 查"), std::string::npos) << error;
+        EXPECT_NE(error.find("(troop 7) is a regular troop"), std::string::npos) << error;
+    }
+    EXPECT_EQ(Members().MemberTroop[1], "36");
+    EXPECT_EQ(Members().MemberTroop[2], "7");
+    ASSERT_TRUE(UserSelect(app(), form().ListBox5, 9));
+    ASSERT_TRUE(UserClick(app(), form().Button4));
+    EXPECT_EQ(Members().MemberTroop[2], "9") << "regular to regular";
+}
+
+TEST_F(PartyTest, AHeadCountBelowTheWoundedLowersThem) {
+    LoadStacks({{7, 10, 6}});
+    ASSERT_TRUE(UserSelect(app(), form().ListBox4, 0));
+    ASSERT_TRUE(UserSelect(app(), form().ListBox5, 7));
+    ASSERT_TRUE(UserType(app(), form().Edit4, "8"));
+    ASSERT_TRUE(UserClick(app(), form().Button4));
+    EXPECT_EQ(Members().MemberWounded[1], "6");
+    ASSERT_TRUE(UserType(app(), form().Edit4, "4"));
+    ASSERT_TRUE(UserClick(app(), form().Button4));
+    EXPECT_EQ(Members().MemberWounded[1], "4");
+}
+
+TEST_F(PartyTest, ASaveWithoutItsStructureRefusesPartyEdits) {
+    demo::SaveBuilder save(20000);
+    save.Anchor(12000).Renown(92, 310).PartyName(500).PartyGap(600).Member(1, 7, 3, 0).EndMembers(2);
+    for (int k = 1; k <= 96; ++k) save.Slot(k, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
+    LoadBytes(save.Build());
+    ASSERT_EQ(Members().MemberCount, 1);
+    ASSERT_TRUE(UserSelect(app(), form().ListBox4, 0));
+    ASSERT_TRUE(UserClick(app(), form().Button4));
+    ASSERT_TRUE(UserClick(app(), form().Button5));
+    ASSERT_EQ(app().errors.size(), 2u);
+    EXPECT_NE(app().errors[0].find("structure of this save was not recognised"), std::string::npos) << app().errors[0];
+    EXPECT_EQ(app().errors[1], app().errors[0]);
+    EXPECT_EQ(Members().MemberPrisoner[1], "0");
+}
+
+TEST_F(PartyTest, AReorderAcrossTheThirtySecondStackIsRefused) {
+    std::vector<demo::StackSpec> stacks(33, demo::StackSpec{7, 1});
+    LoadStacks(stacks);
+    ASSERT_TRUE(UserSelect(app(), form().ListBox4, 1));
+    ASSERT_TRUE(UserClick(app(), form().Button5));
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_NE(app().errors[0].find("32nd stack"), std::string::npos) << app().errors[0];
+    EXPECT_EQ(Members().MemberPrisoner[2], "0") << "nothing changed";
+    ASSERT_TRUE(UserSelect(app(), form().ListBox4, 32));
+    ASSERT_TRUE(UserClick(app(), form().Button5));
+    EXPECT_EQ(Members().MemberPrisoner[33], "1") << "the last member stays in place";
+}
+
+// Toggling moves whole stacks, and their stack records with them: the saved file still
+// walks to its end, and each stack keeps its wounded and its record.
+TEST_F(PartyTest, APrisonerToggleMovesWholeStacksAndTheirRecords) {
+    demo::GameSave save = demo::DemoPlayer();
+    for (const demo::StackSpec& stack : {demo::StackSpec{demo::kDemoCompanion, 1}, demo::StackSpec{7, 5, 2},
+                                         demo::StackSpec{10, 12, 4}, demo::StackSpec{27, 7, 0, 1}})
+        save.Stack(stack);
+    const demo::BuiltSave built = save.Build();
+    LoadBytes(built.bytes);
+    ASSERT_TRUE(UserSelect(app(), form().ListBox4, 1));
+    ASSERT_TRUE(UserClick(app(), form().Button5));
+    ASSERT_TRUE(UserClick(app(), form().Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    const std::string saved = testing::ReadHostFile(game.SaveFile());
+    const SaveLayout layout = WalkSave(saved, [] {});
+    ASSERT_TRUE(layout.exact) << layout.stoppedField;
+    std::vector<std::vector<int>> stacks;
+    for (const StackLayout& s : layout.stacks) stacks.push_back({s.troop, s.count, s.wounded, s.flags});
+    EXPECT_EQ(stacks, (std::vector<std::vector<int>>{{0, 1, 0, 0}, {36, 1, 0, 0}, {10, 12, 4, 0}, {7, 5, 2, 1}, {27, 7, 0, 1}}));
+    const auto record = [&](const std::string& bytes, std::int32_t offset) { return bytes.substr(static_cast<std::size_t>(offset), 136); };
+    EXPECT_EQ(record(saved, layout.stacks[2].recordOffset), record(built.bytes, built.stackRecordOffsets[3]));
+    EXPECT_EQ(record(saved, layout.stacks[3].recordOffset), record(built.bytes, built.stackRecordOffsets[2]));
+    EXPECT_EQ(saved.size(), built.bytes.size());
+}
+
 struct ToggleCase {
     const char* name;
     std::vector<int> flags;
@@ -146,12 +239,7 @@ TEST_F(PartyTest, AnEmptyFirstRowLeavesTheApplyButtonDisabled) {
     // Troop 0 of a module without a name line for it and an empty identifier row.
     game.Remove("Modules/Native/troops.txt");
     std::ofstream(game.Install() / "Modules/Native/troops.txt", std::ios::binary) << "trp_\r\ntrp_a A\r\ntrp_b B\r\ntrp_c C\r\ntrp_d D\r\ntrp_e E\r\n";
-    demo::SaveBuilder save = demo::DemoSave();
-    save.Member(1, 0, 1, 0).EndMembers(2);
-    game.WriteSave(save.Build());
-    window.app.AnswerDialog(game.SavePath());
-    window.Load();
-    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    LoadStacks({{0, 1}});
     EXPECT_FALSE(form().Button4.Enabled());
     EXPECT_TRUE(form().Button5.Visible());
     EXPECT_TRUE(form().Button5.Enabled());
@@ -197,7 +285,8 @@ TEST_F(PartyTest, AnEditedRenownIsWrittenByTheSave) {
     ASSERT_TRUE(UserClick(app(), form().Button3));
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     const std::string saved = testing::ReadHostFile(game.SaveFile());
-    EXPECT_EQ(saved.substr(static_cast<std::size_t>(demo::DemoSave().RenownPos(92)), 4), std::string("\xF4\x01\0\0", 4));
+    const auto renown = static_cast<std::size_t>(Unit1State().Save.Layout.RenownPos());
+    EXPECT_EQ(saved.substr(renown, 8), std::string("\xF4\x01\0\0\0\0\0\0", 8));
 }
 
 // ---- the searches

@@ -155,26 +155,30 @@ TEST_P(SlotTest, LoadsAndWritesBackTheRecord) {
     EXPECT_EQ(std::vector(inventory.InventoryBuffer.begin(), inventory.InventoryBuffer.begin() + 8), c.written);
 }
 
+// A slot whose item does not change keeps bytes 0 to 6 as read: its state (food
+// portions, hit points) and whatever stands in its id bytes.
 INSTANTIATE_TEST_SUITE_P(Table, SlotTest, ::testing::Values(
     SlotCase{"Empty", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 5}, "0", "5", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 5}},
-    SlotCase{"Undecoded", {0x34, 0x12, 0, 0, 7, 8, 9, 0x0A}, "4660", "10", {0x34, 0x12, 0, 0, 0, 0, 0, 0x0A}},
-    SlotCase{"LoneHighFF", {0x2A, 0xFF, 3, 3, 3, 3, 3, 0}, "42", "0", {0x2A, 0, 0, 0, 0, 0, 0, 0}},
+    SlotCase{"EmptyWithLeftoverState", {0xFF, 0xFF, 0xFF, 0xFF, 9, 1, 0, 3}, "0", "3", {0xFF, 0xFF, 0xFF, 0xFF, 9, 1, 0, 3}},
+    SlotCase{"State", {0x34, 0x12, 0, 0, 7, 8, 9, 0x0A}, "4660", "10", {0x34, 0x12, 0, 0, 7, 8, 9, 0x0A}},
+    SlotCase{"LoneHighFF", {0x2A, 0xFF, 3, 3, 3, 3, 3, 0}, "42", "0", {0x2A, 0xFF, 3, 3, 3, 3, 3, 0}},
     SlotCase{"LowFF", {0xFF, 0x00, 0, 0, 0, 0, 0, 1}, "255", "1", {0xFF, 0, 0, 0, 0, 0, 0, 1}},
     SlotCase{"Highest", {0xFF, 0xFE, 0, 0, 0, 0, 0, 255}, "65279", "255", {0xFF, 0xFE, 0, 0, 0, 0, 0, 255}},
-    SlotCase{"ZeroInFile", {0, 0, 0, 0, 0, 0, 0, 0}, "0", "0", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}}),
+    SlotCase{"ZeroInFile", {0, 0, 0, 0, 0, 0, 0, 0}, "0", "0", {0, 0, 0, 0, 0, 0, 0, 0}}),
     testing::CaseName);
 
-TEST(Inventory, EncodesEditedTextsByTheirLowBits) {
+TEST(Inventory, AnotherItemStartsWithoutStateAndTextsEncodeByTheirLowBits) {
     Inventory inventory;
     for (int k = 1; k <= 96; ++k) inventory.SlotItem[k] = inventory.SlotModifier[k] = "1";
+    for (std::uint8_t& b : inventory.InventoryBuffer) b = 0x77;
     inventory.SlotItem[2] = "0";
     inventory.SlotModifier[2] = "300";
     inventory.SlotItem[3] = "70000";
     EncodeInventory(inventory);
     const std::uint8_t* slot2 = inventory.InventoryBuffer.data() + 8;
     EXPECT_EQ(std::vector(slot2, slot2 + 8), (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 44}));
-    EXPECT_EQ(slot2[8], 70000 % 256);
-    EXPECT_EQ(slot2[9], (70000 / 256) % 256);
+    EXPECT_EQ(std::vector(slot2 + 8, slot2 + 16),
+              (std::vector<std::uint8_t>{70000 % 256, (70000 / 256) % 256, 0, 0, 0, 0, 0, 1}));
     inventory.SlotItem[96] = "x";
     EXPECT_THROW(EncodeInventory(inventory), EditorError);
 }
@@ -244,21 +248,43 @@ TEST(RenownTest, ALowRowReadsBeforeTheWindow) {
     Renown renown;
     EXPECT_EQ(LoadRenownOf(save, renown), 1);
     EXPECT_EQ(renown.RenownPos, 8000 - 4624);
+    EXPECT_EQ(renown.FieldSize, 4);
     EXPECT_EQ(renown.RenownText, "-1");
     EncodeRenown(renown);
-    EXPECT_EQ(renown.RenownBytes, (std::array<std::uint8_t, 4>{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(renown.RenownBytes, (std::array<std::uint8_t, 8>{0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
-TEST(RenownTest, EncodesTheEditedText) {
+using Bytes8 = std::array<std::uint8_t, 8>;
+
+TEST(RenownTest, EncodesTheEditedTextSignExtendedToTheField) {
     Renown renown;
+    renown.FieldSize = 4;
     renown.RenownText = "2147483646";
     EncodeRenown(renown);
-    EXPECT_EQ(renown.RenownBytes, (std::array<std::uint8_t, 4>{0xFE, 0xFF, 0xFF, 0x7F}));
+    EXPECT_EQ(renown.RenownBytes, (Bytes8{0xFE, 0xFF, 0xFF, 0x7F}));
+    renown.FieldSize = 8;
     renown.RenownText = " 500";
     EncodeRenown(renown);
-    EXPECT_EQ(renown.RenownBytes, (std::array<std::uint8_t, 4>{0xF4, 0x01, 0, 0}));
+    EXPECT_EQ(renown.RenownBytes, (Bytes8{0xF4, 0x01, 0, 0, 0, 0, 0, 0}));
+    renown.RenownText = "-2";
+    EncodeRenown(renown);
+    EXPECT_EQ(renown.RenownBytes, (Bytes8{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     renown.RenownText = "2147483648";
     EXPECT_THROW(EncodeRenown(renown), EditorError);
+}
+
+TEST(RenownTest, TheSlotIsReadWholeAndAnUneditedValueKeepsItsBytes) {
+    SaveBuilder save(100);
+    save.Bytes(40, {0x36, 0x01, 0, 0, 0x01, 0, 0, 0});  // 310 in the low half, something in the high one
+    SaveStream stream = StreamOf(save.Build());
+    Renown renown;
+    Counter counter;
+    LoadRenownSlot(stream, 40, renown, counter.pump());
+    EXPECT_EQ(renown.RenownText, "310");
+    EXPECT_EQ(renown.FieldSize, 8);
+    EXPECT_EQ(counter.calls, 8 + 4);
+    EncodeRenown(renown);
+    EXPECT_EQ(renown.RenownBytes, (Bytes8{0x36, 0x01, 0, 0, 0x01, 0, 0, 0}));
 }
 
 TEST(RenownTest, WindowOrFieldBeforeTheStartFails) {
@@ -298,6 +324,8 @@ TEST(PartyTest, DecodesMembersUpToTheEndMark) {
     save.Bytes(save.PartyPos() + 2, {0xFF});  // one end mark byte alone does not end the list
     const LoadedParty loaded = LoadPartyOf(save.Build());
     EXPECT_EQ(loaded.party.PartyBase, 201);
+    EXPECT_EQ(loaded.party.PartyPos, 287);
+    EXPECT_FALSE(loaded.party.Structured);
     EXPECT_EQ(loaded.party.MemberCount, 3);
     EXPECT_EQ(loaded.party.MemberTroop[1], "500");
     EXPECT_EQ(loaded.party.MemberNumber[1], "30");
@@ -335,21 +363,22 @@ TEST(PartyTest, ABlockPastTheEndFails) {
     EXPECT_EQ(party.MemberCount, 0);
 }
 
-TEST(PartyTest, EncodesMovedEntriesIntoTheirRecordPositions) {
+TEST(PartyTest, ExchangedMembersTakeTheirWholeRecordsAlong) {
     SaveBuilder save = PartySave();
     save.Member(1, 500, 30, 1).Member(2, 7, 3, 0).EndMembers(3);
-    save.Bytes(save.PartyPos() + 6, {0xAA});  // an undecoded byte of record 1
+    save.Bytes(save.PartyPos() + 6, {0xAA});       // an undecoded byte of record 1
+    save.Bytes(save.PartyPos() + 8, {0x1E});       // all 30 wounded
     LoadedParty loaded = LoadPartyOf(save.Build());
     Party& party = loaded.party;
-    std::swap(party.MemberTroop[1], party.MemberTroop[2]);
-    std::swap(party.MemberNumber[1], party.MemberNumber[2]);
-    std::swap(party.MemberPrisoner[1], party.MemberPrisoner[2]);
+    EXPECT_EQ(party.MemberWounded[1], "30");
+    ExchangeMembers(party, 1, 2);
     party.MemberNumber[2] = " 65534";
     EncodeParty(party);
-    const std::uint8_t* r1 = party.PartyBuffer.data();
-    EXPECT_EQ(std::vector(r1, r1 + 13), (std::vector<std::uint8_t>{7, 0, 0, 0, 3, 0, 0xAA, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(std::vector(r1 + 16, r1 + 29), (std::vector<std::uint8_t>{0xF4, 1, 0, 0, 0xFE, 0xFF, 0, 0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(r1[34], 0xFF) << "records past the members stay as read";
+    const std::vector<std::uint8_t> records(MemberRecords(party).begin(), MemberRecords(party).end());
+    ASSERT_EQ(records.size(), 32u);
+    EXPECT_EQ(std::vector(records.begin(), records.begin() + 13), (std::vector<std::uint8_t>{7, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(std::vector(records.begin() + 16, records.end() - 3),
+              (std::vector<std::uint8_t>{0xF4, 1, 0, 0, 0xFE, 0xFF, 0xAA, 0, 0x1E, 0, 0, 0, 1}));
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
+#include "demo/game_save.h"
+#include "demo/save_builder.h"
 #include "platform/host_fs.h"
 #include "save/landmarks.h"
+#include "save/save_load.h"
 #include "save/save_writer.h"
 #include "text/error.h"
 #include "tests/support/paths.h"
-#include "demo/save_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +17,14 @@ namespace {
 using testing::ReadHostFile;
 using demo::SaveBuilder;
 
-// Loads a save file through the three decoders, as the load command does.
+// Loads a save file through the placement and the three decoders, as the load command does.
 struct LoadedSave {
     explicit LoadedSave(const std::filesystem::path& path) : file(host::ToEditorPath(path.string())) {
         const Pump none = [] {};
-        data.AnchorPos = LoadSaveAndFindAnchor(data.Stream, file);
+        LoadAndPlace(data, file, none);
         LoadInventory(data.Stream, data.AnchorPos, data.Inv, none);
-        LoadRenown(data.Stream, data.AnchorPos, data.Fame, none);
-        LoadParty(data.Stream, data.Members, none, [](int) {});
+        LoadPlacedRenown(data, none);
+        LoadPlacedParty(data, none, [](int) {});
     }
     void Save(const std::function<void()>& beforeCommit = {}) { WriteSave(data, file, [] {}, beforeCommit); }
 
@@ -38,10 +40,16 @@ std::vector<std::int32_t> Differences(const std::string& a, const std::string& b
     return offsets;
 }
 
-// Offsets that an unedited save may change: the slot bytes the load normalises.
-bool IsNormalisedSlotByte(std::int32_t offset, std::int32_t anchorPos) {
-    const std::int32_t inBlock = offset - (anchorPos - 856);
-    return inBlock >= 0 && inBlock < 768 && inBlock % 8 != 7;
+// The byte ranges [first, first + size) an edit is expected to change.
+using Ranges = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+void ExpectChangesOnlyIn(const std::string& before, const std::string& after, const Ranges& ranges) {
+    ASSERT_EQ(before.size(), after.size());
+    for (std::int32_t offset : Differences(before, after)) {
+        bool inside = false;
+        for (const auto& [first, size] : ranges) inside = inside || (offset >= first && offset < first + size);
+        EXPECT_TRUE(inside) << "offset " << offset << " changed";
+    }
 }
 
 class SaveWriterTest : public ::testing::Test {
@@ -50,19 +58,41 @@ protected:
     testing::TempDir dir;
 };
 
-TEST_F(SaveWriterTest, AnUneditedSaveChangesOnlyNormalisedSlotBytes) {
+TEST_F(SaveWriterTest, AnUneditedSaveIsWrittenBackUnchanged) {
     SaveBuilder save = demo::StandardSave();
     save.Slot(20, {0x2A, 0xFF, 1, 2, 3, 4, 5, 6}).Slot(21, {0, 0, 0, 0, 0, 0, 0, 9});
     const auto path = WriteSaveFile(save.Build());
     LoadedSave loaded(path);
+    ASSERT_FALSE(loaded.data.Places.byStructure);
     loaded.Save();
-    const std::string written = ReadHostFile(path);
-    ASSERT_EQ(written.size(), save.Build().size());
-    const auto changed = Differences(save.Build(), written);
-    for (std::int32_t offset : changed) EXPECT_TRUE(IsNormalisedSlotByte(offset, save.AnchorPos())) << offset;
-    EXPECT_EQ(changed.size(), 6u + 4u) << "bytes 1 to 6 of slot 20, bytes 0 to 3 of slot 21 (00 -> FF)";
+    EXPECT_EQ(ReadHostFile(path), save.Build());
     EXPECT_EQ(ReadHostFile(path.string() + ".bak"), save.Build());
     EXPECT_EQ(loaded.data.Stream.Size(), 0) << "the image is released";
+}
+
+// Each edit of a structured save changes its own bytes only, and the file still walks.
+TEST_F(SaveWriterTest, EditsOfAStructuredSaveKeepItWalkable) {
+    const demo::BuiltSave built = demo::DemoSave();
+    const auto path = WriteSaveFile(built.bytes);
+    LoadedSave loaded(path);
+    ASSERT_TRUE(loaded.data.Places.byStructure);
+    ASSERT_EQ(loaded.data.Members.MemberCount, 6);
+    loaded.data.Inv.SlotItem[8] = "21";          // bread with 30 portions left becomes another item
+    loaded.data.Inv.SlotModifier[9] = "3";       // the horse keeps its 120 hit points
+    loaded.data.Fame.RenownText = "-5";
+    loaded.data.Members.MemberNumber[2] = "1";   // below its 2 wounded
+    loaded.data.Members.MemberWounded[2] = "1";
+    loaded.Save();
+    const std::string written = ReadHostFile(path);
+    const SaveLayout layout = WalkSave(written, [] {});
+    ASSERT_TRUE(layout.exact) << layout.stoppedField;
+    EXPECT_EQ(written.substr(static_cast<std::size_t>(built.inventory + 56), 16),
+              std::string("\x15\0\0\0\0\0\0\0\x1C\0\0\0\x78\0\0\x03", 16));
+    EXPECT_EQ(written.substr(static_cast<std::size_t>(built.renown), 8), "\xFB\xFF\xFF\xFF\xFF\xFF\xFF\xFF");
+    EXPECT_EQ(layout.stacks[2].count, 1);
+    EXPECT_EQ(layout.stacks[2].wounded, 1);
+    ExpectChangesOnlyIn(built.bytes, written, {{built.inventory + 56, 8}, {built.inventory + 71, 1}, {built.renown, 8},
+                                               {built.numStacks + 4 + 32 + 4, 8}});
 }
 
 TEST_F(SaveWriterTest, WritesTheEditedTablesIntoTheirRegions) {
@@ -77,6 +107,7 @@ TEST_F(SaveWriterTest, WritesTheEditedTablesIntoTheirRegions) {
     const std::string written = ReadHostFile(path);
     const std::int32_t slot12 = save.AnchorPos() - 856 + 88;
     EXPECT_EQ(written.substr(static_cast<std::size_t>(slot12), 8), std::string("\x2C\x01\0\0\0\0\0\x07", 8));
+    EXPECT_EQ(loaded.data.Fame.FieldSize, 4) << "found by the marker: 32 bits";
     EXPECT_EQ(written.substr(static_cast<std::size_t>(save.RenownPos(92)), 4), "\xFE\xFF\xFF\x7F");
     EXPECT_EQ(written.substr(static_cast<std::size_t>(save.PartyPos() + 16 + 4), 2), std::string("\x19\0", 2));
 }
@@ -91,8 +122,7 @@ TEST_F(SaveWriterTest, LeavesThePartyAndAnUnfoundRenownAlone) {
     ASSERT_FALSE(loaded.data.Fame.Found());
     loaded.data.Members.MemberTroop[1] = "999";
     loaded.Save();
-    for (std::int32_t offset : Differences(save.Build(), ReadHostFile(path)))
-        EXPECT_TRUE(IsNormalisedSlotByte(offset, 12000)) << offset;
+    EXPECT_EQ(ReadHostFile(path), save.Build());
 }
 
 TEST_F(SaveWriterTest, ABadTextStopsBeforeTheFileIsWritten) {
@@ -163,13 +193,14 @@ protected:
     std::filesystem::path copy;
 };
 
-TEST_F(RealSaveTest, LoadsTheLandmarksAndValuesReadByHand) {
+TEST_F(RealSaveTest, LoadsTheValuesReadByHand) {
     LoadedSave loaded(copy);
     const SaveData& data = loaded.data;
+    ASSERT_TRUE(data.Places.byStructure);
     EXPECT_EQ(data.AnchorPos, 2017097);
     EXPECT_EQ(FindPartyName(data.Stream), 218618);
-    EXPECT_EQ(data.Members.PartyBase, 218664);
-    EXPECT_EQ(data.Fame.RenownRow, 92);
+    EXPECT_EQ(data.Members.PartyPos, 218664 + 86);
+    EXPECT_EQ(data.Fame.RenownPos, 2017097 - 4640 + 16 * 92);
     EXPECT_EQ(data.Fame.RenownText, "310");
     ASSERT_EQ(data.Members.MemberCount, 2);
     EXPECT_EQ(data.Members.MemberTroop[1], "198");
@@ -185,14 +216,33 @@ TEST_F(RealSaveTest, LoadsTheLandmarksAndValuesReadByHand) {
     EXPECT_EQ(filled, 10);
 }
 
-TEST_F(RealSaveTest, AnUneditedSaveChangesOnlyNormalisedSlotBytes) {
+TEST_F(RealSaveTest, AnUneditedSaveIsWrittenBackUnchanged) {
     const std::string original = ReadHostFile(copy);
     LoadedSave loaded(copy);
-    const std::int32_t anchor = loaded.data.AnchorPos;
+    loaded.Save();
+    EXPECT_EQ(ReadHostFile(copy), original);
+}
+
+TEST_F(RealSaveTest, EditsChangeOnlyTheirBytesAndTheSaveStillWalks) {
+    const std::string original = ReadHostFile(copy);
+    LoadedSave loaded(copy);
+    const std::int32_t slot1 = loaded.data.AnchorPos - 856;
+    loaded.data.Inv.SlotItem[1] = "5";
+    loaded.data.Fame.RenownText = "5000";
+    loaded.data.Members.MemberNumber[2] = "3";
     loaded.Save();
     const std::string written = ReadHostFile(copy);
-    ASSERT_EQ(written.size(), original.size());
-    for (std::int32_t offset : Differences(original, written)) EXPECT_TRUE(IsNormalisedSlotByte(offset, anchor)) << offset;
+    EXPECT_TRUE(WalkSave(written, [] {}).exact);
+    ExpectChangesOnlyIn(original, written, {{slot1, 8}, {loaded.data.Fame.RenownPos, 8}, {218766 + 4, 4}});
+}
+
+TEST_F(RealSaveTest, TheFirstDaySaveHasNoMembers) {
+    const auto first = dir.Write("Native/sg01.sav", ReadHostFile(testing::RealDataDir() / "native/Savegames/Native/sg01.sav"));
+    LoadedSave loaded(first);
+    EXPECT_TRUE(loaded.data.Places.byStructure);
+    EXPECT_EQ(loaded.data.Members.MemberCount, 0);
+    EXPECT_EQ(loaded.data.Fame.RenownText, "20");
+    EXPECT_EQ(loaded.data.AnchorPos - 856, 1053082);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 #include "app/ui_texts.h"
+#include "demo/game_save.h"
 #include "demo/save_builder.h"
 #include "platform/host_fs.h"
 #include "text/codepage.h"
@@ -59,7 +60,7 @@ TEST_F(WindowTest, ALoadWithMembersEndsInTheEditingState) {
     ExpectControls(form(), {
         {"ListBox1", true, true, "32 rows, row 0"}, {"ListBox2", true, true, "96 rows, row 0"},
         {"ListBox3", true, true, "16 rows, row 0"}, {"ListBox4", true, true, "6 rows, row 0"},
-        {"ListBox5", true, true, "36 rows, row 0"},
+        {"ListBox5", true, true, "37 rows, row 0"},
         {"Edit1", true, true, "1"}, {"Edit2", true, true, "itm_long_sword|长 剑"}, {"Edit3", true, true, "imod_balanced 平 衡 的 %s"},
         {"Edit4", true, true, "1"}, {"Edit5", true, true, "1250"}, {"Edit6", true, true, ""}, {"Edit7", true, true, ""},
         {"Button1", true, false, "载入存档"}, {"Button2", true, true, "物品栏修改"}, {"Button3", true, true, "保存存档"},
@@ -68,21 +69,19 @@ TEST_F(WindowTest, ALoadWithMembersEndsInTheEditingState) {
         {"Label7", true, true, "玩家卫队"},
     });
     EXPECT_EQ(Utf8(form().ListBox2.Items().Row(95)), "96");
-    EXPECT_EQ(Utf8(form().ListBox4.Items().Row(0)), "trp_player|玩 家");
+    EXPECT_EQ(Utf8(form().ListBox4.Items().Row(0)), "trp_npc1|波 尔 查");
     EXPECT_EQ(Utf8(form().ListBox4.Items().Row(4)), "俘虏trp_looter|劫 匪");
     EXPECT_EQ(Utf8(form().ListBox5.Items().Row(1)), "trp_temp_troop ") << "a troop without a name keeps its identifier";
 }
 
 TEST_F(WindowTest, ALoadWithoutMembersHidesThePartyControls) {
-    demo::SaveBuilder save = demo::DemoSave();
-    save.EndMembers(1);
-    game.WriteSave(save.Build());
+    game.WriteSave(demo::DemoPlayer().Build().bytes);
     LoadDemo();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     ExpectControls(form(), {
         {"ListBox1", true, true, "32 rows, row 0"}, {"ListBox2", true, true, "96 rows, row -1"},
         {"ListBox3", true, true, "16 rows, row 0"}, {"ListBox4", false, true, "0 rows, row -1"},
-        {"ListBox5", true, true, "36 rows, row 0"},
+        {"ListBox5", true, true, "37 rows, row 0"},
         {"Edit1", true, true, ""}, {"Edit2", true, true, ""}, {"Edit3", true, true, ""},
         {"Edit4", false, true, ""}, {"Edit5", true, true, "1250"}, {"Edit6", true, true, ""}, {"Edit7", true, true, ""},
         {"Button1", true, false, "载入存档"}, {"Button2", true, true, "物品栏修改"}, {"Button3", true, true, "保存存档"},
@@ -150,11 +149,9 @@ TEST_F(WindowTest, ACancelledDialogAfterAnEarlyEndLoadsTheSameFileAgain) {
 }
 
 TEST_F(WindowTest, ATroopBeyondTheTroopListFailsTheLoad) {
-    demo::SaveBuilder save = demo::DemoSave();
-    save.Member(2, 36, 1, 0);
-    game.WriteSave(save.Build());
+    game.WriteSave(demo::DemoPlayer().Stack({7, 1}).Stack({40, 1}).Build().bytes);
     LoadDemo();
-    EXPECT_EQ(app().errors, (std::vector<std::string>{"List index out of bounds (36)"}));
+    EXPECT_EQ(app().errors, (std::vector<std::string>{"List index out of bounds (40)"}));
     EXPECT_EQ(form().ListBox4.Items().Count(), 1) << "the rows before it stay";
     EXPECT_TRUE(form().Button1.Enabled());
 }
@@ -192,7 +189,7 @@ TEST_F(WindowTest, OneEditFromSlotToFile) {
 
     const std::string saved = testing::ReadHostFile(game.SaveFile());
     ASSERT_EQ(saved.size(), original.size());
-    const std::size_t slot12 = 15000 - 856 + 8 * 11;
+    const auto slot12 = static_cast<std::size_t>(demo::DemoSave().inventory + 8 * 11);
     std::vector<std::size_t> changed;
     for (std::size_t i = 0; i < saved.size(); ++i)
         if (saved[i] != original[i]) changed.push_back(i);

@@ -10,7 +10,7 @@
 #include "app/Unit1.h"
 #include "app/form_design.h"
 #include "app/ui_texts.h"
-#include "demo/save_builder.h"
+#include "demo/game_save.h"
 #include "platform/host_fs.h"
 #include "tests/support/initial_state.h"
 #include "tests/win32/png.h"
@@ -250,14 +250,15 @@ void EditAndSave(Window& w, const std::string& demo, const std::string& screensh
     Check(!w.Enabled("Button2") && !w.Enabled("Button3"), "slot and save buttons disabled after the save");
 
     const std::string saved = ReadFile(saveFile);
-    const demo::SaveBuilder layout = demo::DemoSave();
+    const demo::BuiltSave layout = demo::DemoSave();
+    const std::int32_t member1 = layout.numStacks + 4 + 16;
     const auto at = [&](std::int32_t offset) { return static_cast<unsigned char>(saved[static_cast<std::size_t>(offset)]); };
-    const std::int32_t slot12 = layout.AnchorPos() - 856 + 88;
+    const std::int32_t slot12 = layout.inventory + 88;
     Check(saved.size() == original.size(), "the save keeps its size");
     Check(at(slot12) == 28 && at(slot12 + 7) == 15, "slot 12 bytes");
-    Check(at(layout.PartyPos() + 16) == 31 && at(layout.PartyPos() + 20) == 40, "member 2 bytes");
-    Check(at(layout.PartyPos() + 48) == 10 && at(layout.PartyPos() + 60) == 1, "member 4 bytes");
-    Check(saved.substr(static_cast<std::size_t>(layout.RenownPos(92)), 4) == std::string("\x88\x13\0\0", 4), "renown bytes");
+    Check(at(member1 + 16) == 31 && at(member1 + 20) == 40, "member 2 bytes");
+    Check(at(member1 + 48) == 10 && at(member1 + 60) == 1, "member 4 bytes");
+    Check(saved.substr(static_cast<std::size_t>(layout.renown), 8) == std::string("\x88\x13\0\0\0\0\0\0", 8), "renown bytes");
 }
 
 // Times the load from the moment the open dialog is answered to the final state.

@@ -1,0 +1,85 @@
+#include "save/placement.h"
+
+#include "save/landmarks.h"
+#include "save/party.h"
+#include "save/renown.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+namespace vantorel {
+
+namespace {
+
+constexpr std::int32_t kAnchorFromFaceKeys = 8;
+
+std::string Places(std::int32_t landmark, std::int32_t structure) {
+    return "at " + std::to_string(landmark) + ", the structure's is at " + std::to_string(structure);
+}
+
+// Where the renown marker rule puts the renown field; none when no row passes.
+std::optional<std::int32_t> MarkedRenownPos(const SaveStream& stream, std::int32_t anchorPos) {
+    if (anchorPos < kRenownWindowSize) return std::nullopt;
+    std::array<std::uint8_t, kRenownWindowSize> window;
+    std::memcpy(window.data(), stream.Bytes().data() + anchorPos - kRenownWindowSize, window.size());
+    const std::int32_t row = FindRenownRow(window);
+    if (row == 0) return std::nullopt;
+    return anchorPos + 16 * row - kRenownFieldDistance;
+}
+
+void CompareParty(const SaveStream& stream, const SaveLayout& layout, Placement& placement) {
+    const std::int32_t structurePos = layout.numStacks + 4 + kMemberRecordSize;
+    const auto gap = SearchPartyGap(stream, FindPartyName(stream));
+    if (!gap) {
+        placement.disagreements.push_back("party block: no party gap found");
+        return;
+    }
+    const std::int32_t landmarkPos = *gap + 87;
+    if (landmarkPos != structurePos) placement.disagreements.push_back("party block: " + Places(landmarkPos, structurePos));
+    constexpr std::size_t kBlock = kMemberRecords * kMemberRecordSize;
+    if (static_cast<std::size_t>(stream.Size()) < kBlock || landmarkPos > stream.Size() - static_cast<std::int32_t>(kBlock))
+        return;
+    std::array<std::uint8_t, kBlock> block;
+    std::memcpy(block.data(), stream.Bytes().data() + landmarkPos, kBlock);
+    const std::int32_t landmarkCount = CountMembers(block);
+    const std::int32_t count = std::min(static_cast<std::int32_t>(layout.stacks.size()) - 1, kMostMembers);
+    if (landmarkCount != count)
+        placement.disagreements.push_back("member count: the end mark gives " + std::to_string(landmarkCount) +
+                                          ", the structure " + std::to_string(count));
+}
+
+Placement ByStructure(const SaveStream& stream, const SaveLayout& layout, std::int32_t landmarkAnchor) {
+    Placement placement;
+    placement.byStructure = true;
+    placement.anchorPos = layout.player.faceKeys + kAnchorFromFaceKeys;
+    if (landmarkAnchor != placement.anchorPos)
+        placement.disagreements.push_back("anchor: " + Places(landmarkAnchor, placement.anchorPos));
+    CompareParty(stream, layout, placement);
+    const auto marked = MarkedRenownPos(stream, placement.anchorPos);
+    if (marked && *marked != layout.RenownPos()) {
+        placement.disagreements.push_back("renown: " + Places(*marked, layout.RenownPos()));
+        placement.renownRefusal = "the renown marker points to offset " + std::to_string(*marked) +
+                                  ", not to the player's renown slot at " + std::to_string(layout.RenownPos()) +
+                                  ": this module may keep its renown elsewhere";
+    }
+    return placement;
+}
+
+// The landmark anchor, unless the copy of the player's face keys at the file's end
+// first occurs elsewhere: the three-byte key can occur before the real anchor.
+Placement ByLandmarks(const SaveStream& stream, std::int32_t landmarkAnchor) {
+    Placement placement;
+    placement.anchorPos = landmarkAnchor;
+    if (const auto copy = FindFaceKeyCopy(stream); copy && *copy + kAnchorFromFaceKeys != landmarkAnchor)
+        placement.anchorPos = *copy + kAnchorFromFaceKeys;
+    return placement;
+}
+
+}  // namespace
+
+Placement PlaceRegions(const SaveStream& stream, const SaveLayout& layout, std::int32_t anchorPos) {
+    return layout.exact ? ByStructure(stream, layout, anchorPos) : ByLandmarks(stream, anchorPos);
+}
+
+}  // namespace vantorel

@@ -1,0 +1,27 @@
+#pragma once
+// Where the load puts the regions it edits: by the save's structure when the walk of the
+// file is exact, by the byte landmarks otherwise. The landmarks are still computed on a
+// structured save, to tell where they would have gone wrong.
+
+#include "save/save_layout.h"
+#include "save/save_stream.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantorel {
+
+struct Placement {
+    bool byStructure = false;
+    std::int32_t anchorPos = 0;
+    // Each landmark whose place differs from the structure's, with both places.
+    std::vector<std::string> disagreements;
+    // Why the renown is not offered although the structure has it.
+    std::string renownRefusal;
+};
+
+// anchorPos is the landmark anchor that the file's load found.
+Placement PlaceRegions(const SaveStream& stream, const SaveLayout& layout, std::int32_t anchorPos);
+
+}  // namespace vantorel

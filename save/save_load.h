@@ -1,0 +1,23 @@
+#pragma once
+// The load of a save's regions, in the steps the load command runs between its other
+// stages: the file with its walk and placement, then the renown and the party where
+// the placement puts them.
+
+#include "save/save_data.h"
+#include "text/pump.h"
+
+#include <functional>
+#include <string_view>
+
+namespace vantorel {
+
+// Loads the file into the image, walks it and places the regions. A file that does not
+// exist leaves the image as it was and is not walked: the landmarks place the regions.
+void LoadAndPlace(SaveData& data, std::string_view fileName, const Pump& pump);
+// The player's renown slot by the structure, unless the marker rule points elsewhere
+// (then the renown is not offered); by the marker rule without the structure.
+void LoadPlacedRenown(SaveData& data, const Pump& pump);
+// The members by the structure, or by the landmarks without it.
+void LoadPlacedParty(SaveData& data, const Pump& pump, const std::function<void(int)>& showMember);
+
+}  // namespace vantorel
