@@ -1,5 +1,6 @@
-// Loading the real Native save and running the three decoders, with the searches done
-// fast and, for comparison, literally (a set-position and a read at every offset).
+// Loading the real Native save: the walk of its structure alone, the whole load with the
+// placement and the three decoders, and, for comparison, the landmark load with the
+// searches done literally (a set-position and a read at every offset).
 
 #include "bench/ratio_reporter.h"
 #include "platform/host_fs.h"
@@ -8,6 +9,8 @@
 #include "save/party.h"
 #include "save/renown.h"
 #include "save/save_data.h"
+#include "save/save_layout.h"
+#include "save/save_load.h"
 #include "tests/support/literal_search.h"
 #include "tests/support/paths.h"
 
@@ -24,16 +27,28 @@ std::string RealSave() {
     return dir.empty() ? std::string() : host::ToEditorPath((dir / "native/Savegames/Native/sg00.sav").string());
 }
 
+void Walk(benchmark::State& state) {
+    const std::string file = RealSave();
+    if (file.empty()) return state.SkipWithError("real game data not found");
+    SaveStream stream;
+    stream.LoadFromFile(file);
+    for (auto _ : state) {
+        const SaveLayout layout = WalkSave(stream.Bytes(), [] {});
+        if (!layout.exact) return state.SkipWithError("the real save does not walk");
+        benchmark::DoNotOptimize(layout.player.inventory);
+    }
+}
+
 void LoadAndDecode(benchmark::State& state) {
     const std::string file = RealSave();
     if (file.empty()) return state.SkipWithError("real game data not found");
     const Pump none = [] {};
     for (auto _ : state) {
         SaveData data;
-        data.AnchorPos = LoadSaveAndFindAnchor(data.Stream, file);
+        LoadAndPlace(data, file, none);
         LoadInventory(data.Stream, data.AnchorPos, data.Inv, none);
-        LoadRenown(data.Stream, data.AnchorPos, data.Fame, none);
-        LoadParty(data.Stream, data.Members, none, [](int) {});
+        LoadPlacedRenown(data, none);
+        LoadPlacedParty(data, none, [](int) {});
         benchmark::DoNotOptimize(data.Members.MemberCount);
     }
 }
@@ -55,6 +70,7 @@ void LoadAndDecodeLiteral(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(Walk)->Name("SaveWalk")->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(LoadAndDecode)->Name("SaveLoad")->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(LoadAndDecodeLiteral)->Name("SaveLoad/Literal")->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
