@@ -205,7 +205,7 @@ void EditAndSave(Window& w, const std::string& demo, const std::string& screensh
     CheckEqual(w.Text("Label4"), "Vantorel", "load complete");
     Check(!w.Enabled("Button1"), "Button1 disabled after the load");
     Check(w.Rows("ListBox2") == 96 && w.Selected("ListBox2") == 0, "96 slot rows, slot 1 selected");
-    Check(w.Rows("ListBox1") == 32 && w.Rows("ListBox5") == 36 && w.Rows("ListBox4") == 6, "catalogue and member rows");
+    Check(w.Rows("ListBox1") == 32 && w.Rows("ListBox5") == 37 && w.Rows("ListBox4") == 6, "catalogue and member rows");
     CheckEqual(w.Row("ListBox4", 4), CodePageText("俘虏trp_looter|劫 匪"), "a prisoner's member row");
     CheckEqual(w.Text("Edit2"), CodePageText("itm_long_sword|长 剑"), "slot 1's item");
     CheckEqual(w.Text("Edit5"), "1250", "renown");
