@@ -1,9 +1,11 @@
 #include "app/Unit1.h"
 
 #include "app/form_design.h"
+#include "app/form_setup.h"
 #include "app/ui_texts.h"
 #include "catalog/identifier_list.h"
 #include "catalog/localised_names.h"
+#include "catalog/skills.h"
 #include "save/landmarks.h"
 #include "save/save_load.h"
 #include "save/save_writer.h"
@@ -27,38 +29,25 @@ constexpr std::int32_t kRenownLimit = 2147483646;
 
 const EditorState& Unit1State() { return State; }
 
+EditorState& Unit1EditedState() { return State; }
+
 TForm1::TForm1(Application& app, std::string programDir) : app_(app), pump_([&app] { app.ProcessMessages(); }) {
     State = EditorState{};
     State.Folders.ProgramDir = std::move(programDir);
     controls_ = {&Label1,   &Label2,   &Label3,   &Label5,   &Label6,   &Label7,   &Label8,   &Label4,
                  &Label9,   &Label10,  &ListBox1, &ListBox2, &Button1,  &Button2,  &ListBox3, &Edit1,
                  &Edit2,    &Edit3,    &Button3,  &ListBox4, &ListBox5, &Edit4,    &Button4,  &Button5,
-                 &Edit5,    &Button6,  &Edit6,    &Button7,  &Edit7,    &Button8};
+                 &Edit5,    &Button6,  &Edit6,    &Button7,  &Edit7,    &Button8,  &Button9};
     ApplyDesign();
     BindHandlers();
     FormCreate();
 }
 
-Control* TForm1::FindControl(std::string_view name) {
-    for (Control* control : controls_)
-        if (control->Name() == name) return control;
-    return nullptr;
-}
+Control* TForm1::FindControl(std::string_view name) { return vantorel::FindControl(controls_, name); }
 
 void TForm1::ApplyDesign() {
-    const FormDesign& design = Form1Design();
-    for (const ControlDesign& d : design.controls) {
-        Control* control = FindControl(d.name);
-        control->SetVisible(d.visible);
-        const std::string caption = CodePageText(d.caption);
-        if (auto* label = dynamic_cast<Label*>(control)) label->SetCaption(caption);
-        if (auto* button = dynamic_cast<Button*>(control)) button->SetCaption(caption);
-        if (auto* edit = dynamic_cast<Edit*>(control)) {
-            edit->SetText(caption);
-            edit->SetReadOnly(d.readOnly);
-        }
-    }
-    OpenDialog1.Filter = CodePageText(design.dialogFilter);
+    vantorel::ApplyDesign(Form1Design(), controls_);
+    OpenDialog1.Filter = CodePageText(Form1Design().dialogFilter);
 }
 
 void TForm1::BindHandlers() {
@@ -74,6 +63,7 @@ void TForm1::BindHandlers() {
     Edit6.OnChange = [this] { Edit6Change(); };
     Button8.OnClick = [this] { Button8Click(); };
     Edit7.OnChange = [this] { Edit7Change(); };
+    Button9.OnClick = [this] { Button9Click(); };
 }
 
 void TForm1::FormCreate() {
@@ -84,6 +74,7 @@ void TForm1::FormCreate() {
     Button4.SetEnabled(false);
     Button7.SetVisible(false);
     Button8.SetVisible(false);
+    Button9.SetVisible(false);
     Edit4.SetText("");
     Edit4.SetVisible(false);
     Edit5.SetText("0");
@@ -160,6 +151,9 @@ void TForm1::RunLoad() {
     Label4.SetCaption("loading sav_troop");
     ListBox4.Items().Clear();
     LoadPlacedParty(save, pump_, [this](int k) { ListBox4.Items().SetRow(k - 1, MemberRowText(k)); });
+    LoadPlacedCharacter(save, pump_);
+    RowList skillScratch;
+    if (save.Player.Offered) LoadSkills(cp, folders, skillScratch, State.SkillNames, State.Skills, pump_);
 
     if (save.Members.MemberCount != 0) FinishLoadWithMembers();
     else FinishLoadWithoutMembers();
@@ -188,6 +182,7 @@ void TForm1::FinishLoadWithMembers() {
     }
     UpdatePrisonerCaption();
     Button5.SetVisible(true);
+    OfferCharacter();
 }
 
 void TForm1::FinishLoadWithoutMembers() {
@@ -211,7 +206,12 @@ void TForm1::FinishLoadWithoutMembers() {
     OfferRenown();
     Button5.SetVisible(false);
     Button4.SetVisible(false);
+    OfferCharacter();
 }
+
+// The character button, when the save's structure was recognised; its fields lie
+// where only the structure tells.
+void TForm1::OfferCharacter() { Button9.SetVisible(State.Save.Player.Offered); }
 
 // The renown edit and its button, when the load found the renown: a save without the
 // renown marker has no renown the editor could show or write.
@@ -387,5 +387,12 @@ void TForm1::Button8Click() {
 void TForm1::Edit6Change() { State.TroopSearchPos = 0; }
 
 void TForm1::Edit7Change() { State.ItemSearchPos = 0; }
+
+// ---- the character
+
+void TForm1::Button9Click() {
+    Form2.FormShow();
+    app_.ShowModal(Form2);
+}
 
 }  // namespace vantorel

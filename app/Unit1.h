@@ -2,7 +2,9 @@
 // The editor's one window, Form1, with its controls and event handlers, and the
 // editor's state for the whole run.
 
+#include "app/Unit2.h"
 #include "catalog/game_folders.h"
+#include "catalog/skills.h"
 #include "save/save_data.h"
 #include "text/pump.h"
 #include "toolkit/application.h"
@@ -22,11 +24,16 @@ struct EditorState {
     GameFolders Folders;
     std::int32_t TroopSearchPos = 0;
     std::int32_t ItemSearchPos = 0;
+    // The module's skills, when the save has a character to edit: row n names skill n.
+    RowList SkillNames;
+    std::vector<SkillDefinition> Skills;
     bool LoadRunning = false;
 };
 
 // The state of the running editor.
 const EditorState& Unit1State();
+// The same, for the editor's other window, which changes it.
+EditorState& Unit1EditedState();
 
 class TForm1 {
 public:
@@ -40,9 +47,10 @@ public:
     Label Label6{"Label6"}, Label7{"Label7"}, Label8{"Label8"}, Label9{"Label9"}, Label10{"Label10"};
     ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"}, ListBox3{"ListBox3"}, ListBox4{"ListBox4"}, ListBox5{"ListBox5"};
     Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"};
-    Button Button5{"Button5"}, Button6{"Button6"}, Button7{"Button7"}, Button8{"Button8"};
+    Button Button5{"Button5"}, Button6{"Button6"}, Button7{"Button7"}, Button8{"Button8"}, Button9{"Button9"};
     Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"}, Edit7{"Edit7"};
     OpenDialog OpenDialog1;
+    TForm2 Form2;  // the character window
 
     void FormCreate();
     void Button1Click();
@@ -57,6 +65,7 @@ public:
     void Button8Click();
     void Edit6Change();
     void Edit7Change();
+    void Button9Click();
 
     void UpdatePrisonerCaption();
     // Member k's row: its troop's row, behind the prisoner mark when it is a prisoner.
@@ -74,6 +83,7 @@ private:
     void FinishLoadWithMembers();
     void FinishLoadWithoutMembers();
     void OfferRenown();
+    void OfferCharacter();
     void RequireStructuredParty() const;
     void RequireSameHeroFlag(int k, int troop) const;
     void RewriteMemberRow(int r);

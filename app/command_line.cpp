@@ -1,10 +1,12 @@
 #include "app/command_line.h"
 
 #include "app/Unit1.h"
+#include "app/Unit2.h"
 #include "app/save_report.h"
 #include "app/ui_texts.h"
 #include "platform/host_fs.h"
 #include "toolkit/headless/headless_app.h"
+#include "text/error.h"
 #include "toolkit/user_input.h"
 
 #include <charconv>
@@ -25,6 +27,12 @@ constexpr const char* kUsage =
     "  --member R=TROOP[:COUNT] member row R (from 1) gets troop row TROOP and COUNT men\n"
     "  --prisoner R             member row R is made a prisoner, or taken into the party\n"
     "  --renown TEXT            the renown becomes TEXT\n"
+    "  --set FIELD=VALUE        the character's FIELD (gold, experience, health, level, skill_points,\n"
+    "                           attribute_points, proficiency_points, strength, agility, intelligence,\n"
+    "                           charisma, one_handed, two_handed, polearms, archery, crossbows,\n"
+    "                           throwing, firearms) becomes VALUE\n"
+    "  --skill ID=LEVEL         the character's skill ID (its index or identifier, skl_leadership)\n"
+    "                           gets LEVEL\n"
     "DIR is the game's install folder (default: the folder of vantorel-cli).\n";
 
 struct UsageError : std::runtime_error {
@@ -121,6 +129,69 @@ Action RenownAction(TForm1& form, const std::string& value, const std::string& a
     };
 }
 
+// The character window opened, the input given there, and 确定.
+Action CharacterAction(std::function<void(HeadlessApp&, TForm2&)> input) {
+    return [input = std::move(input)](HeadlessApp& app, TForm1& f) {
+        app.Post([&app, &f, input] {
+            input(app, f.Form2);
+            UserClick(app, f.Form2.Button2);
+        });
+        UserClick(app, f.Button9);
+    };
+}
+
+void RequireCharacter(const std::string& argument) {
+    if (!Unit1State().Save.Player.Offered)
+        throw UsageError("'" + argument + "': the structure of this save was not recognised, so its character cannot be edited");
+}
+
+Action SetAction(const std::string& value, const std::string& argument) {
+    RequireCharacter(argument);
+    const Assignment a = SplitAssignment(value, argument);
+    const int field = FindCharacterField(a.key);
+    if (field < 0 || a.second) throw UsageError("'" + argument + "': there is no character field '" + a.key + "'");
+    const std::string text = a.first;
+    try {
+        CheckCharacterField(field, text);
+    } catch (const EditorError& error) {
+        throw UsageError("'" + argument + "': " + error.what());
+    }
+    return CharacterAction([field, text](HeadlessApp& app, TForm2& form) { UserType(app, form.FieldEdit(field), text); });
+}
+
+// A skill by its index or identifier.
+int SkillIndex(const std::string& key, const std::string& argument) {
+    const RowList& names = Unit1State().SkillNames;
+    for (int s = 0; s < names.Count(); ++s) {
+        const std::string& row = names.Row(s);
+        if (row.substr(0, row.find_first_of("| ")) == key) return s;
+    }
+    int index = -1;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), index);
+    if (error != std::errc() || end != key.data() + key.size() || index < 0 || index >= names.Count())
+        throw UsageError("'" + argument + "': skill " + key + " does not exist (the module has " +
+                         std::to_string(names.Count()) + " skills)");
+    return index;
+}
+
+Action SkillAction(const std::string& value, const std::string& argument) {
+    RequireCharacter(argument);
+    const Assignment a = SplitAssignment(value, argument);
+    const int skill = SkillIndex(a.key, argument);
+    if (skill >= kSkillCount || !Unit1State().Skills[static_cast<std::size_t>(skill)].Active())
+        throw UsageError("'" + argument + "': skill " + a.key + " is reserved by the game and not offered");
+    const int level = Number(a.first, argument);
+    if (a.second || level < 0 || level > SkillLimit(skill))
+        throw UsageError("'" + argument + "': the level of skill " + a.key + " must be from 0 to " +
+                         std::to_string(SkillLimit(skill)));
+    return CharacterAction([skill, level](HeadlessApp& app, TForm2& form) {
+        for (int row = 0; row < form.ListBox1.Items().Count(); ++row)
+            if (form.SkillOfRow(row) == skill) UserSelect(app, form.ListBox1, row);
+        UserType(app, form.Edit19, std::to_string(level));
+        UserClick(app, form.Button1);
+    });
+}
+
 struct Options {
     std::string command, save, gameDir;
     bool json = false;
@@ -140,7 +211,8 @@ Options Parse(const std::vector<std::string>& args, const std::string& defaultGa
         };
         if (arg == "--json") options.json = true;
         else if (arg == "--game") options.gameDir = value();
-        else if (options.command == "edit" && (arg == "--slot" || arg == "--member" || arg == "--prisoner" || arg == "--renown"))
+        else if (options.command == "edit" && (arg == "--slot" || arg == "--member" || arg == "--prisoner" || arg == "--renown" ||
+                                                arg == "--set" || arg == "--skill"))
             options.actions.emplace_back(arg, value());
         else if (arg.starts_with("--")) throw UsageError("unknown option '" + arg + "'");
         else if (options.save.empty()) options.save = arg;
@@ -158,6 +230,8 @@ std::vector<Action> CheckActions(TForm1& form, const Options& options) {
         if (flag == "--slot") actions.push_back(SlotAction(form, value, argument));
         else if (flag == "--member") actions.push_back(MemberAction(form, value, argument));
         else if (flag == "--prisoner") actions.push_back(PrisonerAction(form, value, argument));
+        else if (flag == "--set") actions.push_back(SetAction(value, argument));
+        else if (flag == "--skill") actions.push_back(SkillAction(value, argument));
         else actions.push_back(RenownAction(form, value, argument));
     }
     return actions;

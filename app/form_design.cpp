@@ -1,24 +1,13 @@
 #include "app/form_design.h"
 
+#include "app/form_parts.h"
+
 namespace vantorel {
 
 namespace {
 
-constexpr std::uint32_t kLime = 0x00FF00;
-
-FontDesign FormFont() { return {"MS Sans Serif", 11, false, FontCharset::Default, std::nullopt}; }
-FontDesign Kai() { return {"楷体_GB2312", 15, true, FontCharset::Gb2312, std::nullopt}; }
-FontDesign Li() { return {"隶书", 21, true, FontCharset::Gb2312, std::nullopt}; }
-FontDesign Song() { return {"宋体", 13, false, FontCharset::Ansi, std::nullopt}; }
-
 ControlDesign CaptionLabel(std::string name, int left, int top, int width, int height, std::string caption) {
     return {ControlKind::Label, std::move(name), left, top, width, height, std::move(caption), Kai()};
-}
-
-ControlDesign Button(std::string name, int left, int top, int width, int height, std::string caption, int tabOrder) {
-    ControlDesign button{ControlKind::Button, std::move(name), left, top, width, height, std::move(caption), FormFont()};
-    button.tabOrder = tabOrder;
-    return button;
 }
 
 ControlDesign Edit(std::string name, int left, int top, int width, int height, std::optional<std::uint32_t> color,
@@ -72,6 +61,7 @@ FormDesign MakeDesign() {
     c.push_back(Button("Button7", 608, 328, 41, 25, "搜索", 17));
     c.push_back(Edit("Edit7", 64, 392, 145, 21, std::nullopt, 18));
     c.push_back(Button("Button8", 224, 392, 65, 25, "搜索", 19));
+    c.push_back(Button("Button9", 424, 496, 121, 41, "人物属性", 20));
     return form;
 }
 

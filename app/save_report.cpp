@@ -1,5 +1,6 @@
 #include "app/save_report.h"
 
+#include "app/Unit2.h"
 #include "text/codepage.h"
 #include "text/error.h"
 #include "text/integer.h"
@@ -77,6 +78,57 @@ PlacementReport PlacementOf(const SaveData& save) {
     return placement;
 }
 
+std::optional<CharacterReport> CharacterOf(const EditorState& state) {
+    const Character& player = state.Save.Player;
+    if (!player.Offered) return std::nullopt;
+    CharacterReport character;
+    for (std::size_t i = 0; i < kCharacterFields; ++i)
+        character.fields.emplace_back(CharacterFields()[i].name, player.FieldText[i]);
+    for (int s = 0; s < state.SkillNames.Count() && s < kSkillCount; ++s)
+        character.skills.push_back({s, Utf8(state.SkillNames.Row(s)), player.SkillLevel[static_cast<std::size_t>(s)], SkillLimit(s)});
+    return character;
+}
+
+// The fields from first to last as members of one JSON object.
+void WriteJsonFields(const CharacterReport& c, std::size_t first, std::size_t last, std::ostream& out) {
+    for (std::size_t i = first; i < last; ++i)
+        out << (i == first ? "" : ", ") << JsonString(c.fields[i].first) << ": " << c.fields[i].second;
+}
+
+void WriteJsonCharacter(const Report& report, std::ostream& out) {
+    out << ", \"character\": ";
+    if (!report.character) {
+        out << "null";
+        return;
+    }
+    const CharacterReport& c = *report.character;
+    out << "{";
+    WriteJsonFields(c, 0, 7, out);
+    out << ", \"attributes\": {";
+    WriteJsonFields(c, 7, 11, out);
+    out << "}, \"proficiencies\": {";
+    WriteJsonFields(c, 11, kCharacterFields, out);
+    out << "}, \"skills\": [";
+    for (std::size_t i = 0; i < c.skills.size(); ++i) {
+        const SkillReport& s = c.skills[i];
+        out << (i == 0 ? "" : ", ") << "{\"id\": " << s.id << ", \"name\": " << JsonString(s.name)
+            << ", \"level\": " << s.level << ", \"max\": " << s.max << "}";
+    }
+    out << "]}";
+}
+
+void WriteTableCharacter(const Report& report, std::ostream& out) {
+    if (!report.character) {
+        out << "character: (not offered: the save's structure was not recognised)\n";
+        return;
+    }
+    out << "character:\n";
+    for (const auto& [name, value] : report.character->fields) out << "  " << std::left << std::setw(20) << name << std::right << value << "\n";
+    out << "  skills:\n";
+    for (const SkillReport& s : report.character->skills)
+        out << "    " << std::setw(2) << s.id << "  " << std::setw(2) << s.level << "/" << s.max << "  " << s.name << "\n";
+}
+
 void WriteJsonStrings(const std::vector<std::string>& texts, std::ostream& out) {
     out << "[";
     for (std::size_t i = 0; i < texts.size(); ++i) out << (i == 0 ? "" : ", ") << JsonString(texts[i]);
@@ -126,6 +178,7 @@ Report MakeReport(const TForm1& form, const HeadlessApp& app) {
     report.structure = StructureOf(state.Save);
     if (report.structure) report.placement = PlacementOf(state.Save);
     if (state.Save.Fame.Found()) report.renown = Utf8(state.Save.Fame.RenownText);
+    report.character = CharacterOf(state);
     for (int k = 1; k <= kSlotCount; ++k) {
         SlotReport slot{k, IdOf(state.Save.Inv.SlotItem[k]), IdOf(state.Save.Inv.SlotModifier[k]), {}, {},
                         SlotAmount(state.Save.Inv, k)};
@@ -147,7 +200,9 @@ void WriteJson(const Report& report, std::ostream& out) {
     out << "{\"load\": " << JsonString(OutcomeName(report.load)) << ", \"caption\": " << JsonString(report.caption)
         << ", \"error\": " << JsonOptional(report.error);
     WriteJsonStructure(report, out);
-    out << ", \"renown\": " << JsonOptional(report.renown) << ", \"slots\": [";
+    out << ", \"renown\": " << JsonOptional(report.renown);
+    WriteJsonCharacter(report, out);
+    out << ", \"slots\": [";
     for (const SlotReport& s : report.slots) {
         out << (s.slot == 1 ? "" : ", ") << "{\"slot\": " << s.slot << ", \"item\": " << JsonOptional(s.item)
             << ", \"modifier\": " << JsonOptional(s.modifier) << ", \"item_text\": " << JsonOptional(s.itemText)
@@ -173,6 +228,7 @@ void WriteTable(const Report& report, std::ostream& out) {
                                      ? "(not offered: " + *report.placement->renownRefusal + ")"
                                      : "(not found)";
     out << "renown: " << report.renown.value_or(noRenown) << "\n";
+    WriteTableCharacter(report, out);
     out << "slots (empty slots left out):\n";
     int empty = 0;
     for (const SlotReport& s : report.slots) {

@@ -36,6 +36,19 @@ struct StructureReport {
     std::optional<std::string> stoppedField;
 };
 
+struct SkillReport {
+    int id;
+    std::string name;  // the skill list's row
+    int level, max;
+};
+
+// The player's character: each field's text by its command line name, and every skill
+// of the module.
+struct CharacterReport {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::vector<SkillReport> skills;
+};
+
 struct PlacementReport {
     bool byStructure = false;
     std::vector<std::string> disagreements;
@@ -49,6 +62,7 @@ struct Report {
     std::optional<StructureReport> structure;  // once a file was read
     std::optional<PlacementReport> placement;
     std::optional<std::string> renown;
+    std::optional<CharacterReport> character;  // when the save has one to edit
     std::vector<SlotReport> slots;
     std::vector<MemberReport> members;
     std::optional<bool> saved;  // after an edit

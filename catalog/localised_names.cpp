@@ -13,19 +13,7 @@ namespace vantorel {
 namespace {
 
 // The merges process pending messages once per this many rows examined.
-constexpr int kRowsPerPump = 256;
-
-class PeriodicPump {
-public:
-    explicit PeriodicPump(const Pump& pump) : pump_(pump) {}
-    void Step() {
-        if (++steps_ % kRowsPerPump == 0) pump_();
-    }
-
-private:
-    const Pump& pump_;
-    int steps_ = 0;
-};
+constexpr unsigned kRowsPerPump = 256;
 
 // The part of a trimmed line after its first "|": all of it when it holds none.
 std::string_view TextAfterBar(const CodePage& cp, std::string_view trimmed) {
@@ -105,7 +93,7 @@ std::string_view ScratchKey(const CodePage& cp, std::string_view row) {
 }
 
 void ReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch, const Pump& pump) {
-    PeriodicPump periodic(pump);
+    PeriodicPump periodic(pump, kRowsPerPump);
     // The last line of each key; the first catalogue row with that key takes them all.
     std::unordered_map<std::string_view, int> lastLine;
     lastLine.reserve(static_cast<std::size_t>(scratch.Count()));
@@ -130,7 +118,7 @@ void ReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch
 }
 
 void AppendMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch, const Pump& pump) {
-    PeriodicPump periodic(pump);
+    PeriodicPump periodic(pump, kRowsPerPump);
     // The lines of each key, in order.
     std::unordered_map<std::string_view, std::vector<int>> linesOfKey;
     for (int k = 0; k < scratch.Count(); ++k) {

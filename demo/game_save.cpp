@@ -552,6 +552,16 @@ GameSave DemoPlayer() {
     TroopSpec& player = save.TroopAt(0);
     player.slots.assign(256, 0);
     player.slots[7] = 1250;
+    player.gold = 1830;
+    player.experience = 24150;
+    player.level = 9;
+    player.health = 47.5f;
+    player.attributePoints = 1;
+    player.attributes = {14, 9, 7, 8};
+    player.proficiencies = {112.25f, 68.5f, 71.75f, 59.125f, 40.f, 45.5f, 23.f};
+    // Trade 1, leadership 3; the reserved skill 3 holds a 5 the editor leaves alone;
+    // power strike 4 and ironflesh 2 (skills 35 and 36).
+    player.skills = {0x5031, 0, 0, 0, 0x24000, 0};
     // item, state, modifier: a balanced long sword, a mail shirt, arrows, bread with 30
     // portions left, a horse with 120 hit points, ...
     constexpr std::uint32_t kSlots[][3] = {{4, 0, 10}, {17, 0, 0}, {14, 0, 9}, {14, 0, 0}, {12, 0, 12}, {25, 0, 1},

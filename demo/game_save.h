@@ -159,8 +159,8 @@ BuiltSave FirstDaySave(std::int32_t version);
 // The demo module's companion Borcha, a hero.
 inline constexpr std::int32_t kDemoCompanion = 36;
 
-// A save (version 1174) for the bundled demo game's Native module: the player with twelve
-// filled slots and a renown of 1250, alone in the party.
+// A save (version 1174) for the bundled demo game's Native module: the player at level 9
+// with twelve filled slots and a renown of 1250, alone in the party.
 GameSave DemoPlayer();
 // The bundled demo's save: the player with Borcha, three stacks of regular troops and
 // two of prisoners.

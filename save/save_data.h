@@ -1,6 +1,7 @@
 #pragma once
 // Everything the editor holds of one save between its load and its save.
 
+#include "save/character.h"
 #include "save/inventory.h"
 #include "save/party.h"
 #include "save/placement.h"
@@ -20,6 +21,7 @@ struct SaveData {
     Inventory Inv;
     Renown Fame;
     Party Members;
+    Character Player;
 };
 
 }  // namespace vantorel

@@ -1,5 +1,7 @@
 #include "save/save_layout.h"
 
+#include "text/codepage.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -35,22 +37,9 @@ struct Gates {
     int Notes() const { return warband ? 16 : 8; }
 };
 
-// Hands control to the window now and then, counted over every walk of one file.
-class Pacer {
-public:
-    explicit Pacer(const Pump& pump) : pump_(pump) {}
-    void Tick() {
-        if (++ticks_ % kRecordsPerPump == 0) pump_();
-    }
-
-private:
-    const Pump& pump_;
-    unsigned ticks_ = 0;
-};
-
 class Reader {
 public:
-    Reader(std::string_view bytes, std::size_t pos, Pacer& pacer) : bytes_(bytes), pos_(pos), pacer_(pacer) {}
+    Reader(std::string_view bytes, std::size_t pos, PeriodicPump& pacer) : bytes_(bytes), pos_(pos), pacer_(pacer) {}
 
     std::size_t Pos() const { return pos_; }
     std::size_t Left() const { return bytes_.size() - pos_; }
@@ -98,12 +87,12 @@ public:
         return value == 1;
     }
     // One step of a record loop.
-    void Tick() { pacer_.Tick(); }
+    void Tick() { pacer_.Step(); }
 
 private:
     std::string_view bytes_;
     std::size_t pos_;
-    Pacer& pacer_;
+    PeriodicPump& pacer_;
 };
 
 std::int32_t Offset(std::size_t pos) { return static_cast<std::int32_t>(pos); }
@@ -123,7 +112,7 @@ public:
     void GameBlock(SaveLayout& layout) {
         r_.Skip(4, "module version");
         r_.String("savegame name");
-        layout.playerName = std::string(r_.String("player name"));
+        layout.playerName = SystemCodePage().FromUtf8(r_.String("player name"));
         r_.Skip(4 + 4 + 8 + 8, "player level, date, game time, random seed, save mode");
         if (gates_.mapIcons) r_.Skip(20, "combat settings");
         r_.Skip(8 + 20 + 4 + 16, "date timer, calendar, weather");
@@ -374,7 +363,7 @@ void PlaceStackRecords(SaveLayout& layout, std::int32_t first) {
 
 // The walk from the map events to the end, with the stack records taken as length bytes.
 SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, std::int32_t length,
-                    bool allHeroBlocks, Pacer& pacer) {
+                    bool allHeroBlocks, PeriodicPump& pacer) {
     SaveLayout layout = head;
     Reader r(bytes, partiesEnd + static_cast<std::size_t>(length), pacer);
     Walk walk(r, Gates(layout.version));
@@ -396,7 +385,7 @@ SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t 
 }  // namespace
 
 SaveLayout WalkSave(std::string_view bytes, const Pump& pump) {
-    Pacer pacer(pump);
+    PeriodicPump pacer(pump, kRecordsPerPump);
     SaveLayout head;
     std::size_t partiesEnd = 0;
     try {

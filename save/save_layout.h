@@ -45,7 +45,7 @@ struct SaveLayout {
     std::int32_t stoppedAt = 0;  // when not exact: the offset of the field that failed
     std::string stoppedField;    // and its name
     std::int32_t version = 0;
-    std::string playerName;      // as stored: UTF-8 bytes
+    std::string playerName;      // in the code page
     PlayerTroop player;
     std::vector<bool> troopHero;  // per troop of the save
     std::int32_t numStacks = 0;   // offset of party record 0's num_stacks

@@ -19,6 +19,11 @@ void LoadPlacedRenown(SaveData& data, const Pump& pump) {
     else data.Fame = Renown{};
 }
 
+void LoadPlacedCharacter(SaveData& data, const Pump& pump) {
+    if (data.Places.byStructure) LoadCharacter(data.Stream, data.Layout, data.Player, pump);
+    else data.Player = Character{};
+}
+
 void LoadPlacedParty(SaveData& data, const Pump& pump, const std::function<void(int)>& showMember) {
     if (data.Places.byStructure) LoadPartyStacks(data.Stream, data.Layout, data.Members, pump, showMember);
     else LoadParty(data.Stream, data.Members, pump, showMember);

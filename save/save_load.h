@@ -17,6 +17,8 @@ void LoadAndPlace(SaveData& data, std::string_view fileName, const Pump& pump);
 // The player's renown slot by the structure, unless the marker rule points elsewhere
 // (then the renown is not offered); by the marker rule without the structure.
 void LoadPlacedRenown(SaveData& data, const Pump& pump);
+// The player's character, offered only by the structure.
+void LoadPlacedCharacter(SaveData& data, const Pump& pump);
 // The members by the structure, or by the landmarks without it.
 void LoadPlacedParty(SaveData& data, const Pump& pump, const std::function<void(int)>& showMember);
 

@@ -35,6 +35,10 @@ void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, cons
         WriteRegion(data.Stream, data.Fame.RenownPos,
                     std::span(data.Fame.RenownBytes).first(static_cast<std::size_t>(data.Fame.FieldSize)), pump);
     }
+    if (data.Player.Offered) {
+        EncodeCharacter(data.Player);
+        WriteCharacter(data.Stream, data.Player, pump);
+    }
     host::ReplaceFile(fileName, data.Stream.Bytes(), previous, beforeCommit);
     data.Stream.Release();
 }

@@ -9,8 +9,9 @@
 
 namespace vantorel {
 
-// Encodes the tables, writes the inventory block, the party block (when the party has
-// members) and the renown field (when it was found) into the image, replaces the file
+// Encodes the tables, writes the inventory block, the party block and its stack records
+// (when the party has members), the renown field (when it is offered) and the player's
+// character (when the save's structure was recognised) into the image, replaces the file
 // with the image in one step, keeping its previous content as "<file name>.bak", and
 // releases the image. When the file on disk no longer holds what the load read, nothing
 // is written. beforeCommit runs just before the new file takes the old one's place.

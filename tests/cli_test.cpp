@@ -198,6 +198,50 @@ TEST_F(CliTest, ARenownTheMarkerPutsElsewhereIsNotOffered) {
     EXPECT_TRUE(Has(edited.err, "the renown is not offered: the renown marker points")) << edited.err;
 }
 
+TEST_F(CliTest, ShowsAndEditsTheCharacter) {
+    const Result shown = Show();
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_TRUE(Has(shown.out, "\"character\": {\"gold\": 1830, \"experience\": 24150, \"health\": 47.5, \"level\": 9, "
+                               "\"skill_points\": 1, \"attribute_points\": 1, \"proficiency_points\": 5, "
+                               "\"attributes\": {\"strength\": 14, \"agility\": 9, \"intelligence\": 7, \"charisma\": 8}, "
+                               "\"proficiencies\": {\"one_handed\": 112.25, \"two_handed\": 68.5, \"polearms\": 71.75, "
+                               "\"archery\": 59.125, \"crossbows\": 40, \"throwing\": 45.5, \"firearms\": 23}, "
+                               "\"skills\": [{\"id\": 0, \"name\": \"skl_trade|交 易 \", \"level\": 1, \"max\": 10}, "
+                               "{\"id\": 1, \"name\": \"skl_leadership|统 御 \", \"level\": 3, \"max\": 10}"));
+    EXPECT_TRUE(Has(shown.out, "{\"id\": 3, \"name\": \"skl_reserved_1|Reserved Skill 1\", \"level\": 5, \"max\": 10}"))
+        << "inactive skills are listed too";
+    EXPECT_TRUE(Has(Show(false).out, "character:\n  gold                1830\n"));
+
+    const Result edited = EditWith({"--set", "gold=100000", "--skill", "skl_leadership=7", "--skill", "36=10",
+                                    "--set", "health=80.5"});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    const Result again = Show();
+    EXPECT_TRUE(Has(again.out, "\"character\": {\"gold\": 100000, \"experience\": 24150, \"health\": 80.5,"));
+    EXPECT_TRUE(Has(again.out, "{\"id\": 1, \"name\": \"skl_leadership|统 御 \", \"level\": 7, \"max\": 10}"));
+    EXPECT_TRUE(Has(again.out, "{\"id\": 36, \"name\": \"skl_ironflesh|铁 骨 \", \"level\": 10, \"max\": 10}"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Character, CliUsageTest, ::testing::Values(
+    UsageCase{"UnknownField", {"--set", "wealth=5"}, "no character field 'wealth'"},
+    UsageCase{"FieldOutOfRange", {"--set", "level=64"}, "level must be from 1 to 63, not 64"},
+    UsageCase{"FieldNotANumber", {"--set", "health=lots"}, "'lots' is not a valid floating point value"},
+    UsageCase{"SkillPastItsMaximum", {"--skill", "skl_leadership=11"}, "must be from 0 to 10"},
+    UsageCase{"NoSuchSkill", {"--skill", "skl_flying=1"}, "skill skl_flying does not exist"},
+    UsageCase{"ReservedSkill", {"--skill", "3=1"}, "reserved by the game"}),
+    testing::CaseName);
+
+TEST_F(CliTest, ASaveWithoutItsStructureHasNoCharacter) {
+    demo::SaveBuilder save(20000);
+    save.Anchor(12000).Renown(92, 310).PartyName(500).PartyGap(600).EndMembers(1);
+    for (int k = 1; k <= 96; ++k) save.Slot(k, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
+    game.WriteSave(save.Build());
+    EXPECT_TRUE(Has(Show().out, "\"character\": null"));
+    const Result edited = EditWith({"--set", "gold=5"});
+    EXPECT_EQ(edited.status, 2);
+    EXPECT_TRUE(Has(edited.err, "the structure of this save was not recognised")) << edited.err;
+    EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), save.Build());
+}
+
 TEST(CliProgram, RunsAsAProgramWithItsExitStatus) {
     const std::string command = std::string("\"") + VANTOREL_CLI + "\" show \"" + (testing::DemoDir() / "Savegames/Native/sg00.sav").string() +
                                 "\" --game \"" + (testing::DemoDir() / "Mount&Blade Warband").string() + "\" 2>&1";

@@ -199,8 +199,8 @@ TEST_F(QtWindowTest, ScreenshotOfTheLoadedWindow) {
 }  // namespace
 }  // namespace vantorel
 
-// The widgets need the application object for as long as the tests run, and it must go
-// before the process exits.
+// The widgets need the application object for as long as the tests of this program (the
+// main window's and the character window's) run, and it must go before the process exits.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

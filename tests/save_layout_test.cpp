@@ -4,6 +4,7 @@
 #include "save/landmarks.h"
 #include "save/placement.h"
 #include "save/save_layout.h"
+#include "text/codepage.h"
 #include "tests/support/paths.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST_P(VersionGateTest, WalksToTheLastByteAndPlacesEveryField) {
     const SaveLayout layout = Walk(built.bytes);
     ExpectPlacedAsBuilt(layout, built);
     EXPECT_EQ(layout.version, GetParam());
-    EXPECT_EQ(layout.playerName, "伊尔莎");
+    EXPECT_EQ(layout.playerName, SystemCodePage().FromUtf8("伊尔莎"));
     EXPECT_EQ(built.stackRecordSizes, (std::vector<std::int32_t>{0, 0, 136, 136, 136}));
     EXPECT_TRUE(layout.IsHero(0) && layout.IsHero(5));
     EXPECT_FALSE(layout.IsHero(7));

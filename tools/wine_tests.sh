@@ -80,6 +80,11 @@ run_wine_tests() {
     echo "running the Windows window test under Wine (code page 936)"
     timeout 600 wine build/windows/tests/win32/win32_window_test.exe "$(windows_path "$work/demo")" \
         "$(windows_path build)\\wine-window.png" "${timings[@]}"
+    echo "running the Windows character window test under Wine"
+    fresh_copy build/linux/demo "$work/character"
+    timeout 300 wine build/windows/tests/win32/win32_modal_test.exe "$(windows_path "$work/character")" \
+        "$(windows_path build)\\wine-character-window.png" ||
+        { echo "error: the character window test (win32_modal_test.exe) failed under Wine" >&2; exit 1; }
     echo "running vantorel-cli.exe under Wine"
     fresh_copy build/linux/demo "$work/cli"
     timeout 120 wine build/windows/app/vantorel-cli.exe show "$(windows_path "$work/cli")\\Savegames\\Native\\sg00.sav" \

@@ -13,7 +13,7 @@
 #include "demo/game_save.h"
 #include "platform/host_fs.h"
 #include "tests/support/initial_state.h"
-#include "tests/win32/png.h"
+#include "tests/win32/win32_test_support.h"
 #include "toolkit/win32/win32_app.h"
 #include "toolkit/win32/win32_window.h"
 
@@ -22,32 +22,19 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace {
 
 using namespace vantorel;
-
-int passed = 0;
-int failed = 0;
-
-void Check(bool ok, const std::string& what) {
-    ++(ok ? passed : failed);
-    if (!ok) std::printf("FAILED: %s\n", what.c_str());
-}
-
-void CheckEqual(const std::string& actual, const std::string& expected, const std::string& what) {
-    Check(actual == expected, what + ": '" + SystemCodePage().ToUtf8(actual) + "', expected '" + SystemCodePage().ToUtf8(expected) + "'");
-}
+using testing::Check;
+using testing::CheckEqual;
 
 // ---- answering the modal windows that a command opens
 
 std::function<bool(HWND)> pendingAnswer;
 
 BOOL CALLBACK AnswerIfDialog(HWND window, LPARAM) {
-    char className[64] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (std::string(className) != "#32770" || !IsWindowVisible(window)) return TRUE;
+    if (!testing::IsDialogBox(window) || !IsWindowVisible(window)) return TRUE;
     if (pendingAnswer && pendingAnswer(window)) pendingAnswer = nullptr;
     return FALSE;
 }
@@ -61,27 +48,15 @@ void WhenDialog(std::function<bool(HWND)> answer) { pendingAnswer = std::move(an
 
 void AnswerOpenDialog(const std::string& file) {
     WhenDialog([file](HWND dialog) {
-        // The file name box of the dialog (a combo box, or an edit in the old style).
-        if (!SetDlgItemTextA(dialog, 0x47C, file.c_str()) && !SetDlgItemTextA(dialog, 0x480, file.c_str())) return false;
+        if (!testing::EnterFileName(dialog, file)) return false;
         PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         return true;
     });
 }
 
-BOOL CALLBACK LongestStatic(HWND child, LPARAM result) {
-    char className[64] = {};
-    GetClassNameA(child, className, sizeof className);
-    char text[1024] = {};
-    GetWindowTextA(child, text, sizeof text);
-    auto* longest = reinterpret_cast<std::string*>(result);
-    if (std::string(className) == "Static" || std::string(className) == "STATIC")
-        if (std::string(text).size() > longest->size()) *longest = text;
-    return TRUE;
-}
-
 void AnswerMessageBox(std::string* text) {
     WhenDialog([text](HWND box) {
-        EnumChildWindows(box, LongestStatic, reinterpret_cast<LPARAM>(text));
+        *text = testing::BoxText(box);
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         return true;
     });
@@ -100,20 +75,12 @@ public:
     HWND Control(const char* name) const { return window_.ControlHandle(name); }
     HWND Handle() const { return window_.Handle(); }
 
-    std::string Text(const char* name) const {
-        char text[2048] = {};
-        GetWindowTextA(Control(name), text, sizeof text);
-        return text;
-    }
+    std::string Text(const char* name) const { return testing::WindowText(Control(name)); }
     bool Visible(const char* name) const { return IsWindowVisible(Control(name)); }
     bool Enabled(const char* name) const { return IsWindowEnabled(Control(name)); }
     int Rows(const char* name) const { return static_cast<int>(SendMessageA(Control(name), LB_GETCOUNT, 0, 0)); }
     int Selected(const char* name) const { return static_cast<int>(SendMessageA(Control(name), LB_GETCURSEL, 0, 0)); }
-    std::string Row(const char* name, int row) const {
-        char text[2048] = {};
-        SendMessageA(Control(name), LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
-        return text;
-    }
+    std::string Row(const char* name, int row) const { return testing::ListRow(Control(name), row); }
 
     // What a click, a row chosen with the mouse, and typed text send to the window.
     void Click(const char* name) { SendMessageA(Control(name), BM_CLICK, 0, 0); Settle(); }
@@ -132,34 +99,11 @@ public:
         }
     }
 
+    // What the screen shows of the window once it has repainted.
     bool Screenshot(const std::string& path) {
-        RECT rect;
-        GetWindowRect(Handle(), &rect);
-        const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-        const HDC screen = GetDC(nullptr);
-        const HDC memory = CreateCompatibleDC(screen);
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        const HGDIOBJ old = SelectObject(memory, bitmap);
-        // What the screen shows of the window, as a person sees it.
         RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
         Settle();
-        BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-        GdiFlush();
-        const int stride = (width * 3 + 3) & ~3;
-        std::vector<std::uint8_t> rgb;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const auto* pixel = static_cast<const std::uint8_t*>(bits) + y * stride + x * 3;
-                rgb.insert(rgb.end(), {pixel[2], pixel[1], pixel[0]});
-            }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-        return testing::WritePng(path, width, height, rgb);
+        return testing::Screenshot(Handle(), path);
     }
 
     Win32App& App() { return app_; }
@@ -187,9 +131,7 @@ void InitialState(Window& w) {
     }
     Check(w.Rows("ListBox1") == 0, "no item rows at start");
     Check((GetWindowLongA(w.Control("Edit1"), GWL_STYLE) & ES_READONLY) != 0, "Edit1 read-only");
-    char title[64] = {};
-    GetWindowTextA(w.Handle(), title, sizeof title);
-    CheckEqual(title, "Form1", "window caption");
+    CheckEqual(testing::WindowText(w.Handle()), "Form1", "window caption");
     RECT rect;
     GetWindowRect(w.Handle(), &rect);
     Check(rect.left == 223 && rect.top == 120 && rect.right - rect.left == 848 && rect.bottom - rect.top == 578,
@@ -268,7 +210,7 @@ void TimeLoad(const std::string& install) {
     QueryPerformanceFrequency(&frequency);
     const std::string file = install + "\\Savegames\\Native\\sg00.sav";
     WhenDialog([&answered, file](HWND dialog) {
-        if (!SetDlgItemTextA(dialog, 0x47C, file.c_str()) && !SetDlgItemTextA(dialog, 0x480, file.c_str())) return false;
+        if (!testing::EnterFileName(dialog, file)) return false;
         SendMessageA(dialog, WM_COMMAND, IDOK, 0);
         QueryPerformanceCounter(&answered);
         return true;
@@ -300,6 +242,5 @@ int main(int argc, char** argv) {
         TimeLoad(argv[i]);
         ForgetQuit();
     }
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return testing::Summary();
 }

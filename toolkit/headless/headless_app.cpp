@@ -2,12 +2,21 @@
 
 namespace vantorel {
 
+void HeadlessApp::RunNextInput() {
+    auto input = std::move(pending_.front());
+    pending_.pop_front();
+    input();
+}
+
 void HeadlessApp::ProcessMessages() {
-    while (!pending_.empty()) {
-        auto input = std::move(pending_.front());
-        pending_.pop_front();
-        input();
-    }
+    while (!pending_.empty()) RunNextInput();
+}
+
+void HeadlessApp::ShowModal(ModalForm& form) {
+    ++modalsShown;
+    form.Reopen();
+    while (!form.Closed() && !pending_.empty()) RunNextInput();
+    if (!form.Closed()) form.Close();
 }
 
 bool HeadlessApp::ExecuteOpenDialog(OpenDialog& dialog) {

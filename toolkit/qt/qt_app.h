@@ -29,8 +29,13 @@ public:
     bool ExecuteOpenDialog(OpenDialog& dialog) override;
     void ShowError(const std::string& message) override;
     void ShowMessage(const std::string& message) override;
+    // A QtWindow owned by the app's window, modal to the application, with an event loop
+    // of its own; meanwhile it owns the boxes. Then the owner has the app back.
+    void ShowModal(ModalForm& form) override;
 
 private:
+    void RunModal(ModalForm& form, QWidget* owner, const std::function<void()>& ownerSync);
+
     QWidget* window_ = nullptr;
     std::function<void()> beforeMessages_;
 };

@@ -49,8 +49,9 @@ void Colour(QWidget& widget, QPalette::ColorRole role, std::uint32_t rgb) {
 
 }  // namespace
 
-QtWindow::QtWindow(const FormDesign& design, const std::vector<Control*>& controls, QtApp& app)
-    : app_(app), itemHeight_(design.listItemHeight) {
+QtWindow::QtWindow(const FormDesign& design, const std::vector<Control*>& controls, QtApp& app, QWidget* owner)
+    : QWidget(owner, owner ? Qt::Dialog : Qt::Widget), app_(app), itemHeight_(design.listItemHeight) {
+    if (owner) setWindowModality(Qt::ApplicationModal);
     InstallFontSubstitutes();
     setWindowTitle(QString::fromStdString(design.caption));
     setFont(MakeFont(design.font));
@@ -95,6 +96,16 @@ QtWindow::QtWindow(const FormDesign& design, const std::vector<Control*>& contro
     app_.SetWindow(this);
     app_.SetBeforeMessages([this] { Sync(); });
     Sync();
+}
+
+QtWindow::~QtWindow() {
+    app_.SetBeforeMessages(nullptr);
+    app_.SetWindow(nullptr);
+    for (Binding& binding : bindings_) {
+        binding.control->OnChanged = nullptr;
+        // The widgets go with the window: nothing they signal on the way reaches a control.
+        binding.widget->blockSignals(true);
+    }
 }
 
 QWidget* QtWindow::MakeWidget(const ControlDesign& design, Control& control) {

@@ -1,7 +1,8 @@
 #pragma once
 // A native Qt window built from a form's design, each widget bound to the control of
 // the same name: the widgets show the controls' state, and what the user does to a
-// widget reaches the control's handler as user input.
+// widget reaches the control's handler as user input. A window with an owner is a dialog
+// window over it, modal to the whole application.
 
 #include "toolkit/controls.h"
 #include "toolkit/design.h"
@@ -21,7 +22,12 @@ namespace vantorel {
 
 class QtWindow : public QWidget {
 public:
-    QtWindow(const FormDesign& design, const std::vector<Control*>& controls, QtApp& app);
+    // The window owns the app's boxes and is synced before the app's messages are
+    // handled, until it goes.
+    QtWindow(const FormDesign& design, const std::vector<Control*>& controls, QtApp& app, QWidget* owner = nullptr);
+    ~QtWindow() override;
+    QtWindow(const QtWindow&) = delete;
+    QtWindow& operator=(const QtWindow&) = delete;
 
     // Brings every widget up to its control's state.
     void Sync();

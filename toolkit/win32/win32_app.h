@@ -23,12 +23,18 @@ public:
     bool ExecuteOpenDialog(OpenDialog& dialog) override;
     void ShowError(const std::string& message) override;
     void ShowMessage(const std::string& message) override;
+    // A Win32Window owned by the app's window, which is disabled meanwhile, with a message
+    // loop of its own; meanwhile it owns the boxes and takes the dialog keys. Then the
+    // owner has the app back.
+    void ShowModal(ModalForm& form) override;
 
     // Handles one message as the program's loop does; closing the window ends the program.
     void Handle(MSG& message);
 
 private:
     void BeforeMessages() const;
+    void RunModal(ModalForm& form, HWND owner, const std::function<void()>& ownerSync);
+    void HandleUntilClosed(ModalForm& form);
 
     static constexpr ULONGLONG kLookInterval = 10;  // milliseconds
 

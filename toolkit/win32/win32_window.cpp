@@ -10,6 +10,7 @@ namespace vantorel {
 namespace {
 
 constexpr const char* kWindowClass = "TForm1";
+constexpr const char* kOwnedWindowClass = "TOwnedForm";
 constexpr COLORREF kLime = RGB(0, 255, 0);
 constexpr int kFirstControlId = 100;
 
@@ -50,6 +51,17 @@ DWORD StyleOf(ControlKind kind) {
     return 0;
 }
 
+// One class for all windows of a kind; each window paints its own background.
+const char* RegisterWindowClass(bool owned, WNDPROC windowProc) {
+    const char* name = owned ? kOwnedWindowClass : kWindowClass;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    RegisterClassA(&windowClass);
+    return name;
+}
 
 std::string WindowText(HWND window) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
@@ -68,19 +80,13 @@ std::string RowText(HWND list, int row) {
 
 }  // namespace
 
-Win32Window::Win32Window(const FormDesign& design, const std::vector<Control*>& controls, Win32App& app)
-    : app_(app), itemHeight_(design.listItemHeight), background_(GetSysColorBrush(design.backgroundSystemColor)), lime_(CreateSolidBrush(kLime)) {
-    const HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = background_;
-    windowClass.lpszClassName = kWindowClass;
-    RegisterClassA(&windowClass);
-    window_ = CreateWindowExA(WS_EX_LAYERED | WS_EX_CONTROLPARENT, kWindowClass, InCodePage(design.caption).c_str(),
-                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, design.left, design.top, design.width, design.height,
-                              nullptr, nullptr, instance, this);
+Win32Window::Win32Window(const FormDesign& design, const std::vector<Control*>& controls, Win32App& app, HWND owner)
+    : app_(app), owned_(owner != nullptr), itemHeight_(design.listItemHeight),
+      background_(GetSysColorBrush(design.backgroundSystemColor)), lime_(CreateSolidBrush(kLime)) {
+    const DWORD style = (owned_ ? WS_CAPTION | WS_SYSMENU : WS_OVERLAPPEDWINDOW) | WS_CLIPCHILDREN;
+    window_ = CreateWindowExA(WS_EX_LAYERED | WS_EX_CONTROLPARENT, RegisterWindowClass(owned_, WindowProc),
+                              InCodePage(design.caption).c_str(), style, design.left, design.top, design.width,
+                              design.height, owner, nullptr, GetModuleHandleA(nullptr), this);
     SetLayeredWindowAttributes(window_, 0, static_cast<BYTE>(design.alpha), LWA_ALPHA);
     SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(MakeFont(design.font)), FALSE);
 
@@ -164,12 +170,30 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC:
         return Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_ERASEBKGND:
+        return PaintBackground(reinterpret_cast<HDC>(wParam));
+    case WM_CLOSE:
+        return Close();
     case WM_DESTROY:
-        PostQuitMessage(0);
+        // The program ends with its main window.
+        if (!owned_) PostQuitMessage(0);
         return 0;
     default:
         return DefWindowProcA(window_, message, wParam, lParam);
     }
+}
+
+LRESULT Win32Window::Close() {
+    if (!OnClose) return DefWindowProcA(window_, WM_CLOSE, 0, 0);
+    OnClose();
+    return 0;
+}
+
+LRESULT Win32Window::PaintBackground(HDC dc) const {
+    RECT client;
+    GetClientRect(window_, &client);
+    FillRect(dc, &client, background_);
+    return 1;
 }
 
 void Win32Window::Command(int id, int code) {

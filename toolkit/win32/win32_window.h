@@ -1,7 +1,8 @@
 #pragma once
 // A native Win32 window built from a form's design, each control window bound to the
 // control of the same name: the native controls show the controls' state, and what the
-// user does to them reaches the control's handler as user input.
+// user does to them reaches the control's handler as user input. A window with an owner
+// is a dialog window over it; closing it does not end the program.
 
 #include "toolkit/controls.h"
 #include "toolkit/design.h"
@@ -10,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,9 @@ namespace vantorel {
 
 class Win32Window {
 public:
-    Win32Window(const FormDesign& design, const std::vector<Control*>& controls, Win32App& app);
+    // The window owns the app's boxes and is synced before the app's messages are
+    // handled, until it goes.
+    Win32Window(const FormDesign& design, const std::vector<Control*>& controls, Win32App& app, HWND owner = nullptr);
     ~Win32Window();
     Win32Window(const Win32Window&) = delete;
     Win32Window& operator=(const Win32Window&) = delete;
@@ -28,6 +32,10 @@ public:
     HWND ControlHandle(std::string_view name) const;
     // Brings every native control up to its control's state.
     void Sync();
+
+    // Runs when the user closes the window (its close box), which then stays until it is
+    // destroyed. Without it, closing destroys the window.
+    std::function<void()> OnClose;
 
 private:
     struct Binding {
@@ -47,6 +55,8 @@ private:
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Close();
+    LRESULT PaintBackground(HDC dc) const;
     void CreateControl(const ControlDesign& design, Control& control, int id);
     void Command(int id, int code);
     LRESULT Colour(HDC dc, HWND control);
@@ -56,6 +66,7 @@ private:
     Binding* Find(int id);
 
     Win32App& app_;
+    bool owned_;
     int itemHeight_;
     HWND window_ = nullptr;
     HBRUSH background_;

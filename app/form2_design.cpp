@@ -1,0 +1,65 @@
+#include "app/form2_design.h"
+
+#include "app/form_parts.h"
+
+#include <array>
+#include <string>
+
+namespace vantorel {
+
+namespace {
+
+// The character's values, Label k beside Edit k: down the left column, then the right one.
+constexpr std::array<const char*, 18> kValueCaptions = {
+    "金钱", "经验", "生命值", "等级", "技能点", "属性点", "熟练度点", "力量", "敏捷",
+    "智力", "魅力", "单手武器", "双手武器", "长杆武器", "弓箭", "弩", "投掷", "火器",
+};
+constexpr int kRowsPerColumn = 9;
+constexpr int kRowPitch = 28;
+constexpr int kColumnPitch = 192;
+
+ControlDesign CaptionLabel(std::string name, int left, int top, int width, std::string caption) {
+    return {ControlKind::Label, std::move(name), left, top, width, 20, std::move(caption), Kai()};
+}
+
+ControlDesign Edit(std::string name, int left, int top, int width, int tabOrder) {
+    return {ControlKind::Edit, std::move(name), left, top, width, 21, "", FormFont(), kLime, tabOrder};
+}
+
+// A label's text sits level with the text of the edit beside it.
+void AddValues(std::vector<ControlDesign>& c) {
+    for (int k = 0; k < static_cast<int>(kValueCaptions.size()); ++k) {
+        const int left = 16 + k / kRowsPerColumn * kColumnPitch;
+        const int top = 16 + k % kRowsPerColumn * kRowPitch;
+        const std::string number = std::to_string(k + 1);
+        c.push_back(CaptionLabel("Label" + number, left, top + 2, 72, kValueCaptions[static_cast<std::size_t>(k)]));
+        c.push_back(Edit("Edit" + number, left + 76, top, 97, k));
+    }
+}
+
+void AddSkills(std::vector<ControlDesign>& c) {
+    c.push_back(CaptionLabel("Label19", 404, 18, 72, "技能"));
+    c.push_back({ControlKind::ListBox, "ListBox1", 404, 44, 185, 180, "", Song(), kLime, 18});
+    c.push_back(CaptionLabel("Label20", 404, 234, 72, "技能等级"));
+    c.push_back(Edit("Edit19", 480, 232, 109, 19));
+    c.push_back(Button("Button1", 508, 260, 81, 25, "技能修改", 20));
+}
+
+FormDesign MakeDesign() {
+    // Centred over Form1, and opaque: Form1 does not show through it.
+    FormDesign form{"人物属性", 335, 213, 624, 392, 28, 255, FormFont(), 13, 300, "", {}};
+    AddValues(form.controls);
+    AddSkills(form.controls);
+    form.controls.push_back(Button("Button2", 412, 300, 81, 33, "确定", 21));
+    form.controls.push_back(Button("Button3", 508, 300, 81, 33, "取消", 22));
+    return form;
+}
+
+}  // namespace
+
+const FormDesign& Form2Design() {
+    static const FormDesign design = MakeDesign();
+    return design;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,70 @@
+#include "catalog/skills.h"
+
+#include "catalog/identifier_list.h"
+#include "catalog/localised_names.h"
+#include "platform/host_fs.h"
+#include "text/cptext.h"
+#include "text/lines.h"
+
+#include <charconv>
+
+namespace vantorel {
+
+namespace {
+
+constexpr std::string_view kSkillPrefix = "skl";
+
+int NumberOr(std::string_view text, int fallback) {
+    int value = fallback;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? value : fallback;
+}
+
+// The flags and maximum of a definition line: its third and fourth words.
+SkillDefinition DefinitionOf(std::string_view line) {
+    std::vector<std::string_view> words;
+    while (!line.empty() && words.size() < 4) {
+        const std::size_t space = line.find(' ');
+        words.push_back(line.substr(0, space));
+        line = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+    }
+    if (words.size() < 4) return {};
+    return {NumberOr(words[2], 0), NumberOr(words[3], 0)};
+}
+
+// The definition lines the identifier list accepts, in the same order.
+std::vector<SkillDefinition> ReadDefinitions(std::string_view path) {
+    std::vector<SkillDefinition> definitions;
+    for (const std::string& row : SplitLines(host::ReadWholeFile(path), '\0')) {
+        const std::string_view line = TrimLeft(row);
+        if (line.size() > 3 && line.starts_with(kSkillPrefix)) definitions.push_back(DefinitionOf(line));
+    }
+    return definitions;
+}
+
+}  // namespace
+
+std::optional<std::string> SkillIdFile(const GameFolders& folders) {
+    for (const std::string& module : {folders.ModuleName, std::string("Native")}) {
+        std::string path = folders.ProgramDir + "Modules\\" + module + "\\skills.txt";
+        if (host::FileExists(path)) return path;
+    }
+    return std::nullopt;
+}
+
+void LoadSkills(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& skills,
+                std::vector<SkillDefinition>& definitions, const Pump& pump) {
+    skills.Clear();
+    definitions.clear();
+    const auto path = SkillIdFile(folders);
+    if (!path) return;
+    BuildIdentifierList(*path, scratch, kSkillPrefix, skills, pump);
+    definitions = ReadDefinitions(*path);
+    if (const auto names = FindLocalisedFile(folders, "\\skills.csv")) {
+        SplitThroughScratchFile(ReadLocalisedText(cp, *names), scratch);
+        ReplaceMerge(cp, skills, scratch, pump);
+        scratch.Clear();
+    }
+}
+
+}  // namespace vantorel

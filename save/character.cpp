@@ -1,0 +1,148 @@
+#include "save/character.h"
+
+#include "save/region.h"
+#include "text/decimal.h"
+#include "text/error.h"
+#include "text/integer.h"
+
+#include <cstring>
+
+namespace vantorel {
+
+namespace {
+
+constexpr double kIntLimit = 2147483647;
+
+std::string RangeText(const CharacterField& f) {
+    const auto number = [&f](double v) { return f.kind == FieldKind::Float ? FloatToStr(static_cast<float>(v)) : IntToStr(static_cast<std::int64_t>(v)); };
+    return (f.lowestExcluded ? "greater than " + number(f.lowest) + " and at most " : "from " + number(f.lowest) + " to ") +
+           number(f.highest);
+}
+
+double ValueOf(const CharacterField& f, std::string_view text) {
+    if (f.kind == FieldKind::Float) return StrToFloat(text);
+    return StrToInt(text);
+}
+
+std::string TextOf(const CharacterField& f, const std::array<std::uint8_t, 4>& bytes) {
+    switch (f.kind) {
+    case FieldKind::Int32: {
+        std::int32_t value;
+        std::memcpy(&value, bytes.data(), 4);
+        return IntToStr(value);
+    }
+    case FieldKind::UInt32: {
+        std::uint32_t value;
+        std::memcpy(&value, bytes.data(), 4);
+        return IntToStr(value);
+    }
+    case FieldKind::Float: {
+        float value;
+        std::memcpy(&value, bytes.data(), 4);
+        return FloatToStr(value);
+    }
+    }
+    return {};
+}
+
+std::array<std::uint8_t, 4> BytesOf(const CharacterField& f, std::string_view text) {
+    std::array<std::uint8_t, 4> bytes;
+    if (f.kind == FieldKind::Float) {
+        const float value = StrToFloat(text);
+        std::memcpy(bytes.data(), &value, 4);
+    } else {
+        const std::int32_t value = StrToInt(text);
+        std::memcpy(bytes.data(), &value, 4);
+    }
+    return bytes;
+}
+
+int SkillLevelOf(const std::array<std::uint8_t, 4 * kSkillWords>& words, int skill) {
+    std::uint32_t word;
+    std::memcpy(&word, words.data() + 4 * (skill / 8), 4);
+    return static_cast<int>(word >> (4 * (skill % 8)) & 0xF);
+}
+
+void PutSkillLevel(std::array<std::uint8_t, 4 * kSkillWords>& words, int skill, int level) {
+    std::uint32_t word;
+    std::memcpy(&word, words.data() + 4 * (skill / 8), 4);
+    const int shift = 4 * (skill % 8);
+    word = (word & ~(0xFu << shift)) | static_cast<std::uint32_t>(level & 0xF) << shift;
+    std::memcpy(words.data() + 4 * (skill / 8), &word, 4);
+}
+
+}  // namespace
+
+const std::array<CharacterField, kCharacterFields>& CharacterFields() {
+    using P = PlayerTroop;
+    static const std::array<CharacterField, kCharacterFields> fields{{
+        {"gold", FieldKind::UInt32, 0, kIntLimit, false, &P::gold, 0},
+        {"experience", FieldKind::Int32, 0, kIntLimit, false, &P::experience, 0},
+        {"health", FieldKind::Float, 0, 100000, true, &P::health, 0},
+        {"level", FieldKind::Int32, 1, 63, false, &P::level, 0},
+        {"skill_points", FieldKind::Int32, 0, kIntLimit, false, &P::points, 0},
+        {"attribute_points", FieldKind::Int32, 0, kIntLimit, false, &P::points, 4},
+        {"proficiency_points", FieldKind::Int32, 0, kIntLimit, false, &P::points, 8},
+        {"strength", FieldKind::Int32, 0, kIntLimit, false, &P::attributes, 0},
+        {"agility", FieldKind::Int32, 0, kIntLimit, false, &P::attributes, 4},
+        {"intelligence", FieldKind::Int32, 0, kIntLimit, false, &P::attributes, 8},
+        {"charisma", FieldKind::Int32, 0, kIntLimit, false, &P::attributes, 12},
+        {"one_handed", FieldKind::Float, 0, 10000, false, &P::proficiencies, 0},
+        {"two_handed", FieldKind::Float, 0, 10000, false, &P::proficiencies, 4},
+        {"polearms", FieldKind::Float, 0, 10000, false, &P::proficiencies, 8},
+        {"archery", FieldKind::Float, 0, 10000, false, &P::proficiencies, 12},
+        {"crossbows", FieldKind::Float, 0, 10000, false, &P::proficiencies, 16},
+        {"throwing", FieldKind::Float, 0, 10000, false, &P::proficiencies, 20},
+        {"firearms", FieldKind::Float, 0, 10000, false, &P::proficiencies, 24},
+    }};
+    return fields;
+}
+
+int FindCharacterField(std::string_view name) {
+    for (int i = 0; i < kCharacterFields; ++i)
+        if (CharacterFields()[static_cast<std::size_t>(i)].name == name) return i;
+    return -1;
+}
+
+void LoadCharacter(SaveStream& stream, const SaveLayout& layout, Character& character, const Pump& pump) {
+    character = Character{};
+    for (std::size_t i = 0; i < kCharacterFields; ++i) {
+        const CharacterField& f = CharacterFields()[i];
+        character.FieldPos[i] = layout.player.*f.base + f.step;
+        ReadRegion(stream, character.FieldPos[i], character.FieldBytes[i], pump);
+        character.FieldText[i] = TextOf(f, character.FieldBytes[i]);
+    }
+    character.SkillsPos = layout.player.skills;
+    ReadRegion(stream, character.SkillsPos, character.SkillBytes, pump);
+    for (int skill = 0; skill < kSkillCount; ++skill)
+        character.SkillLevel[static_cast<std::size_t>(skill)] = SkillLevelOf(character.SkillBytes, skill);
+    character.Offered = true;
+}
+
+void CheckCharacterField(int field, std::string_view text) {
+    const CharacterField& f = CharacterFields()[static_cast<std::size_t>(field)];
+    const double value = ValueOf(f, text);
+    const bool above = f.lowestExcluded ? value > f.lowest : value >= f.lowest;
+    if (!above || value > f.highest)
+        throw EditorError(std::string(f.name) + " must be " + RangeText(f) + ", not " + std::string(text));
+}
+
+void EncodeCharacter(Character& character) {
+    for (std::size_t i = 0; i < kCharacterFields; ++i) {
+        const CharacterField& f = CharacterFields()[i];
+        const std::string& text = character.FieldText[i];
+        // A value as read keeps its bytes, even one outside the range an edit may give.
+        if (text == TextOf(f, character.FieldBytes[i])) continue;
+        CheckCharacterField(static_cast<int>(i), text);
+        character.FieldBytes[i] = BytesOf(f, text);
+    }
+    for (int skill = 0; skill < kSkillCount; ++skill)
+        PutSkillLevel(character.SkillBytes, skill, character.SkillLevel[static_cast<std::size_t>(skill)]);
+}
+
+void WriteCharacter(SaveStream& stream, const Character& character, const Pump& pump) {
+    for (std::size_t i = 0; i < kCharacterFields; ++i) WriteRegion(stream, character.FieldPos[i], character.FieldBytes[i], pump);
+    WriteRegion(stream, character.SkillsPos, character.SkillBytes, pump);
+}
+
+}  // namespace vantorel

@@ -1,0 +1,182 @@
+#include "demo/game_save.h"
+#include "save/character.h"
+#include "save/save_layout.h"
+#include "text/error.h"
+#include "tests/support/case_name.h"
+#include "tests/support/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace vantorel {
+namespace {
+
+struct LoadedCharacter {
+    explicit LoadedCharacter(std::string bytes) {
+        stream.LoadFromBytes(std::move(bytes));
+        layout = WalkSave(stream.Bytes(), [] {});
+        if (layout.exact) LoadCharacter(stream, layout, character, [] {});
+    }
+    std::string Saved() {
+        EncodeCharacter(character);
+        WriteCharacter(stream, character, [] {});
+        return std::string(stream.Bytes());
+    }
+    SaveStream stream;
+    SaveLayout layout;
+    Character character;
+};
+
+std::string Field(const Character& character, std::string_view name) {
+    return character.FieldText[static_cast<std::size_t>(FindCharacterField(name))];
+}
+
+// ---- what the real saves hold
+
+TEST(RealCharacterTest, ReadsTheValuesOfBothNativeSaves) {
+    VANTOREL_REQUIRE_REALDATA();
+    const auto saves = testing::RealDataDir() / "native/Savegames/Native";
+    const LoadedCharacter first(testing::ReadHostFile(saves / "sg00.sav"));
+    const Character& c = first.character;
+    ASSERT_TRUE(c.Offered);
+    for (const auto& [name, value] : {std::pair{"gold", "73"}, {"experience", "1014441"}, {"level", "36"},
+                                      {"skill_points", "0"}, {"attribute_points", "0"}, {"proficiency_points", "0"},
+                                      {"strength", "32"}, {"agility", "12"}, {"intelligence", "15"}, {"charisma", "10"}})
+        EXPECT_EQ(Field(c, name), value) << name;
+    EXPECT_NEAR(std::stod(Field(c, "health")), 31.81, 0.01);
+    EXPECT_NEAR(std::stod(Field(c, "one_handed")), 129.215, 0.001);
+    EXPECT_NEAR(std::stod(Field(c, "archery")), 155.138, 0.001);
+    EXPECT_EQ(c.SkillLevel[0], 3) << "trade";
+    EXPECT_EQ(c.SkillLevel[1], 3) << "leadership";
+    EXPECT_EQ(c.SkillLevel[35], 6) << "power strike";
+    EXPECT_EQ(c.SkillLevel[36], 4) << "ironflesh";
+
+    const LoadedCharacter second(testing::ReadHostFile(saves / "sg01.sav"));
+    const Character& d = second.character;
+    for (const auto& [name, value] : {std::pair{"gold", "430"}, {"experience", "218"}, {"level", "1"},
+                                      {"proficiency_points", "1"}, {"strength", "13"}, {"agility", "5"},
+                                      {"intelligence", "6"}, {"charisma", "10"}})
+        EXPECT_EQ(Field(d, name), value) << name;
+    EXPECT_NEAR(std::stod(Field(d, "health")), 51.135, 0.001);
+    EXPECT_NEAR(std::stod(Field(d, "one_handed")), 77.846, 0.001);
+    EXPECT_EQ(d.SkillLevel[1], 3);
+    EXPECT_EQ(d.SkillLevel[35], 4);
+    EXPECT_EQ(d.SkillLevel[36], 4);
+}
+
+// ---- each field written in place
+
+struct FieldEdit {
+    const char* name;  // the field
+    const char* typed;
+    const char* reads;  // as a fresh load shows it
+    friend void PrintTo(const FieldEdit& c, std::ostream* os) { *os << c.name; }
+};
+
+class FieldEditTest : public ::testing::TestWithParam<FieldEdit> {};
+
+TEST_P(FieldEditTest, ChangesOnlyTheFieldsOwnBytes) {
+    const demo::BuiltSave built = demo::DemoSave();
+    LoadedCharacter loaded(built.bytes);
+    ASSERT_TRUE(loaded.character.Offered);
+    const int field = FindCharacterField(GetParam().name);
+    loaded.character.FieldText[static_cast<std::size_t>(field)] = GetParam().typed;
+    const std::string saved = loaded.Saved();
+    const std::int32_t at = loaded.character.FieldPos[static_cast<std::size_t>(field)];
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        const auto offset = static_cast<std::int32_t>(i);
+        EXPECT_TRUE(saved[i] == built.bytes[i] || (offset >= at && offset < at + 4)) << offset;
+    }
+    const LoadedCharacter again(saved);
+    ASSERT_TRUE(again.layout.exact);
+    EXPECT_EQ(Field(again.character, GetParam().name), GetParam().reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryField, FieldEditTest, ::testing::Values(
+    FieldEdit{"gold", "100000", "100000"}, FieldEdit{"experience", "2147483647", "2147483647"},
+    FieldEdit{"health", "60.25", "60.25"}, FieldEdit{"level", "63", "63"}, FieldEdit{"skill_points", "4", "4"},
+    FieldEdit{"attribute_points", "0", "0"}, FieldEdit{"proficiency_points", "$10", "16"},
+    FieldEdit{"strength", "30", "30"}, FieldEdit{"agility", "21", "21"}, FieldEdit{"intelligence", "+8", "8"},
+    FieldEdit{"charisma", "12", "12"}, FieldEdit{"one_handed", "300", "300"}, FieldEdit{"two_handed", "0.5", "0.5"},
+    FieldEdit{"polearms", "10000", "10000"}, FieldEdit{"archery", "155.138", "155.138"},
+    FieldEdit{"crossbows", ".75", "0.75"}, FieldEdit{"throwing", "0", "0"}, FieldEdit{"firearms", "1.", "1"}),
+    testing::CaseName);
+
+TEST(CharacterTest, SkillsChangeTheirOwnNibbleAndInactiveOnesKeepTheirBits) {
+    const demo::BuiltSave built = demo::DemoSave();
+    LoadedCharacter loaded(built.bytes);
+    EXPECT_EQ(loaded.character.SkillLevel[3], 5) << "a reserved skill as the demo holds it";
+    loaded.character.SkillLevel[1] = 7;
+    loaded.character.SkillLevel[36] = 15;
+    const std::string saved = loaded.Saved();
+    std::uint32_t words[6];
+    std::memcpy(words, saved.data() + loaded.character.SkillsPos, sizeof words);
+    EXPECT_EQ(words[0], 0x5071u);
+    EXPECT_EQ(words[4], 0xF4000u);
+    EXPECT_TRUE(WalkSave(saved, [] {}).exact);
+}
+
+TEST(CharacterTest, AnUneditedCharacterKeepsEveryByteEvenOutsideTheRanges) {
+    demo::GameSave save = demo::DemoPlayer();
+    save.TroopAt(0).health = 0.f;     // below what an edit may give
+    save.TroopAt(0).level = 90;
+    save.TroopAt(0).proficiencies[0] = 129.21478f;
+    const std::string bytes = save.Build().bytes;
+    LoadedCharacter loaded(bytes);
+    EXPECT_EQ(loaded.Saved(), bytes);
+}
+
+// ---- checks
+
+struct CheckCase {
+    const char* name;
+    const char* field;
+    const char* typed;
+    const char* error;  // nullptr: accepted
+    friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CheckTest : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckTest, NamesTheFieldAndItsRange) {
+    const CheckCase& c = GetParam();
+    if (!c.error) {
+        EXPECT_NO_THROW(CheckCharacterField(FindCharacterField(c.field), c.typed));
+        return;
+    }
+    try {
+        CheckCharacterField(FindCharacterField(c.field), c.typed);
+        FAIL() << "accepted";
+    } catch (const EditorError& e) {
+        EXPECT_STREQ(e.what(), c.error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CheckTest, ::testing::Values(
+    CheckCase{"GoldHighest", "gold", "2147483647", nullptr},
+    CheckCase{"GoldNegative", "gold", "-1", "gold must be from 0 to 2147483647, not -1"},
+    CheckCase{"GoldPastInt", "gold", "2147483648", "'2147483648' is not a valid integer value"},
+    CheckCase{"LevelZero", "level", "0", "level must be from 1 to 63, not 0"},
+    CheckCase{"Level64", "level", "64", "level must be from 1 to 63, not 64"},
+    CheckCase{"LevelLetters", "level", "ten", "'ten' is not a valid integer value"},
+    CheckCase{"HealthZero", "health", "0", "health must be greater than 0 and at most 100000, not 0"},
+    CheckCase{"HealthTiny", "health", "0.001", nullptr},
+    CheckCase{"HealthTooMuch", "health", "100000.5", "health must be greater than 0 and at most 100000, not 100000.5"},
+    CheckCase{"HealthExponent", "health", "1e3", "'1e3' is not a valid floating point value"},
+    CheckCase{"HealthComma", "health", "31,5", "'31,5' is not a valid floating point value"},
+    CheckCase{"HealthBlank", "health", " 31", "' 31' is not a valid floating point value"},
+    CheckCase{"ArcheryEmpty", "archery", "", "'' is not a valid floating point value"},
+    CheckCase{"ArcheryDot", "archery", ".", "'.' is not a valid floating point value"},
+    CheckCase{"ArcheryNegative", "archery", "-0.5", "archery must be from 0 to 10000, not -0.5"},
+    CheckCase{"StrengthHex", "strength", "$FF", nullptr}),
+    testing::CaseName);
+
+TEST(CharacterTest, ASaveWithoutItsStructureHasNoCharacter) {
+    const LoadedCharacter loaded(std::string(4000, '\0'));
+    EXPECT_FALSE(loaded.layout.exact);
+    EXPECT_FALSE(loaded.character.Offered);
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,131 @@
+// The character window on the headless backend, opened from the main window over the
+// demo game as a user would: the input waits until the window processes it.
+
+#include "app/Unit1.h"
+#include "demo/game_save.h"
+#include "save/save_layout.h"
+#include "text/codepage.h"
+#include "toolkit/user_input.h"
+#include "tests/support/demo_game.h"
+#include "tests/support/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace vantorel {
+namespace {
+
+using testing::DemoGame;
+using testing::DemoWindow;
+
+class CharacterWindowTest : public ::testing::Test {
+protected:
+    CharacterWindowTest() : window(game) {
+        window.app.AnswerDialog(game.SavePath());
+        window.Load();
+    }
+    TForm2& form2() { return window.form.Form2; }
+    HeadlessApp& app() { return window.app; }
+    const Character& player() const { return Unit1State().Save.Player; }
+    // Input for the character window, handled once it is open.
+    void Type(int field, std::string text) {
+        app().Post([this, field, text] { UserType(app(), form2().FieldEdit(field), text); });
+    }
+    void SetSkill(int skill, std::string level) {
+        app().Post([this, skill, level] {
+            for (int row = 0; row < form2().ListBox1.Items().Count(); ++row)
+                if (form2().SkillOfRow(row) == skill) UserSelect(app(), form2().ListBox1, row);
+            UserType(app(), form2().Edit19, level);
+            UserClick(app(), form2().Button1);
+        });
+    }
+    void Click(Button TForm2::*button) {
+        app().Post([this, button] { UserClick(app(), form2().*button); });
+    }
+    void Open() { ASSERT_TRUE(UserClick(app(), window.form.Button9)); }
+
+    DemoGame game;
+    DemoWindow window;
+};
+
+constexpr int kGold = 0, kLevel = 3, kLeadership = 1;
+
+TEST_F(CharacterWindowTest, GoldAndLeadershipReachTheFileAndNothingElse) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    ASSERT_TRUE(window.form.Button9.Visible());
+    Type(kGold, "100000");
+    SetSkill(kLeadership, "7");
+    Click(&TForm2::Button2);
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_TRUE(form2().Closed());
+    EXPECT_EQ(player().FieldText[kGold], "100000");
+    EXPECT_EQ(player().SkillLevel[kLeadership], 7);
+    ASSERT_TRUE(UserClick(app(), window.form.Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+
+    const std::string saved = testing::ReadHostFile(game.SaveFile());
+    const SaveLayout layout = WalkSave(saved, [] {});
+    ASSERT_TRUE(layout.exact);
+    std::vector<std::int32_t> changed;
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        if (saved[i] != original[i]) changed.push_back(static_cast<std::int32_t>(i));
+    EXPECT_EQ(changed, (std::vector<std::int32_t>{layout.player.skills, layout.player.gold, layout.player.gold + 1,
+                                                  layout.player.gold + 2}));
+    std::uint32_t gold;
+    std::memcpy(&gold, saved.data() + layout.player.gold, 4);
+    EXPECT_EQ(gold, 100000u);
+    EXPECT_EQ(static_cast<unsigned char>(saved[static_cast<std::size_t>(layout.player.skills)]), 0x71) << "trade 1, leadership 7";
+}
+
+TEST_F(CharacterWindowTest, TheFirstErrorIsShownAndTheWindowStaysOpen) {
+    Type(kLevel, "64");
+    Type(kGold, "abc");
+    Click(&TForm2::Button2);
+    bool stillOpen = false;
+    app().Post([&] { stillOpen = !form2().Closed(); });
+    Type(kGold, "5");
+    Click(&TForm2::Button2);
+    Type(kLevel, "63");
+    Click(&TForm2::Button2);
+    Open();
+    EXPECT_EQ(app().errors, (std::vector<std::string>{"'abc' is not a valid integer value", "level must be from 1 to 63, not 64"}));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(player().FieldText[kGold], "5");
+    EXPECT_EQ(player().FieldText[kLevel], "63");
+}
+
+TEST_F(CharacterWindowTest, SkillsGoUpToTheirMaximumAndReservedOnesAreNotOffered) {
+    SetSkill(kLeadership, "10");
+    bool accepted = false;
+    app().Post([&] { accepted = app().errors.empty(); });
+    SetSkill(kLeadership, "11");
+    Click(&TForm2::Button2);
+    Open();
+    EXPECT_TRUE(accepted);
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "skl_leadership|统 御 must be from 0 to 10, not 11");
+    EXPECT_EQ(player().SkillLevel[kLeadership], 10);
+    EXPECT_EQ(form2().ListBox1.Items().Count(), 24) << "Native's 42 skills less its 18 reserved ones";
+    for (int row = 0; row < form2().ListBox1.Items().Count(); ++row) EXPECT_NE(form2().SkillOfRow(row), 3);
+    EXPECT_EQ(player().SkillLevel[3], 5) << "the reserved skill keeps its level";
+    EXPECT_EQ(SystemCodePage().ToUtf8(form2().ListBox1.Items().Row(1)), "skl_leadership|统 御   10/10");
+}
+
+TEST_F(CharacterWindowTest, CancelAndTheCloseBoxLeaveTheCharacterAsItWas) {
+    Type(kGold, "7");
+    SetSkill(kLeadership, "9");
+    Click(&TForm2::Button3);
+    Open();
+    Type(kGold, "8");
+    Open();  // the input runs out: the user closed the window
+    EXPECT_TRUE(app().errors.empty());
+    EXPECT_EQ(player().FieldText[kGold], "1830");
+    EXPECT_EQ(player().SkillLevel[kLeadership], 3);
+    Open();
+    EXPECT_EQ(form2().FieldEdit(kGold).Text(), "1830") << "each opening shows the character anew";
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,170 @@
+// The modal window on the headless backend, and the design of the character window.
+
+#include "app/form2_design.h"
+#include "tests/support/design_controls.h"
+#include "toolkit/headless/headless_app.h"
+#include "toolkit/user_input.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vantorel {
+namespace {
+
+// A window whose one button closes it; its design is empty, as the headless app builds no
+// window. The editor's own window is tested over the demo in character_window_test.cpp.
+class ClosingForm : public ModalForm {
+public:
+    ClosingForm() { Button1.OnClick = [this] { Close(); }; }
+    const FormDesign& Design() const override {
+        static const FormDesign design{};
+        return design;
+    }
+    const std::vector<Control*>& Controls() const override { return controls_; }
+
+    Button Button1{"Button1"};
+
+private:
+    std::vector<Control*> controls_{&Button1};
+};
+
+class ModalTest : public ::testing::Test {
+protected:
+    // Input that notes its name when it runs.
+    void Note(std::string name) {
+        app.Post([this, name] { ran.push_back(name); });
+    }
+    void ClickClose() {
+        app.Post([this] { UserClick(app, form.Button1); });
+    }
+
+    HeadlessApp app;
+    ClosingForm form;
+    std::vector<std::string> ran;
+};
+
+TEST_F(ModalTest, RunsTheInputInOrderUntilAHandlerClosesTheForm) {
+    Note("a");
+    Note("b");
+    ClickClose();
+    Note("after");
+    app.ShowModal(form);
+    EXPECT_TRUE(form.Closed());
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(app.modalsShown, 1);
+    app.ProcessMessages();
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "after"})) << "the input after the close is the main window's";
+}
+
+TEST_F(ModalTest, TheUserClosesTheWindowWhenTheInputRunsOut) {
+    Note("a");
+    app.ShowModal(form);
+    EXPECT_TRUE(form.Closed());
+    EXPECT_EQ(ran, std::vector<std::string>{"a"});
+}
+
+TEST_F(ModalTest, AFormClosedBeforeOpensAgain) {
+    app.ShowModal(form);
+    ASSERT_TRUE(form.Closed());
+    Note("second");
+    ClickClose();
+    app.ShowModal(form);
+    EXPECT_EQ(ran, std::vector<std::string>{"second"});
+    EXPECT_TRUE(form.Closed());
+    EXPECT_EQ(app.modalsShown, 2);
+}
+
+// ---- the design of the character window
+
+const ControlDesign& Design(const std::string& name) { return testing::FindDesign(Form2Design(), name); }
+
+bool Overlap(const ControlDesign& a, const ControlDesign& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+}
+
+TEST(Form2Design, HasTheCharactersValuesSkillsAndButtons) {
+    EXPECT_EQ(Form2Design().caption, "人物属性");
+    const std::vector<std::string> values = {"金钱",   "经验",   "生命值", "等级",   "技能点", "属性点",
+                                             "熟练度点", "力量",   "敏捷",   "智力",   "魅力",   "单手武器",
+                                             "双手武器", "长杆武器", "弓箭",   "弩",     "投掷",   "火器"};
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const std::string label = "Label" + std::to_string(k + 1);
+        EXPECT_EQ(Design(label).caption, values[k]) << label;
+    }
+    EXPECT_EQ(Design("Label19").caption, "技能");
+    EXPECT_EQ(Design("Label20").caption, "技能等级");
+    EXPECT_EQ(Design("Button1").caption, "技能修改");
+    EXPECT_EQ(Design("Button2").caption, "确定");
+    EXPECT_EQ(Design("Button3").caption, "取消");
+    EXPECT_EQ(Design("Edit19").caption, "");
+    EXPECT_EQ(Design("ListBox1").caption, "");
+    EXPECT_EQ(Form2Design().controls.size(), 18u * 2 + 2 + 1 + 1 + 3) << "labels and edits of the values, two labels, the list, Edit19, three buttons";
+}
+
+void ExpectBeside(const std::string& labelName, const std::string& editName) {
+    const ControlDesign& label = Design(labelName);
+    const ControlDesign& edit = Design(editName);
+    EXPECT_EQ(edit.left, label.left + label.width + 4) << editName;
+    EXPECT_LE(std::abs(edit.top - label.top), 2) << editName;
+}
+
+TEST(Form2Design, EachEditSitsBesideItsLabelInTwoColumnsOfNineRows) {
+    for (int k = 1; k <= 18; ++k) ExpectBeside("Label" + std::to_string(k), "Edit" + std::to_string(k));
+    ExpectBeside("Label20", "Edit19");
+    for (int k = 1; k <= 9; ++k) {
+        const std::string left = "Edit" + std::to_string(k), right = "Edit" + std::to_string(k + 9);
+        EXPECT_EQ(Design(right).top, Design(left).top) << right;
+        EXPECT_GT(Design(right).left, Design(left).left) << right;
+        if (k > 1) {
+            EXPECT_GT(Design(left).top, Design("Edit" + std::to_string(k - 1)).top) << left;
+        }
+    }
+    EXPECT_LE(Design("Label19").top + Design("Label19").height, Design("ListBox1").top) << "the skills' label over the list";
+    EXPECT_EQ(Design("ListBox1").color, std::optional<std::uint32_t>(0x00FF00));
+}
+
+TEST(Form2Design, NothingOverlapsAndEverythingFitsTheWindow) {
+    const FormDesign& form = Form2Design();
+    // The frame of a window with a caption takes at most 8 pixels at each side and 39 in
+    // height (Windows 10; less on Wine and Windows 7).
+    const int clientWidth = form.width - 2 * 8, clientHeight = form.height - 39;
+    for (std::size_t i = 0; i < form.controls.size(); ++i) {
+        const ControlDesign& a = form.controls[i];
+        EXPECT_GE(a.left, 0) << a.name;
+        EXPECT_GE(a.top, 0) << a.name;
+        EXPECT_LE(a.left + a.width, clientWidth) << a.name;
+        EXPECT_LE(a.top + a.height, clientHeight) << a.name;
+        for (std::size_t j = i + 1; j < form.controls.size(); ++j)
+            EXPECT_FALSE(Overlap(a, form.controls[j])) << a.name << " and " << form.controls[j].name;
+    }
+}
+
+TEST(Form2Design, TabOrderGoesDownEachColumnLeftToRight) {
+    std::vector<const ControlDesign*> stops;
+    std::set<int> orders;
+    for (const ControlDesign& d : Form2Design().controls)
+        if (d.tabOrder >= 0) {
+            stops.push_back(&d);
+            orders.insert(d.tabOrder);
+        }
+    EXPECT_EQ(orders.size(), stops.size()) << "each tab stop has an order of its own";
+    std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabOrder < b->tabOrder; });
+    std::vector<std::string> names;
+    for (const ControlDesign* d : stops) names.push_back(d->name);
+    std::vector<std::string> expected;
+    for (int k = 1; k <= 18; ++k) expected.push_back("Edit" + std::to_string(k));
+    expected.insert(expected.end(), {"ListBox1", "Edit19", "Button1", "Button2", "Button3"});
+    EXPECT_EQ(names, expected);
+    for (std::size_t i = 1; i < stops.size(); ++i)
+        if (stops[i]->left == stops[i - 1]->left) {
+            EXPECT_GT(stops[i]->top, stops[i - 1]->top) << stops[i]->name;
+        }
+}
+
+}  // namespace
+}  // namespace vantorel

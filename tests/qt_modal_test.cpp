@@ -1,0 +1,247 @@
+// The character window of the Linux program: the editor's own modal window over its main
+// window, on the demo game. Once the demo save is loaded, 人物属性 opens it, and it is
+// driven as a user would drive it, with QTest on the offscreen platform.
+
+#include "app/Unit1.h"
+#include "app/form_design.h"
+#include "save/save_layout.h"
+#include "tests/support/demo_game.h"
+#include "tests/support/paths.h"
+#include "tests/support/saved_bytes.h"
+#include "toolkit/qt/qt_app.h"
+#include "toolkit/qt/qt_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace vantorel {
+namespace {
+
+constexpr qint64 kModalTimeout = 10000;  // milliseconds
+constexpr int kGold = 0, kLevel = 3, kLeadership = 1;
+
+// Runs answer on the active modal window once it is one of type W (the open dialog, the
+// character window, a message box), from inside the event loop that shows it. When none
+// comes within the time limit, the test fails.
+template <typename W>
+void WhenModal(std::function<void(W&)> answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, answer] {
+        auto* wanted = dynamic_cast<W*>(QApplication::activeModalWidget());
+        if (!wanted && !waited.hasExpired(kModalTimeout)) return;
+        timer->stop();
+        timer->deleteLater();
+        if (wanted) answer(*wanted);
+        else ADD_FAILURE() << "the modal window did not come";
+    });
+    timer->start();
+}
+
+// The text and the owner of the message box that the next action opens, closed with its
+// OK button.
+void ExpectMessageBox(QString& text, QWidget*& owner) {
+    WhenModal<QMessageBox>([&text, &owner](QMessageBox& box) {
+        text = box.text();
+        owner = box.parentWidget();
+        box.button(QMessageBox::Ok)->click();
+    });
+}
+
+// A modal window (a box, the character window) that the test leaves open for the time
+// limit: the test fails, naming it, and the window is closed, so that the test goes on.
+class ForgottenModals : public QObject {
+public:
+    ForgottenModals() { startTimer(100); }
+
+protected:
+    void timerEvent(QTimerEvent*) override {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != shown_) {
+            shown_ = modal;
+            since_.start();
+            return;
+        }
+        if (!modal || !since_.hasExpired(kModalTimeout)) return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            ADD_FAILURE() << "a message box that the test did not expect: " << box->text().toStdString();
+            box->done(QMessageBox::Ok);
+            return;
+        }
+        ADD_FAILURE() << "the test left the window open: " << modal->windowTitle().toStdString();
+        modal->close();
+    }
+
+private:
+    QPointer<QWidget> shown_;
+    QElapsedTimer since_;
+};
+
+template <typename W>
+W& Widget(QWidget& window, const char* name) {
+    auto* widget = window.findChild<W*>(name);
+    if (!widget) throw std::out_of_range(std::string("no widget ") + name);
+    return *widget;
+}
+
+void Click(QWidget& window, const char* button) { QTest::mouseClick(&Widget<QPushButton>(window, button), Qt::LeftButton); }
+
+void Type(QWidget& window, const char* edit, const QString& text) {
+    QLineEdit& widget = Widget<QLineEdit>(window, edit);
+    widget.setFocus();
+    QTest::keyClick(&widget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&widget, Qt::Key_Backspace);
+    QTest::keyClicks(&widget, text);
+}
+
+QString Text(QWidget& window, const char* edit) { return Widget<QLineEdit>(window, edit).text(); }
+
+// The row of the skill list that shows leadership, as the user finds it by its name.
+QListWidgetItem& LeadershipRow(QWidget& window) {
+    const QList<QListWidgetItem*> rows = Widget<QListWidget>(window, "ListBox1").findItems("skl_leadership|", Qt::MatchStartsWith);
+    if (rows.size() != 1) throw std::out_of_range("no single row of skl_leadership");
+    return *rows.front();
+}
+
+void SelectLeadership(QWidget& window) {
+    QListWidget& list = Widget<QListWidget>(window, "ListBox1");
+    QListWidgetItem& row = LeadershipRow(window);
+    list.scrollToItem(&row);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(&row).center());
+}
+
+// Leadership's level, as 技能修改 sets it.
+void SetLeadership(QWidget& window, const QString& level) {
+    SelectLeadership(window);
+    Type(window, "Edit19", level);
+    Click(window, "Button1");
+}
+
+const Character& Player() { return Unit1State().Save.Player; }
+
+class QtModalTest : public ::testing::Test {
+protected:
+    QtModalTest() : form(app, game.ProgramDir()), window(Form1Design(), form.Controls(), app) {}
+
+    void SetUp() override {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        LoadDemo();
+        ASSERT_EQ(Widget<QLabel>(window, "Label4").text(), "Vantorel") << "the demo save loads";
+        ASSERT_TRUE(Widget<QPushButton>(window, "Button9").isVisible()) << "the character is offered";
+    }
+    // The user types the save's path as the open dialog's file name and confirms it.
+    void LoadDemo() {
+        WhenModal<QFileDialog>([this](QFileDialog& dialog) {
+            Widget<QLineEdit>(dialog, "fileNameEdit").setText(QString::fromStdString(game.SaveFile().string()));
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
+        Click(window, "Button1");
+    }
+    // Opens the character window with 人物属性; what the user does in it runs once it is
+    // open, and the click returns once it has closed.
+    void OpenCharacterWindow(std::function<void(QtWindow&)> whileOpen) {
+        WhenModal<QtWindow>(std::move(whileOpen));
+        Click(window, "Button9");
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the character window has closed";
+    }
+
+    testing::DemoGame game;
+    QtApp app;
+    TForm1 form;
+    QtWindow window;
+    ForgottenModals forgottenModals;
+};
+
+void ExpectOnlyGoldAndLeadershipChanged(const std::string& original, const std::string& saved) {
+    const SaveLayout layout = WalkSave(saved, [] {});
+    ASSERT_TRUE(layout.exact);
+    EXPECT_EQ(testing::ChangedBytes(original, saved),
+              (std::vector<std::int32_t>{layout.player.skills, layout.player.gold, layout.player.gold + 1, layout.player.gold + 2}));
+    EXPECT_EQ(testing::Uint32At(saved, layout.player.gold), 100000u);
+    EXPECT_EQ(static_cast<unsigned char>(saved.at(static_cast<std::size_t>(layout.player.skills))), 0x71) << "trade 1, leadership 7";
+}
+
+TEST_F(QtModalTest, GoldAndLeadershipTypedInTheWindowReachTheSave) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    QPointer<QtWindow> shown;
+    OpenCharacterWindow([&](QtWindow& modal) {
+        shown = &modal;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&modal));
+        EXPECT_EQ(modal.windowTitle(), QString::fromUtf8("人物属性"));
+        EXPECT_EQ(modal.parentWidget(), &window);
+        EXPECT_EQ(modal.windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(Widget<QLabel>(modal, "Label7").text(), QString::fromUtf8("熟练度点"));
+        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox1").count(), 24);
+        EXPECT_EQ(Text(modal, "Edit1"), "1830");
+        Type(modal, "Edit1", "100000");
+        SelectLeadership(modal);
+        EXPECT_EQ(Text(modal, "Edit19"), "3") << "the selected skill's level";
+        Type(modal, "Edit19", "7");
+        Click(modal, "Button1");
+        EXPECT_EQ(LeadershipRow(modal).text(), QString::fromUtf8("skl_leadership|统 御   7/10"));
+        const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-character-window.png";
+        EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
+        Click(modal, "Button2");
+    });
+    EXPECT_TRUE(shown.isNull()) << "the character window is gone";
+    EXPECT_EQ(Player().FieldText[kGold], "100000");
+    EXPECT_EQ(Player().SkillLevel[kLeadership], 7);
+
+    QString confirmation;
+    QWidget* boxOwner = nullptr;
+    ExpectMessageBox(confirmation, boxOwner);
+    Click(window, "Button3");
+    EXPECT_EQ(confirmation, QString::fromUtf8("ok保存成功,请关闭修改器进行游戏"));
+    EXPECT_EQ(boxOwner, &window) << "the boxes are the main window's again";
+    ExpectOnlyGoldAndLeadershipChanged(original, testing::ReadHostFile(game.SaveFile()));
+}
+
+TEST_F(QtModalTest, AnErrorShowsTheBoxOverTheWindowWhichStaysOpen) {
+    QString error;
+    QWidget* boxOwner = nullptr;
+    OpenCharacterWindow([&](QtWindow& modal) {
+        Type(modal, "Edit4", "64");
+        ExpectMessageBox(error, boxOwner);
+        Click(modal, "Button2");
+        EXPECT_EQ(error, "level must be from 1 to 63, not 64");
+        EXPECT_EQ(boxOwner, &modal);
+        EXPECT_TRUE(modal.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), &modal);
+        Type(modal, "Edit4", "63");
+        Click(modal, "Button2");
+    });
+    EXPECT_EQ(Player().FieldText[kLevel], "63") << "the window took the level once it was right";
+}
+
+TEST_F(QtModalTest, TheCloseBoxLeavesTheCharacterAsItWas) {
+    OpenCharacterWindow([](QtWindow& modal) {
+        Type(modal, "Edit1", "7");
+        SetLeadership(modal, "9");
+        // What the window system does when the user clicks the close box.
+        modal.windowHandle()->close();
+    });
+    EXPECT_EQ(Player().FieldText[kGold], "1830");
+    EXPECT_EQ(Player().SkillLevel[kLeadership], 3);
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,31 @@
+#pragma once
+// What the Windows window tests share: their checks and the count of them, the texts of
+// windows, lists and message boxes, the open dialog's file name, and the screen capture.
+
+#include <windows.h>
+
+#include <string>
+
+namespace vantorel::testing {
+
+// Counts the check; a failed one is printed with what it checked.
+void Check(bool ok, const std::string& what);
+// Compares code page texts; a failure prints both as UTF-8.
+void CheckEqual(const std::string& actual, const std::string& expected, const std::string& what);
+// Prints how many checks passed and failed; the exit status: 0 when none failed.
+int Summary();
+
+std::string WindowText(HWND window);
+std::string ListRow(HWND list, int row);
+// A dialog box: a message box, the open dialog.
+bool IsDialogBox(HWND window);
+// The message of a message box: its longest static text.
+std::string BoxText(HWND box);
+// Enters the file into the open dialog's file name box (a combo box, or an edit in the
+// old style); false while the dialog has neither.
+bool EnterFileName(HWND dialog, const std::string& file);
+
+// Writes what the screen shows of the window, as a person sees it, as a PNG file.
+bool Screenshot(HWND window, const std::string& path);
+
+}  // namespace vantorel::testing
