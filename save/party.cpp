@@ -14,7 +14,6 @@ namespace vantorel {
 namespace {
 
 constexpr std::int32_t kPartyPosFromBase = 86;
-constexpr int kFullRecordStacks = 32;
 
 std::uint8_t* MemberRecord(Party& party, int k) { return party.PartyBuffer.data() + (k - 1) * kMemberRecordSize; }
 
@@ -43,12 +42,6 @@ void StartParty(Party& party) {
     std::iota(party.MemberOrigin.begin(), party.MemberOrigin.end(), 1);
     party.StackRecords.clear();
     party.StackSlices.clear();
-}
-
-// The size member k's stack record must have at its place: stack k.
-std::int32_t RecordSizeAt(int k, std::int32_t size) {
-    if (size == 0) return 0;
-    return k < kFullRecordStacks ? 136 : 8;
 }
 
 }  // namespace
@@ -100,7 +93,8 @@ bool StackRecordsFitOrder(const Party& party) {
     if (party.StackSlices.empty()) return true;
     for (int k = 1; k <= party.MemberCount; ++k) {
         const std::int32_t size = party.StackSlices[static_cast<std::size_t>(party.MemberOrigin[static_cast<std::size_t>(k - 1)])].size;
-        if (size != RecordSizeAt(k, size)) return false;
+        // Member k is stack k; a hero's stack has no record anywhere.
+        if (size != StackRecordSizeAt(static_cast<std::size_t>(k), size == 0)) return false;
     }
     return true;
 }

@@ -13,9 +13,6 @@ namespace {
 
 constexpr std::string_view kMagic = "WRDR";
 constexpr std::string_view kMainPartyId = "p_main_party";
-constexpr std::int32_t kFullStackRecord = 136;  // experience, upgradeable count, 32 dna values
-constexpr std::int32_t kShortStackRecord = 8;   // experience, upgradeable count
-constexpr std::int32_t kFullRecordStacks = 32;
 // A player party with more stacks than this is not walked: each possible length of its
 // stack records would cost a walk of the rest of the file.
 constexpr std::int32_t kMostStacksWalked = 512;
@@ -331,8 +328,7 @@ SaveLayout NotExact(SaveLayout layout, const WalkStop& stop) {
 }
 
 std::int32_t StackRecordSize(const SaveLayout& layout, std::size_t k) {
-    if (layout.IsHero(layout.stacks[k].troop)) return 0;
-    return k < kFullRecordStacks ? kFullStackRecord : kShortStackRecord;
+    return StackRecordSizeAt(k, layout.IsHero(layout.stacks[k].troop));
 }
 
 // The length of the stack records that the troops' own hero flags call for.

@@ -4,6 +4,7 @@
 
 #include "text/pump.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,7 +13,17 @@
 namespace vantorel {
 
 inline constexpr std::uint64_t kHeroFlag = 0x10;
-inline constexpr std::int32_t kPlayerSlotCount = 96;
+
+// The player party's stack record of stack k: none for a hero; experience, upgradeable
+// count and 32 dna values below stack 32; experience and upgradeable count from there on.
+inline constexpr std::int32_t kFullStackRecord = 136;
+inline constexpr std::int32_t kShortStackRecord = 8;
+inline constexpr std::int32_t kFullRecordStacks = 32;
+
+constexpr std::int32_t StackRecordSizeAt(std::size_t k, bool hero) {
+    if (hero) return 0;
+    return k < static_cast<std::size_t>(kFullRecordStacks) ? kFullStackRecord : kShortStackRecord;
+}
 
 // Where troop 0, the player, keeps the fields the editor reads and writes.
 struct PlayerTroop {

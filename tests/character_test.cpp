@@ -4,10 +4,10 @@
 #include "text/error.h"
 #include "tests/support/case_name.h"
 #include "tests/support/paths.h"
+#include "tests/support/saved_bytes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace vantorel {
 namespace {
@@ -84,10 +84,8 @@ TEST_P(FieldEditTest, ChangesOnlyTheFieldsOwnBytes) {
     loaded.character.FieldText[static_cast<std::size_t>(field)] = GetParam().typed;
     const std::string saved = loaded.Saved();
     const std::int32_t at = loaded.character.FieldPos[static_cast<std::size_t>(field)];
-    for (std::size_t i = 0; i < saved.size(); ++i) {
-        const auto offset = static_cast<std::int32_t>(i);
-        EXPECT_TRUE(saved[i] == built.bytes[i] || (offset >= at && offset < at + 4)) << offset;
-    }
+    EXPECT_EQ(testing::SaveProblems(built.bytes, saved, {{at, saved.substr(static_cast<std::size_t>(at), 4)}}), "")
+        << "only the field's own four bytes change";
     const LoadedCharacter again(saved);
     ASSERT_TRUE(again.layout.exact);
     EXPECT_EQ(Field(again.character, GetParam().name), GetParam().reads);
@@ -109,12 +107,10 @@ TEST(CharacterTest, SkillsChangeTheirOwnNibbleAndInactiveOnesKeepTheirBits) {
     EXPECT_EQ(loaded.character.SkillLevel[3], 5) << "a reserved skill as the demo holds it";
     loaded.character.SkillLevel[1] = 7;
     loaded.character.SkillLevel[36] = 15;
-    const std::string saved = loaded.Saved();
-    std::uint32_t words[6];
-    std::memcpy(words, saved.data() + loaded.character.SkillsPos, sizeof words);
-    EXPECT_EQ(words[0], 0x5071u);
-    EXPECT_EQ(words[4], 0xF4000u);
-    EXPECT_TRUE(WalkSave(saved, [] {}).exact);
+    const std::int32_t skills = loaded.character.SkillsPos;
+    EXPECT_EQ(testing::SaveProblems(built.bytes, loaded.Saved(),
+                                    {{skills, testing::LittleEndian(0x5071, 4)}, {skills + 16, testing::LittleEndian(0xF4000, 4)}}),
+              "");
 }
 
 TEST(CharacterTest, AnUneditedCharacterKeepsEveryByteEvenOutsideTheRanges) {

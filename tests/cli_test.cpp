@@ -2,7 +2,7 @@
 #include "app/Unit1.h"
 #include "demo/game_save.h"
 #include "demo/save_builder.h"
-#include "save/save_layout.h"
+#include "tests/support/saved_bytes.h"
 #include "text/codepage.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/case_name.h"
@@ -30,14 +30,6 @@ Result Cli(std::vector<std::string> args) {
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// Offsets where two equally long files differ.
-std::vector<std::size_t> Changed(const std::string& a, const std::string& b) {
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i]) offsets.push_back(i);
-    return offsets;
-}
 
 class CliTest : public ::testing::Test {
 protected:
@@ -101,17 +93,15 @@ TEST_F(CliTest, EditAppliesEachActionThroughTheWindowAndSaves) {
     const Result r = EditWith({"--slot", "12=28:15", "--member", "2=9:40", "--prisoner", "1", "--renown", "777"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(Has(r.out, "\"saved\": true"));
-    const std::string saved = testing::ReadHostFile(game.SaveFile());
-    ASSERT_EQ(saved.size(), original.size());
+    // Slot 12 a lordly charger; Borcha (stack 1) a prisoner, in place; the knights of
+    // stack 2 become 40 of troop 9, their 2 wounded and their stack record kept.
     const demo::BuiltSave layout = demo::DemoSave();
-    for (std::size_t offset : Changed(original, saved)) {
-        const auto at = static_cast<std::int32_t>(offset);
-        const bool inInventory = at >= layout.inventory && at < layout.inventory + 768;
-        const bool inParty = at >= layout.numStacks + 20 && at < layout.numStacks + 20 + 6 * 16;
-        const bool inRenown = at >= layout.renown && at < layout.renown + 8;
-        EXPECT_TRUE(inInventory || inParty || inRenown) << offset;
-    }
-    EXPECT_TRUE(WalkSave(saved, [] {}).exact);
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{layout.inventory + 88, std::string("\x1C\0\0\0\0\0\0\x0F", 8)},
+                                     {layout.numStacks + 4 + 16 + 12, testing::LittleEndian(1, 4)},
+                                     {layout.numStacks + 4 + 32, testing::LittleEndian(9, 4) + testing::LittleEndian(40, 4)},
+                                     {layout.renown, testing::LittleEndian(777, 8)}}),
+              "");
     const Result again = Show();
     EXPECT_TRUE(Has(again.out, "\"renown\": \"777\""));
     EXPECT_TRUE(Has(again.out, "{\"slot\": 12, \"item\": 28, \"modifier\": 15,"));
@@ -271,14 +261,15 @@ TEST(CliRealSave, ShowsAndEditsTheRealNativeSave) {
     const Result edited = Cli({"edit", save.string(), "--game", game, "--slot", "1=120:3", "--member", "2=336:25",
                                "--prisoner", "2", "--renown", "5000"});
     ASSERT_EQ(edited.status, 0) << edited.err;
-    const std::string written = testing::ReadHostFile(save);
-    const std::int32_t anchor = 2017097, party = 218664 + 86, renown = anchor + 16 * 92 - 4640;
-    for (std::size_t offset : Changed(original, written)) {
-        const auto at = static_cast<std::int32_t>(offset);
-        EXPECT_TRUE((at >= anchor - 856 && at < anchor - 88) || (at >= party && at < party + 32) ||
-                    (at >= renown && at < renown + 8)) << offset;
-    }
-    EXPECT_TRUE(WalkSave(written, [] {}).exact);
+    // Slot 1 keeps its cattle meat and its state, modifier 3; member 2 (stack 2, a hero)
+    // gets 25 men and is made a prisoner in place; the renown slot 5000.
+    const std::int32_t anchor = 2017097, member2 = 218766, renown = anchor + 16 * 92 - 4640;
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(save),
+                                    {{anchor - 856 + 7, std::string(1, '\x03')},
+                                     {member2 + 4, testing::LittleEndian(25, 4)},
+                                     {member2 + 12, testing::LittleEndian(1, 4)},
+                                     {renown, testing::LittleEndian(5000, 8)}}),
+              "");
     const Result again = Cli({"show", save.string(), "--game", game, "--json"});
     EXPECT_TRUE(Has(again.out, "\"renown\": \"5000\""));
     EXPECT_TRUE(Has(again.out, "{\"row\": 2, \"troop\": 336, \"count\": \"25\", \"prisoner\": \"1\""));

@@ -2,7 +2,7 @@
 #include "app/ui_texts.h"
 #include "demo/game_save.h"
 #include "demo/save_builder.h"
-#include "save/save_layout.h"
+#include "tests/support/saved_bytes.h"
 #include "text/codepage.h"
 #include "toolkit/user_input.h"
 #include "tests/support/case_name.h"
@@ -186,16 +186,18 @@ TEST_F(PartyTest, APrisonerToggleMovesWholeStacksAndTheirRecords) {
     ASSERT_TRUE(UserClick(app(), form().Button5));
     ASSERT_TRUE(UserClick(app(), form().Button3));
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
-    const std::string saved = testing::ReadHostFile(game.SaveFile());
-    const SaveLayout layout = WalkSave(saved, [] {});
-    ASSERT_TRUE(layout.exact) << layout.stoppedField;
-    std::vector<std::vector<int>> stacks;
-    for (const StackLayout& s : layout.stacks) stacks.push_back({s.troop, s.count, s.wounded, s.flags});
-    EXPECT_EQ(stacks, (std::vector<std::vector<int>>{{0, 1, 0, 0}, {36, 1, 0, 0}, {10, 12, 4, 0}, {7, 5, 2, 1}, {27, 7, 0, 1}}));
-    const auto record = [&](const std::string& bytes, std::int32_t offset) { return bytes.substr(static_cast<std::size_t>(offset), 136); };
-    EXPECT_EQ(record(saved, layout.stacks[2].recordOffset), record(built.bytes, built.stackRecordOffsets[3]));
-    EXPECT_EQ(record(saved, layout.stacks[3].recordOffset), record(built.bytes, built.stackRecordOffsets[2]));
-    EXPECT_EQ(saved.size(), built.bytes.size());
+    // The knights, made prisoners, move below the archers with their wounded and their
+    // stack record; the archers' record moves up.
+    const auto stack = [&](int k) { return built.bytes.substr(static_cast<std::size_t>(built.numStacks + 4 + 16 * k), 16); };
+    const auto record = [&](int k) {
+        return built.bytes.substr(static_cast<std::size_t>(built.stackRecordOffsets[static_cast<std::size_t>(k)]), 136);
+    };
+    std::string knights = stack(2);
+    knights[12] = 1;
+    EXPECT_EQ(testing::SaveProblems(built.bytes, testing::ReadHostFile(game.SaveFile()),
+                                    {{built.numStacks + 4 + 32, stack(3) + knights},
+                                     {built.stackRecordOffsets[2], record(3) + record(2)}}),
+              "");
 }
 
 struct ToggleCase {
@@ -280,13 +282,14 @@ INSTANTIATE_TEST_SUITE_P(Bounds, RenownEditTest, ::testing::Values(
 
 TEST_F(PartyTest, AnEditedRenownIsWrittenByTheSave) {
     Load();
+    const std::string original = testing::ReadHostFile(game.SaveFile());
     ASSERT_TRUE(UserType(app(), form().Edit5, " 500"));
     ASSERT_TRUE(UserClick(app(), form().Button6));
     ASSERT_TRUE(UserClick(app(), form().Button3));
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
-    const std::string saved = testing::ReadHostFile(game.SaveFile());
-    const auto renown = static_cast<std::size_t>(Unit1State().Save.Layout.RenownPos());
-    EXPECT_EQ(saved.substr(renown, 8), std::string("\xF4\x01\0\0\0\0\0\0", 8));
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{Unit1State().Save.Layout.RenownPos(), testing::LittleEndian(500, 8)}}),
+              "");
 }
 
 // ---- the searches

@@ -3,9 +3,9 @@
 
 #include "app/Unit1.h"
 #include "app/form_design.h"
-#include "demo/game_save.h"
 #include "toolkit/qt/qt_app.h"
 #include "toolkit/qt/qt_window.h"
+#include "tests/support/demo_edit.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/initial_state.h"
 #include "tests/support/paths.h"
@@ -173,19 +173,7 @@ TEST_F(QtWindowTest, LoadsEditsAndSavesTheDemo) {
     EXPECT_FALSE(Usable("Button2"));
     EXPECT_FALSE(Usable("Button3"));
 
-    const std::string saved = testing::ReadHostFile(game.SaveFile());
-    const demo::BuiltSave layout = demo::DemoSave();
-    const std::int32_t member1 = layout.numStacks + 4 + 16;
-    const auto at = [&](std::int32_t offset) { return static_cast<unsigned char>(saved[static_cast<std::size_t>(offset)]); };
-    const std::int32_t slot12 = layout.inventory + 88;
-    EXPECT_EQ(at(slot12), 28);
-    EXPECT_EQ(at(slot12 + 7), 15);
-    EXPECT_EQ(at(member1 + 16), 31) << "member 2's troop";
-    EXPECT_EQ(at(member1 + 16 + 4), 40) << "member 2's count";
-    EXPECT_EQ(at(member1 + 48), 10) << "the archers now fourth";
-    EXPECT_EQ(at(member1 + 48 + 12), 1) << "as prisoners";
-    EXPECT_EQ(saved.substr(static_cast<std::size_t>(layout.renown), 8), std::string("\x88\x13\0\0\0\0\0\0", 8));
-    EXPECT_EQ(saved.size(), original.size());
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), testing::DemoWindowEdit()), "");
 }
 
 TEST_F(QtWindowTest, ScreenshotOfTheLoadedWindow) {

@@ -4,6 +4,7 @@
 #include "save/landmarks.h"
 #include "save/save_load.h"
 #include "save/save_writer.h"
+#include "tests/support/saved_bytes.h"
 #include "text/error.h"
 #include "tests/support/paths.h"
 
@@ -25,6 +26,7 @@ struct LoadedSave {
         LoadInventory(data.Stream, data.AnchorPos, data.Inv, none);
         LoadPlacedRenown(data, none);
         LoadPlacedParty(data, none, [](int) {});
+        LoadPlacedCharacter(data, none);
     }
     void Save(const std::function<void()>& beforeCommit = {}) { WriteSave(data, file, [] {}, beforeCommit); }
 
@@ -32,24 +34,14 @@ struct LoadedSave {
     SaveData data;
 };
 
-// Offsets where two files differ.
-std::vector<std::int32_t> Differences(const std::string& a, const std::string& b) {
-    std::vector<std::int32_t> offsets;
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i]) offsets.push_back(static_cast<std::int32_t>(i));
-    return offsets;
-}
+using testing::BytesAt;
+using testing::LittleEndian;
+using testing::SaveProblems;
 
-// The byte ranges [first, first + size) an edit is expected to change.
-using Ranges = std::vector<std::pair<std::int32_t, std::int32_t>>;
-
-void ExpectChangesOnlyIn(const std::string& before, const std::string& after, const Ranges& ranges) {
-    ASSERT_EQ(before.size(), after.size());
-    for (std::int32_t offset : Differences(before, after)) {
-        bool inside = false;
-        for (const auto& [first, size] : ranges) inside = inside || (offset >= first && offset < first + size);
-        EXPECT_TRUE(inside) << "offset " << offset << " changed";
-    }
+std::string Bytes(std::initializer_list<int> bytes) {
+    std::string text;
+    for (int b : bytes) text += static_cast<char>(b);
+    return text;
 }
 
 class SaveWriterTest : public ::testing::Test {
@@ -83,16 +75,13 @@ TEST_F(SaveWriterTest, EditsOfAStructuredSaveKeepItWalkable) {
     loaded.data.Members.MemberNumber[2] = "1";   // below its 2 wounded
     loaded.data.Members.MemberWounded[2] = "1";
     loaded.Save();
-    const std::string written = ReadHostFile(path);
-    const SaveLayout layout = WalkSave(written, [] {});
-    ASSERT_TRUE(layout.exact) << layout.stoppedField;
-    EXPECT_EQ(written.substr(static_cast<std::size_t>(built.inventory + 56), 16),
-              std::string("\x15\0\0\0\0\0\0\0\x1C\0\0\0\x78\0\0\x03", 16));
-    EXPECT_EQ(written.substr(static_cast<std::size_t>(built.renown), 8), "\xFB\xFF\xFF\xFF\xFF\xFF\xFF\xFF");
-    EXPECT_EQ(layout.stacks[2].count, 1);
-    EXPECT_EQ(layout.stacks[2].wounded, 1);
-    ExpectChangesOnlyIn(built.bytes, written, {{built.inventory + 56, 8}, {built.inventory + 71, 1}, {built.renown, 8},
-                                               {built.numStacks + 4 + 32 + 4, 8}});
+    const std::int32_t stack2 = built.numStacks + 4 + 32;
+    EXPECT_EQ(SaveProblems(built.bytes, ReadHostFile(path),
+                           {{built.inventory + 56, Bytes({0x15, 0, 0, 0, 0, 0, 0, 0})},  // slot 8: item 21, whole
+                            {built.inventory + 71, Bytes({3})},                          // slot 9: modifier 3
+                            {built.renown, LittleEndian(-5, 8)},
+                            {stack2 + 4, LittleEndian(1, 4) + LittleEndian(1, 4)}}),     // 1 man, 1 wounded
+              "");
 }
 
 TEST_F(SaveWriterTest, WritesTheEditedTablesIntoTheirRegions) {
@@ -104,12 +93,14 @@ TEST_F(SaveWriterTest, WritesTheEditedTablesIntoTheirRegions) {
     loaded.data.Fame.RenownText = "2147483646";
     loaded.data.Members.MemberNumber[2] = "25";
     loaded.Save();
-    const std::string written = ReadHostFile(path);
-    const std::int32_t slot12 = save.AnchorPos() - 856 + 88;
-    EXPECT_EQ(written.substr(static_cast<std::size_t>(slot12), 8), std::string("\x2C\x01\0\0\0\0\0\x07", 8));
     EXPECT_EQ(loaded.data.Fame.FieldSize, 4) << "found by the marker: 32 bits";
-    EXPECT_EQ(written.substr(static_cast<std::size_t>(save.RenownPos(92)), 4), "\xFE\xFF\xFF\x7F");
-    EXPECT_EQ(written.substr(static_cast<std::size_t>(save.PartyPos() + 16 + 4), 2), std::string("\x19\0", 2));
+    // A save of landmarks only: it has no structure to walk.
+    EXPECT_EQ(SaveProblems(save.Build(), ReadHostFile(path),
+                           {{save.AnchorPos() - 856 + 88, Bytes({0x2C, 0x01, 0, 0, 0, 0, 0, 0x07})},
+                            {save.RenownPos(92), LittleEndian(2147483646, 4)},
+                            {save.PartyPos() + 16 + 4, LittleEndian(25, 2)}},
+                           testing::Walk::NotRequired),
+              "");
 }
 
 TEST_F(SaveWriterTest, LeavesThePartyAndAnUnfoundRenownAlone) {
@@ -227,22 +218,55 @@ TEST_F(RealSaveTest, EditsChangeOnlyTheirBytesAndTheSaveStillWalks) {
     const std::string original = ReadHostFile(copy);
     LoadedSave loaded(copy);
     const std::int32_t slot1 = loaded.data.AnchorPos - 856;
-    loaded.data.Inv.SlotItem[1] = "5";
+    const std::int32_t gold = loaded.data.Player.FieldPos[static_cast<std::size_t>(FindCharacterField("gold"))];
+    loaded.data.Inv.SlotItem[1] = "5";  // cattle meat (modifier 41) becomes item 5, whole
     loaded.data.Fame.RenownText = "5000";
     loaded.data.Members.MemberNumber[2] = "3";
+    loaded.data.Player.FieldText[static_cast<std::size_t>(FindCharacterField("gold"))] = "100000";
+    loaded.data.Player.SkillLevel[1] = 7;  // leadership, 3 in this save
     loaded.Save();
-    const std::string written = ReadHostFile(copy);
-    EXPECT_TRUE(WalkSave(written, [] {}).exact);
-    ExpectChangesOnlyIn(original, written, {{slot1, 8}, {loaded.data.Fame.RenownPos, 8}, {218766 + 4, 4}});
+    EXPECT_EQ(SaveProblems(original, ReadHostFile(copy),
+                           {{slot1, Bytes({5, 0, 0, 0, 0, 0, 0, 41})},
+                            {2013929, LittleEndian(5000, 8)},
+                            {218766 + 4, LittleEndian(3, 4)},
+                            {gold, LittleEndian(100000, 4)},
+                            {loaded.data.Player.SkillsPos, Bytes({0x73})}}),  // trade 3, leadership 7
+              "");
 }
 
-TEST_F(RealSaveTest, TheFirstDaySaveHasNoMembers) {
-    const auto first = dir.Write("Native/sg01.sav", ReadHostFile(testing::RealDataDir() / "native/Savegames/Native/sg01.sav"));
-    LoadedSave loaded(first);
+class RealFirstDaySaveTest : public RealSaveTest {
+protected:
+    void SetUp() override {
+        RealSaveTest::SetUp();
+        if (IsSkipped()) return;
+        copy = dir.Write("Native/sg01.sav", ReadHostFile(testing::RealDataDir() / "native/Savegames/Native/sg01.sav"));
+    }
+};
+
+TEST_F(RealFirstDaySaveTest, HasNoMembers) {
+    LoadedSave loaded(copy);
     EXPECT_TRUE(loaded.data.Places.byStructure);
     EXPECT_EQ(loaded.data.Members.MemberCount, 0);
     EXPECT_EQ(loaded.data.Fame.RenownText, "20");
     EXPECT_EQ(loaded.data.AnchorPos - 856, 1053082);
+}
+
+TEST_F(RealFirstDaySaveTest, EditsChangeOnlyTheirBytesAndTheSaveStillWalks) {
+    const std::string original = ReadHostFile(copy);
+    LoadedSave loaded(copy);
+    ASSERT_EQ(loaded.data.Inv.SlotItem[7], "110") << "the one filled slot: smoked fish";
+    loaded.data.Inv.SlotModifier[7] = "2";      // the fish keeps its item and its state
+    loaded.data.Inv.SlotItem[1] = "120";
+    loaded.data.Fame.RenownText = "300";
+    loaded.data.Player.FieldText[static_cast<std::size_t>(FindCharacterField("level"))] = "2";
+    loaded.Save();
+    const std::string modifier1(1, original[1053082 + 7]);  // an empty slot's leftover modifier stays
+    EXPECT_EQ(SaveProblems(original, ReadHostFile(copy),
+                           {{1053082, Bytes({120, 0, 0, 0, 0, 0, 0}) + modifier1},
+                            {1053082 + 6 * 8 + 7, Bytes({2})},
+                            {1050770, LittleEndian(300, 8)},
+                            {1053082 - 20, LittleEndian(2, 4)}}),
+              "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/support/demo_game.h"
 #include "tests/support/initial_state.h"
 #include "tests/support/paths.h"
+#include "tests/support/saved_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -189,15 +190,10 @@ TEST_F(WindowTest, OneEditFromSlotToFile) {
     EXPECT_FALSE(form().Button2.Enabled());
     EXPECT_FALSE(form().Button3.Enabled());
 
-    const std::string saved = testing::ReadHostFile(game.SaveFile());
-    ASSERT_EQ(saved.size(), original.size());
-    const auto slot12 = static_cast<std::size_t>(demo::DemoSave().inventory + 8 * 11);
-    std::vector<std::size_t> changed;
-    for (std::size_t i = 0; i < saved.size(); ++i)
-        if (saved[i] != original[i]) changed.push_back(i);
-    EXPECT_EQ(changed, (std::vector<std::size_t>{slot12, slot12 + 7}));
-    EXPECT_EQ(saved[slot12], 28);
-    EXPECT_EQ(saved[slot12 + 7], 15);
+    // Slot 12's honey becomes a whole charger, lordly.
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{demo::DemoSave().inventory + 8 * 11, std::string("\x1C\0\0\0\0\0\0\x0F", 8)}}),
+              "");
 }
 
 TEST(RealWindowTest, LoadsTheRealNativeSave) {

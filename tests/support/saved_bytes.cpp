@@ -1,5 +1,7 @@
 #include "tests/support/saved_bytes.h"
 
+#include "save/save_layout.h"
+
 #include <algorithm>
 
 namespace vantorel::testing {
@@ -16,6 +18,36 @@ std::uint32_t Uint32At(std::string_view bytes, std::int32_t offset) {
     std::uint32_t value = 0;
     for (int k = 3; k >= 0; --k) value = value << 8 | static_cast<unsigned char>(bytes.at(static_cast<std::size_t>(offset + k)));
     return value;
+}
+
+std::string LittleEndian(std::int64_t value, int size) {
+    std::string bytes;
+    for (int k = 0; k < size; ++k) bytes += static_cast<char>(static_cast<std::uint64_t>(value) >> (8 * k) & 0xFF);
+    return bytes;
+}
+
+std::string SaveProblems(std::string_view original, std::string_view saved, const std::vector<BytesAt>& changes,
+                         Walk walk) {
+    std::string problems;
+    if (walk == Walk::Required) {
+        const SaveLayout layout = WalkSave(saved, [] {});
+        if (!layout.exact)
+            problems += "the walk stopped at " + std::to_string(layout.stoppedAt) + ": " + layout.stoppedField + "; ";
+    }
+    std::string intended(original);
+    for (const BytesAt& change : changes) {
+        if (static_cast<std::size_t>(change.offset) + change.bytes.size() > intended.size())
+            return problems + "a change at " + std::to_string(change.offset) + " lies past the end";
+        intended.replace(static_cast<std::size_t>(change.offset), change.bytes.size(), change.bytes);
+    }
+    if (saved.size() != intended.size())
+        return problems + "the size is " + std::to_string(saved.size()) + ", intended " + std::to_string(intended.size());
+    for (const std::int32_t offset : ChangedBytes(intended, saved)) {
+        const auto at = static_cast<std::size_t>(offset);
+        problems += "byte " + std::to_string(offset) + " is " + std::to_string(static_cast<unsigned char>(saved[at])) +
+                    ", intended " + std::to_string(static_cast<unsigned char>(intended[at])) + "; ";
+    }
+    return problems;
 }
 
 }  // namespace vantorel::testing

@@ -10,8 +10,8 @@
 #include "app/Unit1.h"
 #include "app/form_design.h"
 #include "app/ui_texts.h"
-#include "demo/game_save.h"
 #include "platform/host_fs.h"
+#include "tests/support/demo_edit.h"
 #include "tests/support/initial_state.h"
 #include "tests/win32/win32_test_support.h"
 #include "toolkit/win32/win32_app.h"
@@ -191,16 +191,8 @@ void EditAndSave(Window& w, const std::string& demo, const std::string& screensh
     CheckEqual(confirmation, Texts().saveConfirmed, "confirmation");
     Check(!w.Enabled("Button2") && !w.Enabled("Button3"), "slot and save buttons disabled after the save");
 
-    const std::string saved = ReadFile(saveFile);
-    const demo::BuiltSave layout = demo::DemoSave();
-    const std::int32_t member1 = layout.numStacks + 4 + 16;
-    const auto at = [&](std::int32_t offset) { return static_cast<unsigned char>(saved[static_cast<std::size_t>(offset)]); };
-    const std::int32_t slot12 = layout.inventory + 88;
-    Check(saved.size() == original.size(), "the save keeps its size");
-    Check(at(slot12) == 28 && at(slot12 + 7) == 15, "slot 12 bytes");
-    Check(at(member1 + 16) == 31 && at(member1 + 20) == 40, "member 2 bytes");
-    Check(at(member1 + 48) == 10 && at(member1 + 60) == 1, "member 4 bytes");
-    Check(saved.substr(static_cast<std::size_t>(layout.renown), 8) == std::string("\x88\x13\0\0\0\0\0\0", 8), "renown bytes");
+    const std::string problems = testing::SaveProblems(original, ReadFile(saveFile), testing::DemoWindowEdit());
+    Check(problems.empty(), "the save walks and holds exactly the edit: " + problems);
 }
 
 // Times the load from the moment the open dialog is answered to the final state.
