@@ -1,16 +1,33 @@
 #pragma once
-// The file operations each host provides for replacing a file in one step. Paths are
-// host paths; errors name the file as shownName.
+// The file operations each host provides for reading files and for replacing one in one
+// step. Paths are host paths; each error names the file that failed, as the host shows it.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace vantorel::host {
 
-// Creates (or empties) the file, writes content and flushes it to disk.
-void WriteNewFile(const std::string& path, std::string_view content, std::string_view shownName);
+// Offsets inside the editor are 32-bit: a file of 2 GiB or more is refused, not wrapped.
+inline constexpr std::uint64_t kLargestFile = 0x80000000u;
+// The read past a file's known size that confirms its end.
+inline constexpr std::size_t kEndProbe = 4096;
+
+inline constexpr const char* kNotRegularFile = "It is not a regular file.";
+inline constexpr const char* kFileTooLarge = "It is 2 GiB or larger; the editor reads files below 2 GiB only.";
+inline constexpr const char* kReadOnlyFile = "It is read-only; nothing was written.";
+
+// The file that replacing path changes: where a symbolic link leads, path itself otherwise.
+std::string ReplacedFile(const std::string& path);
+// Throws the cannot-write error when the file is read-only for its owner.
+void RequireWritable(const std::string& path);
+// Creates the file anew (removing what an earlier, stopped save left there) with the
+// permissions of like, and its owner and group where the process may set them; writes
+// content and flushes it to disk.
+void WriteNewFile(const std::string& path, std::string_view content, const std::string& like);
 // Renames from over to, replacing it in one step; on failure from is removed.
-void RenameReplacing(const std::string& from, const std::string& to, std::string_view shownName);
+void RenameReplacing(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path);
 // Makes a rename in the file's folder durable.
 void SyncFolderOf(const std::string& path);

@@ -20,16 +20,32 @@ std::string ToEditorPath(std::string_view hostPath);
 // entry are kept as written.
 std::string ToHostPath(std::string_view editorPath);
 
+// A path given on a command line as an absolute host path, with "." and ".." resolved
+// by their names, in the host's own encoding.
+std::string AbsolutePath(const std::string& hostPath);
+
+// How messages name a file: its host path in the code page.
+std::string ShownPath(std::string_view editorPath);
+
 // True when the path names an existing file; a folder does not count.
 bool FileExists(std::string_view editorPath);
 
-// The whole content of a file; throws the cannot-open error naming the file.
+// Throws the cannot-open error naming the file unless it is a regular file below 2 GiB
+// that can be opened for reading.
+void CheckReadableFile(std::string_view editorPath);
+
+// The whole content of a regular file below 2 GiB; throws the cannot-open error naming
+// the file. A FIFO or a device is refused at once, not waited on.
 std::string ReadWholeFile(std::string_view editorPath);
 
 // Replaces the content of an existing file in one step: the new content goes to a
-// temporary file in the same folder, is flushed to disk and renamed over the file;
-// backup is written beside it as "<file name>.bak" first. Any failure leaves the file
-// untouched and throws an error that names it. beforeCommit runs just before the rename.
+// temporary file "<file name>.vantorel-new" in the same folder, is flushed to disk and
+// renamed over the file; backup is written beside it as "<file name>.bak" first. The new
+// file keeps the old one's permissions (and owner and group where the process may set
+// them); a symbolic link stays a link, and the file it leads to is replaced. A read-only
+// file is refused before anything is written. Any failure leaves the file untouched and
+// throws an error naming the file that failed. beforeCommit runs just before the renames
+// and may refuse the replacement by throwing; nothing is then written.
 void ReplaceFile(std::string_view editorPath, std::string_view content, std::string_view backup,
                  const std::function<void()>& beforeCommit = {});
 

@@ -8,14 +8,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace vantorel::host {
 
@@ -67,6 +72,7 @@ class File {
 public:
     File(const std::string& path, int flags, mode_t mode = 0) : fd_(::open(path.c_str(), flags | O_CLOEXEC, mode)) {}
     ~File() { if (fd_ >= 0) ::close(fd_); }
+    File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     File(const File&) = delete;
     File& operator=(const File&) = delete;
     bool IsOpen() const { return fd_ >= 0; }
@@ -86,23 +92,88 @@ bool WriteAll(int fd, std::string_view content) {
     return true;
 }
 
-}  // namespace
+// A host path as messages name it: in the code page, with the host's own separators.
+std::string Shown(const std::string& hostPath) { return SystemCodePage().FromUtf8(hostPath); }
 
-void WriteNewFile(const std::string& path, std::string_view content, std::string_view shownName) {
-    File file(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!file.IsOpen()) throw CannotCreateFile(shownName, Reason());
-    if (!WriteAll(file.Descriptor(), content) || ::fsync(file.Descriptor()) != 0) {
-        const std::string reason = Reason();
-        ::unlink(path.c_str());
-        throw CannotWriteFile(shownName, reason);
+// Opens a file for reading; a folder, a FIFO or a device is refused without waiting
+// for a writer, as is a file too large for the editor's 32-bit offsets.
+File OpenRegularFile(const std::string& path, struct stat& info) {
+    File file(path, O_RDONLY | O_NONBLOCK);
+    if (!file.IsOpen()) throw CannotOpenFile(Shown(path), Reason());
+    if (::fstat(file.Descriptor(), &info) != 0) throw CannotOpenFile(Shown(path), Reason());
+    if (!S_ISREG(info.st_mode)) throw CannotOpenFile(Shown(path), kNotRegularFile);
+    if (static_cast<std::uint64_t>(info.st_size) >= kLargestFile) throw CannotOpenFile(Shown(path), kFileTooLarge);
+    return file;
+}
+
+// Reads until the end of the file; a file that grew since its size was taken is read whole.
+std::size_t ReadToEnd(int fd, std::string& content, const std::string& path) {
+    std::size_t used = 0;
+    for (;;) {
+        if (used == content.size()) content.resize(content.size() + kEndProbe);
+        const ssize_t got = ::read(fd, content.data() + used, content.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw CannotOpenFile(Shown(path), Reason());
+        if (got == 0) return used;
+        used += static_cast<std::size_t>(got);
+        if (used >= kLargestFile) throw CannotOpenFile(Shown(path), kFileTooLarge);
     }
 }
 
-void RenameReplacing(const std::string& from, const std::string& to, std::string_view shownName) {
+// Room for a file of size bytes and the small read that confirms its end. A large buffer
+// is backed by huge pages where the host offers them: a few page faults instead of one
+// for every 4 KiB.
+void ReserveForFile(std::string& content, std::size_t size) {
+    content.reserve(size + kEndProbe);
+    constexpr std::uintptr_t kHugePage = 2u << 20;
+    const auto first = (reinterpret_cast<std::uintptr_t>(content.data()) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto last = (reinterpret_cast<std::uintptr_t>(content.data()) + size) & ~(kHugePage - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    content.resize(size);
+}
+
+// The permission bits, and the owner and group where the process may set them, of like.
+void TakeOwnershipAndMode(int fd, const std::string& like) {
+    struct stat info;
+    if (::stat(like.c_str(), &info) != 0) return;
+    if (::fchown(fd, info.st_uid, info.st_gid) != 0 && ::fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+        // Another owner or group is not ours to give; the file stays the process's own.
+    }
+    ::fchmod(fd, info.st_mode & 07777);
+}
+
+}  // namespace
+
+std::string ReplacedFile(const std::string& path) {
+    std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), std::free);
+    return real ? std::string(real.get()) : path;
+}
+
+void RequireWritable(const std::string& path) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) throw CannotWriteFile(Shown(path), Reason());
+    // Checked by its mode, not by access(): a process running as root may write any file,
+    // and a save its player made read-only must still be left alone.
+    if (!(info.st_mode & S_IWUSR)) throw CannotWriteFile(Shown(path), kReadOnlyFile);
+}
+
+void WriteNewFile(const std::string& path, std::string_view content, const std::string& like) {
+    ::unlink(path.c_str());  // left by an earlier save that was stopped
+    File file(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+    if (!file.IsOpen()) throw CannotCreateFile(Shown(path), Reason());
+    TakeOwnershipAndMode(file.Descriptor(), like);
+    if (!WriteAll(file.Descriptor(), content) || ::fsync(file.Descriptor()) != 0) {
+        const std::string reason = Reason();
+        ::unlink(path.c_str());
+        throw CannotWriteFile(Shown(path), reason);
+    }
+}
+
+void RenameReplacing(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
         const std::string reason = Reason();
         ::unlink(from.c_str());
-        throw CannotWriteFile(shownName, reason);
+        throw CannotWriteFile(Shown(to), reason);
     }
 }
 
@@ -120,6 +191,12 @@ std::string ProgramPath() {
     return length > 0 ? ToEditorPath(std::string_view(buffer, static_cast<std::size_t>(length))) : std::string();
 }
 
+std::string AbsolutePath(const std::string& hostPath) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(hostPath, error);
+    return error ? hostPath : absolute.lexically_normal().string();
+}
+
 std::string ToEditorPath(std::string_view hostPath) {
     std::string utf8(hostPath);
     std::replace(utf8.begin(), utf8.end(), '/', '\\');
@@ -133,26 +210,25 @@ std::string ToHostPath(std::string_view editorPath) {
     return ResolveCase(utf8);
 }
 
+std::string ShownPath(std::string_view editorPath) { return Shown(ToHostPath(editorPath)); }
+
 bool FileExists(std::string_view editorPath) {
     struct stat info;
     return ::stat(ToHostPath(editorPath).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::string ReadWholeFile(std::string_view editorPath) {
-    File file(ToHostPath(editorPath), O_RDONLY);
-    if (!file.IsOpen()) throw CannotOpenFile(editorPath, Reason());
+void CheckReadableFile(std::string_view editorPath) {
     struct stat info;
-    std::string content(::fstat(file.Descriptor(), &info) == 0 ? static_cast<std::size_t>(info.st_size) : 0, '\0');
-    std::size_t used = 0;
-    for (;;) {
-        if (used == content.size()) content.resize(content.size() + 65536);
-        const ssize_t got = ::read(file.Descriptor(), content.data() + used, content.size() - used);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw CannotOpenFile(editorPath, Reason());
-        if (got == 0) break;
-        used += static_cast<std::size_t>(got);
-    }
-    content.resize(used);
+    OpenRegularFile(ToHostPath(editorPath), info);
+}
+
+std::string ReadWholeFile(std::string_view editorPath) {
+    const std::string path = ToHostPath(editorPath);
+    struct stat info;
+    const File file = OpenRegularFile(path, info);
+    std::string content;
+    ReserveForFile(content, static_cast<std::size_t>(info.st_size));
+    content.resize(ReadToEnd(file.Descriptor(), content, path));
     return content;
 }
 

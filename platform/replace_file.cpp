@@ -7,19 +7,22 @@ namespace vantorel::host {
 
 void ReplaceFile(std::string_view editorPath, std::string_view content, std::string_view backup,
                  const std::function<void()>& beforeCommit) {
-    const std::string target = ToHostPath(editorPath);
+    const std::string target = ReplacedFile(ToHostPath(editorPath));
+    RequireWritable(target);
     const std::string fresh = target + ".vantorel-new";
-    const std::string backupFresh = target + ".bak.vantorel-new";
-    WriteNewFile(fresh, content, editorPath);
+    const std::string backupFile = target + ".bak";
+    const std::string backupFresh = backupFile + ".vantorel-new";
+    WriteNewFile(fresh, content, target);
     try {
-        WriteNewFile(backupFresh, backup, editorPath);
-        RenameReplacing(backupFresh, target + ".bak", editorPath);
+        WriteNewFile(backupFresh, backup, target);
         if (beforeCommit) beforeCommit();
+        RenameReplacing(backupFresh, backupFile);
     } catch (...) {
+        RemoveFile(backupFresh);
         RemoveFile(fresh);
         throw;
     }
-    RenameReplacing(fresh, target, editorPath);
+    RenameReplacing(fresh, target);
     SyncFolderOf(target);
 }
 

@@ -7,6 +7,10 @@
 #include "text/error.h"
 
 #include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
 #undef ReplaceFile  // the Win32 macro of the same name
 
 namespace vantorel::host {
@@ -27,6 +31,7 @@ class Handle {
 public:
     explicit Handle(HANDLE handle) : handle_(handle) {}
     ~Handle() { if (IsOpen()) CloseHandle(handle_); }
+    Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
@@ -36,33 +41,72 @@ private:
     HANDLE handle_;
 };
 
+// Opens a file for reading; a folder, a pipe or a device is refused, as is a file too
+// large for the editor's 32-bit offsets. size is the file's size.
+Handle OpenRegularFile(const std::string& path, std::uint64_t& size) {
+    Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen()) throw CannotOpenFile(path, Reason());
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK) throw CannotOpenFile(path, kNotRegularFile);
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(file.Get(), &length)) throw CannotOpenFile(path, Reason());
+    size = static_cast<std::uint64_t>(length.QuadPart);
+    if (size >= kLargestFile) throw CannotOpenFile(path, kFileTooLarge);
+    return file;
+}
+
+// Reads until the end of the file; a file that grew since its size was taken is read whole.
+std::size_t ReadToEnd(HANDLE file, std::string& content, const std::string& path) {
+    std::size_t used = 0;
+    for (;;) {
+        if (used == content.size()) content.resize(content.size() + kEndProbe);
+        DWORD got = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - used, 1u << 30));
+        if (!ReadFile(file, content.data() + used, chunk, &got, nullptr)) throw CannotOpenFile(path, Reason());
+        if (got == 0) return used;
+        used += got;
+        if (used >= kLargestFile) throw CannotOpenFile(path, kFileTooLarge);
+    }
+}
+
 }  // namespace
 
-void WriteNewFile(const std::string& path, std::string_view content, std::string_view shownName) {
-    Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen()) throw CannotCreateFile(shownName, Reason());
+// Windows saves are not reached through links the editor would follow.
+std::string ReplacedFile(const std::string& path) { return path; }
+
+void RequireWritable(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) throw CannotWriteFile(path, Reason());
+    if (attributes & FILE_ATTRIBUTE_READONLY) throw CannotWriteFile(path, kReadOnlyFile);
+}
+
+// The new file takes the folder's permissions, as every file created there does.
+void WriteNewFile(const std::string& path, std::string_view content, const std::string&) {
+    DeleteFileA(path.c_str());  // left by an earlier save that was stopped
+    Handle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsOpen()) throw CannotCreateFile(path, Reason());
     while (!content.empty()) {
         DWORD written = 0;
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size(), 1 << 20));
         if (!WriteFile(file.Get(), content.data(), chunk, &written, nullptr) || written == 0) {
             const std::string reason = Reason();
             DeleteFileA(path.c_str());
-            throw CannotWriteFile(shownName, reason);
+            throw CannotWriteFile(path, reason);
         }
         content.remove_prefix(written);
     }
     if (!FlushFileBuffers(file.Get())) {
         const std::string reason = Reason();
         DeleteFileA(path.c_str());
-        throw CannotWriteFile(shownName, reason);
+        throw CannotWriteFile(path, reason);
     }
 }
 
-void RenameReplacing(const std::string& from, const std::string& to, std::string_view shownName) {
+void RenameReplacing(const std::string& from, const std::string& to) {
     if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const std::string reason = Reason();
         DeleteFileA(from.c_str());
-        throw CannotWriteFile(shownName, reason);
+        throw CannotWriteFile(to, reason);
     }
 }
 
@@ -77,31 +121,41 @@ std::string ProgramPath() {
     return std::string(buffer, length);
 }
 
+// The system code page's bytes as given, made absolute by the system itself.
+std::string AbsolutePath(const std::string& hostPath) {
+    const DWORD length = GetFullPathNameA(hostPath.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return hostPath;
+    std::string absolute(length, '\0');
+    const DWORD written = GetFullPathNameA(hostPath.c_str(), length, absolute.data(), nullptr);
+    if (written == 0 || written >= length) return hostPath;
+    absolute.resize(written);
+    return absolute;
+}
+
 std::string ToEditorPath(std::string_view hostPath) { return std::string(hostPath); }
 
 std::string ToHostPath(std::string_view editorPath) { return std::string(editorPath); }
+
+std::string ShownPath(std::string_view editorPath) { return std::string(editorPath); }
 
 bool FileExists(std::string_view editorPath) {
     const DWORD attributes = GetFileAttributesA(std::string(editorPath).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+void CheckReadableFile(std::string_view editorPath) {
+    std::uint64_t size = 0;
+    OpenRegularFile(std::string(editorPath), size);
+}
+
 std::string ReadWholeFile(std::string_view editorPath) {
-    Handle file(CreateFileA(std::string(editorPath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen()) throw CannotOpenFile(editorPath, Reason());
-    LARGE_INTEGER size{};
-    GetFileSizeEx(file.Get(), &size);
-    std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
-    std::size_t used = 0;
-    while (used < content.size()) {
-        DWORD got = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - used, 1 << 20));
-        if (!ReadFile(file.Get(), content.data() + used, chunk, &got, nullptr)) throw CannotOpenFile(editorPath, Reason());
-        if (got == 0) break;
-        used += got;
-    }
-    content.resize(used);
+    const std::string path(editorPath);
+    std::uint64_t size = 0;
+    const Handle file = OpenRegularFile(path, size);
+    std::string content;
+    content.reserve(static_cast<std::size_t>(size) + kEndProbe);
+    content.resize(static_cast<std::size_t>(size));
+    content.resize(ReadToEnd(file.Get(), content, path));
     return content;
 }
 

@@ -140,9 +140,13 @@ void EncodeCharacter(Character& character) {
         PutSkillLevel(character.SkillBytes, skill, character.SkillLevel[static_cast<std::size_t>(skill)]);
 }
 
-void WriteCharacter(SaveStream& stream, const Character& character, const Pump& pump) {
-    for (std::size_t i = 0; i < kCharacterFields; ++i) WriteRegion(stream, character.FieldPos[i], character.FieldBytes[i], pump);
-    WriteRegion(stream, character.SkillsPos, character.SkillBytes, pump);
+std::vector<EditedRegion> CharacterRegions(const Character& character) {
+    std::vector<EditedRegion> regions;
+    for (std::size_t i = 0; i < kCharacterFields; ++i)
+        regions.push_back({"the character's " + std::string(CharacterFields()[i].name), character.FieldPos[i],
+                           character.FieldBytes[i]});
+    regions.push_back({"the character's skills", character.SkillsPos, character.SkillBytes});
+    return regions;
 }
 
 }  // namespace vantorel

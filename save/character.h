@@ -3,6 +3,7 @@
 // the four attributes, the seven weapon proficiencies and the 48 four-bit skills of
 // troop 0's record, each read and written in place where the save's structure puts it.
 
+#include "save/region.h"
 #include "save/save_layout.h"
 #include "save/save_stream.h"
 #include "text/pump.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantorel {
 
@@ -55,7 +57,7 @@ void CheckCharacterField(int field, std::string_view text);
 // Sets the bytes from the changed texts and the skill levels; throws as
 // CheckCharacterField for a changed text.
 void EncodeCharacter(Character& character);
-// Writes every field and the skills in place.
-void WriteCharacter(SaveStream& stream, const Character& character, const Pump& pump);
+// Every field and the skills, as EncodeCharacter set them, where they lie.
+std::vector<EditedRegion> CharacterRegions(const Character& character);
 
 }  // namespace vantorel

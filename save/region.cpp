@@ -18,4 +18,8 @@ void WriteRegion(SaveStream& stream, std::int32_t first, std::span<const std::ui
     }
 }
 
+void WriteRegions(SaveStream& stream, const std::vector<EditedRegion>& regions, const Pump& pump) {
+    for (const EditedRegion& region : regions) WriteRegion(stream, region.first, region.bytes, pump);
+}
+
 }  // namespace vantorel

@@ -7,10 +7,20 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace vantorel {
 
+// A run of bytes that a save puts into the image, named for messages.
+struct EditedRegion {
+    std::string name;
+    std::int32_t first;
+    std::span<const std::uint8_t> bytes;
+};
+
 void ReadRegion(SaveStream& stream, std::int32_t first, std::span<std::uint8_t> region, const Pump& pump);
 void WriteRegion(SaveStream& stream, std::int32_t first, std::span<const std::uint8_t> region, const Pump& pump);
+void WriteRegions(SaveStream& stream, const std::vector<EditedRegion>& regions, const Pump& pump);
 
 }  // namespace vantorel

@@ -4,42 +4,82 @@
 #include "save/region.h"
 #include "text/error.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vantorel {
 
 namespace {
 
-// The file's current content, which must still be what the load read: the image holds
-// exactly that until the regions are written into it. The game may have saved into the
-// same slot since the load, and writing the old image would throw that progress away.
-std::string ReadUnchangedFile(const SaveStream& stream, std::string_view fileName) {
-    std::string onDisk = host::ReadWholeFile(fileName);
-    if (onDisk != stream.Bytes())
-        throw EditorError("The file \"" + std::string(fileName) +
-                          "\" has changed since it was loaded; nothing was written. Load it again to edit it.");
-    return onDisk;
+// The file's current content must still be what the load read: the image holds exactly
+// that until the regions are written into it. The game may have saved into the same slot
+// since the load, and writing the old image would throw that progress away.
+void RequireUnchanged(std::string_view onDisk, std::string_view loaded, std::string_view fileName) {
+    if (onDisk != loaded)
+        throw EditorError("The file \"" + host::ShownPath(fileName) +
+                          "\" has changed since it was loaded, most likely by the game; nothing was written. "
+                          "Start the editor again to load it and edit it.");
+}
+
+// Every region the save writes, encoded.
+std::vector<EditedRegion> EncodedRegions(SaveData& data) {
+    EncodeInventory(data.Inv);
+    std::vector<EditedRegion> regions{{"the inventory", InventoryPos(data.AnchorPos), data.Inv.InventoryBuffer}};
+    if (data.Members.MemberCount != 0) {
+        EncodeParty(data.Members);
+        regions.push_back({"the party's members", data.Members.PartyPos, MemberRecords(data.Members)});
+        regions.push_back({"the party's stack records", data.Members.StackRecordsPos, data.Members.StackRecords});
+    }
+    if (data.Fame.Found()) {
+        EncodeRenown(data.Fame);
+        regions.push_back({"the renown", data.Fame.RenownPos,
+                           std::span(data.Fame.RenownBytes).first(static_cast<std::size_t>(data.Fame.FieldSize))});
+    }
+    if (data.Player.Offered) {
+        EncodeCharacter(data.Player);
+        for (EditedRegion& region : CharacterRegions(data.Player)) regions.push_back(std::move(region));
+    }
+    return regions;
+}
+
+std::string ByteRange(const EditedRegion& region) {
+    return "bytes " + std::to_string(region.first) + " to " +
+           std::to_string(region.first + static_cast<std::int64_t>(region.bytes.size()) - 1);
+}
+
+// Two regions over the same bytes would have the later one silently undo the earlier
+// one where they give those bytes other values; such a save is refused. Where both
+// write back the same bytes, nothing is lost.
+void RequireNoConflict(const EditedRegion& a, const EditedRegion& b) {
+    const std::int64_t first = std::max<std::int64_t>(a.first, b.first);
+    const std::int64_t end = std::min<std::int64_t>(a.first + static_cast<std::int64_t>(a.bytes.size()),
+                                                    b.first + static_cast<std::int64_t>(b.bytes.size()));
+    if (first >= end) return;
+    const auto shared = [first, end](const EditedRegion& r) {
+        return r.bytes.subspan(static_cast<std::size_t>(first - r.first), static_cast<std::size_t>(end - first));
+    };
+    if (std::ranges::equal(shared(a), shared(b))) return;
+    throw EditorError("In this save " + a.name + " (" + ByteRange(a) + ") and " + b.name + " (" + ByteRange(b) +
+                      ") lie over the same bytes, and the edit gives them different values; nothing was written.");
+}
+
+void RequireNoConflicts(const std::vector<EditedRegion>& regions) {
+    for (std::size_t i = 0; i < regions.size(); ++i)
+        for (std::size_t j = i + 1; j < regions.size(); ++j) RequireNoConflict(regions[i], regions[j]);
 }
 
 }  // namespace
 
 void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, const std::function<void()>& beforeCommit) {
-    const std::string previous = ReadUnchangedFile(data.Stream, fileName);
-    EncodeInventory(data.Inv);
-    WriteRegion(data.Stream, InventoryPos(data.AnchorPos), data.Inv.InventoryBuffer, pump);
-    if (data.Members.MemberCount != 0) {
-        EncodeParty(data.Members);
-        WriteRegion(data.Stream, data.Members.PartyPos, MemberRecords(data.Members), pump);
-        WriteRegion(data.Stream, data.Members.StackRecordsPos, data.Members.StackRecords, pump);
-    }
-    if (data.Fame.Found()) {
-        EncodeRenown(data.Fame);
-        WriteRegion(data.Stream, data.Fame.RenownPos,
-                    std::span(data.Fame.RenownBytes).first(static_cast<std::size_t>(data.Fame.FieldSize)), pump);
-    }
-    if (data.Player.Offered) {
-        EncodeCharacter(data.Player);
-        WriteCharacter(data.Stream, data.Player, pump);
-    }
-    host::ReplaceFile(fileName, data.Stream.Bytes(), previous, beforeCommit);
+    const std::string previous = host::ReadWholeFile(fileName);
+    RequireUnchanged(previous, data.Stream.Bytes(), fileName);
+    const std::vector<EditedRegion> regions = EncodedRegions(data);
+    RequireNoConflicts(regions);
+    WriteRegions(data.Stream, regions, pump);
+    host::ReplaceFile(fileName, data.Stream.Bytes(), previous, [&] {
+        if (beforeCommit) beforeCommit();
+        RequireUnchanged(host::ReadWholeFile(fileName), previous, fileName);
+    });
     data.Stream.Release();
 }
 

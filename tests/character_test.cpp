@@ -20,7 +20,7 @@ struct LoadedCharacter {
     }
     std::string Saved() {
         EncodeCharacter(character);
-        WriteCharacter(stream, character, [] {});
+        WriteRegions(stream, CharacterRegions(character), [] {});
         return std::string(stream.Bytes());
     }
     SaveStream stream;

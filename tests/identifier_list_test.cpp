@@ -70,9 +70,9 @@ TEST_F(IdentifierFileTest, ASecondLoadWritesOverTheRowsAndKeepsThoseBeyond) {
 TEST_F(IdentifierFileTest, AMissingFileFailsAndTheListsKeepTheirRows) {
     Build("itm_a 1\n", "itm");
     scratch.SetRow(0, "kept");
-    const std::string missing = host::ToEditorPath((dir.Path() / "none.txt").string());
+    const std::string missing = (dir.Path() / "none.txt").string();
     try {
-        BuildIdentifierList(missing, scratch, "itm", catalogue, [] {});
+        BuildIdentifierList(host::ToEditorPath(missing), scratch, "itm", catalogue, [] {});
         FAIL() << "no error";
     } catch (const EditorError& e) {
         EXPECT_TRUE(std::string(e.what()).starts_with("Cannot open file \"" + missing + "\"")) << e.what();

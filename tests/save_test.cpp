@@ -92,7 +92,7 @@ TEST_F(AnchorTest, AFileThatCannotBeReadNamesTheFile) {
         LoadSaveAndFindAnchor(stream, "\\proc\\self\\mem");
         FAIL() << "no error";
     } catch (const EditorError& e) {
-        EXPECT_TRUE(std::string(e.what()).starts_with("Cannot open file \"\\proc\\self\\mem\".")) << e.what();
+        EXPECT_TRUE(std::string(e.what()).starts_with("Cannot open file \"/proc/self/mem\".")) << e.what();
     }
 }
 

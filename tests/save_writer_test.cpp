@@ -6,11 +6,17 @@
 #include "save/save_writer.h"
 #include "tests/support/saved_bytes.h"
 #include "text/error.h"
+#include "tests/support/case_name.h"
 #include "tests/support/paths.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace vantorel {
 namespace {
@@ -143,33 +149,152 @@ TEST_F(SaveWriterTest, AFailureBeforeTheRenameLeavesTheOriginalWhole) {
         EXPECT_TRUE(entry.path() == path || entry.path().string() == path.string() + ".bak") << entry.path();
 }
 
-TEST_F(SaveWriterTest, ASaveChangedOnDiskIsNotOverwritten) {
-    const auto path = WriteSaveFile(demo::StandardSave().Build());
-    LoadedSave loaded(path);
-    const std::string newer = demo::StandardSave().Bytes(5, {9}).Build();
-    testing::TempDir().Write("unused", "");
-    std::filesystem::remove(path);
-    WriteSaveFile(newer);
-    try {
-        loaded.Save();
-        FAIL() << "no error";
-    } catch (const EditorError& e) {
-        EXPECT_NE(std::string(e.what()).find(loaded.file), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(ReadHostFile(path), newer);
+// Only the save itself, and its ".bak" when one is expected, are left in its folder.
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
-TEST_F(SaveWriterTest, AFileThatCannotBeCreatedNamesTheFile) {
-    const auto path = WriteSaveFile(demo::StandardSave().Build());
-    LoadedSave loaded(path);
-    std::filesystem::create_directory(path.string() + ".vantorel-new");  // the temporary name is taken by a folder
+std::string SaveError(LoadedSave& loaded, const std::function<void()>& beforeCommit = {}) {
     try {
-        loaded.Save();
-        FAIL() << "no error";
+        loaded.Save(beforeCommit);
     } catch (const EditorError& e) {
-        EXPECT_TRUE(std::string(e.what()).starts_with("Cannot create file \"" + loaded.file + "\"")) << e.what();
+        return e.what();
     }
-    EXPECT_EQ(ReadHostFile(path), demo::StandardSave().Build());
+    return "no error";
+}
+
+// The game saving into the slot after the load, or while the editor writes its files.
+TEST_F(SaveWriterTest, ASaveChangedOnDiskIsNotOverwritten) {
+    const std::string newer = demo::StandardSave().Bytes(5, {9}).Build();
+    for (const bool justBeforeRename : {false, true}) {
+        const auto path = WriteSaveFile(demo::StandardSave().Build());
+        LoadedSave loaded(path);
+        loaded.data.Inv.SlotItem[1] = "5";
+        const std::function<void()> gameSaves = [&] { WriteSaveFile(newer); };
+        if (!justBeforeRename) gameSaves();
+        const std::string error = SaveError(loaded, justBeforeRename ? gameSaves : std::function<void()>{});
+        EXPECT_EQ(error, "The file \"" + path.string() +
+                             "\" has changed since it was loaded, most likely by the game; nothing was written. "
+                             "Start the editor again to load it and edit it.");
+        EXPECT_EQ(ReadHostFile(path), newer);
+        EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"sg00.sav"}) << "no .bak, no temporary file";
+    }
+}
+
+TEST_F(SaveWriterTest, AReadOnlySaveIsRefusedBeforeAnythingIsWritten) {
+    const std::string original = demo::StandardSave().Build();
+    const auto path = WriteSaveFile(original);
+    LoadedSave loaded(path);
+    loaded.data.Inv.SlotItem[1] = "5";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    // Refused by its mode even for a process running as root, which could write it.
+    EXPECT_EQ(SaveError(loaded), "Cannot write file \"" + path.string() + "\". It is read-only; nothing was written.");
+    EXPECT_EQ(ReadHostFile(path), original);
+    EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"sg00.sav"});
+}
+
+TEST_F(SaveWriterTest, TheNewFilesKeepTheSavesModeOwnerAndGroup) {
+    const auto path = WriteSaveFile(demo::StandardSave().Build());
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 4321, 5432), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    LoadedSave loaded(path);
+    loaded.data.Inv.SlotItem[1] = "5";
+    loaded.Save();
+    for (const std::string& file : {path.string(), path.string() + ".bak"}) {
+        struct stat info;
+        ASSERT_EQ(::stat(file.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0640u) << file;
+        if (root) {
+            EXPECT_EQ(std::pair(info.st_uid, info.st_gid), std::pair(4321u, 5432u)) << file;
+        }
+    }
+}
+
+TEST_F(SaveWriterTest, ASaveReachedThroughALinkReplacesTheFileItLeadsTo) {
+    const std::string original = demo::StandardSave().Build();
+    const auto real = dir.Write("elsewhere/sg00.sav", original);
+    const auto link = dir.Path() / "Native/sg00.sav";
+    std::filesystem::create_directories(link.parent_path());
+    std::filesystem::create_symlink(real, link);
+    LoadedSave loaded(link);
+    loaded.data.Inv.SlotItem[1] = "5";
+    loaded.Save();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), real);
+    EXPECT_NE(ReadHostFile(real), original);
+    EXPECT_EQ(ReadHostFile(real.string() + ".bak"), original);
+    EXPECT_EQ(FolderEntries(link.parent_path()), std::vector<std::string>{"sg00.sav"});
+}
+
+// A save stopped half way (killed) leaves its temporary files; the next one starts them
+// anew and follows no link that stands in their place.
+TEST_F(SaveWriterTest, TemporaryFilesLeftByAStoppedSaveAreReplaced) {
+    const auto path = WriteSaveFile(demo::StandardSave().Build());
+    const auto bystander = dir.Write("bystander.txt", "untouched");
+    std::filesystem::create_symlink(bystander, path.string() + ".vantorel-new");
+    dir.Write("Native/sg00.sav.bak.vantorel-new", "half a backup");
+    LoadedSave loaded(path);
+    loaded.data.Inv.SlotItem[1] = "5";
+    loaded.Save();
+    EXPECT_EQ(ReadHostFile(bystander), "untouched");
+    EXPECT_EQ(ReadHostFile(path.string() + ".bak"), demo::StandardSave().Build());
+    EXPECT_EQ(FolderEntries(path.parent_path()), (std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}));
+}
+
+// Each file the save writes is named when it cannot be written: here a folder (with a
+// file inside, so it cannot be removed or replaced) stands in its place.
+struct BlockedCase {
+    const char* name;
+    const char* blocked;   // the suffix of the file taken by a folder
+    const char* message;   // how the error starts, before the file's path
+};
+
+class SaveWriterBlockedTest : public SaveWriterTest, public ::testing::WithParamInterface<BlockedCase> {};
+
+TEST_P(SaveWriterBlockedTest, TheFailingFileIsNamed) {
+    const std::string original = demo::StandardSave().Build();
+    const auto path = WriteSaveFile(original);
+    dir.Write("Native/sg00.sav" + std::string(GetParam().blocked) + "/inside", "");
+    LoadedSave loaded(path);
+    loaded.data.Inv.SlotItem[1] = "5";
+    const std::string error = SaveError(loaded);
+    EXPECT_TRUE(error.starts_with(GetParam().message + ("\"" + path.string() + GetParam().blocked + "\""))) << error;
+    EXPECT_EQ(ReadHostFile(path), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveWriterBlockedTest, ::testing::Values(
+    BlockedCase{"NewSave", ".vantorel-new", "Cannot create file "},
+    BlockedCase{"NewBackup", ".bak.vantorel-new", "Cannot create file "},
+    BlockedCase{"Backup", ".bak", "Cannot write file "}),
+    testing::CaseName);
+
+// By the landmarks the renown's row can lie inside the inventory block: writing both
+// would have one undo the other.
+TEST_F(SaveWriterTest, RegionsOverTheSameBytesAreRefusedWhenTheyDisagree) {
+    SaveBuilder save(20000);
+    save.Anchor(12000).PartyName(500).PartyGap(600).Member(1, 198, 1, 0).EndMembers(2);
+    for (int k = 1; k <= 96; ++k) save.Slot(k, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
+    save.Renown(240, 310);  // the renown field: slot 8's first bytes
+    const std::string original = save.Build();
+    const auto path = WriteSaveFile(original);
+    {
+        LoadedSave loaded(path);
+        ASSERT_EQ(loaded.data.Fame.RenownPos, save.RenownPos(240));
+        loaded.data.Fame.RenownText = "999";
+        EXPECT_EQ(SaveError(loaded), "In this save the inventory (bytes 11144 to 11911) and the renown (bytes 11200 to "
+                                     "11203) lie over the same bytes, and the edit gives them different values; nothing was written.");
+        EXPECT_EQ(ReadHostFile(path), original);
+        EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"sg00.sav"});
+    }
+    LoadedSave unedited(path);
+    unedited.Save();  // both keep the bytes as read
+    EXPECT_EQ(ReadHostFile(path), original);
 }
 
 // ---- the real save
