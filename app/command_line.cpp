@@ -7,10 +7,10 @@
 #include "platform/host_fs.h"
 #include "toolkit/headless/headless_app.h"
 #include "text/error.h"
+#include "text/integer.h"
 #include "toolkit/user_input.h"
 
 #include <charconv>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -33,7 +33,9 @@ constexpr const char* kUsage =
     "                           throwing, firearms) becomes VALUE\n"
     "  --skill ID=LEVEL         the character's skill ID (its index or identifier, skl_leadership)\n"
     "                           gets LEVEL\n"
-    "DIR is the game's install folder (default: the folder of vantorel-cli).\n";
+    "DIR is the game's install folder (default: the folder of vantorel-cli).\n"
+    "       vantorel-cli --help | -h     this text\n"
+    "       vantorel-cli --version       the editor's version\n";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -84,7 +86,8 @@ Action SlotAction(TForm1& form, const std::string& value, const std::string& arg
     return [=](HeadlessApp& app, TForm1& f) {
         UserSelect(app, f.ListBox2, slot - 1);
         UserSelect(app, f.ListBox1, item);
-        if (modifier) UserSelect(app, f.ListBox3, *modifier);
+        // Without a modifier the slot keeps its own, as earlier actions left it.
+        UserSelect(app, f.ListBox3, modifier ? *modifier : StrToInt(Unit1State().Save.Inv.SlotModifier[slot]));
         UserClick(app, f.Button2);
     };
 }
@@ -193,7 +196,7 @@ Action SkillAction(const std::string& value, const std::string& argument) {
 }
 
 struct Options {
-    std::string command, save, gameDir;
+    std::string command, save, gameDir;  // the paths absolute, in the host's form
     bool json = false;
     std::vector<std::pair<std::string, std::string>> actions;  // flag, value
 };
@@ -202,7 +205,7 @@ Options Parse(const std::vector<std::string>& args, const std::string& defaultGa
     if (args.empty() || (args[0] != "show" && args[0] != "edit")) throw UsageError("a command, show or edit, comes first");
     Options options;
     options.command = args[0];
-    options.gameDir = defaultGameDir;
+    options.gameDir = host::AbsolutePath(defaultGameDir);
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const auto value = [&]() -> const std::string& {
@@ -210,12 +213,12 @@ Options Parse(const std::vector<std::string>& args, const std::string& defaultGa
             return args[++i];
         };
         if (arg == "--json") options.json = true;
-        else if (arg == "--game") options.gameDir = value();
+        else if (arg == "--game") options.gameDir = host::AbsolutePath(value());
         else if (options.command == "edit" && (arg == "--slot" || arg == "--member" || arg == "--prisoner" || arg == "--renown" ||
                                                 arg == "--set" || arg == "--skill"))
             options.actions.emplace_back(arg, value());
         else if (arg.starts_with("--")) throw UsageError("unknown option '" + arg + "'");
-        else if (options.save.empty()) options.save = arg;
+        else if (options.save.empty()) options.save = host::AbsolutePath(arg);
         else throw UsageError("one save at a time: '" + arg + "' is one too many");
     }
     if (options.save.empty()) throw UsageError("the save file is missing");
@@ -239,8 +242,15 @@ std::vector<Action> CheckActions(TForm1& form, const Options& options) {
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
     HeadlessApp app;
-    app.AnswerDialog(host::ToEditorPath(std::filesystem::absolute(options.save).string()));
-    const std::string programDir = host::ToEditorPath(std::filesystem::absolute(options.gameDir).string());
+    const std::string saveFile = host::ToEditorPath(options.save);
+    try {
+        host::CheckReadableFile(saveFile);
+    } catch (const EditorError& error) {
+        err << SystemCodePage().ToUtf8(error.what()) << "\n";
+        return kExitFailed;
+    }
+    app.AnswerDialog(saveFile);
+    const std::string programDir = host::ToEditorPath(options.gameDir);
     TForm1 form(app, programDir.ends_with('\\') ? programDir : programDir + "\\");
     UserClick(app, form.Button1);
     Report report = MakeReport(form, app);
@@ -253,6 +263,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         }
         if (app.errors.empty()) UserClick(app, form.Button3);
         report = MakeReport(form, app);
+        report.load = LoadOutcome::Complete;  // errors from here on are the edit's
         report.saved = app.errors.empty() && !app.messages.empty();
         if (!*report.saved) status = kExitFailed;
     } else if (options.command == "edit") {
@@ -268,6 +279,14 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
 
 int RunCommandLine(const std::vector<std::string>& args, const std::string& defaultGameDir, std::ostream& out,
                    std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return kExitOk;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        out << "vantorel-cli " << VANTOREL_VERSION << "\n";
+        return kExitOk;
+    }
     try {
         return Run(Parse(args, defaultGameDir), out, err);
     } catch (const UsageError& error) {

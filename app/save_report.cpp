@@ -169,10 +169,11 @@ void WriteTableStructure(const Report& report, std::ostream& out) {
 Report MakeReport(const TForm1& form, const HeadlessApp& app) {
     const EditorState& state = Unit1State();
     Report report;
-    // The load disables its button only when it completes.
-    report.load = !form.Button1.Enabled() ? LoadOutcome::Complete
-                  : app.errors.empty()    ? LoadOutcome::Ended
-                                          : LoadOutcome::Failed;
+    // The load disables its button only when it completes; an error shown at any point,
+    // even after that, means it failed.
+    report.load = !app.errors.empty()      ? LoadOutcome::Failed
+                  : !form.Button1.Enabled() ? LoadOutcome::Complete
+                                            : LoadOutcome::Ended;
     report.caption = Utf8(form.Label4.Caption());
     if (!app.errors.empty()) report.error = Utf8(app.errors.back());
     report.structure = StructureOf(state.Save);

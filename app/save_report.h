@@ -68,6 +68,7 @@ struct Report {
     std::optional<bool> saved;  // after an edit
 };
 
+// The window as it stands; any error shown so far makes the load a failed one.
 Report MakeReport(const TForm1& form, const HeadlessApp& app);
 void WriteJson(const Report& report, std::ostream& out);
 void WriteTable(const Report& report, std::ostream& out);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <sstream>
 
@@ -139,11 +141,6 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CliUsageTest, ::testing::Values(
     testing::CaseName);
 
 TEST_F(CliTest, AFailedLoadOrActionIsReportedAndNothingSaved) {
-    const Result missing = Cli({"show", (game.SaveFile().parent_path() / "none.sav").string(), "--game", game.Install().string(), "--json"});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "Stream read error\n");
-    EXPECT_TRUE(Has(missing.out, "\"load\": \"failed\", \"caption\": \"loading sav\", \"error\": \"Stream read error\""));
-
     const std::string original = testing::ReadHostFile(game.SaveFile());
     const Result bad = EditWith({"--member", "1=5:abc"});
     EXPECT_EQ(bad.status, 1);
@@ -155,6 +152,64 @@ TEST_F(CliTest, AFailedLoadOrActionIsReportedAndNothingSaved) {
     const Result ended = Show();
     EXPECT_EQ(ended.status, 1);
     EXPECT_TRUE(Has(ended.out, "\"load\": \"ended\", \"caption\": \"loading troops.csv\", \"error\": null"));
+}
+
+// A save that is not there is named as the host names it, and nothing is loaded.
+TEST_F(CliTest, AMissingSaveIsNamedByItsHostPath) {
+    const fs::path missing = game.SaveFile().parent_path() / "sg09.sav";
+    const Result r = Cli({"show", missing.string(), "--game", game.Install().string(), "--json"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot open file \"" + missing.string() + "\". No such file or directory\n");
+    EXPECT_EQ(r.out, "");
+}
+
+// An error shown after the load button was disabled still fails the load: with no
+// modifiers, the first slot's modifier 10 has no row to show.
+TEST_F(CliTest, AnErrorLateInTheLoadFailsIt) {
+    fs::resize_file(game.Install() / "Data/item_modifiers.txt", 0);
+    const Result r = Show();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "List index out of bounds (10)\n");
+    EXPECT_TRUE(Has(r.out, "{\"load\": \"failed\", \"caption\": \"Vantorel\", \"error\": \"List index out of bounds (10)\""))
+        << r.out;
+}
+
+// A FIFO in place of a catalogue is refused at once; the load does not wait for a writer.
+TEST_F(CliTest, ACatalogueThatIsNoRegularFileFailsTheLoad) {
+    const fs::path items = game.Install() / "Modules/Native/item_kinds1.txt";
+    fs::remove(items);
+    ASSERT_EQ(::mkfifo(items.c_str(), 0644), 0);
+    const Result r = Show();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Cannot open file \"" + items.string() + "\". It is not a regular file.\n");
+}
+
+TEST_F(CliTest, DotAndDotDotAreResolvedBeforeTheModuleIsNamed) {
+    const fs::path before = fs::current_path();
+    fs::current_path(game.Install());
+    const std::string save = (game.SaveFile().parent_path() / "../Native/./sg00.sav").string();
+    const Result r = Cli({"show", save, "--game", ".", "--json"});
+    fs::current_path(before);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "\"load\": \"complete\"")) << r.out;
+}
+
+TEST_F(CliTest, HelpAndVersionPrintOnStandardOutput) {
+    for (const char* flag : {"--help", "-h"}) {
+        const Result r = Cli({flag});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.out.starts_with("usage: vantorel-cli show SAVE")) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    const Result version = Cli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vantorel-cli " VANTOREL_VERSION "\n");
+}
+
+TEST_F(CliTest, ASlotWithoutAModifierKeepsItsOwn) {
+    const Result r = EditWith({"--slot", "1=5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(Has(Show().out, "{\"slot\": 1, \"item\": 5, \"modifier\": 10,"));
 }
 
 TEST_F(CliTest, ASaveWithoutItsStructureSaysWhereTheWalkStoppedAndRefusesPartyEdits) {
