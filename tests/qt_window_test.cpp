@@ -176,6 +176,25 @@ TEST_F(QtWindowTest, LoadsEditsAndSavesTheDemo) {
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), testing::DemoWindowEdit()), "");
 }
 
+// After 降为俘虏 the selected row holds another member: a click on that row shows the
+// member now there, whose count 人员修改 then writes. The slot list runs its click for
+// the selected row too.
+TEST_F(QtWindowTest, AClickOnTheSelectedRowRunsTheListsClick) {
+    LoadDemo();
+    SelectRow("ListBox4", 2);
+    Click("Button5");
+    ASSERT_EQ(Widget<QListWidget>("ListBox4")->currentRow(), 2);
+    const QString nowThere = QString::fromStdString(Unit1State().Save.Members.MemberNumber[3]);
+    ASSERT_NE(Text("Edit4"), nowThere) << "the demo's members at rows 3 and 4 differ in count";
+    SelectRow("ListBox4", 2);
+    EXPECT_EQ(Text("Edit4"), nowThere);
+
+    SelectRow("ListBox2", 0);
+    Unit1EditedState().Save.Inv.SlotItem[1] = "5";  // the slot's item, changed under the selection
+    SelectRow("ListBox2", 0);
+    EXPECT_EQ(Text("Edit2"), Widget<QListWidget>("ListBox1")->item(5)->text());
+}
+
 TEST_F(QtWindowTest, ScreenshotOfTheLoadedWindow) {
     LoadDemo();
     ASSERT_EQ(Text("Label4"), "Vantorel");

@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace vantorel {
@@ -32,6 +34,27 @@ void InstallFontSubstitutes() {
     QFont::insertSubstitutions(QString::fromUtf8("宋体"), QStringList{"SimSun", "AR PL UMing CN"} + cjk);
     QFont::insertSubstitutions("MS Sans Serif", QStringList{"Microsoft Sans Serif", "DejaVu Sans", "Liberation Sans"} + cjk);
 }
+
+// A list that also reports a click on the row that is already selected, as the list
+// boxes of the game's own system do: the list's click handler runs for it again, so a
+// row that now holds another entry shows that entry.
+class ClickableList : public QListWidget {
+public:
+    ClickableList(QWidget* parent, std::function<void(int)> selectedRowClicked)
+        : QListWidget(parent), selectedRowClicked_(std::move(selectedRowClicked)) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        const int before = currentRow();
+        QListWidget::mousePressEvent(event);
+        const QListWidgetItem* item = itemAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && item != nullptr && row(item) == before && currentRow() == before)
+            selectedRowClicked_(before);
+    }
+
+private:
+    std::function<void(int)> selectedRowClicked_;
+};
 
 QFont MakeFont(const FontDesign& design) {
     QFont font(QString::fromStdString(design.face));
@@ -130,13 +153,14 @@ QWidget* QtWindow::MakeWidget(const ControlDesign& design, Control& control) {
         return widget;
     }
     case ControlKind::ListBox: {
-        auto* widget = new QListWidget(this);
         auto& list = dynamic_cast<ListBox&>(control);
-        connect(widget, &QListWidget::currentRowChanged, this, [this, &list](int row) {
+        const auto select = [this, &list](int row) {
             if (syncing_ || row < 0) return;
             UserSelect(app_, list, row);
             Sync();
-        });
+        };
+        auto* widget = new ClickableList(this, select);
+        connect(widget, &QListWidget::currentRowChanged, this, select);
         return widget;
     }
     }
