@@ -91,6 +91,16 @@ run_wine_tests() {
         --game "$(windows_path "$work/cli")\\Mount&Blade Warband" | grep -q 'load: complete (Vantorel)' ||
         { echo "error: vantorel-cli.exe did not load the demo" >&2; exit 1; }
     echo "vantorel-cli.exe loaded the demo"
+    # A save under a folder with Chinese characters in its name, as a Chinese user's
+    # Documents folder is: the arguments arrive in code page 936 and must stay so. The
+    # name is written in GBK, the charset of the locale Wine maps file names with.
+    local chinese
+    chinese="$work/$(printf '用户/我的文档' | iconv -f UTF-8 -t GBK)"
+    fresh_copy build/linux/demo "$chinese"
+    timeout 120 wine build/windows/app/vantorel-cli.exe show "$(windows_path "$chinese")\\Savegames\\Native\\sg00.sav" \
+        --game "$(windows_path "$chinese")\\Mount&Blade Warband" | grep -q 'load: complete (Vantorel)' ||
+        { echo "error: vantorel-cli.exe did not load the demo from a folder with a Chinese name" >&2; exit 1; }
+    echo "vantorel-cli.exe loaded the demo from a folder with a Chinese name"
     stop_all
     trap - EXIT
 }
