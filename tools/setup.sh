@@ -1,10 +1,15 @@
-# Shared by run.sh and test.sh: installs the Debian packages the build needs when any
-# is missing (one apt-get update first), then configures and builds into build/.
+# Shared by run.sh, test.sh and package.sh: installs the Debian packages the build needs
+# when any is missing (one apt-get update first), then configures and builds into build/.
 set -euo pipefail
 
 VANTOREL_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev fonts-wqy-zenhei)
 # The Windows programs: cross-compiled, and tested under Wine in a virtual display.
-VANTOREL_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb locales)
+VANTOREL_CROSS_PACKAGES=(g++-mingw-w64-x86-64)
+VANTOREL_WINDOWS_PACKAGES=("${VANTOREL_CROSS_PACKAGES[@]}" wine wine64 xvfb locales)
+# The players' packages: the Debian one declares its libraries through dpkg-shlibdeps;
+# their checks read the zip and look for the window of the zip's program.
+VANTOREL_PACKAGING_PACKAGES=(dpkg-dev)
+VANTOREL_PACKAGE_TEST_PACKAGES=(unzip x11-utils)
 
 missing_packages() {
     local missing=()

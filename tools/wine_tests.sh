@@ -62,6 +62,15 @@ install_with_module() {
     cp ../shared/realdata/native/Savegames/Native/sg00.sav "$target/Savegames/Native/"
 }
 
+# vantorel-cli.exe loads the demo save of a copy of the demo game; the output is kept
+# whole before it is searched, so that no early end of the search cuts the program off.
+cli_loads() {
+    local output
+    output=$(timeout 120 wine build/windows/app/vantorel-cli.exe show "$(windows_path "$1")\\Savegames\\Native\\sg00.sav" \
+        --game "$(windows_path "$1")\\Mount&Blade Warband") || return 1
+    grep -q 'load: complete (Vantorel)' <<<"$output"
+}
+
 run_wine_tests() {
     prepare_gbk_locale
     trap stop_all EXIT
@@ -87,9 +96,7 @@ run_wine_tests() {
         { echo "error: the character window test (win32_modal_test.exe) failed under Wine" >&2; exit 1; }
     echo "running vantorel-cli.exe under Wine"
     fresh_copy build/linux/demo "$work/cli"
-    timeout 120 wine build/windows/app/vantorel-cli.exe show "$(windows_path "$work/cli")\\Savegames\\Native\\sg00.sav" \
-        --game "$(windows_path "$work/cli")\\Mount&Blade Warband" | grep -q 'load: complete (Vantorel)' ||
-        { echo "error: vantorel-cli.exe did not load the demo" >&2; exit 1; }
+    cli_loads "$work/cli" || { echo "error: vantorel-cli.exe did not load the demo" >&2; exit 1; }
     echo "vantorel-cli.exe loaded the demo"
     # A save under a folder with Chinese characters in its name, as a Chinese user's
     # Documents folder is: the arguments arrive in code page 936 and must stay so. The
@@ -97,8 +104,7 @@ run_wine_tests() {
     local chinese
     chinese="$work/$(printf '用户/我的文档' | iconv -f UTF-8 -t GBK)"
     fresh_copy build/linux/demo "$chinese"
-    timeout 120 wine build/windows/app/vantorel-cli.exe show "$(windows_path "$chinese")\\Savegames\\Native\\sg00.sav" \
-        --game "$(windows_path "$chinese")\\Mount&Blade Warband" | grep -q 'load: complete (Vantorel)' ||
+    cli_loads "$chinese" ||
         { echo "error: vantorel-cli.exe did not load the demo from a folder with a Chinese name" >&2; exit 1; }
     echo "vantorel-cli.exe loaded the demo from a folder with a Chinese name"
     stop_all
