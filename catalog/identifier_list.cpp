@@ -8,11 +8,16 @@ namespace vantorel {
 
 void BuildIdentifierList(std::string_view path, RowList& scratch, std::string_view prefix, RowList& catalogue,
                          const Pump& pump) {
-    scratch.Assign(SplitLines(host::ReadWholeFile(path), '\0'));
+    BuildIdentifierListFromBytes(host::ReadWholeFile(path), scratch, prefix, catalogue, pump);
+}
+
+void BuildIdentifierListFromBytes(std::string_view bytes, RowList& scratch, std::string_view prefix, RowList& catalogue,
+                                  const Pump& pump) {
+    const std::vector<std::string_view> lines = SplitLines(bytes, '\0');
+    catalogue.Reserve(lines.size());
     int n = 0;
-    const int lines = scratch.Count();
-    for (int i = 0; i < lines; ++i) {
-        const std::string_view line = TrimLeft(scratch.Row(i));
+    for (const std::string_view row : lines) {
+        const std::string_view line = TrimLeft(row);
         if (line.size() > 3 && line.starts_with(prefix)) {
             const std::size_t space = line.find(' ');
             catalogue.SetRow(n++, space == std::string_view::npos ? std::string() : std::string(line.substr(0, space + 1)));

@@ -10,11 +10,15 @@
 
 namespace vantorel {
 
-// Loads the file's lines into scratch, writes the token of each accepted line (longer
-// than three bytes after its leading blanks, beginning with prefix) from row 0 of
-// catalogue on, pumps after every line, and empties scratch.
+// Writes the token of each accepted line of the file (longer than three bytes after its
+// leading blanks, beginning with prefix) from row 0 of catalogue on, and pumps after
+// every line. The lines are read in place in the file's bytes; scratch, the load's line
+// buffer, is emptied.
 void BuildIdentifierList(std::string_view path, RowList& scratch, std::string_view prefix, RowList& catalogue,
                          const Pump& pump);
+// The same on the bytes of a file that was read already.
+void BuildIdentifierListFromBytes(std::string_view bytes, RowList& scratch, std::string_view prefix, RowList& catalogue,
+                                  const Pump& pump);
 
 void LoadItemIds(const GameFolders& folders, RowList& scratch, RowList& items, const Pump& pump);
 void LoadModifierIds(const GameFolders& folders, RowList& scratch, RowList& modifiers, const Pump& pump);

@@ -62,26 +62,21 @@ std::string ReadLocalisedText(const CodePage& cp, std::string_view path) {
 
 void SplitThroughScratchFile(std::string_view text, RowList& scratch) {
     text = text.substr(0, text.find('\x1A'));
-    std::vector<std::string> rows = scratch.Rows();
-    std::string line;
-    bool lineOpen = false;
-    for (char c : text) {
-        if (c == '\n') {
-            rows.push_back(std::move(line));
-            line.clear();
-            lineOpen = false;
-            continue;
-        }
-        lineOpen = true;
-        if (c != '\r') line += c;
+    scratch.Reserve(static_cast<std::size_t>(scratch.Count()) + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string row(text.substr(0, end));
+        row.erase(std::remove(row.begin(), row.end(), '\r'), row.end());
+        scratch.SetRow(scratch.Count(), std::move(row));
+        text.remove_prefix(std::min(end + 1, text.size()));
     }
-    if (lineOpen) rows.push_back(std::move(line));
-    scratch.Assign(std::move(rows));
 }
 
 void SplitAtCarriageReturns(std::string_view text, RowList& scratch, const Pump& pump) {
-    for (std::string& row : SplitLines(text)) {
-        scratch.SetRow(scratch.Count(), std::move(row));
+    const std::vector<std::string_view> lines = SplitLines(text);
+    scratch.Reserve(static_cast<std::size_t>(scratch.Count()) + lines.size());
+    for (const std::string_view line : lines) {
+        scratch.SetRow(scratch.Count(), std::string(line));
         pump();
     }
 }
@@ -135,7 +130,9 @@ void AppendMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch,
             if (lines == linesOfKey.end()) break;
             const auto line = std::lower_bound(lines->second.begin(), lines->second.end(), next);
             if (line == lines->second.end()) break;
-            catalogue.SetRow(i, catalogue.Row(i) + std::string(TextAfterBar(cp, Trim(scratch.Row(*line)))));
+            std::string appended = catalogue.Row(i);
+            appended += TextAfterBar(cp, Trim(scratch.Row(*line)));
+            catalogue.SetRow(i, std::move(appended));
             next = *line + 1;
         }
         periodic.Step();

@@ -33,9 +33,9 @@ SkillDefinition DefinitionOf(std::string_view line) {
 }
 
 // The definition lines the identifier list accepts, in the same order.
-std::vector<SkillDefinition> ReadDefinitions(std::string_view path) {
+std::vector<SkillDefinition> DefinitionsIn(std::string_view bytes) {
     std::vector<SkillDefinition> definitions;
-    for (const std::string& row : SplitLines(host::ReadWholeFile(path), '\0')) {
+    for (const std::string_view row : SplitLines(bytes, '\0')) {
         const std::string_view line = TrimLeft(row);
         if (line.size() > 3 && line.starts_with(kSkillPrefix)) definitions.push_back(DefinitionOf(line));
     }
@@ -58,8 +58,9 @@ void LoadSkills(const CodePage& cp, const GameFolders& folders, RowList& scratch
     definitions.clear();
     const auto path = SkillIdFile(folders);
     if (!path) return;
-    BuildIdentifierList(*path, scratch, kSkillPrefix, skills, pump);
-    definitions = ReadDefinitions(*path);
+    const std::string bytes = host::ReadWholeFile(*path);
+    BuildIdentifierListFromBytes(bytes, scratch, kSkillPrefix, skills, pump);
+    definitions = DefinitionsIn(bytes);
     if (const auto names = FindLocalisedFile(folders, "\\skills.csv")) {
         SplitThroughScratchFile(ReadLocalisedText(cp, *names), scratch);
         ReplaceMerge(cp, skills, scratch, pump);

@@ -1,19 +1,32 @@
 #include "text/lines.h"
 
+#include <cstring>
+
 namespace vantorel {
 
-std::vector<std::string> SplitLines(std::string_view text, std::optional<char> endOfText) {
+namespace {
+
+// The first c in [from, to), or to.
+const char* Find(const char* from, const char* to, char c) {
+    const void* found = std::memchr(from, c, static_cast<std::size_t>(to - from));
+    return found ? static_cast<const char*>(found) : to;
+}
+
+}  // namespace
+
+std::vector<std::string_view> SplitLines(std::string_view text, std::optional<char> endOfText) {
     if (endOfText) text = text.substr(0, text.find(*endOfText));
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
-        lines.emplace_back(text.substr(start, end - start));
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    std::vector<std::string_view> lines;
+    const char* const end = text.data() + text.size();
+    // The next LF is looked for once, and a CR only up to it: each byte is looked at once
+    // for either, whatever breaks the text holds.
+    const char* lf = nullptr;
+    for (const char* start = text.data(); start != end;) {
+        if (!lf || lf < start) lf = Find(start, end, '\n');
+        const char* lineEnd = Find(start, lf, '\r');
+        lines.emplace_back(start, static_cast<std::size_t>(lineEnd - start));
+        if (lineEnd == end) break;
+        start = lineEnd + (*lineEnd == '\r' && lineEnd + 1 != end && lineEnd[1] == '\n' ? 2 : 1);
     }
     return lines;
 }

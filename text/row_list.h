@@ -17,6 +17,8 @@ public:
     void SetRow(int i, std::string text);
     void Clear();
     void Assign(std::vector<std::string> rows);
+    // Makes room for this many rows in all, so that filling the list moves no row.
+    void Reserve(std::size_t rows) { rows_.reserve(rows); }
     const std::vector<std::string>& Rows() const { return rows_; }
 
     // Grows with every change, so that a window showing the rows knows when to refresh.

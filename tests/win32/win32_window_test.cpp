@@ -19,9 +19,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -139,6 +142,73 @@ void InitialState(Window& w) {
     Check((GetWindowLongA(w.Handle(), GWL_EXSTYLE) & WS_EX_LAYERED) != 0, "translucent window");
 }
 
+int FontHeight(HWND window, HFONT font) {
+    const HDC dc = GetDC(window);
+    const HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return static_cast<int>(metrics.tmHeight);
+}
+
+// The font in the system code page's script, from which the characters it lacks are drawn.
+HFONT InSystemScript(HFONT font) {
+    LOGFONTA description{};
+    GetObjectA(font, sizeof description, &description);
+    CHARSETINFO info{};
+    TranslateCharsetInfo(reinterpret_cast<DWORD*>(static_cast<ULONG_PTR>(GetACP())), &info, TCI_SRCCODEPAGE);
+    description.lfCharSet = static_cast<BYTE>(info.ciCharset);
+    return CreateFontIndirectA(&description);
+}
+
+// The rows are as tall as the design's, or as the characters of the list font and of its
+// Chinese counterpart where they need more, so that no lower stroke is cut off.
+void ListRowsHoldTheirFont(Window& w) {
+    for (const char* name : {"ListBox1", "ListBox2", "ListBox3", "ListBox4", "ListBox5"}) {
+        const HWND list = w.Control(name);
+        const auto font = reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0));
+        const HFONT script = InSystemScript(font);
+        const int characters = std::max(FontHeight(list, font), FontHeight(list, script));
+        DeleteObject(script);
+        const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+        Check(height == std::max(Form1Design().listItemHeight, characters),
+              std::string(name) + " rows " + std::to_string(height) + " pixels for characters of " + std::to_string(characters));
+    }
+}
+
+// The labels beside the member and troop lists reach under them and are clipped there.
+void LabelsStayUnderTheLists(Window& w) {
+    for (const auto& [label, list] : {std::pair{"Label7", "ListBox4"}, std::pair{"Label6", "ListBox5"}}) {
+        RECT labelRect, listRect, overlap;
+        GetWindowRect(w.Control(label), &labelRect);
+        GetWindowRect(w.Control(list), &listRect);
+        Check(IntersectRect(&overlap, &labelRect, &listRect) != 0, std::string(label) + " reaches under " + list);
+        Check((GetWindowLongA(w.Control(label), GWL_STYLE) & WS_CLIPSIBLINGS) != 0, std::string(label) + " clips its siblings");
+        bool below = false;
+        for (HWND next = GetWindow(w.Control(list), GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
+            below = below || next == w.Control(label);
+        Check(below, std::string(label) + " lies beneath " + list);
+    }
+}
+
+// The brush an edit is painted with, as the edit asks its window for it.
+COLORREF EditColour(Window& w, const char* name) {
+    const HWND edit = w.Control(name);
+    const HDC dc = GetDC(edit);
+    const auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageA(w.Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
+    ReleaseDC(edit, dc);
+    LOGBRUSH colour{};
+    GetObjectA(brush, sizeof colour, &colour);
+    return colour.lbColor;
+}
+
+void SearchEditsAreWhite(Window& w) {
+    for (const char* name : {"Edit6", "Edit7"})
+        Check(EditColour(w, name) == GetSysColor(COLOR_WINDOW), std::string(name) + " painted in the window colour");
+}
+
 void EditAndSave(Window& w, const std::string& demo, const std::string& screenshot) {
     const std::string saveFile = demo + "\\Savegames\\Native\\sg00.sav";
     const std::string original = ReadFile(saveFile);
@@ -154,6 +224,7 @@ void EditAndSave(Window& w, const std::string& demo, const std::string& screensh
     CheckEqual(w.Text("Button5"), CodePageText("降为俘虏"), "prisoner button");
     for (const char* shown : {"ListBox1", "ListBox3", "ListBox4", "ListBox5", "Edit4", "Edit5", "Edit6", "Edit7", "Button5", "Button6", "Button7", "Button8"})
         Check(w.Visible(shown), std::string(shown) + " shown after the load");
+    SearchEditsAreWhite(w);
     Check(w.Screenshot(screenshot), "screenshot written");
 
     w.Select("ListBox2", 11);
@@ -195,24 +266,61 @@ void EditAndSave(Window& w, const std::string& demo, const std::string& screensh
     Check(problems.empty(), "the save walks and holds exactly the edit: " + problems);
 }
 
-// Times the load from the moment the open dialog is answered to the final state.
-void TimeLoad(const std::string& install) {
-    Window w(install);
-    LARGE_INTEGER answered{}, end, frequency;
+// ---- timing the load
+
+LONGLONG Ticks() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+double Milliseconds(LONGLONG ticks) {
+    LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    const std::string file = install + "\\Savegames\\Native\\sg00.sav";
-    WhenDialog([&answered, file](HWND dialog) {
-        if (!testing::EnterFileName(dialog, file)) return false;
-        SendMessageA(dialog, WM_COMMAND, IDOK, 0);
-        QueryPerformanceCounter(&answered);
-        return true;
-    });
-    SendMessageA(w.Control("Button1"), BM_CLICK, 0, 0);
-    QueryPerformanceCounter(&end);
-    Check(w.Text("Label4") == "Vantorel", "timed load complete: " + install);
-    std::printf("whole load in the window, after the dialog: %.0f ms (%d items, %d troops) for %s\n",
-                1000.0 * static_cast<double>(end.QuadPart - answered.QuadPart) / static_cast<double>(frequency.QuadPart),
-                w.Rows("ListBox1"), w.Rows("ListBox5"), install.c_str());
+    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
+}
+
+struct TimedLoad {
+    double ms = 0;
+    int items = 0, troops = 0;
+};
+
+// Loads the install's save in a fresh window, timed from the moment the open dialog is
+// answered to the final state.
+TimedLoad LoadInFreshWindow(const std::string& install) {
+    TimedLoad load;
+    {
+        Window w(install);
+        LONGLONG answered = 0;
+        const std::string file = install + "\\Savegames\\Native\\sg00.sav";
+        WhenDialog([&answered, file](HWND dialog) {
+            if (!testing::EnterFileName(dialog, file)) return false;
+            SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+            answered = Ticks();
+            return true;
+        });
+        SendMessageA(w.Control("Button1"), BM_CLICK, 0, 0);
+        load.ms = Milliseconds(Ticks() - answered);
+        Check(w.Text("Label4") == "Vantorel", "timed load complete: " + install);
+        load.items = w.Rows("ListBox1");
+        load.troops = w.Rows("ListBox5");
+    }
+    ForgetQuit();
+    return load;
+}
+
+// The median of several loads, each in a fresh window.
+void TimeLoad(const std::string& install) {
+    constexpr int kLoads = 5;
+    std::vector<double> times;
+    TimedLoad load;
+    for (int i = 0; i < kLoads; ++i) {
+        load = LoadInFreshWindow(install);
+        times.push_back(load.ms);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("whole load in the window, after the dialog: %.0f ms (%d items, %d troops; median of %d, %.0f to %.0f) for %s\n",
+                times[kLoads / 2], load.items, load.troops, kLoads, times.front(), times.back(), install.c_str());
 }
 
 }  // namespace
@@ -227,12 +335,11 @@ int main(int argc, char** argv) {
     {
         Window w(argv[1]);
         InitialState(w);
+        ListRowsHoldTheirFont(w);
+        LabelsStayUnderTheLists(w);
         EditAndSave(w, argv[1], argv[2]);
     }
     ForgetQuit();
-    for (int i = 3; i < argc; ++i) {
-        TimeLoad(argv[i]);
-        ForgetQuit();
-    }
+    for (int i = 3; i < argc; ++i) TimeLoad(argv[i]);
     return testing::Summary();
 }

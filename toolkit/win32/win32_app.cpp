@@ -23,7 +23,7 @@ std::string DialogFilter(const std::string& filter) {
 
 }  // namespace
 
-void Win32App::BeforeMessages() const {
+void Win32App::SyncWindows() const {
     if (beforeMessages_) beforeMessages_();
 }
 
@@ -36,19 +36,20 @@ void Win32App::Handle(MSG& message) {
 }
 
 void Win32App::ProcessMessages() {
-    BeforeMessages();
     // The long loops ask after every byte and line, tens of thousands of times in a
-    // load; looking at the queue is a trip to the window system, so it is looked at
-    // once every few milliseconds, which keeps the window painting and answering.
-    const ULONGLONG now = GetTickCount64();
+    // load; bringing the window up to date and looking at the queue are trips to the
+    // window system, so they are made once every few milliseconds, which keeps the
+    // window painting and answering.
+    const auto now = std::chrono::steady_clock::now();
     if (now - lastLook_ < kLookInterval) return;
     lastLook_ = now;
+    SyncWindows();
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) Handle(message);
 }
 
 bool Win32App::ExecuteOpenDialog(OpenDialog& dialog) {
-    BeforeMessages();
+    SyncWindows();
     const std::string filter = DialogFilter(dialog.Filter);
     std::vector<char> file(32768, '\0');
     dialog.FileName.copy(file.data(), file.size() - 1);
@@ -66,12 +67,12 @@ bool Win32App::ExecuteOpenDialog(OpenDialog& dialog) {
 }
 
 void Win32App::ShowError(const std::string& message) {
-    BeforeMessages();
+    SyncWindows();
     MessageBoxA(window_, message.c_str(), kBoxCaption, MB_OK | MB_ICONERROR);
 }
 
 void Win32App::ShowMessage(const std::string& message) {
-    BeforeMessages();
+    SyncWindows();
     MessageBoxA(window_, message.c_str(), kBoxCaption, MB_OK);
 }
 

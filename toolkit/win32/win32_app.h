@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <functional>
 
 namespace vantorel {
@@ -15,9 +16,11 @@ public:
     // The main window: owner of the dialogs and message boxes, and the target of the
     // dialog keys (Tab between controls).
     void SetWindow(HWND window) { window_ = window; }
-    // Runs before messages are handled, so that the native controls show the
-    // controls' latest state.
+    // Runs before messages are handled and after each handler, so that the native
+    // controls show the controls' latest state.
     void SetBeforeMessages(std::function<void()> sync) { beforeMessages_ = std::move(sync); }
+    // Brings the native controls up to the controls' state now.
+    void SyncWindows() const;
 
     void ProcessMessages() override;
     bool ExecuteOpenDialog(OpenDialog& dialog) override;
@@ -32,15 +35,14 @@ public:
     void Handle(MSG& message);
 
 private:
-    void BeforeMessages() const;
     void RunModal(ModalForm& form, HWND owner, const std::function<void()>& ownerSync);
     void HandleUntilClosed(ModalForm& form);
 
-    static constexpr ULONGLONG kLookInterval = 10;  // milliseconds
+    static constexpr std::chrono::milliseconds kLookInterval{10};
 
     HWND window_ = nullptr;
     std::function<void()> beforeMessages_;
-    ULONGLONG lastLook_ = 0;
+    std::chrono::steady_clock::time_point lastLook_;
 };
 
 }  // namespace vantorel

@@ -9,7 +9,7 @@ void Win32App::ShowModal(ModalForm& form) {
     RunModal(form, owner, ownerSync);
     window_ = owner;
     beforeMessages_ = ownerSync;
-    BeforeMessages();
+    SyncWindows();
 }
 
 void Win32App::RunModal(ModalForm& form, HWND owner, const std::function<void()>& ownerSync) {

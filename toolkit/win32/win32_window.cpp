@@ -25,10 +25,20 @@ BYTE Charset(FontCharset charset) {
     return DEFAULT_CHARSET;
 }
 
-HFONT MakeFont(const FontDesign& font) {
-    return CreateFontA(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, Charset(font.charset),
+HFONT MakeFont(const FontDesign& font, BYTE charset) {
+    return CreateFontA(-font.height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, charset,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                        InCodePage(font.face).c_str());
+}
+
+HFONT MakeFont(const FontDesign& font) { return MakeFont(font, Charset(font.charset)); }
+
+// The character set of the system code page's script (GB2312 on Chinese systems).
+BYTE SystemCharset() {
+    CHARSETINFO info{};
+    const auto codePage = static_cast<ULONG_PTR>(GetACP());
+    if (!TranslateCharsetInfo(reinterpret_cast<DWORD*>(codePage), &info, TCI_SRCCODEPAGE)) return DEFAULT_CHARSET;
+    return static_cast<BYTE>(info.ciCharset);
 }
 
 const char* ClassOf(ControlKind kind) {
@@ -63,6 +73,35 @@ const char* RegisterWindowClass(bool owned, WNDPROC windowProc) {
     return name;
 }
 
+// Runs measure on a device context of the window with the font selected.
+template <typename Measure>
+auto MeasureWithFont(HWND window, HFONT font, Measure measure) {
+    const HDC dc = GetDC(window);
+    const HGDIOBJ old = SelectObject(dc, font);
+    const auto result = measure(dc);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return result;
+}
+
+// The height of the font's characters, the lower strokes included.
+int FontHeight(HWND window, HFONT font) {
+    return MeasureWithFont(window, font, [](HDC dc) {
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc, &metrics);
+        return static_cast<int>(metrics.tmHeight);
+    });
+}
+
+// The height a row of the list needs: that of its font, and of the same font in the
+// system's script, from which the characters the font lacks (Chinese ones) are drawn.
+int RowHeight(HWND list, HFONT font, const FontDesign& design) {
+    const HFONT script = MakeFont(design, SystemCharset());
+    const int height = std::max(FontHeight(list, font), FontHeight(list, script));
+    DeleteObject(script);
+    return height;
+}
+
 std::string WindowText(HWND window) {
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
     text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
@@ -76,6 +115,16 @@ std::string RowText(HWND list, int row) {
     SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(length));
     return text;
+}
+
+// Adds rows[from] and those after it to the end of the list.
+void AppendRows(HWND list, const std::vector<std::string>& rows, std::size_t from) {
+    if (from >= rows.size()) return;
+    // The list makes room for all new rows and their texts at once.
+    std::size_t bytes = 0;
+    for (std::size_t i = from; i < rows.size(); ++i) bytes += rows[i].size() + 1;
+    SendMessageA(list, LB_INITSTORAGE, rows.size() - from, static_cast<LPARAM>(bytes));
+    for (std::size_t i = from; i < rows.size(); ++i) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rows[i].c_str()));
 }
 
 }  // namespace
@@ -110,14 +159,14 @@ Win32Window::Win32Window(const FormDesign& design, const std::vector<Control*>& 
 Win32Window::~Win32Window() {
     app_.SetBeforeMessages(nullptr);
     app_.SetWindow(nullptr);
-    for (Binding& binding : bindings_) binding.control->OnChanged = nullptr;
     if (window_) DestroyWindow(window_);
     for (Binding& binding : bindings_) DeleteObject(binding.font);
     DeleteObject(lime_);
 }
 
 void Win32Window::CreateControl(const ControlDesign& d, Control& control, int id) {
-    DWORD style = WS_CHILD | StyleOf(d.kind);
+    // Controls that overlap do not paint over each other.
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | StyleOf(d.kind);
     if (d.readOnly) style |= ES_READONLY;
     const HWND handle = CreateWindowExA(d.kind == ControlKind::Edit ? WS_EX_CLIENTEDGE : 0, ClassOf(d.kind), "", style, d.left,
                                         d.top, d.width, d.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
@@ -125,7 +174,10 @@ void Win32Window::CreateControl(const ControlDesign& d, Control& control, int id
     SetWindowTextA(handle, "");
     const HFONT font = MakeFont(d.font);
     SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (d.kind == ControlKind::ListBox) SendMessageA(handle, LB_SETITEMHEIGHT, 0, itemHeight_);
+    // The design's row height, unless the characters need more.
+    if (d.kind == ControlKind::ListBox) SendMessageA(handle, LB_SETITEMHEIGHT, 0, std::max(itemHeight_, RowHeight(handle, font, d.font)));
+    // A label that reaches under a control stays beneath it.
+    if (d.kind == ControlKind::Label) SetWindowPos(handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Binding binding;
     binding.control = &control;
     binding.kind = d.kind;
@@ -136,7 +188,6 @@ void Win32Window::CreateControl(const ControlDesign& d, Control& control, int id
     binding.blackText = d.font.color.has_value();
     binding.autoSize = d.autoSize;
     bindings_.push_back(std::move(binding));
-    control.OnChanged = [this] { Sync(); };
 }
 
 HWND Win32Window::ControlHandle(std::string_view name) const {
@@ -169,7 +220,7 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORSTATIC:
-        return Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        return Colour(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_ERASEBKGND:
         return PaintBackground(reinterpret_cast<HDC>(wParam));
     case WM_CLOSE:
@@ -210,10 +261,10 @@ void Win32Window::Command(int id, int code) {
     } else {
         return;
     }
-    Sync();
+    app_.SyncWindows();
 }
 
-LRESULT Win32Window::Colour(HDC dc, HWND control) {
+LRESULT Win32Window::Colour(UINT message, HDC dc, HWND control) {
     for (const Binding& binding : bindings_) {
         if (binding.handle != control) continue;
         if (binding.blackText) SetTextColor(dc, RGB(0, 0, 0));
@@ -226,22 +277,46 @@ LRESULT Win32Window::Colour(HDC dc, HWND control) {
             return reinterpret_cast<LRESULT>(background_);
         }
     }
-    return DefWindowProcA(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+    // The system's colours: white for an edit that takes input, the face colour else.
+    return DefWindowProcA(window_, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
 }
 
 void Win32Window::Sync() {
     if (syncing_ || !window_) return;
     syncing_ = true;
     for (Binding& binding : bindings_) SyncBinding(binding);
+    PaintChanges();
     syncing_ = false;
 }
 
 // Sets what the native control shows when it differs from what it was last given.
 template <typename T, typename Apply>
-void Update(T& shown, const T& wanted, Apply apply) {
+void Win32Window::Update(const Binding& binding, T& shown, const T& wanted, Apply apply) {
     if (shown == wanted) return;
     shown = wanted;
+    NoteChange(binding.handle);
     apply();
+}
+
+void Win32Window::NoteChange(HWND control) {
+    if (!quiet_) {
+        // A window not shown yet paints nothing anyway.
+        if (!IsWindowVisible(window_)) return;
+        SendMessageA(window_, WM_SETREDRAW, FALSE, 0);
+        quiet_ = true;
+        changed_ = {};
+    }
+    RECT area;
+    GetWindowRect(control, &area);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&area), 2);
+    UnionRect(&changed_, &changed_, &area);
+}
+
+void Win32Window::PaintChanges() {
+    if (!quiet_) return;
+    quiet_ = false;
+    SendMessageA(window_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(window_, &changed_, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void Win32Window::SyncBinding(Binding& binding) {
@@ -251,54 +326,53 @@ void Win32Window::SyncBinding(Binding& binding) {
         auto& list = dynamic_cast<ListBox&>(control);
         // A hidden list fills during the load; it is shown once it becomes visible.
         if (list.Visible()) SyncRows(list, binding);
-        Update(binding.selectionShown, list.ItemIndex(),
+        Update(binding, binding.selectionShown, list.ItemIndex(),
                [&] { SendMessageA(handle, LB_SETCURSEL, static_cast<WPARAM>(list.ItemIndex()), 0); });
-        Update(binding.extentShown, list.HorizontalExtent(),
+        Update(binding, binding.extentShown, list.HorizontalExtent(),
                [&] { SendMessageA(handle, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(list.HorizontalExtent()), 0); });
     } else {
         const std::string& text = control.ShownText();
-        Update(binding.textShown, text, [&] {
+        Update(binding, binding.textShown, text, [&] {
             SetWindowTextA(handle, text.c_str());
-            if (binding.autoSize) FitToText(binding, text);
+            if (!binding.autoSize) return;
+            FitToText(binding, text);
+            NoteChange(handle);  // its new size
         });
         if (auto* edit = dynamic_cast<const Edit*>(&control))
-            Update(binding.readOnlyShown, static_cast<int>(edit->ReadOnly()),
+            Update(binding, binding.readOnlyShown, static_cast<int>(edit->ReadOnly()),
                    [&] { SendMessageA(handle, EM_SETREADONLY, edit->ReadOnly(), 0); });
     }
-    Update(binding.enabledShown, static_cast<int>(control.Enabled()), [&] { EnableWindow(handle, control.Enabled()); });
-    Update(binding.visibleShown, static_cast<int>(control.Visible()),
+    Update(binding, binding.enabledShown, static_cast<int>(control.Enabled()), [&] { EnableWindow(handle, control.Enabled()); });
+    Update(binding, binding.visibleShown, static_cast<int>(control.Visible()),
            [&] { ShowWindow(handle, control.Visible() ? SW_SHOWNA : SW_HIDE); });
 }
 
 void Win32Window::FitToText(const Binding& binding, const std::string& text) {
-    const HDC dc = GetDC(binding.handle);
-    const HGDIOBJ old = SelectObject(dc, binding.font);
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(binding.handle, dc);
+    const SIZE size = MeasureWithFont(binding.handle, binding.font, [&](HDC dc) {
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        return extent;
+    });
     SetWindowPos(binding.handle, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Window::SyncRows(const ListBox& list, Binding& binding) {
     if (binding.rowsShown == list.Items().Revision()) return;
     binding.rowsShown = list.Items().Revision();
+    NoteChange(binding.handle);
     const HWND handle = binding.handle;
     const auto& rows = list.Items().Rows();
-    // Thousands of rows: no redrawing until they are all in.
+    // Thousands of rows: no redrawing, nor scroll bar updates, until they are all in.
     SendMessageA(handle, WM_SETREDRAW, FALSE, 0);
     auto count = static_cast<int>(SendMessageA(handle, LB_GETCOUNT, 0, 0));
     while (count > static_cast<int>(rows.size())) SendMessageA(handle, LB_DELETESTRING, static_cast<WPARAM>(--count), 0);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int row = static_cast<int>(i);
-        if (row < count) {
-            if (RowText(handle, row) == rows[i]) continue;
-            SendMessageA(handle, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
-            SendMessageA(handle, LB_INSERTSTRING, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(rows[i].c_str()));
-        } else {
-            SendMessageA(handle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rows[i].c_str()));
-        }
+    for (int row = 0; row < count; ++row) {
+        const std::string& text = rows[static_cast<std::size_t>(row)];
+        if (RowText(handle, row) == text) continue;
+        SendMessageA(handle, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
+        SendMessageA(handle, LB_INSERTSTRING, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.c_str()));
     }
+    AppendRows(handle, rows, static_cast<std::size_t>(count));
     SendMessageA(handle, LB_SETCURSEL, static_cast<WPARAM>(list.ItemIndex()), 0);
     binding.selectionShown = list.ItemIndex();
     SendMessageA(handle, WM_SETREDRAW, TRUE, 0);

@@ -1,7 +1,8 @@
 #pragma once
 // A native Win32 window built from a form's design, each control window bound to the
 // control of the same name: the native controls show the controls' state, and what the
-// user does to them reaches the control's handler as user input. A window with an owner
+// user does to them reaches the control's handler as user input. The state is shown
+// after each handler and whenever the app looks at its messages, each change once. A window with an owner
 // is a dialog window over it; closing it does not end the program.
 
 #include "toolkit/controls.h"
@@ -59,8 +60,16 @@ private:
     LRESULT PaintBackground(HDC dc) const;
     void CreateControl(const ControlDesign& design, Control& control, int id);
     void Command(int id, int code);
-    LRESULT Colour(HDC dc, HWND control);
+    LRESULT Colour(UINT message, HDC dc, HWND control);
     void SyncBinding(Binding& binding);
+    template <typename T, typename Apply>
+    void Update(const Binding& binding, T& shown, const T& wanted, Apply apply);
+    // Before a native control changes: the window paints nothing until the sync ends, and
+    // notes the control's place.
+    void NoteChange(HWND control);
+    // Paints what changed in the sync, once: thousands of rows and dozens of controls
+    // shown, enabled and captioned at the end of a load, in one repaint.
+    void PaintChanges();
     void SyncRows(const ListBox& list, Binding& binding);
     static void FitToText(const Binding& binding, const std::string& text);
     Binding* Find(int id);
@@ -73,6 +82,8 @@ private:
     HBRUSH lime_;
     std::vector<Binding> bindings_;
     bool syncing_ = false;
+    bool quiet_ = false;
+    RECT changed_{};
 };
 
 }  // namespace vantorel

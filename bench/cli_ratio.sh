@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The command line as a whole process, against the floor of only reading its input:
+# `vantorel-cli show --json` of the real Native save and read_floor (a process that reads
+# the same files into memory, ../shared/bench/read_floor.cpp) run in turn, PAIRS times.
+# Prints the median of the pair ratios with Native's catalogues and with the Pendor
+# module's catalogues standing in for Native's, and the command line's peak memory
+# against twice its input bytes plus 16 MB.
+#
+#     bench/cli_ratio.sh [CLI] [PAIRS]    (default: build/linux/app/vantorel-cli, 41 pairs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/setup.sh
+source tools/wine_tests.sh
+
+cli=$(realpath "${1:-build/linux/app/vantorel-cli}")
+pairs=${2:-41}
+floor_source=../shared/bench/read_floor.cpp
+real_data=../shared/realdata
+
+if [ ! -f "$floor_source" ]; then
+    echo "skipped: $floor_source not found (the read floor program is not part of the project)"
+    exit 0
+fi
+if [ ! -d "$real_data" ]; then
+    echo "skipped: real game data not found ($real_data)"
+    exit 0
+fi
+[ -x "$cli" ] || { echo "error: $cli not found; build the project first" >&2; exit 1; }
+
+install_packages g++ time
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+timeout 300 g++ -O2 -o "$work/read_floor" "$floor_source" ||
+    { echo "error: $floor_source does not compile" >&2; exit 1; }
+
+# The files the command line reads for the save in the layout: the save, the three
+# identifier files, the three localised name files, and the skills when there are any.
+input_files() {
+    local game="$1/Mount&Blade Warband"
+    local module="$game/Modules/Native"
+    local files=("$1/Savegames/Native/sg00.sav" "$module/item_kinds1.txt" "$module/languages/cns/item_kinds.csv"
+        "$game/Data/item_modifiers.txt" "$module/languages/cns/item_modifiers.csv" "$module/troops.txt"
+        "$module/languages/cns/troops.csv")
+    [ -f "$module/skills.txt" ] && files+=("$module/skills.txt")
+    [ -f "$module/skills.txt" ] && [ -f "$module/languages/cns/skills.csv" ] && files+=("$module/languages/cns/skills.csv")
+    printf '%s\n' "${files[@]}"
+}
+
+run_cli() { "$cli" show --json "$1/Savegames/Native/sg00.sav" --game "$1/Mount&Blade Warband" >/dev/null; }
+
+# Microseconds since the epoch, without starting a process.
+now_us() { echo "${EPOCHREALTIME/[.,]/}"; }
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+measure() {
+    local name=$1 layout=$2 goal=$3
+    local files=()
+    mapfile -t files < <(input_files "$layout")
+    run_cli "$layout" || { echo "error: vantorel-cli does not load the save with $name's catalogues" >&2; exit 1; }
+    local ratios=() cli_times=() floor_times=()
+    for _ in $(seq "$pairs"); do
+        local t0 t1 t2
+        t0=$(now_us); run_cli "$layout"; t1=$(now_us)
+        "$work/read_floor" "${files[@]}"; t2=$(now_us)
+        cli_times+=($((t1 - t0)))
+        floor_times+=($((t2 - t1)))
+        ratios+=("$(awk -v c=$((t1 - t0)) -v f=$((t2 - t1)) 'BEGIN { printf "%.4f", c / f }')")
+    done
+    local ratio cli_ms floor_ms
+    ratio=$(printf '%s\n' "${ratios[@]}" | median)
+    cli_ms=$(printf '%s\n' "${cli_times[@]}" | median | awk '{ printf "%.1f", $1 / 1000 }')
+    floor_ms=$(printf '%s\n' "${floor_times[@]}" | median | awk '{ printf "%.1f", $1 / 1000 }')
+    local peak_kb=0 input_bytes limit_kb
+    for _ in 1 2 3; do
+        local kb
+        kb=$( { /usr/bin/time -f '%M' "$cli" show --json "$layout/Savegames/Native/sg00.sav" \
+            --game "$layout/Mount&Blade Warband" >/dev/null; } 2>&1 | tail -n 1)
+        [ "$kb" -gt "$peak_kb" ] && peak_kb=$kb
+    done
+    input_bytes=$(stat -L -c %s "${files[@]}" | awk '{ s += $1 } END { print s }')
+    limit_kb=$(((2 * input_bytes + 16 * 1024 * 1024) / 1024))
+    printf '%s catalogues: median ratio %.2f (goal at most %s) over %s pairs; vantorel-cli %s ms, read_floor %s ms (%s files)\n' \
+        "$name" "$ratio" "$goal" "$pairs" "$cli_ms" "$floor_ms" "${#files[@]}"
+    printf '%s catalogues: peak memory %.1f MB (limit %.1f MB: twice the %.1f MB read, plus 16 MB)\n' "$name" \
+        "$(awk -v k="$peak_kb" 'BEGIN { print k / 1024 }')" "$(awk -v k="$limit_kb" 'BEGIN { print k / 1024 }')" \
+        "$(awk -v b="$input_bytes" 'BEGIN { print b / 1048576 }')"
+}
+
+measure Native "$real_data/native" 2.0
+install_with_module "$work/pendor" "$real_data/pendor/MountBlade Warband" Pendor
+measure Pendor "$work/pendor" 2.5
