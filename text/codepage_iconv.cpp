@@ -8,10 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <cstring>
 #include <stdexcept>
-#include <vector>
 
 namespace vantorel {
 
@@ -62,28 +59,6 @@ std::array<bool, 256> LeadBytes(bool doubleByte) {
     return lead;
 }
 
-constexpr char32_t kByteOrderMark = 0xFEFF;
-constexpr char32_t kBasicPlaneEnd = 0x10000;
-
-// The character of a well-formed UTF-8 sequence of two to four bytes.
-char32_t CodePointOf(std::string_view sequence) {
-    static constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
-    char32_t value = static_cast<unsigned char>(sequence[0]) & kLeadBits[sequence.size()];
-    for (std::size_t i = 1; i < sequence.size(); ++i) value = (value << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
-    return value;
-}
-
-// The end of the run of ASCII characters that begins at from, looked at eight bytes at once.
-const char* AsciiRunEnd(const char* from, const char* to) {
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    for (std::uint64_t eight; to - from >= 8; from += 8) {
-        std::memcpy(&eight, from, sizeof eight);
-        if (eight & kHighBits) break;
-    }
-    while (from != to && static_cast<unsigned char>(*from) < 0x80) ++from;
-    return from;
-}
-
 class IconvCodePage final : public CodePage {
 public:
     IconvCodePage(const char* iconvName, bool doubleByte)
@@ -94,66 +69,17 @@ public:
 
     bool IsDoubleByte() const override { return doubleByte_; }
 
-    // Every code page here holds ASCII as itself, so runs of it are copied; each other
-    // character is converted once and then taken from the cache.
-    std::string FromUtf8(std::string_view utf8) const override {
-        std::string result;
-        result.reserve(utf8.size());
-        const char* const end = utf8.data() + utf8.size();
-        for (const char* at = utf8.data(); at != end;) {
-            const char* const ascii = AsciiRunEnd(at, end);
-            result.append(at, static_cast<std::size_t>(ascii - at));
-            if (ascii == end) break;
-            const std::string_view rest(ascii, static_cast<std::size_t>(end - ascii));
-            const std::size_t length = Utf8CharLength(rest);
-            if (length == 0) return {};
-            AppendCharacter(rest.substr(0, length), result);
-            at = ascii + length;
-        }
-        return result;
-    }
+    std::string FromUtf8(std::string_view utf8) const override { return fromUtf8_.Convert(utf8); }
 
     std::string ToUtf8(std::string_view text) const override {
         return toUtf8_.Convert(text, "\xEF\xBF\xBD", [](std::string_view) { return std::size_t{1}; });
     }
 
 private:
-    // A character of the basic plane as converted: up to three bytes.
-    struct Converted {
-        std::uint8_t length = 0;  // 0: not converted yet
-        char bytes[3] = {};
-    };
-
-    // The byte-order mark is a character like any other here: no 8-bit code page holds
-    // it, so it becomes "?" as well.
-    void AppendCharacter(std::string_view sequence, std::string& result) const {
-        const char32_t code = CodePointOf(sequence);
-        if (code == kByteOrderMark) {
-            result += '?';
-            return;
-        }
-        if (code >= kBasicPlaneEnd) {
-            result += toCodePage_.Convert(sequence, "?", Utf8CharLength);
-            return;
-        }
-        if (basicPlane_.empty()) basicPlane_.resize(kBasicPlaneEnd);
-        Converted& converted = basicPlane_[code];
-        if (converted.length == 0) {
-            const std::string bytes = toCodePage_.Convert(sequence, "?", Utf8CharLength);
-            if (bytes.empty() || bytes.size() > sizeof converted.bytes) {
-                result += bytes;
-                return;
-            }
-            converted.length = static_cast<std::uint8_t>(bytes.size());
-            bytes.copy(converted.bytes, bytes.size());
-        }
-        result.append(converted.bytes, converted.length);
-    }
-
     Converter toCodePage_;
     Converter toUtf8_;
     bool doubleByte_;
-    mutable std::vector<Converted> basicPlane_;
+    Utf8ToCodePage fromUtf8_{[this](std::string_view character) { return toCodePage_.Convert(character, "?", Utf8CharLength); }};
 };
 
 }  // namespace

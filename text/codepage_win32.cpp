@@ -49,20 +49,7 @@ public:
 
     bool IsDoubleByte() const override { return doubleByte_; }
 
-    std::string FromUtf8(std::string_view utf8) const override {
-        if (!IsWellFormedUtf8(utf8)) return {};
-        std::wstring wide = Widen(CP_UTF8, utf8);
-        // One "?" for each character no 8-bit code page holds: the byte-order mark and
-        // the characters outside the basic plane (a pair of UTF-16 units).
-        std::wstring characters;
-        characters.reserve(wide.size());
-        for (std::size_t i = 0; i < wide.size(); ++i) {
-            const bool pair = wide[i] >= 0xD800 && wide[i] <= 0xDBFF && i + 1 < wide.size();
-            characters += wide[i] == 0xFEFF || pair ? L'?' : wide[i];
-            if (pair) ++i;
-        }
-        return Narrow(number_, characters, true);
-    }
+    std::string FromUtf8(std::string_view utf8) const override { return fromUtf8_.Convert(utf8); }
 
     std::string ToUtf8(std::string_view text) const override { return Narrow(CP_UTF8, Widen(number_, text), false); }
 
@@ -72,6 +59,7 @@ private:
 
     unsigned number_;
     bool doubleByte_;
+    Utf8ToCodePage fromUtf8_{[this](std::string_view character) { return Narrow(number_, Widen(CP_UTF8, character), true); }};
 };
 
 }  // namespace

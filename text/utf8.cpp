@@ -1,14 +1,39 @@
 #include "text/utf8.h"
 
+#include <cstring>
+
 namespace vantorel {
 
+namespace {
+
+constexpr char32_t kByteOrderMark = 0xFEFF;
+constexpr char32_t kBasicPlaneEnd = 0x10000;
+
+// The end of the run of ASCII characters that begins at from, looked at eight bytes at once.
+const char* AsciiRunEnd(const char* from, const char* to) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    for (std::uint64_t eight; to - from >= 8; from += 8) {
+        std::memcpy(&eight, from, sizeof eight);
+        if (eight & kHighBits) break;
+    }
+    while (from != to && static_cast<unsigned char>(*from) < 0x80) ++from;
+    return from;
+}
+
+}  // namespace
+
 std::size_t Utf8CharLength(std::string_view text) {
+    char32_t value;
+    return DecodeUtf8Char(text, value);
+}
+
+std::size_t DecodeUtf8Char(std::string_view text, char32_t& value) {
     if (text.empty()) return 0;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
+    value = lead;
     if (lead < 0x80) return 1;
     std::size_t length;
-    char32_t value;
     char32_t minimum;
     if (lead >= 0xC2 && lead <= 0xDF) { length = 2; value = lead & 0x1F; minimum = 0x80; }
     else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; value = lead & 0x0F; minimum = 0x800; }
@@ -23,13 +48,41 @@ std::size_t Utf8CharLength(std::string_view text) {
     return length;
 }
 
-bool IsWellFormedUtf8(std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t length = Utf8CharLength(text);
-        if (length == 0) return false;
-        text.remove_prefix(length);
+std::string Utf8ToCodePage::Convert(std::string_view utf8) const {
+    std::string result;
+    result.reserve(utf8.size());
+    const char* const end = utf8.data() + utf8.size();
+    for (const char* at = utf8.data(); at != end;) {
+        const char* const ascii = AsciiRunEnd(at, end);
+        result.append(at, static_cast<std::size_t>(ascii - at));
+        if (ascii == end) break;
+        const std::string_view rest(ascii, static_cast<std::size_t>(end - ascii));
+        char32_t code;
+        const std::size_t length = DecodeUtf8Char(rest, code);
+        if (length == 0) return {};
+        AppendCharacter(code, rest.substr(0, length), result);
+        at = ascii + length;
     }
-    return true;
+    return result;
+}
+
+void Utf8ToCodePage::AppendCharacter(char32_t code, std::string_view character, std::string& result) const {
+    if (code == kByteOrderMark || code >= kBasicPlaneEnd) {
+        result += '?';
+        return;
+    }
+    if (basicPlane_.empty()) basicPlane_.resize(kBasicPlaneEnd);
+    Converted& converted = basicPlane_[code];
+    if (converted.length == 0) {
+        const std::string bytes = convert_(character);
+        if (bytes.empty() || bytes.size() > sizeof converted.bytes) {
+            result += bytes;
+            return;
+        }
+        converted.length = static_cast<std::uint8_t>(bytes.size());
+        bytes.copy(converted.bytes, bytes.size());
+    }
+    result.append(converted.bytes, converted.length);
 }
 
 }  // namespace vantorel
