@@ -35,7 +35,7 @@ StageResult RunNameStage(const NameStage& stage, const CodePage& cp, const GameF
                          RowList& catalogue, const Pump& pump, const NameProgress& progress) {
     const auto path = FindLocalisedFile(folders, stage.piece);
     if (!path) return StageResult::Stop;
-    const std::string bytes = host::ReadWholeFile(*path);
+    const host::FileBytes bytes = host::ReadWholeFile(*path);
     if (IsFirstCandidate(folders, stage.piece, *path)) progress(NamePoint::Converting);
     const std::string text = ConvertLocalisedText(cp, bytes);
     progress(NamePoint::Splitting);

@@ -58,7 +58,7 @@ void LoadSkills(const CodePage& cp, const GameFolders& folders, RowList& scratch
     definitions.clear();
     const auto path = SkillIdFile(folders);
     if (!path) return;
-    const std::string bytes = host::ReadWholeFile(*path);
+    const host::FileBytes bytes = host::ReadWholeFile(*path);
     BuildIdentifierListFromBytes(bytes, scratch, kSkillPrefix, skills, pump);
     definitions = DefinitionsIn(bytes);
     if (const auto names = FindLocalisedFile(folders, "\\skills.csv")) {

@@ -18,6 +18,11 @@ inline constexpr const char* kNotRegularFile = "It is not a regular file.";
 inline constexpr const char* kFileTooLarge = "It is 2 GiB or larger; the editor reads files below 2 GiB only.";
 inline constexpr const char* kReadOnlyFile = "It is read-only; nothing was written.";
 
+// A block of memory for at least size bytes of a file, not cleared, laid out for a fast
+// read; nullptr when there is no memory. FreeFileBlock gives it back.
+char* AllocateFileBlock(std::size_t size);
+void FreeFileBlock(char* block);
+
 // The file that replacing path changes: where a symbolic link leads, path itself otherwise.
 std::string ReplacedFile(const std::string& path);
 // Throws the cannot-write error when the file is read-only for its owner.

@@ -3,6 +3,8 @@
 // text of the code page with "\" separators, as on the game's own system; each host
 // maps such paths onto its files and finds every component regardless of letter case.
 
+#include "platform/file_bytes.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,7 +38,7 @@ void CheckReadableFile(std::string_view editorPath);
 
 // The whole content of a regular file below 2 GiB; throws the cannot-open error naming
 // the file. A FIFO or a device is refused at once, not waited on.
-std::string ReadWholeFile(std::string_view editorPath);
+FileBytes ReadWholeFile(std::string_view editorPath);
 
 // Replaces the content of an existing file in one step: the new content goes to a
 // temporary file "<file name>.vantorel-new" in the same folder, is flushed to disk and

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <utility>
 
 namespace vantorel::host {
@@ -106,30 +107,19 @@ File OpenRegularFile(const std::string& path, struct stat& info) {
     return file;
 }
 
-// Reads until the end of the file; a file that grew since its size was taken is read whole.
-std::size_t ReadToEnd(int fd, std::string& content, const std::string& path) {
-    std::size_t used = 0;
+// Reads until the end of the file into content, which has room for the size the file
+// had; a file that grew since is read whole.
+void ReadToEnd(int fd, FileBytes& content, const std::string& path) {
     for (;;) {
-        if (used == content.size()) content.resize(content.size() + kEndProbe);
-        const ssize_t got = ::read(fd, content.data() + used, content.size() - used);
+        if (content.Spare().empty()) content.Reserve(content.Size() + kEndProbe);
+        const std::span<char> room = content.Spare();
+        const ssize_t got = ::read(fd, room.data(), room.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throw CannotOpenFile(Shown(path), Reason());
-        if (got == 0) return used;
-        used += static_cast<std::size_t>(got);
-        if (used >= kLargestFile) throw CannotOpenFile(Shown(path), kFileTooLarge);
+        if (got == 0) return;
+        content.Commit(static_cast<std::size_t>(got));
+        if (content.Size() >= kLargestFile) throw CannotOpenFile(Shown(path), kFileTooLarge);
     }
-}
-
-// Room for a file of size bytes and the small read that confirms its end. A large buffer
-// is backed by huge pages where the host offers them: a few page faults instead of one
-// for every 4 KiB.
-void ReserveForFile(std::string& content, std::size_t size) {
-    content.reserve(size + kEndProbe);
-    constexpr std::uintptr_t kHugePage = 2u << 20;
-    const auto first = (reinterpret_cast<std::uintptr_t>(content.data()) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto last = (reinterpret_cast<std::uintptr_t>(content.data()) + size) & ~(kHugePage - 1);
-    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    content.resize(size);
 }
 
 // The permission bits, and the owner and group where the process may set them, of like.
@@ -143,6 +133,18 @@ void TakeOwnershipAndMode(int fd, const std::string& like) {
 }
 
 }  // namespace
+
+// A large block starts on a huge page and is advised to lie on huge pages.
+char* AllocateFileBlock(std::size_t size) {
+    constexpr std::size_t kHugePage = 2u << 20;
+    if (size < kHugePage) return static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1)));
+    const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = std::aligned_alloc(kHugePage, rounded);
+    if (block) ::madvise(block, rounded, MADV_HUGEPAGE);
+    return static_cast<char*>(block);
+}
+
+void FreeFileBlock(char* block) { std::free(block); }
 
 std::string ReplacedFile(const std::string& path) {
     std::unique_ptr<char, void (*)(void*)> real(::realpath(path.c_str(), nullptr), std::free);
@@ -222,13 +224,13 @@ void CheckReadableFile(std::string_view editorPath) {
     OpenRegularFile(ToHostPath(editorPath), info);
 }
 
-std::string ReadWholeFile(std::string_view editorPath) {
+FileBytes ReadWholeFile(std::string_view editorPath) {
     const std::string path = ToHostPath(editorPath);
     struct stat info;
     const File file = OpenRegularFile(path, info);
-    std::string content;
-    ReserveForFile(content, static_cast<std::size_t>(info.st_size));
-    content.resize(ReadToEnd(file.Descriptor(), content, path));
+    FileBytes content;
+    content.Reserve(static_cast<std::size_t>(info.st_size) + kEndProbe);
+    ReadToEnd(file.Descriptor(), content, path);
     return content;
 }
 

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <span>
 #include <utility>
 #undef ReplaceFile  // the Win32 macro of the same name
 
@@ -55,21 +57,26 @@ Handle OpenRegularFile(const std::string& path, std::uint64_t& size) {
     return file;
 }
 
-// Reads until the end of the file; a file that grew since its size was taken is read whole.
-std::size_t ReadToEnd(HANDLE file, std::string& content, const std::string& path) {
-    std::size_t used = 0;
+// Reads until the end of the file into content, which has room for the size the file
+// had; a file that grew since is read whole.
+void ReadToEnd(HANDLE file, FileBytes& content, const std::string& path) {
     for (;;) {
-        if (used == content.size()) content.resize(content.size() + kEndProbe);
+        if (content.Spare().empty()) content.Reserve(content.Size() + kEndProbe);
+        const std::span<char> room = content.Spare();
         DWORD got = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - used, 1u << 30));
-        if (!ReadFile(file, content.data() + used, chunk, &got, nullptr)) throw CannotOpenFile(path, Reason());
-        if (got == 0) return used;
-        used += got;
-        if (used >= kLargestFile) throw CannotOpenFile(path, kFileTooLarge);
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(room.size(), 1u << 30));
+        if (!ReadFile(file, room.data(), chunk, &got, nullptr)) throw CannotOpenFile(path, Reason());
+        if (got == 0) return;
+        content.Commit(got);
+        if (content.Size() >= kLargestFile) throw CannotOpenFile(path, kFileTooLarge);
     }
 }
 
 }  // namespace
+
+char* AllocateFileBlock(std::size_t size) { return static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1))); }
+
+void FreeFileBlock(char* block) { std::free(block); }
 
 // Windows saves are not reached through links the editor would follow.
 std::string ReplacedFile(const std::string& path) { return path; }
@@ -148,14 +155,13 @@ void CheckReadableFile(std::string_view editorPath) {
     OpenRegularFile(std::string(editorPath), size);
 }
 
-std::string ReadWholeFile(std::string_view editorPath) {
+FileBytes ReadWholeFile(std::string_view editorPath) {
     const std::string path(editorPath);
     std::uint64_t size = 0;
     const Handle file = OpenRegularFile(path, size);
-    std::string content;
-    content.reserve(static_cast<std::size_t>(size) + kEndProbe);
-    content.resize(static_cast<std::size_t>(size));
-    content.resize(ReadToEnd(file.Get(), content, path));
+    FileBytes content;
+    content.Reserve(static_cast<std::size_t>(size) + kEndProbe);
+    ReadToEnd(file.Get(), content, path);
     return content;
 }
 

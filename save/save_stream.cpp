@@ -7,17 +7,20 @@
 
 namespace vantorel {
 
-void SaveStream::LoadFromFile(std::string_view fileName) { LoadFromBytes(host::ReadWholeFile(fileName)); }
+void SaveStream::LoadFromFile(std::string_view fileName) {
+    bytes_ = host::ReadWholeFile(fileName);
+    position_ = 0;
+}
 
-void SaveStream::LoadFromBytes(std::string bytes) {
-    bytes_ = std::move(bytes);
+void SaveStream::LoadFromBytes(std::string_view bytes) {
+    bytes_ = host::FileBytes(bytes);
     position_ = 0;
 }
 
 void SaveStream::Read(std::span<std::uint8_t> out) {
     if (position_ < 0 || static_cast<std::size_t>(Size() - position_) < out.size() || position_ > Size())
         throw StreamReadError();
-    std::memcpy(out.data(), bytes_.data() + position_, out.size());
+    std::memcpy(out.data(), bytes_.View().data() + position_, out.size());
     position_ += static_cast<std::int32_t>(out.size());
 }
 
@@ -30,8 +33,8 @@ std::uint8_t SaveStream::ReadByte() {
 void SaveStream::Write(std::span<const std::uint8_t> in) {
     if (position_ < 0) throw StreamWriteError();
     const std::size_t end = static_cast<std::size_t>(position_) + in.size();
-    if (end > bytes_.size()) bytes_.resize(end);
-    std::memcpy(bytes_.data() + position_, in.data(), in.size());
+    bytes_.GrowTo(end);
+    std::memcpy(bytes_.Data() + position_, in.data(), in.size());
     position_ = static_cast<std::int32_t>(end);
 }
 

@@ -2,6 +2,8 @@
 // The whole save file held in memory with a current position. Everything the editor
 // reads from or changes in the save goes through this image.
 
+#include "platform/file_bytes.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,9 +15,9 @@ class SaveStream {
 public:
     // Replaces the whole content with the bytes of a file; throws the cannot-open error.
     void LoadFromFile(std::string_view fileName);
-    void LoadFromBytes(std::string bytes);
+    void LoadFromBytes(std::string_view bytes);
 
-    std::int32_t Size() const { return static_cast<std::int32_t>(bytes_.size()); }
+    std::int32_t Size() const { return static_cast<std::int32_t>(bytes_.Size()); }
     std::int32_t Position() const { return position_; }
     void SetPosition(std::int32_t position) { position_ = position; }
 
@@ -28,12 +30,12 @@ public:
     void Write(std::span<const std::uint8_t> in);
     void WriteByte(std::uint8_t byte);
 
-    std::string_view Bytes() const { return bytes_; }
+    std::string_view Bytes() const { return bytes_.View(); }
 
     void Release();
 
 private:
-    std::string bytes_;
+    host::FileBytes bytes_;
     std::int32_t position_ = 0;
 };
 

@@ -71,7 +71,7 @@ void RequireNoConflicts(const std::vector<EditedRegion>& regions) {
 }  // namespace
 
 void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, const std::function<void()>& beforeCommit) {
-    const std::string previous = host::ReadWholeFile(fileName);
+    const host::FileBytes previous = host::ReadWholeFile(fileName);
     RequireUnchanged(previous, data.Stream.Bytes(), fileName);
     const std::vector<EditedRegion> regions = EncodedRegions(data);
     RequireNoConflicts(regions);

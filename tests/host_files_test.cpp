@@ -59,7 +59,7 @@ TEST(ReadWholeFileTest, ReadsFilesOfEverySizeWhole) {
         std::string content(size, '\0');
         for (std::size_t i = 0; i < size; ++i) content[i] = static_cast<char>(i * 7 + i / 4099);
         const fs::path path = dir.Write("f" + std::to_string(size), content);
-        EXPECT_EQ(host::ReadWholeFile(host::ToEditorPath(path.string())), content) << size;
+        EXPECT_EQ(host::ReadWholeFile(host::ToEditorPath(path.string())).View(), content) << size;
     }
 }
 

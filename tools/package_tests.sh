@@ -23,7 +23,9 @@ check_zip_files() {
     [ "$listed" = "$expected" ] || package_failure "$zip holds"$'\n'"$listed"$'\n'"instead of"$'\n'"$expected"
     # In the C locale unzip spells a name marked as UTF-8 by its code points; Windows
     # shows a name without the mark in the system's code page, garbled.
-    LC_ALL=C timeout 60 unzip -Z1 "$zip" | grep -qxF '#U4f7f#U7528#U8bf4#U660e.txt' ||
+    local raw
+    raw=$(LC_ALL=C timeout 60 unzip -Z1 "$zip") || package_failure "unzip cannot list $zip"
+    grep -qxF '#U4f7f#U7528#U8bf4#U660e.txt' <<<"$raw" ||
         package_failure "the name 使用说明.txt in $zip is not marked as UTF-8"
     local guide readme
     guide=$(zip_member "$zip" 使用说明.txt) && readme=$(zip_member "$zip" README.txt) ||
@@ -43,7 +45,8 @@ wait_for_window() {
     local caption=$1 pid=$2
     for _ in $(seq 60); do
         kill -0 "$pid" 2>/dev/null || return 1
-        timeout 10 xwininfo -root -tree 2>/dev/null | grep -qF "\"$caption\"" && return 0
+        local windows
+        windows=$(timeout 10 xwininfo -root -tree 2>/dev/null) && grep -qF "\"$caption\"" <<<"$windows" && return 0
         sleep 0.5
     done
     return 1

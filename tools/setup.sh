@@ -14,7 +14,7 @@ VANTOREL_PACKAGE_TEST_PACKAGES=(unzip x11-utils)
 missing_packages() {
     local missing=()
     for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+        [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" = "install ok installed" ] || missing+=("$package")
     done
     echo "${missing[@]:-}"
 }

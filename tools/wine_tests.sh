@@ -6,7 +6,7 @@ set -euo pipefail
 windows_path() { printf 'Z:%s' "$(realpath "$1" | tr / '\\')"; }
 
 prepare_gbk_locale() {
-    locale -a 2>/dev/null | grep -qi '^zh_CN\.gbk$' && return 0
+    grep -qi '^zh_CN\.gbk$' <<<"$(locale -a 2>/dev/null)" && return 0
     echo "generating the zh_CN.GBK locale"
     localedef -i zh_CN -f GBK zh_CN.GBK || { echo "error: cannot generate the zh_CN.GBK locale" >&2; exit 1; }
 }

@@ -287,7 +287,7 @@ void Save(MainWindow& main, const std::string& original) {
     });
     main.Click("Button3");
     CheckEqual(confirmation, Texts().saveConfirmed, "the confirmation, in a box of the main window again");
-    ExpectOnlyGoldAndLeadershipChanged(original, host::ReadWholeFile(main.saveFile));
+    ExpectOnlyGoldAndLeadershipChanged(original, std::string(host::ReadWholeFile(main.saveFile).View()));
 }
 
 void AnErrorLeavesTheWindowOpen(MainWindow& main) {
@@ -334,7 +334,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     SetTimer(nullptr, 0, 20, RunNextStep);
     MainWindow main(argv[1]);
-    const std::string original = host::ReadWholeFile(main.saveFile);
+    const std::string original(host::ReadWholeFile(main.saveFile).View());
     LoadTheDemo(main);
     EditGoldAndLeadership(main, argv[2]);
     Save(main, original);

@@ -124,7 +124,7 @@ void ForgetQuit() {
     }
 }
 
-std::string ReadFile(const std::string& path) { return host::ReadWholeFile(path); }
+std::string ReadFile(const std::string& path) { return std::string(host::ReadWholeFile(path).View()); }
 
 void InitialState(Window& w) {
     for (const testing::InitialControl& c : testing::Form1InitialState()) {
