@@ -1,6 +1,7 @@
 #include "platform/file_bytes.h"
 
 #include "platform/host_files.h"
+#include "text/error.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +12,19 @@ namespace vantorel::host {
 FileBytes::FileBytes(std::string_view bytes) {
     Reserve(bytes.size());
     std::copy(bytes.begin(), bytes.end(), Spare().begin());
-    Commit(bytes.size());
+    size_ = bytes.size();
+}
+
+FileBytes FileBytes::ReadAll(std::size_t expected, std::string_view shownName, const ReadSome& readSome) {
+    FileBytes content;
+    content.Reserve(expected + kEndProbe);
+    for (;;) {
+        if (content.Spare().empty()) content.Reserve(content.size_ + kEndProbe);
+        const std::size_t got = readSome(content.Spare());
+        if (got == 0) return content;
+        content.size_ += got;
+        if (content.size_ >= kLargestFile) throw CannotOpenFile(shownName, kFileTooLarge);
+    }
 }
 
 void FileBytes::Reserve(std::size_t capacity) {

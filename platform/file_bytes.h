@@ -4,6 +4,7 @@
 // save costs a few page faults instead of one for every 4 KiB. The block grows at its end.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -30,15 +31,23 @@ public:
     char* Data() { return data_.get(); }
     std::size_t Size() const { return size_; }
 
-    // Room for capacity bytes in all, the bytes held kept.
-    void Reserve(std::size_t capacity);
-    // The room after the bytes held, to read into; Commit(n) then holds n more bytes of it.
-    std::span<char> Spare() { return {data_.get() + size_, capacity_ - size_}; }
-    void Commit(std::size_t count) { size_ += count; }
     // Holds size bytes, the new ones zero; never shrinks.
     void GrowTo(std::size_t size);
 
+    // Reads into the room it is given, up to all of it; returns how many bytes it read,
+    // 0 only at the file's end. Throws for a failed read.
+    using ReadSome = std::function<std::size_t(std::span<char> room)>;
+    // A file of expected bytes (its size when opened) read whole through readSome, and one
+    // read more that confirms its end; a file that grew since is read whole too. A file
+    // of 2 GiB or more throws the cannot-open error naming it as shownName.
+    static FileBytes ReadAll(std::size_t expected, std::string_view shownName, const ReadSome& readSome);
+
 private:
+    // Room for capacity bytes in all, the bytes held kept.
+    void Reserve(std::size_t capacity);
+    // The room after the bytes held.
+    std::span<char> Spare() { return {data_.get() + size_, capacity_ - size_}; }
+
     struct Free {
         void operator()(char* block) const;
     };

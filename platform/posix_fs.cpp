@@ -107,21 +107,6 @@ File OpenRegularFile(const std::string& path, struct stat& info) {
     return file;
 }
 
-// Reads until the end of the file into content, which has room for the size the file
-// had; a file that grew since is read whole.
-void ReadToEnd(int fd, FileBytes& content, const std::string& path) {
-    for (;;) {
-        if (content.Spare().empty()) content.Reserve(content.Size() + kEndProbe);
-        const std::span<char> room = content.Spare();
-        const ssize_t got = ::read(fd, room.data(), room.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw CannotOpenFile(Shown(path), Reason());
-        if (got == 0) return;
-        content.Commit(static_cast<std::size_t>(got));
-        if (content.Size() >= kLargestFile) throw CannotOpenFile(Shown(path), kFileTooLarge);
-    }
-}
-
 // The permission bits, and the owner and group where the process may set them, of like.
 void TakeOwnershipAndMode(int fd, const std::string& like) {
     struct stat info;
@@ -228,10 +213,13 @@ FileBytes ReadWholeFile(std::string_view editorPath) {
     const std::string path = ToHostPath(editorPath);
     struct stat info;
     const File file = OpenRegularFile(path, info);
-    FileBytes content;
-    content.Reserve(static_cast<std::size_t>(info.st_size) + kEndProbe);
-    ReadToEnd(file.Descriptor(), content, path);
-    return content;
+    return FileBytes::ReadAll(static_cast<std::size_t>(info.st_size), Shown(path), [&](std::span<char> room) {
+        for (;;) {
+            const ssize_t got = ::read(file.Descriptor(), room.data(), room.size());
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno != EINTR) throw CannotOpenFile(Shown(path), Reason());
+        }
+    });
 }
 
 }  // namespace vantorel::host

@@ -57,21 +57,6 @@ Handle OpenRegularFile(const std::string& path, std::uint64_t& size) {
     return file;
 }
 
-// Reads until the end of the file into content, which has room for the size the file
-// had; a file that grew since is read whole.
-void ReadToEnd(HANDLE file, FileBytes& content, const std::string& path) {
-    for (;;) {
-        if (content.Spare().empty()) content.Reserve(content.Size() + kEndProbe);
-        const std::span<char> room = content.Spare();
-        DWORD got = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(room.size(), 1u << 30));
-        if (!ReadFile(file, room.data(), chunk, &got, nullptr)) throw CannotOpenFile(path, Reason());
-        if (got == 0) return;
-        content.Commit(got);
-        if (content.Size() >= kLargestFile) throw CannotOpenFile(path, kFileTooLarge);
-    }
-}
-
 }  // namespace
 
 char* AllocateFileBlock(std::size_t size) { return static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1))); }
@@ -159,10 +144,12 @@ FileBytes ReadWholeFile(std::string_view editorPath) {
     const std::string path(editorPath);
     std::uint64_t size = 0;
     const Handle file = OpenRegularFile(path, size);
-    FileBytes content;
-    content.Reserve(static_cast<std::size_t>(size) + kEndProbe);
-    ReadToEnd(file.Get(), content, path);
-    return content;
+    return FileBytes::ReadAll(static_cast<std::size_t>(size), path, [&](std::span<char> room) {
+        DWORD got = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(room.size(), 1u << 30));
+        if (!ReadFile(file.Get(), room.data(), chunk, &got, nullptr)) throw CannotOpenFile(path, Reason());
+        return static_cast<std::size_t>(got);
+    });
 }
 
 }  // namespace vantorel::host
