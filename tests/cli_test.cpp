@@ -207,8 +207,12 @@ TEST_F(CliTest, HelpAndVersionPrintOnStandardOutput) {
 }
 
 TEST_F(CliTest, ASlotWithoutAModifierKeepsItsOwn) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
     const Result r = EditWith({"--slot", "1=5"});
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{demo::DemoSave().inventory, std::string("\x05\0\0\0\0\0\0\x0A", 8)}}),
+              "");
     EXPECT_TRUE(Has(Show().out, "{\"slot\": 1, \"item\": 5, \"modifier\": 10,"));
 }
 

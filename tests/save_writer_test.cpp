@@ -196,8 +196,15 @@ TEST_F(SaveWriterTest, AReadOnlySaveIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"sg00.sav"});
 }
 
+// The edit the file tests save: slot 1 of the demo save gets item 5 and keeps its
+// modifier 10. The saved file holds exactly that, and still walks.
+std::string SlotOneProblems(const demo::BuiltSave& built, const std::string& saved) {
+    return SaveProblems(built.bytes, saved, {{built.inventory, Bytes({5, 0, 0, 0, 0, 0, 0, 10})}});
+}
+
 TEST_F(SaveWriterTest, TheNewFilesKeepTheSavesModeOwnerAndGroup) {
-    const auto path = WriteSaveFile(demo::StandardSave().Build());
+    const demo::BuiltSave built = demo::DemoSave();
+    const auto path = WriteSaveFile(built.bytes);
     const bool root = ::geteuid() == 0;
     if (root) {
         ASSERT_EQ(::chown(path.c_str(), 4321, 5432), 0);
@@ -206,6 +213,7 @@ TEST_F(SaveWriterTest, TheNewFilesKeepTheSavesModeOwnerAndGroup) {
     LoadedSave loaded(path);
     loaded.data.Inv.SlotItem[1] = "5";
     loaded.Save();
+    EXPECT_EQ(SlotOneProblems(built, ReadHostFile(path)), "");
     for (const std::string& file : {path.string(), path.string() + ".bak"}) {
         struct stat info;
         ASSERT_EQ(::stat(file.c_str(), &info), 0);
@@ -217,8 +225,8 @@ TEST_F(SaveWriterTest, TheNewFilesKeepTheSavesModeOwnerAndGroup) {
 }
 
 TEST_F(SaveWriterTest, ASaveReachedThroughALinkReplacesTheFileItLeadsTo) {
-    const std::string original = demo::StandardSave().Build();
-    const auto real = dir.Write("elsewhere/sg00.sav", original);
+    const demo::BuiltSave built = demo::DemoSave();
+    const auto real = dir.Write("elsewhere/sg00.sav", built.bytes);
     const auto link = dir.Path() / "Native/sg00.sav";
     std::filesystem::create_directories(link.parent_path());
     std::filesystem::create_symlink(real, link);
@@ -227,15 +235,16 @@ TEST_F(SaveWriterTest, ASaveReachedThroughALinkReplacesTheFileItLeadsTo) {
     loaded.Save();
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(std::filesystem::read_symlink(link), real);
-    EXPECT_NE(ReadHostFile(real), original);
-    EXPECT_EQ(ReadHostFile(real.string() + ".bak"), original);
+    EXPECT_EQ(SlotOneProblems(built, ReadHostFile(real)), "");
+    EXPECT_EQ(ReadHostFile(real.string() + ".bak"), built.bytes);
     EXPECT_EQ(FolderEntries(link.parent_path()), std::vector<std::string>{"sg00.sav"});
 }
 
 // A save stopped half way (killed) leaves its temporary files; the next one starts them
 // anew and follows no link that stands in their place.
 TEST_F(SaveWriterTest, TemporaryFilesLeftByAStoppedSaveAreReplaced) {
-    const auto path = WriteSaveFile(demo::StandardSave().Build());
+    const demo::BuiltSave built = demo::DemoSave();
+    const auto path = WriteSaveFile(built.bytes);
     const auto bystander = dir.Write("bystander.txt", "untouched");
     std::filesystem::create_symlink(bystander, path.string() + ".vantorel-new");
     dir.Write("Native/sg00.sav.bak.vantorel-new", "half a backup");
@@ -243,7 +252,8 @@ TEST_F(SaveWriterTest, TemporaryFilesLeftByAStoppedSaveAreReplaced) {
     loaded.data.Inv.SlotItem[1] = "5";
     loaded.Save();
     EXPECT_EQ(ReadHostFile(bystander), "untouched");
-    EXPECT_EQ(ReadHostFile(path.string() + ".bak"), demo::StandardSave().Build());
+    EXPECT_EQ(SlotOneProblems(built, ReadHostFile(path)), "");
+    EXPECT_EQ(ReadHostFile(path.string() + ".bak"), built.bytes);
     EXPECT_EQ(FolderEntries(path.parent_path()), (std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}));
 }
 
