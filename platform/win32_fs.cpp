@@ -59,7 +59,17 @@ Handle OpenRegularFile(const std::string& path, std::uint64_t& size) {
 
 }  // namespace
 
-char* AllocateFileBlock(std::size_t size) { return static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1))); }
+// The pages of a large block are touched one by one before the read: a read into pages
+// the process has never touched costs about twice as much under Wine, and touching them
+// costs no more on Windows than the read's own faults.
+char* AllocateFileBlock(std::size_t size) {
+    constexpr std::size_t kPage = 4096;
+    constexpr std::size_t kTouchedFrom = 64 * kPage;
+    auto* block = static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1)));
+    if (block && size >= kTouchedFrom)
+        for (std::size_t at = 0; at < size; at += kPage) block[at] = 0;
+    return block;
+}
 
 void FreeFileBlock(char* block) { std::free(block); }
 
