@@ -20,9 +20,11 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -280,8 +282,65 @@ double Milliseconds(LONGLONG ticks) {
     return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
 }
 
+// How long the window's thread leaves its queue unlooked at: another thread keeps one
+// message posted to it, and each time the thread takes that message, the time since it
+// last took one is noted and the next may be posted.
+class QueueWatch {
+public:
+    QueueWatch() : thread_(GetCurrentThreadId()) {
+        active_ = this;
+        hook_ = SetWindowsHookExA(WH_GETMESSAGE, Taken, nullptr, thread_);
+        poster_ = std::thread([this] { KeepOnePosted(); });
+    }
+    ~QueueWatch() {
+        stop_ = true;
+        poster_.join();
+        UnhookWindowsHookEx(hook_);
+        active_ = nullptr;
+    }
+    QueueWatch(const QueueWatch&) = delete;
+    QueueWatch& operator=(const QueueWatch&) = delete;
+
+    void Start() {
+        lastTaken_ = Ticks();
+        longest_ = 0;
+    }
+    double LongestMs() const { return Milliseconds(longest_); }
+    double SinceLastTakenMs() const { return Milliseconds(Ticks() - lastTaken_); }
+
+private:
+    static constexpr UINT kWatchMessage = WM_APP + 7;
+
+    static LRESULT CALLBACK Taken(int code, WPARAM removal, LPARAM message) {
+        const MSG& taken = *reinterpret_cast<const MSG*>(message);
+        if (code == HC_ACTION && removal == PM_REMOVE && taken.message == kWatchMessage && active_) active_->NoteTaken();
+        return CallNextHookEx(nullptr, code, removal, message);
+    }
+    void NoteTaken() {
+        const LONGLONG now = Ticks();
+        longest_ = std::max(longest_, now - lastTaken_);
+        lastTaken_ = now;
+        posted_ = false;
+    }
+    void KeepOnePosted() {
+        while (!stop_) {
+            if (!posted_.exchange(true)) PostThreadMessageA(thread_, kWatchMessage, 0, 0);
+            Sleep(1);
+        }
+    }
+
+    static inline QueueWatch* active_ = nullptr;
+    const DWORD thread_;
+    HHOOK hook_ = nullptr;
+    std::thread poster_;
+    std::atomic<bool> stop_{false}, posted_{false};
+    LONGLONG lastTaken_ = 0, longest_ = 0;
+};
+
 struct TimedLoad {
     double ms = 0;
+    double longestUnlooked = 0;  // ms without a look at the queue in the load's handler
+    double finalUpdate = 0;      // ms from its last look to the end: the window's update
     int items = 0, troops = 0;
 };
 
@@ -293,14 +352,18 @@ TimedLoad LoadInFreshWindow(const std::string& install) {
         Window w(install);
         LONGLONG answered = 0;
         const std::string file = install + "\\Savegames\\Native\\sg00.sav";
-        WhenDialog([&answered, file](HWND dialog) {
+        QueueWatch watch;
+        WhenDialog([&answered, &watch, file](HWND dialog) {
             if (!testing::EnterFileName(dialog, file)) return false;
             SendMessageA(dialog, WM_COMMAND, IDOK, 0);
             answered = Ticks();
+            watch.Start();
             return true;
         });
         SendMessageA(w.Control("Button1"), BM_CLICK, 0, 0);
         load.ms = Milliseconds(Ticks() - answered);
+        load.finalUpdate = watch.SinceLastTakenMs();
+        load.longestUnlooked = watch.LongestMs();
         Check(w.Text("Label4") == "Vantorel", "timed load complete: " + install);
         load.items = w.Rows("ListBox1");
         load.troops = w.Rows("ListBox5");
@@ -311,16 +374,22 @@ TimedLoad LoadInFreshWindow(const std::string& install) {
 
 // The median of several loads, each in a fresh window.
 void TimeLoad(const std::string& install) {
-    constexpr int kLoads = 5;
-    std::vector<double> times;
+    constexpr int kLoads = 9;
+    std::vector<double> times, unlooked, finalUpdates;
     TimedLoad load;
     for (int i = 0; i < kLoads; ++i) {
         load = LoadInFreshWindow(install);
         times.push_back(load.ms);
+        unlooked.push_back(load.longestUnlooked);
+        finalUpdates.push_back(load.finalUpdate);
     }
-    std::sort(times.begin(), times.end());
+    for (std::vector<double>* values : {&times, &unlooked, &finalUpdates}) std::sort(values->begin(), values->end());
+    constexpr int kMedian = kLoads / 2;
     std::printf("whole load in the window, after the dialog: %.0f ms (%d items, %d troops; median of %d, %.0f to %.0f) for %s\n",
-                times[kLoads / 2], load.items, load.troops, kLoads, times.front(), times.back(), install.c_str());
+                times[kMedian], load.items, load.troops, kLoads, times.front(), times.back(), install.c_str());
+    std::printf("  longest time without a look at the messages during the load: %.0f ms (median; %.0f to %.0f); "
+                "then the window's final update: %.0f ms\n",
+                unlooked[kMedian], unlooked.front(), unlooked.back(), finalUpdates[kMedian]);
 }
 
 }  // namespace

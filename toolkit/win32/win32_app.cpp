@@ -37,15 +37,21 @@ void Win32App::Handle(MSG& message) {
 
 void Win32App::ProcessMessages() {
     // The long loops ask after every byte and line, tens of thousands of times in a
-    // load; bringing the window up to date and looking at the queue are trips to the
-    // window system, so they are made once every few milliseconds, which keeps the
-    // window painting and answering.
+    // load; looking at the queue is a trip to the window system, so it is made every
+    // 8 ms, which keeps the window painting and answering with no more than about 10 ms
+    // between two looks. Bringing the controls up to date repaints what changed (under
+    // Wine a few milliseconds for a progress caption), so the controls follow at most
+    // every 30 ms, still a smooth progress.
     const auto now = std::chrono::steady_clock::now();
     if (now - lastLook_ < kLookInterval) return;
     lastLook_ = now;
-    SyncWindows();
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) Handle(message);
+    // What the update invalidates is painted at the next look.
+    if (now - lastSync_ >= kSyncInterval) {
+        lastSync_ = now;
+        SyncWindows();
+    }
 }
 
 bool Win32App::ExecuteOpenDialog(OpenDialog& dialog) {

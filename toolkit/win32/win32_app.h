@@ -16,8 +16,9 @@ public:
     // The main window: owner of the dialogs and message boxes, and the target of the
     // dialog keys (Tab between controls).
     void SetWindow(HWND window) { window_ = window; }
-    // Runs before messages are handled and after each handler, so that the native
-    // controls show the controls' latest state.
+    // Runs after each handler, before dialogs and boxes, and before messages are handled
+    // in a long command (at most every kSyncInterval), so that the native controls show
+    // the controls' latest state.
     void SetBeforeMessages(std::function<void()> sync) { beforeMessages_ = std::move(sync); }
     // Brings the native controls up to the controls' state now.
     void SyncWindows() const;
@@ -38,11 +39,13 @@ private:
     void RunModal(ModalForm& form, HWND owner, const std::function<void()>& ownerSync);
     void HandleUntilClosed(ModalForm& form);
 
-    static constexpr std::chrono::milliseconds kLookInterval{10};
+    static constexpr std::chrono::milliseconds kLookInterval{8};
+    static constexpr std::chrono::milliseconds kSyncInterval{30};
 
     HWND window_ = nullptr;
     std::function<void()> beforeMessages_;
     std::chrono::steady_clock::time_point lastLook_;
+    std::chrono::steady_clock::time_point lastSync_;
 };
 
 }  // namespace vantorel
