@@ -19,7 +19,9 @@ FileBytes FileBytes::ReadAll(std::size_t expected, std::string_view shownName, c
     FileBytes content;
     content.Reserve(expected + kEndProbe);
     for (;;) {
-        if (content.Spare().empty()) content.Reserve(content.size_ + kEndProbe);
+        // A file that grew since it was opened: the block doubles, so that it is copied
+        // a few times at most.
+        if (content.Spare().empty()) content.Reserve(std::max(content.size_ + kEndProbe, 2 * content.capacity_));
         const std::size_t got = readSome(content.Spare());
         if (got == 0) return content;
         content.size_ += got;

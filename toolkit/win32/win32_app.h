@@ -16,9 +16,9 @@ public:
     // The main window: owner of the dialogs and message boxes, and the target of the
     // dialog keys (Tab between controls).
     void SetWindow(HWND window) { window_ = window; }
-    // Runs after each handler, before dialogs and boxes, and before messages are handled
-    // in a long command (at most every kSyncInterval), so that the native controls show
-    // the controls' latest state.
+    // The window's sync: runs after each handler, before dialogs and boxes, and in a long
+    // command after its messages are handled (at most every kSyncInterval), so that the
+    // native controls show the controls' latest state.
     void SetBeforeMessages(std::function<void()> sync) { beforeMessages_ = std::move(sync); }
     // Brings the native controls up to the controls' state now.
     void SyncWindows() const;

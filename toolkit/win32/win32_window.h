@@ -2,8 +2,9 @@
 // A native Win32 window built from a form's design, each control window bound to the
 // control of the same name: the native controls show the controls' state, and what the
 // user does to them reaches the control's handler as user input. The state is shown
-// after each handler and whenever the app looks at its messages, each change once. A window with an owner
-// is a dialog window over it; closing it does not end the program.
+// whenever the app syncs its windows (after each handler, and now and then in a long
+// command), each change once. A window with an owner is a dialog window over it;
+// closing it does not end the program.
 
 #include "toolkit/controls.h"
 #include "toolkit/design.h"
