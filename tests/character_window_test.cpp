@@ -3,15 +3,14 @@
 
 #include "app/Unit1.h"
 #include "demo/game_save.h"
-#include "save/save_layout.h"
 #include "text/codepage.h"
 #include "toolkit/user_input.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/paths.h"
+#include "tests/support/saved_bytes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace vantorel {
 namespace {
@@ -65,18 +64,7 @@ TEST_F(CharacterWindowTest, GoldAndLeadershipReachTheFileAndNothingElse) {
     ASSERT_TRUE(UserClick(app(), window.form.Button3));
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
 
-    const std::string saved = testing::ReadHostFile(game.SaveFile());
-    const SaveLayout layout = WalkSave(saved, [] {});
-    ASSERT_TRUE(layout.exact);
-    std::vector<std::int32_t> changed;
-    for (std::size_t i = 0; i < saved.size(); ++i)
-        if (saved[i] != original[i]) changed.push_back(static_cast<std::int32_t>(i));
-    EXPECT_EQ(changed, (std::vector<std::int32_t>{layout.player.skills, layout.player.gold, layout.player.gold + 1,
-                                                  layout.player.gold + 2}));
-    std::uint32_t gold;
-    std::memcpy(&gold, saved.data() + layout.player.gold, 4);
-    EXPECT_EQ(gold, 100000u);
-    EXPECT_EQ(static_cast<unsigned char>(saved[static_cast<std::size_t>(layout.player.skills)]), 0x71) << "trade 1, leadership 7";
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), testing::GoldAndLeadershipEdit(original)), "");
 }
 
 TEST_F(CharacterWindowTest, TheFirstErrorIsShownAndTheWindowStaysOpen) {

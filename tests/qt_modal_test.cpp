@@ -4,7 +4,6 @@
 
 #include "app/Unit1.h"
 #include "app/form_design.h"
-#include "save/save_layout.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/paths.h"
 #include "tests/support/saved_bytes.h"
@@ -171,15 +170,6 @@ protected:
     ForgottenModals forgottenModals;
 };
 
-void ExpectOnlyGoldAndLeadershipChanged(const std::string& original, const std::string& saved) {
-    const SaveLayout layout = WalkSave(saved, [] {});
-    ASSERT_TRUE(layout.exact);
-    EXPECT_EQ(testing::ChangedBytes(original, saved),
-              (std::vector<std::int32_t>{layout.player.skills, layout.player.gold, layout.player.gold + 1, layout.player.gold + 2}));
-    EXPECT_EQ(testing::Uint32At(saved, layout.player.gold), 100000u);
-    EXPECT_EQ(static_cast<unsigned char>(saved.at(static_cast<std::size_t>(layout.player.skills))), 0x71) << "trade 1, leadership 7";
-}
-
 TEST_F(QtModalTest, GoldAndLeadershipTypedInTheWindowReachTheSave) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
     QPointer<QtWindow> shown;
@@ -212,7 +202,7 @@ TEST_F(QtModalTest, GoldAndLeadershipTypedInTheWindowReachTheSave) {
     Click(window, "Button3");
     EXPECT_EQ(confirmation, QString::fromUtf8("ok保存成功,请关闭修改器进行游戏"));
     EXPECT_EQ(boxOwner, &window) << "the boxes are the main window's again";
-    ExpectOnlyGoldAndLeadershipChanged(original, testing::ReadHostFile(game.SaveFile()));
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), testing::GoldAndLeadershipEdit(original)), "");
 }
 
 TEST_F(QtModalTest, AnErrorShowsTheBoxOverTheWindowWhichStaysOpen) {

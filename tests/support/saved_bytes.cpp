@@ -6,6 +6,10 @@
 
 namespace vantorel::testing {
 
+namespace {
+
+// The offsets of the bytes that differ, in order; a byte past the end of the shorter
+// image differs.
 std::vector<std::int32_t> ChangedBytes(std::string_view before, std::string_view after) {
     std::vector<std::int32_t> changed;
     const std::size_t size = std::max(before.size(), after.size());
@@ -14,16 +18,18 @@ std::vector<std::int32_t> ChangedBytes(std::string_view before, std::string_view
     return changed;
 }
 
-std::uint32_t Uint32At(std::string_view bytes, std::int32_t offset) {
-    std::uint32_t value = 0;
-    for (int k = 3; k >= 0; --k) value = value << 8 | static_cast<unsigned char>(bytes.at(static_cast<std::size_t>(offset + k)));
-    return value;
-}
+}  // namespace
 
 std::string LittleEndian(std::int64_t value, int size) {
     std::string bytes;
     for (int k = 0; k < size; ++k) bytes += static_cast<char>(static_cast<std::uint64_t>(value) >> (8 * k) & 0xFF);
     return bytes;
+}
+
+std::vector<BytesAt> GoldAndLeadershipEdit(std::string_view original) {
+    const SaveLayout layout = WalkSave(original, [] {});
+    if (!layout.exact) return {};
+    return {{layout.player.gold, LittleEndian(100000, 4)}, {layout.player.skills, "\x71"}};
 }
 
 std::string SaveProblems(std::string_view original, std::string_view saved, const std::vector<BytesAt>& changes,

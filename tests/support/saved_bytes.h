@@ -8,13 +8,6 @@
 
 namespace vantorel::testing {
 
-// The offsets of the bytes that differ, in order; a byte past the end of the shorter
-// image differs.
-std::vector<std::int32_t> ChangedBytes(std::string_view before, std::string_view after);
-
-// The unsigned 32-bit little-endian value at offset, which must lie inside the bytes.
-std::uint32_t Uint32At(std::string_view bytes, std::int32_t offset);
-
 // An intended change: these bytes at this offset.
 struct BytesAt {
     std::int32_t offset;
@@ -23,6 +16,10 @@ struct BytesAt {
 
 // The little-endian bytes of a value, size bytes of it.
 std::string LittleEndian(std::int64_t value, int size);
+
+// The edit the character window tests make on the demo save: gold becomes 100000 and
+// leadership 7 (in the byte it shares with trade, 1), where the original's walk puts them.
+std::vector<BytesAt> GoldAndLeadershipEdit(std::string_view original);
 
 enum class Walk { Required, NotRequired };
 

@@ -13,7 +13,6 @@
 #include "app/form_design.h"
 #include "app/ui_texts.h"
 #include "platform/host_fs.h"
-#include "save/save_layout.h"
 #include "text/codepage.h"
 #include "tests/support/design_controls.h"
 #include "tests/support/saved_bytes.h"
@@ -268,17 +267,6 @@ void EditGoldAndLeadership(MainWindow& main, const std::string& screenshot) {
     Check(Player().SkillLevel[kLeadership] == 7, "leadership taken");
 }
 
-void ExpectOnlyGoldAndLeadershipChanged(const std::string& original, const std::string& saved) {
-    const SaveLayout layout = WalkSave(saved, [] {});
-    Check(layout.exact, "the saved file's structure is recognised");
-    if (!layout.exact) return;
-    const std::int32_t gold = layout.player.gold, skills = layout.player.skills;
-    Check(testing::ChangedBytes(original, saved) == std::vector<std::int32_t>{skills, gold, gold + 1, gold + 2},
-          "only the gold bytes and the first skill byte changed");
-    Check(testing::Uint32At(saved, gold) == 100000, "the gold bytes");
-    Check(static_cast<unsigned char>(saved.at(static_cast<std::size_t>(skills))) == 0x71, "the skill byte: trade 1, leadership 7");
-}
-
 void Save(MainWindow& main, const std::string& original) {
     std::string confirmation;
     Then("the confirmation box over the main window", [&] { return Owned(main.Handle(), true); }, [&](HWND box) {
@@ -287,7 +275,8 @@ void Save(MainWindow& main, const std::string& original) {
     });
     main.Click("Button3");
     CheckEqual(confirmation, Texts().saveConfirmed, "the confirmation, in a box of the main window again");
-    ExpectOnlyGoldAndLeadershipChanged(original, std::string(host::ReadWholeFile(main.saveFile).View()));
+    CheckEqual(testing::SaveProblems(original, host::ReadWholeFile(main.saveFile), testing::GoldAndLeadershipEdit(original)),
+               std::string(), "the saved file: the original with gold 100000 and leadership 7, and it walks");
 }
 
 void AnErrorLeavesTheWindowOpen(MainWindow& main) {
