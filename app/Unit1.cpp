@@ -113,11 +113,11 @@ void TForm1::RunLoad() {
     LoadAndPlace(save, OpenDialog1.FileName, pump_);
     Label4.SetVisible(true);
     Label4.SetCaption("loading sav");
-    LoadInventory(save.Stream, save.AnchorPos, save.Inv, pump_);
+    LoadInventory(save.Stream, save.AnchorPos, save.PlayerInventory, pump_);
 
     Label4.SetCaption("loading prestige");
     LoadPlacedRenown(save, pump_);
-    if (save.Fame.Found()) Edit5.SetText(save.Fame.RenownText);
+    if (save.PlayerRenown.Found()) Edit5.SetText(save.PlayerRenown.RenownText);
 
     Label4.SetCaption("lodaing item_kinds1.txt");
     folders.ModuleName = LastFolderName(cp, OpenDialog1.FileName);
@@ -216,7 +216,7 @@ void TForm1::OfferCharacter() { Button9.SetVisible(State.Save.Player.Offered); }
 // The renown edit and its button, when the load found the renown: a save without the
 // renown marker has no renown the editor could show or write.
 void TForm1::OfferRenown() {
-    const bool found = State.Save.Fame.Found();
+    const bool found = State.Save.PlayerRenown.Found();
     Edit5.SetVisible(found);
     Button6.SetEnabled(true);
     Button6.SetVisible(found);
@@ -239,14 +239,14 @@ void TForm1::UpdatePrisonerCaption() {
 
 void TForm1::ShowSlot(int k) {
     Edit1.SetText(ListBox2.Items().Row(k - 1));
-    Edit2.SetText(ListBox1.Items().Row(StrToInt(State.Save.Inv.SlotItem[k])));
-    Edit3.SetText(ListBox3.Items().Row(StrToInt(State.Save.Inv.SlotModifier[k])));
+    Edit2.SetText(ListBox1.Items().Row(StrToInt(State.Save.PlayerInventory.SlotItem[k])));
+    Edit3.SetText(ListBox3.Items().Row(StrToInt(State.Save.PlayerInventory.SlotModifier[k])));
 }
 
 void TForm1::ListBox2Click() { ShowSlot(ListBox2.ItemIndex() + 1); }
 
 void TForm1::Button2Click() {
-    Inventory& inventory = State.Save.Inv;
+    Inventory& inventory = State.Save.PlayerInventory;
     std::string slot, item, modifier;
     if (ListBox2.ItemIndex() >= 0) slot = ListBox2.Items().Row(ListBox2.ItemIndex());
     if (const int i = ListBox1.ItemIndex(); i >= 0) {
@@ -355,7 +355,7 @@ void TForm1::Button5Click() {
 void TForm1::Button6Click() {
     // A renown from 1 to 2147483646 is kept as typed; any other integer becomes 2147483646.
     if (StrToInt(Edit5.Text()) <= 0 || StrToInt(Edit5.Text()) > kRenownLimit) Edit5.SetText(IntToStr(kRenownLimit));
-    State.Save.Fame.RenownText = Edit5.Text();
+    State.Save.PlayerRenown.RenownText = Edit5.Text();
 }
 
 // ---- the searches

@@ -87,7 +87,7 @@ Action SlotAction(TForm1& form, const std::string& value, const std::string& arg
         UserSelect(app, f.ListBox2, slot - 1);
         UserSelect(app, f.ListBox1, item);
         // Without a modifier the slot keeps its own, as earlier actions left it.
-        UserSelect(app, f.ListBox3, modifier ? *modifier : StrToInt(Unit1State().Save.Inv.SlotModifier[slot]));
+        UserSelect(app, f.ListBox3, modifier ? *modifier : StrToInt(Unit1State().Save.PlayerInventory.SlotModifier[slot]));
         UserClick(app, f.Button2);
     };
 }
@@ -123,7 +123,7 @@ Action PrisonerAction(TForm1& form, const std::string& value, const std::string&
 }
 
 Action RenownAction(TForm1& form, const std::string& value, const std::string& argument) {
-    if (const std::string& refusal = Unit1State().Save.Places.renownRefusal; !refusal.empty())
+    if (const std::string& refusal = Unit1State().Save.RegionPlacement.RenownRefusal; !refusal.empty())
         throw UsageError("'" + argument + "': the renown is not offered: " + refusal);
     if (!form.Edit5.Visible()) throw UsageError("'" + argument + "': this save has no renown the editor can find");
     return [=](HeadlessApp& app, TForm1& f) {

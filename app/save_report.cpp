@@ -63,18 +63,18 @@ std::string JsonOptional(const std::optional<T>& value) {
 }
 
 std::optional<StructureReport> StructureOf(const SaveData& save) {
-    if (save.Layout.version == 0 && !save.Layout.exact && save.Layout.stoppedField.empty()) return std::nullopt;
-    StructureReport structure{save.Layout.exact, save.Layout.version, std::nullopt, std::nullopt};
+    if (save.Layout.Version == 0 && !save.Layout.Exact && save.Layout.StoppedField.empty()) return std::nullopt;
+    StructureReport structure{save.Layout.Exact, save.Layout.Version, std::nullopt, std::nullopt};
     if (!structure.exact) {
-        structure.stoppedAt = save.Layout.stoppedAt;
-        structure.stoppedField = save.Layout.stoppedField;
+        structure.stoppedAt = save.Layout.StoppedAt;
+        structure.stoppedField = save.Layout.StoppedField;
     }
     return structure;
 }
 
 PlacementReport PlacementOf(const SaveData& save) {
-    PlacementReport placement{save.Places.byStructure, save.Places.disagreements, std::nullopt};
-    if (!save.Places.renownRefusal.empty()) placement.renownRefusal = save.Places.renownRefusal;
+    PlacementReport placement{save.RegionPlacement.ByStructure, save.RegionPlacement.Disagreements, std::nullopt};
+    if (!save.RegionPlacement.RenownRefusal.empty()) placement.renownRefusal = save.RegionPlacement.RenownRefusal;
     return placement;
 }
 
@@ -83,7 +83,7 @@ std::optional<CharacterReport> CharacterOf(const EditorState& state) {
     if (!player.Offered) return std::nullopt;
     CharacterReport character;
     for (std::size_t i = 0; i < kCharacterFields; ++i)
-        character.fields.emplace_back(CharacterFields()[i].name, player.FieldText[i]);
+        character.fields.emplace_back(CharacterFields()[i].Name, player.FieldText[i]);
     for (int s = 0; s < state.SkillNames.Count() && s < kSkillCount; ++s)
         character.skills.push_back({s, Utf8(state.SkillNames.Row(s)), player.SkillLevel[static_cast<std::size_t>(s)], SkillLimit(s)});
     return character;
@@ -178,11 +178,11 @@ Report MakeReport(const TForm1& form, const HeadlessApp& app) {
     if (!app.errors.empty()) report.error = Utf8(app.errors.back());
     report.structure = StructureOf(state.Save);
     if (report.structure) report.placement = PlacementOf(state.Save);
-    if (state.Save.Fame.Found()) report.renown = Utf8(state.Save.Fame.RenownText);
+    if (state.Save.PlayerRenown.Found()) report.renown = Utf8(state.Save.PlayerRenown.RenownText);
     report.character = CharacterOf(state);
     for (int k = 1; k <= kSlotCount; ++k) {
-        SlotReport slot{k, IdOf(state.Save.Inv.SlotItem[k]), IdOf(state.Save.Inv.SlotModifier[k]), {}, {},
-                        SlotAmount(state.Save.Inv, k)};
+        SlotReport slot{k, IdOf(state.Save.PlayerInventory.SlotItem[k]), IdOf(state.Save.PlayerInventory.SlotModifier[k]), {}, {},
+                        SlotAmount(state.Save.PlayerInventory, k)};
         slot.itemText = RowText(form.ListBox1, slot.item);
         slot.modifierText = RowText(form.ListBox3, slot.modifier);
         report.slots.push_back(slot);

@@ -63,9 +63,9 @@ std::optional<MergeInput> PendorMergeInput() {
     LoadItemIds(*folders, scratch, in.items, none);
     LoadModifierIds(*folders, scratch, in.modifiers, none);
     LoadTroopIds(*folders, scratch, in.troops, none);
-    SplitThroughScratchFile(ReadLocalisedText(cp, *FindLocalisedFile(*folders, "\\item_kinds.csv")), in.itemLines);
-    SplitAtCarriageReturns(ReadLocalisedText(cp, *FindLocalisedFile(*folders, "\\item_modifiers.csv")), in.modifierLines, none);
-    SplitThroughScratchFile(ReadLocalisedText(cp, *FindLocalisedFile(*folders, "\\troops.csv")), in.troopLines);
+    SplitAtLineFeeds(ReadLocalisedText(cp, *FindLocalisedFile(*folders, "\\item_kinds.csv")), in.itemLines);
+    SplitAtLineBreaks(ReadLocalisedText(cp, *FindLocalisedFile(*folders, "\\item_modifiers.csv")), in.modifierLines, none);
+    SplitAtLineFeeds(ReadLocalisedText(cp, *FindLocalisedFile(*folders, "\\troops.csv")), in.troopLines);
     return in;
 }
 

@@ -34,8 +34,8 @@ void Walk(benchmark::State& state) {
     stream.LoadFromFile(file);
     for (auto _ : state) {
         const SaveLayout layout = WalkSave(stream.Bytes(), [] {});
-        if (!layout.exact) return state.SkipWithError("the real save does not walk");
-        benchmark::DoNotOptimize(layout.player.inventory);
+        if (!layout.Exact) return state.SkipWithError("the real save does not walk");
+        benchmark::DoNotOptimize(layout.Player.Inventory);
     }
 }
 
@@ -46,7 +46,7 @@ void LoadAndDecode(benchmark::State& state) {
     for (auto _ : state) {
         SaveData data;
         LoadAndPlace(data, file, none);
-        LoadInventory(data.Stream, data.AnchorPos, data.Inv, none);
+        LoadInventory(data.Stream, data.AnchorPos, data.PlayerInventory, none);
         LoadPlacedRenown(data, none);
         LoadPlacedParty(data, none, [](int) {});
         benchmark::DoNotOptimize(data.Members.MemberCount);
@@ -61,8 +61,8 @@ void LoadAndDecodeLiteral(benchmark::State& state) {
         SaveData data;
         data.Stream.LoadFromFile(file);
         data.AnchorPos = testing::LiteralFindAnchor(data.Stream);
-        LoadInventory(data.Stream, data.AnchorPos, data.Inv, none);
-        LoadRenown(data.Stream, data.AnchorPos, data.Fame, none);
+        LoadInventory(data.Stream, data.AnchorPos, data.PlayerInventory, none);
+        LoadRenown(data.Stream, data.AnchorPos, data.PlayerRenown, none);
         benchmark::DoNotOptimize(testing::LiteralFindPartyGap(data.Stream, testing::LiteralFindPartyName(data.Stream)));
         LoadParty(data.Stream, data.Members, none, [](int) {});
     }

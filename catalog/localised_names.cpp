@@ -39,8 +39,8 @@ StageResult RunNameStage(const NameStage& stage, const CodePage& cp, const GameF
     if (IsFirstCandidate(folders, stage.piece, *path)) progress(NamePoint::Converting);
     const std::string text = ConvertLocalisedText(cp, bytes);
     progress(NamePoint::Splitting);
-    if (stage.split == Split::ThroughScratchFile) SplitThroughScratchFile(text, scratch);
-    else SplitAtCarriageReturns(text, scratch, pump);
+    if (stage.split == Split::ThroughScratchFile) SplitAtLineFeeds(text, scratch);
+    else SplitAtLineBreaks(text, scratch, pump);
     progress(NamePoint::Merging);
     if (stage.merge == Merge::Replace) ReplaceMerge(cp, catalogue, scratch, pump);
     else AppendMerge(cp, catalogue, scratch, pump);
@@ -60,7 +60,7 @@ std::string ReadLocalisedText(const CodePage& cp, std::string_view path) {
     return ConvertLocalisedText(cp, host::ReadWholeFile(path));
 }
 
-void SplitThroughScratchFile(std::string_view text, RowList& scratch) {
+void SplitAtLineFeeds(std::string_view text, RowList& scratch) {
     text = text.substr(0, text.find('\x1A'));
     scratch.Reserve(static_cast<std::size_t>(scratch.Count()) + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     while (!text.empty()) {
@@ -72,7 +72,7 @@ void SplitThroughScratchFile(std::string_view text, RowList& scratch) {
     }
 }
 
-void SplitAtCarriageReturns(std::string_view text, RowList& scratch, const Pump& pump) {
+void SplitAtLineBreaks(std::string_view text, RowList& scratch, const Pump& pump) {
     const std::vector<std::string_view> lines = SplitLines(text);
     scratch.Reserve(static_cast<std::size_t>(scratch.Count()) + lines.size());
     for (const std::string_view line : lines) {

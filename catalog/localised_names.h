@@ -30,9 +30,9 @@ std::string ReadLocalisedText(const CodePage& cp, std::string_view path);
 
 // Lines end at LF (a CR before it is not part of the line); other CRs are dropped;
 // code 26 ends the text.
-void SplitThroughScratchFile(std::string_view text, RowList& scratch);
+void SplitAtLineFeeds(std::string_view text, RowList& scratch);
 // Lines end at CR LF, CR alone or LF alone; pumps after each row.
-void SplitAtCarriageReturns(std::string_view text, RowList& scratch, const Pump& pump);
+void SplitAtLineBreaks(std::string_view text, RowList& scratch, const Pump& pump);
 
 // Key of a scratch row: the trimmed row before its first "|"; empty without a "|".
 std::string_view ScratchKey(const CodePage& cp, std::string_view row);

@@ -62,7 +62,7 @@ void LoadSkills(const CodePage& cp, const GameFolders& folders, RowList& scratch
     BuildIdentifierListFromBytes(bytes, scratch, kSkillPrefix, skills, pump);
     definitions = DefinitionsIn(bytes);
     if (const auto names = FindLocalisedFile(folders, "\\skills.csv")) {
-        SplitThroughScratchFile(ReadLocalisedText(cp, *names), scratch);
+        SplitAtLineFeeds(ReadLocalisedText(cp, *names), scratch);
         ReplaceMerge(cp, skills, scratch, pump);
         scratch.Clear();
     }

@@ -29,45 +29,45 @@ bool HasPartyMarker(std::int32_t version) { return version > 1143; }
 }  // namespace
 
 // Appends little-endian fields to the file being built.
-class SaveWriter {
+class FieldWriter {
 public:
-    explicit SaveWriter(std::int32_t version) : version_(version) {}
+    explicit FieldWriter(std::int32_t version) : version_(version) {}
 
     std::int32_t Version() const { return version_; }
     std::int32_t Offset() const { return static_cast<std::int32_t>(bytes_.size()); }
     // Quests, factions, parties and troops hold 16 notes, 8 up to 1011.
     std::int32_t NoteCount() const { return IsWarband(version_) ? 16 : 8; }
 
-    SaveWriter& Bytes(std::string_view bytes) {
+    FieldWriter& Bytes(std::string_view bytes) {
         bytes_ += bytes;
         return *this;
     }
-    SaveWriter& Int32(std::int32_t value) { return Bits(static_cast<std::uint32_t>(value), 4); }
-    SaveWriter& UInt32(std::uint32_t value) { return Bits(value, 4); }
-    SaveWriter& Int64(std::int64_t value) { return Bits(static_cast<std::uint64_t>(value), 8); }
-    SaveWriter& UInt64(std::uint64_t value) { return Bits(value, 8); }
-    SaveWriter& Float(float value) { return Bits(std::bit_cast<std::uint32_t>(value), 4); }
-    SaveWriter& Bool(bool value) { return Bits(value ? 1 : 0, 1); }
-    SaveWriter& Count(std::size_t count) { return Int32(static_cast<std::int32_t>(count)); }
-    SaveWriter& String(std::string_view text) { return Count(text.size()).Bytes(text); }
+    FieldWriter& Int32(std::int32_t value) { return Bits(static_cast<std::uint32_t>(value), 4); }
+    FieldWriter& UInt32(std::uint32_t value) { return Bits(value, 4); }
+    FieldWriter& Int64(std::int64_t value) { return Bits(static_cast<std::uint64_t>(value), 8); }
+    FieldWriter& UInt64(std::uint64_t value) { return Bits(value, 8); }
+    FieldWriter& Float(float value) { return Bits(std::bit_cast<std::uint32_t>(value), 4); }
+    FieldWriter& Bool(bool value) { return Bits(value ? 1 : 0, 1); }
+    FieldWriter& Count(std::size_t count) { return Int32(static_cast<std::int32_t>(count)); }
+    FieldWriter& String(std::string_view text) { return Count(text.size()).Bytes(text); }
 
-    SaveWriter& Slots(std::span<const std::int64_t> values) {
+    FieldWriter& Slots(std::span<const std::int64_t> values) {
         Count(values.size());
         for (std::int64_t value : values) Int64(value);
         return *this;
     }
-    SaveWriter& Ids(std::span<const std::int32_t> ids) {
+    FieldWriter& Ids(std::span<const std::int32_t> ids) {
         Count(ids.size());
         for (std::int32_t id : ids) Int32(id);
         return *this;
     }
-    SaveWriter& Items(std::span<const ItemSlot> items) {
+    FieldWriter& Items(std::span<const ItemSlot> items) {
         for (const auto& [kind, flags] : items) Int32(kind).UInt32(flags);
         return *this;
     }
     // Writes count notes: the given texts first, then empty ones. The available bool exists
     // only after 1011.
-    SaveWriter& Notes(std::int32_t count, std::initializer_list<std::string_view> texts = {}) {
+    FieldWriter& Notes(std::int32_t count, std::initializer_list<std::string_view> texts = {}) {
         auto text = texts.begin();
         for (std::int32_t i = 0; i < count; ++i) {
             const std::string_view note = text != texts.end() ? *text++ : std::string_view{};
@@ -80,7 +80,7 @@ public:
     std::string Take() { return std::move(bytes_); }
 
 private:
-    SaveWriter& Bits(std::uint64_t bits, int count) {
+    FieldWriter& Bits(std::uint64_t bits, int count) {
         for (int i = 0; i < count; ++i) bytes_ += static_cast<char>((bits >> (8 * i)) & 0xFF);
         return *this;
     }
@@ -91,8 +91,8 @@ private:
 
 namespace {
 
-TroopSpec PlayerTroop() {
-    TroopSpec troop;
+TroopFields PlayerTroop() {
+    TroopFields troop;
     troop.flags = kPlayerTroopFlags;
     troop.attributes = {12, 9, 7, 8};
     troop.proficiencies = {92.5f, 61.25f, 70.f, 55.75f, 23.f, 40.5f, 23.f};
@@ -115,8 +115,8 @@ TroopSpec PlayerTroop() {
     return troop;
 }
 
-TroopSpec RegularTroop(std::int32_t index) {
-    TroopSpec troop;
+TroopFields RegularTroop(std::int32_t index) {
+    TroopFields troop;
     troop.attributes = {6 + index % 9, 5 + index % 7, 4, 4 + index % 3};
     troop.proficiencies.fill(static_cast<float>(20 + 5 * (index % 11)));
     troop.skills[0] = static_cast<std::uint32_t>(index % 5);
@@ -125,8 +125,8 @@ TroopSpec RegularTroop(std::int32_t index) {
     return troop;
 }
 
-PartySpec MainPartyRecord() {
-    PartySpec party;
+PartyFields MainPartyRecord() {
+    PartyFields party;
     party.id = "p_main_party";
     party.flags = kMainPartyFlags;
     party.ids = {0, 0, 0, 0, 0, 0, -1, -1};  // menu_id and party_template_id 0
@@ -144,8 +144,8 @@ PartySpec MainPartyRecord() {
     return party;
 }
 
-PartySpec OtherParty(std::string id, std::string name, std::vector<StackSpec> stacks) {
-    PartySpec party;
+PartyFields OtherParty(std::string id, std::string name, std::vector<StackFields> stacks) {
+    PartyFields party;
     party.id = std::move(id);
     party.name = std::move(name);
     party.flags = 0x0000'0400'0000'0201;
@@ -164,21 +164,21 @@ PartySpec OtherParty(std::string id, std::string name, std::vector<StackSpec> st
 
 // Record 0 and a town with a lord's party attached to it, looters holding prisoners, and
 // three invalid records among them.
-std::vector<std::optional<PartySpec>> DefaultParties() {
-    PartySpec town = OtherParty("p_town_1", "Sargoth", {{14, 40, 3}, {15, 12}});
+std::vector<std::optional<PartyFields>> DefaultParties() {
+    PartyFields town = OtherParty("p_town_1", "Sargoth", {{14, 40, 3}, {15, 12}});
     town.tail.attachedIds = {3};
     town.tail.particleSystemIds = {2, 5};
-    PartySpec lord = OtherParty("p_lord_3", "Лорд Раглав", {{22, 1}, {14, 25, 6}, {16, 9}});
+    PartyFields lord = OtherParty("p_lord_3", "Лорд Раглав", {{22, 1}, {14, 25, 6}, {16, 9}});
     lord.tail.renamed = true;
     lord.tail.extraText = "(besieging)";
     lord.tail.attachedTo = 1;
     lord.tail.isAttached = true;
-    PartySpec looters = OtherParty("p_looters_7", "Looters", {{31, 11, 2}, {7, 2, 0, 1}});
+    PartyFields looters = OtherParty("p_looters_7", "Looters", {{31, 11, 2}, {7, 2, 0, 1}});
     looters.tail.particleSystemIds = {9};
     return {MainPartyRecord(), town, std::nullopt, lord, looters, std::nullopt, std::nullopt};
 }
 
-void WriteGameBlock(SaveWriter& out) {
+void WriteGameBlock(FieldWriter& out) {
     out.Int32(0);  // unused
     out.Float(0.25f).Float(0.125f).Float(1.3f).Float(4.f);  // cloud, haze, average difficulty and its period
     out.String("").Bool(false);  // unused
@@ -195,12 +195,12 @@ void WriteGameBlock(SaveWriter& out) {
     for (std::string_view name : {"Infantry", "Archers", "Cavalry", "", "", "", "", "", ""}) out.String(name);
 }
 
-void WriteGlobalVariables(SaveWriter& out) {
+void WriteGlobalVariables(FieldWriter& out) {
     const std::int64_t values[] = {0, 1, -1, 4500, 2, 1'000'000'007};
     out.Slots(values);
 }
 
-void WriteTriggers(SaveWriter& out) {
+void WriteTriggers(FieldWriter& out) {
     struct Trigger {
         std::int32_t status;
         std::int64_t checkTimer, delayTimer, rearmTimer;
@@ -210,12 +210,12 @@ void WriteTriggers(SaveWriter& out) {
     for (const Trigger& t : triggers) out.Int32(t.status).Int64(t.checkTimer).Int64(t.delayTimer).Int64(t.rearmTimer);
 }
 
-void WriteSimpleTriggers(SaveWriter& out) {
+void WriteSimpleTriggers(FieldWriter& out) {
     const std::int64_t checkTimers[] = {0, 500'000, 2'400'000, 12'000'000};
     out.Slots(checkTimers);
 }
 
-void WriteQuests(SaveWriter& out) {
+void WriteQuests(FieldWriter& out) {
     out.Int32(2);
     out.Int32(1).Int32(12).Int32(3).Float(96.5f);  // progression, giver_troop_id, number, start_date
     out.String("Deliver letters").String("Take the letters to the lord of Praven.").String("King Harlaus");
@@ -225,19 +225,19 @@ void WriteQuests(SaveWriter& out) {
     out.Notes(out.NoteCount()).Slots({});
 }
 
-void WriteInfoPages(SaveWriter& out) {
+void WriteInfoPages(FieldWriter& out) {
     out.Int32(2);
     out.Notes(kInfoPageNotes, {"The Kingdom of Swadia", "", "Ruled by King Harlaus."});
     out.Notes(kInfoPageNotes);
 }
 
-void WriteSites(SaveWriter& out) {
+void WriteSites(FieldWriter& out) {
     const std::vector<std::int64_t> sites[] = {{}, {1, 2}, {0, 5, -1}};
     out.Count(std::size(sites));
     for (const auto& slots : sites) out.Slots(slots);
 }
 
-void WriteFactions(SaveWriter& out) {
+void WriteFactions(FieldWriter& out) {
     struct Faction {
         std::string_view name;
         bool renamed;
@@ -256,7 +256,7 @@ void WriteFactions(SaveWriter& out) {
     }
 }
 
-void WriteMapTracks(SaveWriter& out) {
+void WriteMapTracks(FieldWriter& out) {
     out.Int32(3);
     for (int i = 0; i < 3; ++i) {
         const float x = 10.5f + static_cast<float>(i);
@@ -264,7 +264,7 @@ void WriteMapTracks(SaveWriter& out) {
     }
 }
 
-void WritePartyTemplates(SaveWriter& out) {
+void WritePartyTemplates(FieldWriter& out) {
     out.Int32(3);
     for (std::int32_t i = 0; i < 3; ++i) {
         const std::vector<std::int64_t> slots(static_cast<std::size_t>(i), i);
@@ -274,13 +274,13 @@ void WritePartyTemplates(SaveWriter& out) {
 
 // Writes a valid record (valid, raw_id and id, then the rest) and returns the offset of its
 // num_stacks.
-std::int32_t WriteParty(SaveWriter& out, const PartySpec& party, std::int32_t index) {
+std::int32_t WriteParty(FieldWriter& out, const PartyFields& party, std::int32_t index) {
     out.Int32(1).Int32(index).Int32(index).String(party.id).String(party.name).UInt64(party.flags);
     for (std::int32_t id : party.ids) out.Int32(id);
     for (float position : party.positions) out.Float(position);
     const std::int32_t numStacks = out.Offset();
     out.Count(party.stacks.size());
-    for (const StackSpec& s : party.stacks) out.Int32(s.troop).Int32(s.count).Int32(s.wounded).Int32(s.flags);
+    for (const StackFields& s : party.stacks) out.Int32(s.troop).Int32(s.count).Int32(s.wounded).Int32(s.flags);
     const PartyTail& tail = party.tail;
     out.Float(tail.bearing).Bool(tail.renamed).String(tail.extraText);
     for (float value : tail.state) out.Float(value);
@@ -300,7 +300,7 @@ std::int32_t WriteParty(SaveWriter& out, const PartySpec& party, std::int32_t in
 
 // A non-hero stack's entry: experience, num_upgradeable and, for the first 32 stacks, 32
 // troop_dnas, distinct and non-zero across all entries.
-void WriteStackRecord(SaveWriter& out, std::int32_t stackIndex, StackRecordSpec values) {
+void WriteStackRecord(FieldWriter& out, std::int32_t stackIndex, StackRecordFields values) {
     out.Float(values.experience).Int32(values.numUpgradeable);
     if (stackIndex >= kStackRecordsWithDnas) return;
     for (std::int32_t i = 1; i <= kTroopDnas; ++i) {
@@ -309,7 +309,7 @@ void WriteStackRecord(SaveWriter& out, std::int32_t stackIndex, StackRecordSpec 
     }
 }
 
-void WriteMapEvents(SaveWriter& out) {
+void WriteMapEvents(FieldWriter& out) {
     out.Int32(3).Int32(5);  // records, events created
     out.Int32(1).Int32(3).String("").Int32(1);  // valid, id, unused, type (battle)
     for (float value : {20.5f, -8.25f, 20.5f, -8.25f, 0.f, 0.f}) out.Float(value);
@@ -322,7 +322,7 @@ void WriteMapEvents(SaveWriter& out) {
 
 // Returns the offset of the hero block's inventory_items. Up to 1011 the block begins with
 // faction_id and holds level where Warband holds faction_id, and its notes close it.
-std::int32_t WriteHeroBlock(SaveWriter& out, const TroopSpec& troop) {
+std::int32_t WriteHeroBlock(FieldWriter& out, const TroopFields& troop) {
     const bool warband = IsWarband(out.Version());
     if (!warband) out.Int32(troop.factionId);
     out.UInt32(troop.gold).Int32(troop.experience).Float(troop.health);
@@ -340,7 +340,7 @@ std::int32_t WriteHeroBlock(SaveWriter& out, const TroopSpec& troop) {
 }
 
 // Returns the offset of the inventory_items, -1 without the hero block.
-std::int32_t WriteTroop(SaveWriter& out, const TroopSpec& troop, bool heroBlock,
+std::int32_t WriteTroop(FieldWriter& out, const TroopFields& troop, bool heroBlock,
                         std::span<const std::int64_t> zeroSlots) {
     const bool warband = IsWarband(out.Version());
     out.Slots(troop.slots.empty() ? zeroSlots : std::span<const std::int64_t>(troop.slots));
@@ -356,7 +356,7 @@ std::int32_t WriteTroop(SaveWriter& out, const TroopSpec& troop, bool heroBlock,
     return inventory;
 }
 
-void WriteItemKinds(SaveWriter& out, std::int32_t count) {
+void WriteItemKinds(FieldWriter& out, std::int32_t count) {
     out.Int32(count);
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int64_t slots[] = {i % 4, 0, 10 * i};
@@ -364,7 +364,7 @@ void WriteItemKinds(SaveWriter& out, std::int32_t count) {
     }
 }
 
-bool IsHero(const TroopSpec& troop) { return (troop.flags & kHeroFlag) != 0; }
+bool IsHero(const TroopFields& troop) { return (troop.flags & kHeroFlag) != 0; }
 
 }  // namespace
 
@@ -391,18 +391,18 @@ GameSave& GameSave::SlotCount(std::int32_t numSlots) {
     return *this;
 }
 
-GameSave& GameSave::Troop(std::int32_t index, TroopSpec troop) {
+GameSave& GameSave::Troop(std::int32_t index, TroopFields troop) {
     TroopAt(index) = std::move(troop);
     return *this;
 }
 
-TroopSpec& GameSave::TroopAt(std::int32_t index) {
+TroopFields& GameSave::TroopAt(std::int32_t index) {
     if (index < 0) throw std::out_of_range("negative troop index");
     for (auto next = static_cast<std::int32_t>(troops_.size()); next <= index; ++next) troops_.push_back(RegularTroop(next));
     return troops_[static_cast<std::size_t>(index)];
 }
 
-GameSave& GameSave::Stack(StackSpec stack) {
+GameSave& GameSave::Stack(StackFields stack) {
     TroopAt(stack.troop);  // grows the troop list to hold it
     MainParty().stacks.push_back(stack);
     return *this;
@@ -430,28 +430,28 @@ GameSave& GameSave::GameTime(std::uint64_t units) {
     return *this;
 }
 
-PartySpec& GameSave::MainParty() { return *parties_.front(); }
-const PartySpec& GameSave::MainParty() const { return *parties_.front(); }
+PartyFields& GameSave::MainParty() { return *parties_.front(); }
+const PartyFields& GameSave::MainParty() const { return *parties_.front(); }
 
-bool GameSave::CarriesHeroBlock(const TroopSpec& troop) const { return allTroopsCarryHeroBlock_ || IsHero(troop); }
+bool GameSave::CarriesHeroBlock(const TroopFields& troop) const { return allTroopsCarryHeroBlock_ || IsHero(troop); }
 
 // Enough item kinds for every item a troop holds.
 std::int32_t GameSave::ItemKindCount() const {
     std::int32_t count = kDefaultItemKinds;
-    for (const TroopSpec& troop : troops_) {
+    for (const TroopFields& troop : troops_) {
         for (const auto& [kind, flags] : troop.inventory) count = std::max(count, kind + 1);
         for (const auto& [kind, flags] : troop.equipped) count = std::max(count, kind + 1);
     }
     return count;
 }
 
-StackRecordSpec GameSave::StackRecordValues(std::int32_t stackIndex) const {
+StackRecordFields GameSave::StackRecordValues(std::int32_t stackIndex) const {
     const auto chosen = stackRecords_.find(stackIndex);
     if (chosen != stackRecords_.end()) return chosen->second;
     return {48.f * static_cast<float>(stackIndex), stackIndex % 7};
 }
 
-void GameSave::WriteHeader(SaveWriter& out, BuiltSave& built) const {
+void GameSave::WriteHeader(FieldWriter& out, BuiltSave& built) const {
     out.Bytes("WRDR").Int32(version_).Int32(0).String("Vantorel test save");
     built.playerNameOffset = out.Offset();
     out.String(playerName_).Int32(troops_.front().level);
@@ -466,7 +466,7 @@ void GameSave::WriteHeader(SaveWriter& out, BuiltSave& built) const {
     out.Int32(hours).Int32(days).Int32(days / 7).Int32(days / 30).Int32(0);
 }
 
-void GameSave::WritePartyRecords(SaveWriter& out, BuiltSave& built) const {
+void GameSave::WritePartyRecords(FieldWriter& out, BuiltSave& built) const {
     out.Count(parties_.size()).Count(parties_.size() + 4);  // records, parties created
     for (std::size_t i = 0; i < parties_.size(); ++i) {
         if (!parties_[i]) {
@@ -479,9 +479,9 @@ void GameSave::WritePartyRecords(SaveWriter& out, BuiltSave& built) const {
 }
 
 // One entry per stack of the main party: none for a hero's stack.
-void GameSave::WriteStackRecords(SaveWriter& out, BuiltSave& built) const {
+void GameSave::WriteStackRecords(FieldWriter& out, BuiltSave& built) const {
     built.stackRecords = out.Offset();
-    const std::vector<StackSpec>& stacks = MainParty().stacks;
+    const std::vector<StackFields>& stacks = MainParty().stacks;
     for (std::int32_t k = 0; k < static_cast<std::int32_t>(stacks.size()); ++k) {
         const std::int32_t start = out.Offset();
         const auto troop = static_cast<std::size_t>(stacks[static_cast<std::size_t>(k)].troop);
@@ -491,7 +491,7 @@ void GameSave::WriteStackRecords(SaveWriter& out, BuiltSave& built) const {
     }
 }
 
-void GameSave::WriteTroops(SaveWriter& out, BuiltSave& built) const {
+void GameSave::WriteTroops(FieldWriter& out, BuiltSave& built) const {
     const std::vector<std::int64_t> zeroSlots(static_cast<std::size_t>(slotCount_), 0);
     out.Count(troops_.size());
     built.troop0 = out.Offset();
@@ -504,7 +504,7 @@ void GameSave::WriteTroops(SaveWriter& out, BuiltSave& built) const {
 }
 
 BuiltSave GameSave::Build() const {
-    SaveWriter out(version_);
+    FieldWriter out(version_);
     BuiltSave built;
     WriteHeader(out, built);
     WriteGameBlock(out);
@@ -523,7 +523,7 @@ BuiltSave GameSave::Build() const {
     WriteTroops(out, built);
     for (int i = 0; i < 42; ++i) out.Int32(0);  // unused
     WriteItemKinds(out, ItemKindCount());
-    const TroopSpec& player = troops_.front();
+    const TroopFields& player = troops_.front();
     out.UInt64(player.faceKeys[0]).UInt64(player.faceKeys[1]);
     // player_kill_count, player_wounded_count, player_own_troop_kill_count, player_own_troop_wounded_count
     out.Int32(37).Int32(12).Int32(2).Int32(9);
@@ -549,7 +549,7 @@ GameSave DemoPlayer() {
     GameSave save(1174);
     save.PlayerName("Vantorel");
     save.TroopAt(kDemoCompanion).flags = kHeroFlag;
-    TroopSpec& player = save.TroopAt(0);
+    TroopFields& player = save.TroopAt(0);
     player.slots.assign(256, 0);
     player.slots[7] = 1250;
     player.gold = 1830;
@@ -575,8 +575,8 @@ GameSave DemoPlayer() {
 BuiltSave DemoSave() {
     GameSave save = DemoPlayer();
     // Borcha; Swadian knights, Vaegir archers, Nord huscarls; looters and sea raiders held.
-    for (const StackSpec& stack : {StackSpec{kDemoCompanion, 1}, StackSpec{7, 5, 2}, StackSpec{10, 12}, StackSpec{19, 8, 1},
-                                   StackSpec{27, 7, 0, 1}, StackSpec{31, 3, 0, 1}})
+    for (const StackFields& stack : {StackFields{kDemoCompanion, 1}, StackFields{7, 5, 2}, StackFields{10, 12}, StackFields{19, 8, 1},
+                                   StackFields{27, 7, 0, 1}, StackFields{31, 3, 0, 1}})
         save.Stack(stack);
     return save.Build();
 }

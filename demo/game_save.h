@@ -41,7 +41,7 @@ constexpr std::array<ItemSlot, N> EmptyItemSlots() {
     return slots;
 }
 
-struct TroopSpec {  // one troop record
+struct TroopFields {  // one troop record
     std::uint64_t flags = 0;          // kHeroFlag = hero
     std::vector<std::int64_t> slots;  // empty means the save's slot count of zeros
     std::array<std::int32_t, 4> attributes{};
@@ -62,7 +62,7 @@ struct TroopSpec {  // one troop record
     std::int32_t classNo = 0;  // after 1011 only
 };
 
-struct StackSpec {
+struct StackFields {
     std::int32_t troop, count, wounded = 0, flags = 0;  // flags bit 0 = prisoners
 };
 
@@ -84,23 +84,23 @@ struct PartyTail {
     std::vector<std::int64_t> slots;
 };
 
-struct PartySpec {  // one valid party record; its notes are empty
+struct PartyFields {  // one valid party record; its notes are empty
     std::string id, name;
     std::uint64_t flags = 0;
     // menu_id, party_template_id, faction_id, personality, default_behavior, current_behavior,
     // default_behavior_object_id, current_behavior_object_id
     std::array<std::int32_t, 8> ids{};
     std::array<float, 7> positions{};  // initial x/y, target x/y, x/y/z
-    std::vector<StackSpec> stacks;
+    std::vector<StackFields> stacks;
     PartyTail tail;
 };
 
-struct StackRecordSpec {
+struct StackRecordFields {
     float experience;
     std::int32_t numUpgradeable;
 };
 
-class SaveWriter;
+class FieldWriter;
 
 class GameSave {
 public:
@@ -113,11 +113,11 @@ public:
     GameSave& SlotCount(std::int32_t numSlots);
     // Troop 0 is the player, a hero with kPlayerTroopFlags; the other 39 default troops are
     // regular. A higher index grows the list with regular troops.
-    GameSave& Troop(std::int32_t index, TroopSpec troop);
-    TroopSpec& TroopAt(std::int32_t index);
+    GameSave& Troop(std::int32_t index, TroopFields troop);
+    TroopFields& TroopAt(std::int32_t index);
     // Appended to party record 0 after stack 0 (troop 0, one man); grows the troop list to
     // hold the stack's troop.
-    GameSave& Stack(StackSpec stack);
+    GameSave& Stack(StackFields stack);
     // The values of a stack's player party stack record; a hero's stack has none.
     GameSave& StackRecord(std::int32_t stackIndex, float experience, std::int32_t numUpgradeable);
     // The bearing after party record 0's stacks (1.5 by default).
@@ -127,28 +127,28 @@ public:
     GameSave& AllTroopsCarryHeroBlock(bool carried);
     // 100000 units per game hour; the header's date and counters follow it.
     GameSave& GameTime(std::uint64_t units);
-    PartySpec& MainParty();
-    const PartySpec& MainParty() const;
+    PartyFields& MainParty();
+    const PartyFields& MainParty() const;
 
     BuiltSave Build() const;
 
 private:
-    bool CarriesHeroBlock(const TroopSpec& troop) const;
+    bool CarriesHeroBlock(const TroopFields& troop) const;
     std::int32_t ItemKindCount() const;
-    StackRecordSpec StackRecordValues(std::int32_t stackIndex) const;
-    void WriteHeader(SaveWriter& out, BuiltSave& built) const;
-    void WritePartyRecords(SaveWriter& out, BuiltSave& built) const;
-    void WriteStackRecords(SaveWriter& out, BuiltSave& built) const;
-    void WriteTroops(SaveWriter& out, BuiltSave& built) const;
+    StackRecordFields StackRecordValues(std::int32_t stackIndex) const;
+    void WriteHeader(FieldWriter& out, BuiltSave& built) const;
+    void WritePartyRecords(FieldWriter& out, BuiltSave& built) const;
+    void WriteStackRecords(FieldWriter& out, BuiltSave& built) const;
+    void WriteTroops(FieldWriter& out, BuiltSave& built) const;
 
     std::int32_t version_;
     std::int32_t slotCount_;
     bool allTroopsCarryHeroBlock_;
     std::uint64_t gameTime_;
     std::string playerName_;
-    std::vector<TroopSpec> troops_;
-    std::vector<std::optional<PartySpec>> parties_;  // no value: an invalid record
-    std::map<std::int32_t, StackRecordSpec> stackRecords_;
+    std::vector<TroopFields> troops_;
+    std::vector<std::optional<PartyFields>> parties_;  // no value: an invalid record
+    std::map<std::int32_t, StackRecordFields> stackRecords_;
 };
 
 // A save from a new game's first day: the main party holds only the player, its bearing is

@@ -14,18 +14,18 @@ namespace {
 constexpr double kIntLimit = 2147483647;
 
 std::string RangeText(const CharacterField& f) {
-    const auto number = [&f](double v) { return f.kind == FieldKind::Float ? FloatToStr(static_cast<float>(v)) : IntToStr(static_cast<std::int64_t>(v)); };
-    return (f.lowestExcluded ? "greater than " + number(f.lowest) + " and at most " : "from " + number(f.lowest) + " to ") +
-           number(f.highest);
+    const auto number = [&f](double v) { return f.Kind == FieldKind::Float ? FloatToStr(static_cast<float>(v)) : IntToStr(static_cast<std::int64_t>(v)); };
+    return (f.LowestExcluded ? "greater than " + number(f.Lowest) + " and at most " : "from " + number(f.Lowest) + " to ") +
+           number(f.Highest);
 }
 
 double ValueOf(const CharacterField& f, std::string_view text) {
-    if (f.kind == FieldKind::Float) return StrToFloat(text);
+    if (f.Kind == FieldKind::Float) return StrToFloat(text);
     return StrToInt(text);
 }
 
 std::string TextOf(const CharacterField& f, const std::array<std::uint8_t, 4>& bytes) {
-    switch (f.kind) {
+    switch (f.Kind) {
     case FieldKind::Int32: {
         std::int32_t value;
         std::memcpy(&value, bytes.data(), 4);
@@ -47,7 +47,7 @@ std::string TextOf(const CharacterField& f, const std::array<std::uint8_t, 4>& b
 
 std::array<std::uint8_t, 4> BytesOf(const CharacterField& f, std::string_view text) {
     std::array<std::uint8_t, 4> bytes;
-    if (f.kind == FieldKind::Float) {
+    if (f.Kind == FieldKind::Float) {
         const float value = StrToFloat(text);
         std::memcpy(bytes.data(), &value, 4);
     } else {
@@ -74,33 +74,33 @@ void PutSkillLevel(std::array<std::uint8_t, 4 * kSkillWords>& words, int skill, 
 }  // namespace
 
 const std::array<CharacterField, kCharacterFields>& CharacterFields() {
-    using P = PlayerTroop;
+    using P = HeroTroop;
     static const std::array<CharacterField, kCharacterFields> fields{{
-        {"gold", FieldKind::UInt32, 0, kIntLimit, false, &P::gold, 0},
-        {"experience", FieldKind::Int32, 0, kIntLimit, false, &P::experience, 0},
-        {"health", FieldKind::Float, 0, 100000, true, &P::health, 0},
-        {"level", FieldKind::Int32, 1, 63, false, &P::level, 0},
-        {"skill_points", FieldKind::Int32, 0, kIntLimit, false, &P::points, 0},
-        {"attribute_points", FieldKind::Int32, 0, kIntLimit, false, &P::points, 4},
-        {"proficiency_points", FieldKind::Int32, 0, kIntLimit, false, &P::points, 8},
-        {"strength", FieldKind::Int32, 0, kIntLimit, false, &P::attributes, 0},
-        {"agility", FieldKind::Int32, 0, kIntLimit, false, &P::attributes, 4},
-        {"intelligence", FieldKind::Int32, 0, kIntLimit, false, &P::attributes, 8},
-        {"charisma", FieldKind::Int32, 0, kIntLimit, false, &P::attributes, 12},
-        {"one_handed", FieldKind::Float, 0, 10000, false, &P::proficiencies, 0},
-        {"two_handed", FieldKind::Float, 0, 10000, false, &P::proficiencies, 4},
-        {"polearms", FieldKind::Float, 0, 10000, false, &P::proficiencies, 8},
-        {"archery", FieldKind::Float, 0, 10000, false, &P::proficiencies, 12},
-        {"crossbows", FieldKind::Float, 0, 10000, false, &P::proficiencies, 16},
-        {"throwing", FieldKind::Float, 0, 10000, false, &P::proficiencies, 20},
-        {"firearms", FieldKind::Float, 0, 10000, false, &P::proficiencies, 24},
+        {"gold", FieldKind::UInt32, 0, kIntLimit, false, &P::Gold, 0},
+        {"experience", FieldKind::Int32, 0, kIntLimit, false, &P::Experience, 0},
+        {"health", FieldKind::Float, 0, 100000, true, &P::Health, 0},
+        {"level", FieldKind::Int32, 1, 63, false, &P::Level, 0},
+        {"skill_points", FieldKind::Int32, 0, kIntLimit, false, &P::Points, 0},
+        {"attribute_points", FieldKind::Int32, 0, kIntLimit, false, &P::Points, 4},
+        {"proficiency_points", FieldKind::Int32, 0, kIntLimit, false, &P::Points, 8},
+        {"strength", FieldKind::Int32, 0, kIntLimit, false, &P::Attributes, 0},
+        {"agility", FieldKind::Int32, 0, kIntLimit, false, &P::Attributes, 4},
+        {"intelligence", FieldKind::Int32, 0, kIntLimit, false, &P::Attributes, 8},
+        {"charisma", FieldKind::Int32, 0, kIntLimit, false, &P::Attributes, 12},
+        {"one_handed", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 0},
+        {"two_handed", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 4},
+        {"polearms", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 8},
+        {"archery", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 12},
+        {"crossbows", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 16},
+        {"throwing", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 20},
+        {"firearms", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 24},
     }};
     return fields;
 }
 
 int FindCharacterField(std::string_view name) {
     for (int i = 0; i < kCharacterFields; ++i)
-        if (CharacterFields()[static_cast<std::size_t>(i)].name == name) return i;
+        if (CharacterFields()[static_cast<std::size_t>(i)].Name == name) return i;
     return -1;
 }
 
@@ -108,11 +108,11 @@ void LoadCharacter(SaveStream& stream, const SaveLayout& layout, Character& char
     character = Character{};
     for (std::size_t i = 0; i < kCharacterFields; ++i) {
         const CharacterField& f = CharacterFields()[i];
-        character.FieldPos[i] = layout.player.*f.base + f.step;
+        character.FieldPos[i] = layout.Player.*f.Base + f.Step;
         ReadRegion(stream, character.FieldPos[i], character.FieldBytes[i], pump);
         character.FieldText[i] = TextOf(f, character.FieldBytes[i]);
     }
-    character.SkillsPos = layout.player.skills;
+    character.SkillsPos = layout.Player.Skills;
     ReadRegion(stream, character.SkillsPos, character.SkillBytes, pump);
     for (int skill = 0; skill < kSkillCount; ++skill)
         character.SkillLevel[static_cast<std::size_t>(skill)] = SkillLevelOf(character.SkillBytes, skill);
@@ -122,9 +122,9 @@ void LoadCharacter(SaveStream& stream, const SaveLayout& layout, Character& char
 void CheckCharacterField(int field, std::string_view text) {
     const CharacterField& f = CharacterFields()[static_cast<std::size_t>(field)];
     const double value = ValueOf(f, text);
-    const bool above = f.lowestExcluded ? value > f.lowest : value >= f.lowest;
-    if (!above || value > f.highest)
-        throw EditorError(std::string(f.name) + " must be " + RangeText(f) + ", not " + std::string(text));
+    const bool above = f.LowestExcluded ? value > f.Lowest : value >= f.Lowest;
+    if (!above || value > f.Highest)
+        throw EditorError(std::string(f.Name) + " must be " + RangeText(f) + ", not " + std::string(text));
 }
 
 void EncodeCharacter(Character& character) {
@@ -143,7 +143,7 @@ void EncodeCharacter(Character& character) {
 std::vector<EditedRegion> CharacterRegions(const Character& character) {
     std::vector<EditedRegion> regions;
     for (std::size_t i = 0; i < kCharacterFields; ++i)
-        regions.push_back({"the character's " + std::string(CharacterFields()[i].name), character.FieldPos[i],
+        regions.push_back({"the character's " + std::string(CharacterFields()[i].Name), character.FieldPos[i],
                            character.FieldBytes[i]});
     regions.push_back({"the character's skills", character.SkillsPos, character.SkillBytes});
     return regions;

@@ -24,12 +24,12 @@ inline constexpr int kHighestSkillLevel = 15;
 enum class FieldKind { Int32, UInt32, Float };
 
 struct CharacterField {
-    std::string_view name;  // as the command line names it
-    FieldKind kind;
-    double lowest, highest;  // the accepted values
-    bool lowestExcluded;     // values must lie above lowest
-    std::int32_t PlayerTroop::*base;
-    std::int32_t step;  // the field lies at base + step
+    std::string_view Name;  // as the command line names it
+    FieldKind Kind;
+    double Lowest, Highest;  // the accepted values
+    bool LowestExcluded;     // values must lie above lowest
+    std::int32_t HeroTroop::*Base;
+    std::int32_t Step;  // the field lies at base + step
 };
 
 // In the order of the character window: gold, experience, health, level, skill points,

@@ -71,14 +71,14 @@ void LoadPartyStacks(SaveStream& stream, const SaveLayout& layout, Party& party,
                      const std::function<void(int)>& showMember) {
     StartParty(party);
     party.Structured = true;
-    party.PartyPos = layout.numStacks + 4 + kMemberRecordSize;
-    party.MemberCount = std::min(static_cast<std::int32_t>(layout.stacks.size()) - 1, kMostMembers);
+    party.PartyPos = layout.NumStacks + 4 + kMemberRecordSize;
+    party.MemberCount = std::min(static_cast<std::int32_t>(layout.Stacks.size()) - 1, kMostMembers);
     ReadRegion(stream, party.PartyPos, std::span(party.PartyBuffer).first(static_cast<std::size_t>(party.MemberCount) * kMemberRecordSize), pump);
-    party.StackRecordsPos = layout.stackRecords;
-    for (const StackLayout& stack : layout.stacks)
-        party.StackSlices.push_back({stack.recordOffset - layout.stackRecords, stack.recordSize});
-    const StackLayout& last = layout.stacks.back();
-    party.StackRecords.resize(static_cast<std::size_t>(last.recordOffset + last.recordSize - layout.stackRecords));
+    party.StackRecordsPos = layout.StackRecords;
+    for (const StackLayout& stack : layout.Stacks)
+        party.StackSlices.push_back({stack.RecordOffset - layout.StackRecords, stack.RecordSize});
+    const StackLayout& last = layout.Stacks.back();
+    party.StackRecords.resize(static_cast<std::size_t>(last.RecordOffset + last.RecordSize - layout.StackRecords));
     ReadRegion(stream, party.StackRecordsPos, party.StackRecords, pump);
     DecodeMembers(party, pump, showMember);
 }
@@ -92,7 +92,7 @@ void ExchangeMembers(Party& party, int p, int q) {
 bool StackRecordsFitOrder(const Party& party) {
     if (party.StackSlices.empty()) return true;
     for (int k = 1; k <= party.MemberCount; ++k) {
-        const std::int32_t size = party.StackSlices[static_cast<std::size_t>(party.MemberOrigin[static_cast<std::size_t>(k - 1)])].size;
+        const std::int32_t size = party.StackSlices[static_cast<std::size_t>(party.MemberOrigin[static_cast<std::size_t>(k - 1)])].Size;
         // Member k is stack k; a hero's stack has no record anywhere.
         if (size != StackRecordSizeAt(static_cast<std::size_t>(k), size == 0)) return false;
     }
@@ -102,7 +102,7 @@ bool StackRecordsFitOrder(const Party& party) {
 void EncodeParty(Party& party) {
     const auto read = party.PartyBuffer;
     const std::vector<std::uint8_t> readRecords = party.StackRecords;
-    std::size_t at = party.StackSlices.empty() ? 0 : static_cast<std::size_t>(party.StackSlices[0].size);
+    std::size_t at = party.StackSlices.empty() ? 0 : static_cast<std::size_t>(party.StackSlices[0].Size);
     for (int k = 1; k <= party.MemberCount; ++k) {
         const int origin = party.MemberOrigin[static_cast<std::size_t>(k - 1)];
         std::uint8_t* b = MemberRecord(party, k);
@@ -113,8 +113,8 @@ void EncodeParty(Party& party) {
         PutInt(b + 8, StrToInt(party.MemberWounded[k]));
         if (party.StackSlices.empty()) continue;
         const StackRecordSlice& slice = party.StackSlices[static_cast<std::size_t>(origin)];
-        std::memcpy(party.StackRecords.data() + at, readRecords.data() + slice.offset, static_cast<std::size_t>(slice.size));
-        at += static_cast<std::size_t>(slice.size);
+        std::memcpy(party.StackRecords.data() + at, readRecords.data() + slice.Offset, static_cast<std::size_t>(slice.Size));
+        at += static_cast<std::size_t>(slice.Size);
     }
 }
 

@@ -29,37 +29,37 @@ std::optional<std::int32_t> MarkedRenownPos(const SaveStream& stream, std::int32
 }
 
 void CompareParty(const SaveStream& stream, const SaveLayout& layout, Placement& placement) {
-    const std::int32_t structurePos = layout.numStacks + 4 + kMemberRecordSize;
+    const std::int32_t structurePos = layout.NumStacks + 4 + kMemberRecordSize;
     const auto gap = SearchPartyGap(stream, FindPartyName(stream));
     if (!gap) {
-        placement.disagreements.push_back("party block: no party gap found");
+        placement.Disagreements.push_back("party block: no party gap found");
         return;
     }
     const std::int32_t landmarkPos = *gap + 87;
-    if (landmarkPos != structurePos) placement.disagreements.push_back("party block: " + Places(landmarkPos, structurePos));
+    if (landmarkPos != structurePos) placement.Disagreements.push_back("party block: " + Places(landmarkPos, structurePos));
     constexpr std::size_t kBlock = kMemberRecords * kMemberRecordSize;
     if (static_cast<std::size_t>(stream.Size()) < kBlock || landmarkPos > stream.Size() - static_cast<std::int32_t>(kBlock))
         return;
     std::array<std::uint8_t, kBlock> block;
     std::memcpy(block.data(), stream.Bytes().data() + landmarkPos, kBlock);
     const std::int32_t landmarkCount = CountMembers(block);
-    const std::int32_t count = std::min(static_cast<std::int32_t>(layout.stacks.size()) - 1, kMostMembers);
+    const std::int32_t count = std::min(static_cast<std::int32_t>(layout.Stacks.size()) - 1, kMostMembers);
     if (landmarkCount != count)
-        placement.disagreements.push_back("member count: the end mark gives " + std::to_string(landmarkCount) +
+        placement.Disagreements.push_back("member count: the end mark gives " + std::to_string(landmarkCount) +
                                           ", the structure " + std::to_string(count));
 }
 
 Placement ByStructure(const SaveStream& stream, const SaveLayout& layout, std::int32_t landmarkAnchor) {
     Placement placement;
-    placement.byStructure = true;
-    placement.anchorPos = layout.player.faceKeys + kAnchorFromFaceKeys;
-    if (landmarkAnchor != placement.anchorPos)
-        placement.disagreements.push_back("anchor: " + Places(landmarkAnchor, placement.anchorPos));
+    placement.ByStructure = true;
+    placement.AnchorPos = layout.Player.FaceKeys + kAnchorFromFaceKeys;
+    if (landmarkAnchor != placement.AnchorPos)
+        placement.Disagreements.push_back("anchor: " + Places(landmarkAnchor, placement.AnchorPos));
     CompareParty(stream, layout, placement);
-    const auto marked = MarkedRenownPos(stream, placement.anchorPos);
+    const auto marked = MarkedRenownPos(stream, placement.AnchorPos);
     if (marked && *marked != layout.RenownPos()) {
-        placement.disagreements.push_back("renown: " + Places(*marked, layout.RenownPos()));
-        placement.renownRefusal = "the renown marker points to offset " + std::to_string(*marked) +
+        placement.Disagreements.push_back("renown: " + Places(*marked, layout.RenownPos()));
+        placement.RenownRefusal = "the renown marker points to offset " + std::to_string(*marked) +
                                   ", not to the player's renown slot at " + std::to_string(layout.RenownPos()) +
                                   ": this module may keep its renown elsewhere";
     }
@@ -70,16 +70,16 @@ Placement ByStructure(const SaveStream& stream, const SaveLayout& layout, std::i
 // first occurs elsewhere: the three-byte key can occur before the real anchor.
 Placement ByLandmarks(const SaveStream& stream, std::int32_t landmarkAnchor) {
     Placement placement;
-    placement.anchorPos = landmarkAnchor;
+    placement.AnchorPos = landmarkAnchor;
     if (const auto copy = FindFaceKeyCopy(stream); copy && *copy + kAnchorFromFaceKeys != landmarkAnchor)
-        placement.anchorPos = *copy + kAnchorFromFaceKeys;
+        placement.AnchorPos = *copy + kAnchorFromFaceKeys;
     return placement;
 }
 
 }  // namespace
 
 Placement PlaceRegions(const SaveStream& stream, const SaveLayout& layout, std::int32_t anchorPos) {
-    return layout.exact ? ByStructure(stream, layout, anchorPos) : ByLandmarks(stream, anchorPos);
+    return layout.Exact ? ByStructure(stream, layout, anchorPos) : ByLandmarks(stream, anchorPos);
 }
 
 }  // namespace vantorel

@@ -13,12 +13,12 @@
 namespace vantorel {
 
 struct Placement {
-    bool byStructure = false;
-    std::int32_t anchorPos = 0;
+    bool ByStructure = false;
+    std::int32_t AnchorPos = 0;
     // Each landmark whose place differs from the structure's, with both places.
-    std::vector<std::string> disagreements;
+    std::vector<std::string> Disagreements;
     // Why the renown is not offered although the structure has it.
-    std::string renownRefusal;
+    std::string RenownRefusal;
 };
 
 // anchorPos is the landmark anchor that the file's load found.

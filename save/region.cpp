@@ -19,7 +19,7 @@ void WriteRegion(SaveStream& stream, std::int32_t first, std::span<const std::ui
 }
 
 void WriteRegions(SaveStream& stream, const std::vector<EditedRegion>& regions, const Pump& pump) {
-    for (const EditedRegion& region : regions) WriteRegion(stream, region.first, region.bytes, pump);
+    for (const EditedRegion& region : regions) WriteRegion(stream, region.First, region.Bytes, pump);
 }
 
 }  // namespace vantorel

@@ -14,9 +14,9 @@ namespace vantorel {
 
 // A run of bytes that a save puts into the image, named for messages.
 struct EditedRegion {
-    std::string name;
-    std::int32_t first;
-    std::span<const std::uint8_t> bytes;
+    std::string Name;
+    std::int32_t First;
+    std::span<const std::uint8_t> Bytes;
 };
 
 void ReadRegion(SaveStream& stream, std::int32_t first, std::span<std::uint8_t> region, const Pump& pump);

@@ -17,9 +17,9 @@ struct SaveData {
     SaveStream Stream;
     std::int32_t AnchorPos = 0;
     SaveLayout Layout;
-    Placement Places;
-    Inventory Inv;
-    Renown Fame;
+    Placement RegionPlacement;
+    Inventory PlayerInventory;
+    Renown PlayerRenown;
     Party Members;
     Character Player;
 };

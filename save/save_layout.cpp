@@ -109,7 +109,7 @@ public:
     void GameBlock(SaveLayout& layout) {
         r_.Skip(4, "module version");
         r_.String("savegame name");
-        layout.playerName = SystemCodePage().FromUtf8(r_.String("player name"));
+        layout.PlayerName = SystemCodePage().FromUtf8(r_.String("player name"));
         r_.Skip(4 + 4 + 8 + 8, "player level, date, game time, random seed, save mode");
         if (gates_.mapIcons) r_.Skip(20, "combat settings");
         r_.Skip(8 + 20 + 4 + 16, "date timer, calendar, weather");
@@ -152,10 +152,10 @@ public:
     }
 
     void CheckPlayerStack(const SaveLayout& layout) const {
-        if (layout.stacks.empty() || layout.stacks[0].troop != 0)
-            Reader::StopAt(static_cast<std::size_t>(layout.numStacks), "party record 0 (its first stack is not the player)");
-        if (layout.stacks.size() > kMostStacksWalked)
-            Reader::StopAt(static_cast<std::size_t>(layout.numStacks), "num_stacks (more stacks than the editor walks)");
+        if (layout.Stacks.empty() || layout.Stacks[0].Troop != 0)
+            Reader::StopAt(static_cast<std::size_t>(layout.NumStacks), "party record 0 (its first stack is not the player)");
+        if (layout.Stacks.size() > kMostStacksWalked)
+            Reader::StopAt(static_cast<std::size_t>(layout.NumStacks), "num_stacks (more stacks than the editor walks)");
     }
 
     void Quest() {
@@ -194,16 +194,16 @@ public:
         if (layout != nullptr && id != kMainPartyId) r_.Stop("party record 0 (its id is not p_main_party)");
         r_.String("party name");
         r_.Skip(8 + 32 + 28, "party flags, behaviour, positions");
-        if (layout != nullptr) layout->numStacks = Offset(r_.Pos());
+        if (layout != nullptr) layout->NumStacks = Offset(r_.Pos());
         const std::int32_t stacks = r_.Count("num_stacks", 16);
         for (std::int32_t k = 0; k < stacks; ++k) {
             StackLayout stack;
-            stack.offset = Offset(r_.Pos());
-            stack.troop = r_.Int("stack troop");
-            stack.count = r_.Int("stack count");
-            stack.wounded = r_.Int("stack wounded");
-            stack.flags = r_.Int("stack flags");
-            if (layout != nullptr) layout->stacks.push_back(stack);
+            stack.Offset = Offset(r_.Pos());
+            stack.Troop = r_.Int("stack troop");
+            stack.Count = r_.Int("stack count");
+            stack.Wounded = r_.Int("stack wounded");
+            stack.Flags = r_.Int("stack flags");
+            if (layout != nullptr) layout->Stacks.push_back(stack);
         }
         r_.Skip(4, "party bearing");
         r_.Bool("party renamed");
@@ -238,34 +238,34 @@ public:
     void Troops(SaveLayout& layout, bool allHeroBlocks) {
         const std::int32_t n = r_.Count("troops", 4);
         if (n == 0) r_.Stop("troops (none: the player is missing)");
-        layout.troopHero.assign(static_cast<std::size_t>(n), false);
+        layout.TroopHero.assign(static_cast<std::size_t>(n), false);
         for (std::int32_t i = 0; i < n; ++i) {
-            const bool hero = Troop(i == 0 ? &layout.player : nullptr, allHeroBlocks);
-            layout.troopHero[static_cast<std::size_t>(i)] = hero;
+            const bool hero = Troop(i == 0 ? &layout.Player : nullptr, allHeroBlocks);
+            layout.TroopHero[static_cast<std::size_t>(i)] = hero;
             r_.Tick();
         }
     }
 
     // One troop record; for troop 0 its field offsets go to player. True for a hero.
-    bool Troop(PlayerTroop* player, bool allHeroBlocks) {
-        PlayerTroop at;
-        at.record = Offset(r_.Pos());
-        at.numSlots = r_.Count("troop slots", 8);
-        r_.Skip(8 * static_cast<std::size_t>(at.numSlots), "troop slots");
-        at.attributes = Offset(r_.Pos());
+    bool Troop(HeroTroop* player, bool allHeroBlocks) {
+        HeroTroop at;
+        at.Record = Offset(r_.Pos());
+        at.NumSlots = r_.Count("troop slots", 8);
+        r_.Skip(8 * static_cast<std::size_t>(at.NumSlots), "troop slots");
+        at.Attributes = Offset(r_.Pos());
         r_.Skip(16, "troop attributes");
-        at.proficiencies = Offset(r_.Pos());
+        at.Proficiencies = Offset(r_.Pos());
         r_.Skip(28, "troop proficiencies");
-        at.skills = Offset(r_.Pos());
+        at.Skills = Offset(r_.Pos());
         r_.Skip(24, "troop skills");
         if (gates_.warband) Notes(16);
-        at.flags = Offset(r_.Pos());
+        at.Flags = Offset(r_.Pos());
         const bool hero = (r_.U64("troop flags") & kHeroFlag) != 0;
         r_.Skip(4, "troop site");
-        at.points = Offset(r_.Pos());
+        at.Points = Offset(r_.Pos());
         r_.Skip(12, "troop points");
         if (gates_.warband) {
-            at.level = Offset(r_.Pos());
+            at.Level = Offset(r_.Pos());
             r_.Skip(4, "troop level");
         }
         if (hero || allHeroBlocks) {
@@ -278,20 +278,20 @@ public:
         return hero;
     }
 
-    void HeroBlock(PlayerTroop& at) {
+    void HeroBlock(HeroTroop& at) {
         if (!gates_.warband) r_.Skip(4, "troop faction");
-        at.gold = Offset(r_.Pos());
-        at.experience = at.gold + 4;
-        at.health = at.gold + 8;
+        at.Gold = Offset(r_.Pos());
+        at.Experience = at.Gold + 4;
+        at.Health = at.Gold + 8;
         r_.Skip(12, "troop gold, experience, health");
         if (!gates_.warband) {
-            at.level = Offset(r_.Pos());
+            at.Level = Offset(r_.Pos());
             r_.Skip(4, "troop level");
         } else {
             r_.Skip(4, "troop faction");
         }
-        at.inventory = Offset(r_.Pos());
-        at.faceKeys = at.inventory + 848;
+        at.Inventory = Offset(r_.Pos());
+        at.FaceKeys = at.Inventory + 848;
         r_.Skip(768 + 80 + 32, "troop inventory, equipment, face keys");
         if (gates_.warband) {
             if (r_.Bool("troop renamed")) {
@@ -321,20 +321,20 @@ private:
 namespace {
 
 SaveLayout NotExact(SaveLayout layout, const WalkStop& stop) {
-    layout.exact = false;
-    layout.stoppedAt = Offset(stop.at);
-    layout.stoppedField = stop.field;
+    layout.Exact = false;
+    layout.StoppedAt = Offset(stop.at);
+    layout.StoppedField = stop.field;
     return layout;
 }
 
 std::int32_t StackRecordSize(const SaveLayout& layout, std::size_t k) {
-    return StackRecordSizeAt(k, layout.IsHero(layout.stacks[k].troop));
+    return StackRecordSizeAt(k, layout.IsHero(layout.Stacks[k].Troop));
 }
 
 // The length of the stack records that the troops' own hero flags call for.
 std::int32_t StackRecordLength(const SaveLayout& layout) {
     std::int32_t length = 0;
-    for (std::size_t k = 0; k < layout.stacks.size(); ++k) length += StackRecordSize(layout, k);
+    for (std::size_t k = 0; k < layout.Stacks.size(); ++k) length += StackRecordSize(layout, k);
     return length;
 }
 
@@ -348,12 +348,12 @@ std::set<std::int32_t> PossibleStackRecordLengths(std::int32_t stacks) {
 }
 
 void PlaceStackRecords(SaveLayout& layout, std::int32_t first) {
-    layout.stackRecords = first;
+    layout.StackRecords = first;
     std::int32_t at = first;
-    for (std::size_t k = 0; k < layout.stacks.size(); ++k) {
-        layout.stacks[k].recordOffset = at;
-        layout.stacks[k].recordSize = StackRecordSize(layout, k);
-        at += layout.stacks[k].recordSize;
+    for (std::size_t k = 0; k < layout.Stacks.size(); ++k) {
+        layout.Stacks[k].RecordOffset = at;
+        layout.Stacks[k].RecordSize = StackRecordSize(layout, k);
+        at += layout.Stacks[k].RecordSize;
     }
 }
 
@@ -362,11 +362,11 @@ SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t 
                     bool allHeroBlocks, PeriodicPump& pacer) {
     SaveLayout layout = head;
     Reader r(bytes, partiesEnd + static_cast<std::size_t>(length), pacer);
-    Walk walk(r, Gates(layout.version));
+    Walk walk(r, Gates(layout.Version));
     walk.MapEvents();
     walk.Troops(layout, allHeroBlocks);
     walk.SectionsAfterTroops();
-    const auto faceKeys = static_cast<std::size_t>(layout.player.faceKeys);
+    const auto faceKeys = static_cast<std::size_t>(layout.Player.FaceKeys);
     if (bytes.substr(faceKeys, 16) != bytes.substr(bytes.size() - 32, 16))
         Reader::StopAt(bytes.size() - 32, "player face keys (not the copy of troop 0's)");
     if (StackRecordLength(layout) != length)
@@ -374,7 +374,7 @@ SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t 
                                        " bytes read, the troops' hero flags call for " +
                                        std::to_string(StackRecordLength(layout)) + ")");
     PlaceStackRecords(layout, static_cast<std::int32_t>(partiesEnd));
-    layout.exact = true;
+    layout.Exact = true;
     return layout;
 }
 
@@ -388,8 +388,8 @@ SaveLayout WalkSave(std::string_view bytes, const Pump& pump) {
         Reader r(bytes, 0, pacer);
         if (bytes.substr(0, kMagic.size()) != kMagic) r.Stop("magic (not WRDR)");
         r.Skip(kMagic.size(), "magic");
-        head.version = r.Int("game version");
-        Walk walk(r, Gates(head.version));
+        head.Version = r.Int("game version");
+        Walk walk(r, Gates(head.Version));
         walk.GameBlock(head);
         walk.SectionsBeforeParties();
         walk.Parties(head);
@@ -404,9 +404,9 @@ SaveLayout WalkSave(std::string_view bytes, const Pump& pump) {
     // carry the hero block too; the original game's saves do.
     std::vector<SaveLayout> accepted;
     std::optional<WalkStop> furthest;
-    const bool original = head.version <= 1011;
+    const bool original = head.Version <= 1011;
     for (const bool allHeroBlocks : {original, !original}) {
-        for (const std::int32_t length : PossibleStackRecordLengths(static_cast<std::int32_t>(head.stacks.size()))) {
+        for (const std::int32_t length : PossibleStackRecordLengths(static_cast<std::int32_t>(head.Stacks.size()))) {
             if (static_cast<std::size_t>(length) > bytes.size() - partiesEnd) break;
             try {
                 accepted.push_back(WalkRest(bytes, head, partiesEnd, length, allHeroBlocks, pacer));

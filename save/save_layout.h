@@ -26,46 +26,46 @@ constexpr std::int32_t StackRecordSizeAt(std::size_t k, bool hero) {
 }
 
 // Where troop 0, the player, keeps the fields the editor reads and writes.
-struct PlayerTroop {
-    std::int32_t record = 0;       // num_slots, the record's first field
-    std::int32_t numSlots = 0;
-    std::int32_t attributes = 0;   // int32 x4
-    std::int32_t proficiencies = 0;  // float x7
-    std::int32_t skills = 0;       // uint32 x6
-    std::int32_t flags = 0;
-    std::int32_t points = 0;       // skill, attribute, proficiency points: int32 x3
-    std::int32_t level = 0;
-    std::int32_t gold = 0;
-    std::int32_t experience = 0;
-    std::int32_t health = 0;
-    std::int32_t inventory = 0;    // 96 slots of 8 bytes
-    std::int32_t faceKeys = 0;
+struct HeroTroop {
+    std::int32_t Record = 0;       // num_slots, the record's first field
+    std::int32_t NumSlots = 0;
+    std::int32_t Attributes = 0;   // int32 x4
+    std::int32_t Proficiencies = 0;  // float x7
+    std::int32_t Skills = 0;       // uint32 x6
+    std::int32_t Flags = 0;
+    std::int32_t Points = 0;       // skill, attribute, proficiency points: int32 x3
+    std::int32_t Level = 0;
+    std::int32_t Gold = 0;
+    std::int32_t Experience = 0;
+    std::int32_t Health = 0;
+    std::int32_t Inventory = 0;    // 96 slots of 8 bytes
+    std::int32_t FaceKeys = 0;
 
-    std::int32_t Slot(std::int32_t index) const { return record + 4 + 8 * index; }
+    std::int32_t Slot(std::int32_t index) const { return Record + 4 + 8 * index; }
 };
 
 struct StackLayout {
-    std::int32_t offset = 0;  // the 16 bytes: troop, count, wounded, flags
-    std::int32_t troop = 0, count = 0, wounded = 0, flags = 0;
-    std::int32_t recordOffset = 0;  // its entry among the player party stack records
-    std::int32_t recordSize = 0;    // 0 for a hero, 136 below stack 32, 8 from there on
+    std::int32_t Offset = 0;  // the 16 bytes: troop, count, wounded, flags
+    std::int32_t Troop = 0, Count = 0, Wounded = 0, Flags = 0;
+    std::int32_t RecordOffset = 0;  // its entry among the player party stack records
+    std::int32_t RecordSize = 0;    // 0 for a hero, 136 below stack 32, 8 from there on
 };
 
 struct SaveLayout {
-    bool exact = false;          // the walk ended at the file's last byte and its checks held
-    std::int32_t stoppedAt = 0;  // when not exact: the offset of the field that failed
-    std::string stoppedField;    // and its name
-    std::int32_t version = 0;
-    std::string playerName;      // in the code page
-    PlayerTroop player;
-    std::vector<bool> troopHero;  // per troop of the save
-    std::int32_t numStacks = 0;   // offset of party record 0's num_stacks
-    std::vector<StackLayout> stacks;
-    std::int32_t stackRecords = 0;  // first byte of the player party stack records
+    bool Exact = false;          // the walk ended at the file's last byte and its checks held
+    std::int32_t StoppedAt = 0;  // when not exact: the offset of the field that failed
+    std::string StoppedField;    // and its name
+    std::int32_t Version = 0;
+    std::string PlayerName;      // in the code page
+    HeroTroop Player;
+    std::vector<bool> TroopHero;  // per troop of the save
+    std::int32_t NumStacks = 0;   // offset of party record 0's num_stacks
+    std::vector<StackLayout> Stacks;
+    std::int32_t StackRecords = 0;  // first byte of the player party stack records
 
-    std::int32_t RenownPos() const { return player.Slot(7); }
+    std::int32_t RenownPos() const { return Player.Slot(7); }
     bool IsHero(std::int32_t troop) const {
-        return troop >= 0 && static_cast<std::size_t>(troop) < troopHero.size() && troopHero[static_cast<std::size_t>(troop)];
+        return troop >= 0 && static_cast<std::size_t>(troop) < TroopHero.size() && TroopHero[static_cast<std::size_t>(troop)];
     }
 };
 

@@ -23,17 +23,17 @@ void RequireUnchanged(std::string_view onDisk, std::string_view loaded, std::str
 
 // Every region the save writes, encoded.
 std::vector<EditedRegion> EncodedRegions(SaveData& data) {
-    EncodeInventory(data.Inv);
-    std::vector<EditedRegion> regions{{"the inventory", InventoryPos(data.AnchorPos), data.Inv.InventoryBuffer}};
+    EncodeInventory(data.PlayerInventory);
+    std::vector<EditedRegion> regions{{"the inventory", InventoryPos(data.AnchorPos), data.PlayerInventory.InventoryBuffer}};
     if (data.Members.MemberCount != 0) {
         EncodeParty(data.Members);
         regions.push_back({"the party's members", data.Members.PartyPos, MemberRecords(data.Members)});
         regions.push_back({"the party's stack records", data.Members.StackRecordsPos, data.Members.StackRecords});
     }
-    if (data.Fame.Found()) {
-        EncodeRenown(data.Fame);
-        regions.push_back({"the renown", data.Fame.RenownPos,
-                           std::span(data.Fame.RenownBytes).first(static_cast<std::size_t>(data.Fame.FieldSize))});
+    if (data.PlayerRenown.Found()) {
+        EncodeRenown(data.PlayerRenown);
+        regions.push_back({"the renown", data.PlayerRenown.RenownPos,
+                           std::span(data.PlayerRenown.RenownBytes).first(static_cast<std::size_t>(data.PlayerRenown.FieldSize))});
     }
     if (data.Player.Offered) {
         EncodeCharacter(data.Player);
@@ -43,23 +43,23 @@ std::vector<EditedRegion> EncodedRegions(SaveData& data) {
 }
 
 std::string ByteRange(const EditedRegion& region) {
-    return "bytes " + std::to_string(region.first) + " to " +
-           std::to_string(region.first + static_cast<std::int64_t>(region.bytes.size()) - 1);
+    return "bytes " + std::to_string(region.First) + " to " +
+           std::to_string(region.First + static_cast<std::int64_t>(region.Bytes.size()) - 1);
 }
 
 // Two regions over the same bytes would have the later one silently undo the earlier
 // one where they give those bytes other values; such a save is refused. Where both
 // write back the same bytes, nothing is lost.
 void RequireNoConflict(const EditedRegion& a, const EditedRegion& b) {
-    const std::int64_t first = std::max<std::int64_t>(a.first, b.first);
-    const std::int64_t end = std::min<std::int64_t>(a.first + static_cast<std::int64_t>(a.bytes.size()),
-                                                    b.first + static_cast<std::int64_t>(b.bytes.size()));
+    const std::int64_t first = std::max<std::int64_t>(a.First, b.First);
+    const std::int64_t end = std::min<std::int64_t>(a.First + static_cast<std::int64_t>(a.Bytes.size()),
+                                                    b.First + static_cast<std::int64_t>(b.Bytes.size()));
     if (first >= end) return;
     const auto shared = [first, end](const EditedRegion& r) {
-        return r.bytes.subspan(static_cast<std::size_t>(first - r.first), static_cast<std::size_t>(end - first));
+        return r.Bytes.subspan(static_cast<std::size_t>(first - r.First), static_cast<std::size_t>(end - first));
     };
     if (std::ranges::equal(shared(a), shared(b))) return;
-    throw EditorError("In this save " + a.name + " (" + ByteRange(a) + ") and " + b.name + " (" + ByteRange(b) +
+    throw EditorError("In this save " + a.Name + " (" + ByteRange(a) + ") and " + b.Name + " (" + ByteRange(b) +
                       ") lie over the same bytes, and the edit gives them different values; nothing was written.");
 }
 

@@ -16,7 +16,7 @@ struct LoadedCharacter {
     explicit LoadedCharacter(std::string bytes) {
         stream.LoadFromBytes(std::move(bytes));
         layout = WalkSave(stream.Bytes(), [] {});
-        if (layout.exact) LoadCharacter(stream, layout, character, [] {});
+        if (layout.Exact) LoadCharacter(stream, layout, character, [] {});
     }
     std::string Saved() {
         EncodeCharacter(character);
@@ -87,7 +87,7 @@ TEST_P(FieldEditTest, ChangesOnlyTheFieldsOwnBytes) {
     EXPECT_EQ(testing::SaveProblems(built.bytes, saved, {{at, saved.substr(static_cast<std::size_t>(at), 4)}}), "")
         << "only the field's own four bytes change";
     const LoadedCharacter again(saved);
-    ASSERT_TRUE(again.layout.exact);
+    ASSERT_TRUE(again.layout.Exact);
     EXPECT_EQ(Field(again.character, GetParam().name), GetParam().reads);
 }
 
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckTest, ::testing::Values(
 
 TEST(CharacterTest, ASaveWithoutItsStructureHasNoCharacter) {
     const LoadedCharacter loaded(std::string(4000, '\0'));
-    EXPECT_FALSE(loaded.layout.exact);
+    EXPECT_FALSE(loaded.layout.Exact);
     EXPECT_FALSE(loaded.character.Offered);
 }
 

@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 #include "app/Unit1.h"
 #include "demo/game_save.h"
-#include "demo/save_builder.h"
+#include "tests/support/landmark_save.h"
 #include "tests/support/saved_bytes.h"
 #include "text/codepage.h"
 #include "tests/support/demo_game.h"
@@ -70,8 +70,8 @@ TEST_F(CliTest, ShowPrintsWhatTheLoadPutInTheWindow) {
     window.Load();
     const EditorState& state = Unit1State();
     for (int k = 1; k <= 96; ++k) {
-        const std::string slot = "{\"slot\": " + std::to_string(k) + ", \"item\": " + state.Save.Inv.SlotItem[k] +
-                                 ", \"modifier\": " + state.Save.Inv.SlotModifier[k] + ",";
+        const std::string slot = "{\"slot\": " + std::to_string(k) + ", \"item\": " + state.Save.PlayerInventory.SlotItem[k] +
+                                 ", \"modifier\": " + state.Save.PlayerInventory.SlotModifier[k] + ",";
         EXPECT_TRUE(Has(r.out, slot)) << slot;
     }
     for (int k = 1; k <= state.Save.Members.MemberCount; ++k) {
@@ -217,7 +217,7 @@ TEST_F(CliTest, ASlotWithoutAModifierKeepsItsOwn) {
 }
 
 TEST_F(CliTest, ASaveWithoutItsStructureSaysWhereTheWalkStoppedAndRefusesPartyEdits) {
-    demo::SaveBuilder save(20000);
+    testing::LandmarkSave save(20000);
     save.Anchor(12000).Renown(92, 310).PartyName(500).PartyGap(600).Member(1, 7, 3, 0).EndMembers(2);
     for (int k = 1; k <= 96; ++k) save.Slot(k, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
     game.WriteSave(save.Build());
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Character, CliUsageTest, ::testing::Values(
     testing::CaseName);
 
 TEST_F(CliTest, ASaveWithoutItsStructureHasNoCharacter) {
-    demo::SaveBuilder save(20000);
+    testing::LandmarkSave save(20000);
     save.Anchor(12000).Renown(92, 310).PartyName(500).PartyGap(600).EndMembers(1);
     for (int k = 1; k <= 96; ++k) save.Slot(k, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
     game.WriteSave(save.Build());

@@ -1,7 +1,7 @@
 #include "app/Unit1.h"
 #include "app/ui_texts.h"
 #include "demo/game_save.h"
-#include "demo/save_builder.h"
+#include "tests/support/landmark_save.h"
 #include "tests/support/saved_bytes.h"
 #include "text/codepage.h"
 #include "toolkit/user_input.h"
@@ -28,16 +28,16 @@ class PartyTest : public ::testing::Test {
 protected:
     PartyTest() : window(game) {}
     void Load(const std::vector<int>& flags = {0, 0, 0, 1}) {
-        std::vector<demo::StackSpec> stacks;
+        std::vector<demo::StackFields> stacks;
         for (std::size_t i = 0; i < flags.size(); ++i) {
             const int k = static_cast<int>(i) + 1;
             stacks.push_back({k + 1, k, 0, flags[i]});
         }
         LoadStacks(stacks);
     }
-    void LoadStacks(const std::vector<demo::StackSpec>& stacks) {
+    void LoadStacks(const std::vector<demo::StackFields>& stacks) {
         demo::GameSave save = demo::DemoPlayer();
-        for (const demo::StackSpec& stack : stacks) save.Stack(stack);
+        for (const demo::StackFields& stack : stacks) save.Stack(stack);
         LoadBytes(save.Build().bytes);
     }
     void LoadBytes(const std::string& bytes) {
@@ -146,7 +146,7 @@ TEST_F(PartyTest, AHeadCountBelowTheWoundedLowersThem) {
 }
 
 TEST_F(PartyTest, ASaveWithoutItsStructureRefusesPartyEdits) {
-    demo::SaveBuilder save(20000);
+    testing::LandmarkSave save(20000);
     save.Anchor(12000).Renown(92, 310).PartyName(500).PartyGap(600).Member(1, 7, 3, 0).EndMembers(2);
     for (int k = 1; k <= 96; ++k) save.Slot(k, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
     LoadBytes(save.Build());
@@ -161,7 +161,7 @@ TEST_F(PartyTest, ASaveWithoutItsStructureRefusesPartyEdits) {
 }
 
 TEST_F(PartyTest, AReorderAcrossTheThirtySecondStackIsRefused) {
-    std::vector<demo::StackSpec> stacks(33, demo::StackSpec{7, 1});
+    std::vector<demo::StackFields> stacks(33, demo::StackFields{7, 1});
     LoadStacks(stacks);
     ASSERT_TRUE(UserSelect(app(), form().ListBox4, 1));
     ASSERT_TRUE(UserClick(app(), form().Button5));
@@ -177,8 +177,8 @@ TEST_F(PartyTest, AReorderAcrossTheThirtySecondStackIsRefused) {
 // walks to its end, and each stack keeps its wounded and its record.
 TEST_F(PartyTest, APrisonerToggleMovesWholeStacksAndTheirRecords) {
     demo::GameSave save = demo::DemoPlayer();
-    for (const demo::StackSpec& stack : {demo::StackSpec{demo::kDemoCompanion, 1}, demo::StackSpec{7, 5, 2},
-                                         demo::StackSpec{10, 12, 4}, demo::StackSpec{27, 7, 0, 1}})
+    for (const demo::StackFields& stack : {demo::StackFields{demo::kDemoCompanion, 1}, demo::StackFields{7, 5, 2},
+                                         demo::StackFields{10, 12, 4}, demo::StackFields{27, 7, 0, 1}})
         save.Stack(stack);
     const demo::BuiltSave built = save.Build();
     LoadBytes(built.bytes);
@@ -265,11 +265,11 @@ TEST_P(RenownEditTest, KeepsRenownFrom1To2147483646AsTyped) {
     if (GetParam().stored) {
         EXPECT_TRUE(app().errors.empty());
         EXPECT_EQ(form().Edit5.Text(), *GetParam().stored);
-        EXPECT_EQ(Unit1State().Save.Fame.RenownText, *GetParam().stored);
+        EXPECT_EQ(Unit1State().Save.PlayerRenown.RenownText, *GetParam().stored);
     } else {
         EXPECT_EQ(app().errors.size(), 1u);
         EXPECT_EQ(form().Edit5.Text(), GetParam().typed);
-        EXPECT_EQ(Unit1State().Save.Fame.RenownText, "1250");
+        EXPECT_EQ(Unit1State().Save.PlayerRenown.RenownText, "1250");
     }
 }
 

@@ -40,7 +40,7 @@ class ScratchFileSplitTest : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(ScratchFileSplitTest, FollowsTheTextFileLineRules) {
     RowList scratch;
-    SplitThroughScratchFile(GetParam().text, scratch);
+    SplitAtLineFeeds(GetParam().text, scratch);
     EXPECT_EQ(scratch.Rows(), GetParam().rows);
 }
 
@@ -59,7 +59,7 @@ class ModifierSplitTest : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(ModifierSplitTest, SplitsAtEveryKindOfLineBreak) {
     RowList scratch;
     int pumps = 0;
-    SplitAtCarriageReturns(GetParam().text, scratch, [&] { ++pumps; });
+    SplitAtLineBreaks(GetParam().text, scratch, [&] { ++pumps; });
     EXPECT_EQ(scratch.Rows(), GetParam().rows);
     EXPECT_EQ(pumps, scratch.Count());
 }

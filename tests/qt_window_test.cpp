@@ -190,7 +190,7 @@ TEST_F(QtWindowTest, AClickOnTheSelectedRowRunsTheListsClick) {
     EXPECT_EQ(Text("Edit4"), nowThere);
 
     SelectRow("ListBox2", 0);
-    Unit1EditedState().Save.Inv.SlotItem[1] = "5";  // the slot's item, changed under the selection
+    Unit1EditedState().Save.PlayerInventory.SlotItem[1] = "5";  // the slot's item, changed under the selection
     SelectRow("ListBox2", 0);
     EXPECT_EQ(Text("Edit2"), Widget<QListWidget>("ListBox1")->item(5)->text());
 }

@@ -1,5 +1,5 @@
 #include "demo/game_save.h"
-#include "demo/save_builder.h"
+#include "tests/support/landmark_save.h"
 #include "platform/host_fs.h"
 #include "save/landmarks.h"
 #include "save/placement.h"
@@ -18,7 +18,7 @@ namespace {
 
 using demo::BuiltSave;
 using demo::GameSave;
-using demo::StackSpec;
+using demo::StackFields;
 
 SaveLayout Walk(const std::string& bytes) { return WalkSave(bytes, [] {}); }
 
@@ -33,24 +33,24 @@ SaveStream StreamOf(const std::string& bytes) {
 GameSave MixedParty(std::int32_t version) {
     GameSave save(version);
     save.TroopAt(5).flags = demo::kHeroFlag;
-    for (const StackSpec& stack : {StackSpec{5, 1}, StackSpec{7, 12, 3}, StackSpec{9, 4}, StackSpec{11, 2, 0, 1}})
+    for (const StackFields& stack : {StackFields{5, 1}, StackFields{7, 12, 3}, StackFields{9, 4}, StackFields{11, 2, 0, 1}})
         save.Stack(stack);
     return save;
 }
 
 void ExpectPlacedAsBuilt(const SaveLayout& layout, const BuiltSave& built) {
-    ASSERT_TRUE(layout.exact) << layout.stoppedField << " at " << layout.stoppedAt;
-    EXPECT_EQ(layout.player.record, built.troop0);
-    EXPECT_EQ(layout.player.inventory, built.inventory);
-    EXPECT_EQ(layout.player.faceKeys, built.faceKeys);
+    ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedAt;
+    EXPECT_EQ(layout.Player.Record, built.troop0);
+    EXPECT_EQ(layout.Player.Inventory, built.inventory);
+    EXPECT_EQ(layout.Player.FaceKeys, built.faceKeys);
     EXPECT_EQ(layout.RenownPos(), built.renown);
-    EXPECT_EQ(layout.numStacks, built.numStacks);
-    EXPECT_EQ(layout.stackRecords, built.stackRecords);
-    ASSERT_EQ(layout.stacks.size(), built.stackRecordSizes.size());
-    for (std::size_t k = 0; k < layout.stacks.size(); ++k) {
-        EXPECT_EQ(layout.stacks[k].offset, built.numStacks + 4 + 16 * static_cast<std::int32_t>(k));
-        EXPECT_EQ(layout.stacks[k].recordOffset, built.stackRecordOffsets[k]) << "stack " << k;
-        EXPECT_EQ(layout.stacks[k].recordSize, built.stackRecordSizes[k]) << "stack " << k;
+    EXPECT_EQ(layout.NumStacks, built.numStacks);
+    EXPECT_EQ(layout.StackRecords, built.stackRecords);
+    ASSERT_EQ(layout.Stacks.size(), built.stackRecordSizes.size());
+    for (std::size_t k = 0; k < layout.Stacks.size(); ++k) {
+        EXPECT_EQ(layout.Stacks[k].Offset, built.numStacks + 4 + 16 * static_cast<std::int32_t>(k));
+        EXPECT_EQ(layout.Stacks[k].RecordOffset, built.stackRecordOffsets[k]) << "stack " << k;
+        EXPECT_EQ(layout.Stacks[k].RecordSize, built.stackRecordSizes[k]) << "stack " << k;
     }
 }
 
@@ -60,15 +60,15 @@ TEST_P(VersionGateTest, WalksToTheLastByteAndPlacesEveryField) {
     const BuiltSave built = MixedParty(GetParam()).PlayerName("伊尔莎").Build();
     const SaveLayout layout = Walk(built.bytes);
     ExpectPlacedAsBuilt(layout, built);
-    EXPECT_EQ(layout.version, GetParam());
-    EXPECT_EQ(layout.playerName, SystemCodePage().FromUtf8("伊尔莎"));
+    EXPECT_EQ(layout.Version, GetParam());
+    EXPECT_EQ(layout.PlayerName, SystemCodePage().FromUtf8("伊尔莎"));
     EXPECT_EQ(built.stackRecordSizes, (std::vector<std::int32_t>{0, 0, 136, 136, 136}));
     EXPECT_TRUE(layout.IsHero(0) && layout.IsHero(5));
     EXPECT_FALSE(layout.IsHero(7));
     EXPECT_FALSE(layout.IsHero(100000)) << "a troop the save does not have";
-    const StackLayout& regular = layout.stacks[2];
-    EXPECT_EQ(std::vector({regular.troop, regular.count, regular.wounded, regular.flags}), std::vector({7, 12, 3, 0}));
-    EXPECT_EQ(layout.stacks[4].flags, 1);
+    const StackLayout& regular = layout.Stacks[2];
+    EXPECT_EQ(std::vector({regular.Troop, regular.Count, regular.Wounded, regular.Flags}), std::vector({7, 12, 3, 0}));
+    EXPECT_EQ(layout.Stacks[4].Flags, 1);
 }
 
 // The gates: the original game; no map icons; map icons without the extra party field;
@@ -99,8 +99,8 @@ TEST(SaveLayoutTest, OtherSlotCountsMoveTheRenownSlot) {
     const BuiltSave built = MixedParty(1167).SlotCount(512).Build();
     const SaveLayout layout = Walk(built.bytes);
     ExpectPlacedAsBuilt(layout, built);
-    EXPECT_EQ(layout.player.numSlots, 512);
-    EXPECT_NE(layout.RenownPos(), layout.player.inventory - 2312);
+    EXPECT_EQ(layout.Player.NumSlots, 512);
+    EXPECT_NE(layout.RenownPos(), layout.Player.Inventory - 2312);
 }
 
 // ---- files the walk must refuse, quickly and without reading outside them
@@ -109,10 +109,10 @@ void ExpectNotExact(const std::string& bytes, const std::string& what) {
     const auto start = std::chrono::steady_clock::now();
     const SaveLayout layout = Walk(bytes);
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_FALSE(layout.exact) << what;
-    EXPECT_FALSE(layout.stoppedField.empty()) << what;
-    EXPECT_GE(layout.stoppedAt, 0) << what;
-    EXPECT_LE(layout.stoppedAt, static_cast<std::int32_t>(bytes.size())) << what;
+    EXPECT_FALSE(layout.Exact) << what;
+    EXPECT_FALSE(layout.StoppedField.empty()) << what;
+    EXPECT_GE(layout.StoppedAt, 0) << what;
+    EXPECT_LE(layout.StoppedAt, static_cast<std::int32_t>(bytes.size())) << what;
     EXPECT_LT(took, std::chrono::milliseconds(200)) << what;
 }
 
@@ -129,8 +129,8 @@ TEST(SaveLayoutTest, TruncatedFilesAreNotExact) {
 TEST(SaveLayoutTest, TrailingBytesAreNotExact) {
     const BuiltSave built = MixedParty(1174).Build();
     const SaveLayout layout = Walk(built.bytes + std::string(3, '\0'));
-    EXPECT_FALSE(layout.exact);
-    EXPECT_NE(layout.stoppedField.find("end of file"), std::string::npos) << layout.stoppedField;
+    EXPECT_FALSE(layout.Exact);
+    EXPECT_NE(layout.StoppedField.find("end of file"), std::string::npos) << layout.StoppedField;
 }
 
 void PutInt(std::string& bytes, std::int32_t at, std::int32_t value) {
@@ -177,7 +177,7 @@ TEST(SaveLayoutTest, RandomDamageNeverReadsOutsideTheFile) {
         for (int flips = 0; flips < 3; ++flips)
             bytes[random() % bytes.size()] = static_cast<char>(random() % 2 ? 0xFF : random());
         if (random() % 4 == 0) bytes.resize(random() % bytes.size());
-        exact += Walk(bytes).exact ? 1 : 0;
+        exact += Walk(bytes).Exact ? 1 : 0;
     }
     EXPECT_LT(exact, 400) << "damage was noticed at least sometimes";
 }
@@ -187,7 +187,7 @@ TEST(SaveLayoutTest, PumpsWhileWalking) {
     save.TroopAt(2000);
     int pumps = 0;
     const SaveLayout layout = WalkSave(save.Build().bytes, [&] { ++pumps; });
-    ASSERT_TRUE(layout.exact);
+    ASSERT_TRUE(layout.Exact);
     EXPECT_GE(pumps, 2000 / 256);
 }
 
@@ -197,14 +197,14 @@ TEST(PlacementTest, TheStructurePlacesTheRegionsAndNamesTheLandmarksThatDisagree
     const BuiltSave built = demo::FirstDaySave(1174);
     const SaveStream stream = StreamOf(built.bytes);
     const SaveLayout layout = Walk(built.bytes);
-    ASSERT_TRUE(layout.exact);
+    ASSERT_TRUE(layout.Exact);
     const Placement placement = PlaceRegions(stream, layout, built.faceKeys + 8);
-    EXPECT_TRUE(placement.byStructure);
-    EXPECT_EQ(placement.anchorPos, built.faceKeys + 8);
-    ASSERT_EQ(placement.disagreements.size(), 1u);
-    EXPECT_EQ(placement.disagreements[0], "member count: the end mark gives 5, the structure 0");
-    EXPECT_TRUE(placement.renownRefusal.empty());
-    EXPECT_EQ(PlaceRegions(stream, layout, 17).disagreements[0], "anchor: at 17, the structure's is at " +
+    EXPECT_TRUE(placement.ByStructure);
+    EXPECT_EQ(placement.AnchorPos, built.faceKeys + 8);
+    ASSERT_EQ(placement.Disagreements.size(), 1u);
+    EXPECT_EQ(placement.Disagreements[0], "member count: the end mark gives 5, the structure 0");
+    EXPECT_TRUE(placement.RenownRefusal.empty());
+    EXPECT_EQ(PlaceRegions(stream, layout, 17).Disagreements[0], "anchor: at 17, the structure's is at " +
                                                                      std::to_string(built.faceKeys + 8));
 }
 
@@ -219,22 +219,22 @@ TEST(PlacementTest, ARenownMarkerElsewhereRefusesTheRenown) {
     const BuiltSave built = save.Build();
     const SaveLayout layout = Walk(built.bytes);
     const Placement placement = PlaceRegions(StreamOf(built.bytes), layout, built.faceKeys + 8);
-    EXPECT_NE(placement.renownRefusal.find(std::to_string(built.renown + 16)), std::string::npos) << placement.renownRefusal;
-    EXPECT_EQ(placement.disagreements.back(), "renown: at " + std::to_string(built.renown + 16) +
+    EXPECT_NE(placement.RenownRefusal.find(std::to_string(built.renown + 16)), std::string::npos) << placement.RenownRefusal;
+    EXPECT_EQ(placement.Disagreements.back(), "renown: at " + std::to_string(built.renown + 16) +
                                                   ", the structure's is at " + std::to_string(built.renown));
 }
 
 TEST(PlacementTest, WithoutTheStructureTheFaceKeyCopyCorrectsTheAnchor) {
     // The tail key also stands at 3000, before the real anchor at 9000.
-    demo::SaveBuilder save(12000);
-    save.Anchor(9000).Bytes(3000, {demo::SaveBuilder::kKey[0], demo::SaveBuilder::kKey[1], demo::SaveBuilder::kKey[2]});
+    testing::LandmarkSave save(12000);
+    save.Anchor(9000).Bytes(3000, {testing::LandmarkSave::kKey[0], testing::LandmarkSave::kKey[1], testing::LandmarkSave::kKey[2]});
     save.Bytes(8992, {1, 2, 3, 4, 5, 6, 7, 8}).Bytes(12000 - 32, {1, 2, 3, 4, 5, 6, 7, 8});
     const SaveStream stream = StreamOf(save.Build());
     const SaveLayout layout = Walk(save.Build());
-    ASSERT_FALSE(layout.exact);
-    EXPECT_EQ(PlaceRegions(stream, layout, 3000).anchorPos, 9000);
-    EXPECT_FALSE(PlaceRegions(stream, layout, 3000).byStructure);
-    EXPECT_EQ(PlaceRegions(StreamOf(std::string(24, 'q')), layout, 0).anchorPos, 0) << "too short for a copy";
+    ASSERT_FALSE(layout.Exact);
+    EXPECT_EQ(PlaceRegions(stream, layout, 3000).AnchorPos, 9000);
+    EXPECT_FALSE(PlaceRegions(stream, layout, 3000).ByStructure);
+    EXPECT_EQ(PlaceRegions(StreamOf(std::string(24, 'q')), layout, 0).AnchorPos, 0) << "too short for a copy";
 }
 
 // ---- real saves
@@ -247,31 +247,31 @@ TEST(RealSaveLayoutTest, TheNativeSaveWalksAndAgreesWithEveryLandmark) {
     VANTOREL_REQUIRE_REALDATA();
     const std::string bytes = RealSave("sg00.sav");
     const SaveLayout layout = Walk(bytes);
-    ASSERT_TRUE(layout.exact) << layout.stoppedField << " at " << layout.stoppedAt;
-    EXPECT_EQ(layout.version, 1168);
+    ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedAt;
+    EXPECT_EQ(layout.Version, 1168);
     SaveStream stream = StreamOf(bytes);
     const std::int32_t landmarkAnchor = FindFaceKeyCopy(stream).value() + 8;
     const Placement placement = PlaceRegions(stream, layout, landmarkAnchor);
-    EXPECT_TRUE(placement.disagreements.empty()) << placement.disagreements.front();
-    EXPECT_EQ(placement.anchorPos, 2017097);
-    EXPECT_EQ(layout.stacks.size(), 3u);
+    EXPECT_TRUE(placement.Disagreements.empty()) << placement.Disagreements.front();
+    EXPECT_EQ(placement.AnchorPos, 2017097);
+    EXPECT_EQ(layout.Stacks.size(), 3u);
 }
 
 TEST(RealSaveLayoutTest, TheFirstDaySaveHasNoMembers) {
     VANTOREL_REQUIRE_REALDATA();
     const std::string bytes = RealSave("sg01.sav");
     const SaveLayout layout = Walk(bytes);
-    ASSERT_TRUE(layout.exact) << layout.stoppedField << " at " << layout.stoppedAt;
-    EXPECT_EQ(layout.version, 1174);
-    EXPECT_EQ(layout.numStacks, 81716);
-    EXPECT_EQ(layout.stacks.size(), 1u);
-    EXPECT_EQ(layout.player.inventory, 1053082);
+    ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedAt;
+    EXPECT_EQ(layout.Version, 1174);
+    EXPECT_EQ(layout.NumStacks, 81716);
+    EXPECT_EQ(layout.Stacks.size(), 1u);
+    EXPECT_EQ(layout.Player.Inventory, 1053082);
     EXPECT_EQ(layout.RenownPos(), 1050770);
     std::int64_t renown;
     std::memcpy(&renown, bytes.data() + layout.RenownPos(), sizeof renown);
     EXPECT_EQ(renown, 20);
     std::uint32_t gold;
-    std::memcpy(&gold, bytes.data() + layout.player.gold, sizeof gold);
+    std::memcpy(&gold, bytes.data() + layout.Player.Gold, sizeof gold);
     EXPECT_EQ(gold, 430u);
 }
 

@@ -7,7 +7,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/literal_search.h"
 #include "tests/support/paths.h"
-#include "demo/save_builder.h"
+#include "tests/support/landmark_save.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 namespace vantorel {
 namespace {
 
-using demo::SaveBuilder;
+using testing::LandmarkSave;
 
 SaveStream StreamOf(const std::string& bytes) {
     SaveStream stream;
@@ -69,10 +69,10 @@ protected:
 };
 
 TEST_F(AnchorTest, IsTheFirstOccurrenceOfTheTailKey) {
-    EXPECT_EQ(Anchor(SaveBuilder(5000).Anchor(1234).Build()), 1234);
+    EXPECT_EQ(Anchor(LandmarkSave(5000).Anchor(1234).Build()), 1234);
     EXPECT_EQ(stream.Size(), 5000);
     EXPECT_EQ(stream.Position(), 0);
-    EXPECT_EQ(Anchor(SaveBuilder(5000).Bytes(4976, {1, 2, 3}).Build()), 4976) << "key only at size - 24";
+    EXPECT_EQ(Anchor(LandmarkSave(5000).Bytes(4976, {1, 2, 3}).Build()), 4976) << "key only at size - 24";
     EXPECT_EQ(Anchor(std::string("xyz") + std::string(21, 'q')), 0) << "24 bytes: the key is the first three";
 }
 
@@ -98,12 +98,12 @@ TEST_F(AnchorTest, AFileThatCannotBeReadNamesTheFile) {
 
 TEST(PartyLandmarks, MatchOnTheirDecisiveBytesWithinTheirRanges) {
     // "p_mai" with any sixth byte is the name; the gap needs fourteen bytes, then any.
-    const std::string name = SaveBuilder(100).Bytes(40, {'p', '_', 'm', 'a', 'i', 'X'}).Build();
+    const std::string name = LandmarkSave(100).Bytes(40, {'p', '_', 'm', 'a', 'i', 'X'}).Build();
     EXPECT_EQ(FindPartyName(StreamOf(name)), 40);
     EXPECT_EQ(FindPartyName(StreamOf("p_mai")), 0) << "the sixth byte must exist";
     EXPECT_EQ(FindPartyName(StreamOf("p_maiX")), 0) << "found at 0 reads as none";
 
-    std::string gap = SaveBuilder(100).Bytes(0, {1}).Bytes(50, {0x10}).Bytes(63, {7}).Build();
+    std::string gap = LandmarkSave(100).Bytes(0, {1}).Bytes(50, {0x10}).Bytes(63, {7}).Build();
     gap.assign(gap.begin(), gap.begin() + 64);
     EXPECT_EQ(FindPartyGap(StreamOf(gap), 0), 49) << "fourteen bytes and a non-zero fifteenth";
     EXPECT_EQ(FindPartyGap(StreamOf(gap), 49), 49) << "the start offset is included";
@@ -143,7 +143,7 @@ class SlotTest : public ::testing::TestWithParam<SlotCase> {};
 
 TEST_P(SlotTest, LoadsAndWritesBackTheRecord) {
     const SlotCase& c = GetParam();
-    SaveBuilder save(2000);
+    LandmarkSave save(2000);
     save.Anchor(1000);
     for (std::size_t i = 0; i < 8; ++i) save.Bytes(1000 - 856 + static_cast<std::int32_t>(i), {c.record[i]});
     SaveStream stream = StreamOf(save.Build());
@@ -184,7 +184,7 @@ TEST(Inventory, AnotherItemStartsWithoutStateAndTextsEncodeByTheirLowBits) {
 }
 
 TEST(Inventory, PumpsOncePerByteAndOncePerSlot) {
-    SaveStream stream = StreamOf(SaveBuilder(2000).Anchor(1000).Build());
+    SaveStream stream = StreamOf(LandmarkSave(2000).Anchor(1000).Build());
     Inventory inventory;
     Counter counter;
     LoadInventory(stream, 1000, inventory, counter.pump());
@@ -192,7 +192,7 @@ TEST(Inventory, PumpsOncePerByteAndOncePerSlot) {
 }
 
 TEST(Inventory, BlockBeforeTheStartFailsAndChangesNothing) {
-    SaveStream stream = StreamOf(SaveBuilder(2000).Anchor(855).Build());
+    SaveStream stream = StreamOf(LandmarkSave(2000).Anchor(855).Build());
     Inventory inventory;
     ExpectReadError([&] { LoadInventory(stream, 855, inventory, [] {}); });
     EXPECT_EQ(inventory.SlotItem[1], "");
@@ -200,7 +200,7 @@ TEST(Inventory, BlockBeforeTheStartFailsAndChangesNothing) {
 
 // ---- the renown field
 
-std::int32_t LoadRenownOf(SaveBuilder& save, Renown& renown, int* pumps = nullptr) {
+std::int32_t LoadRenownOf(LandmarkSave& save, Renown& renown, int* pumps = nullptr) {
     SaveStream stream = StreamOf(save.Build());
     Counter counter;
     LoadRenown(stream, save.AnchorPos(), renown, counter.pump());
@@ -209,7 +209,7 @@ std::int32_t LoadRenownOf(SaveBuilder& save, Renown& renown, int* pumps = nullpt
 }
 
 TEST(RenownTest, FindsTheFirstMarkedRow) {
-    SaveBuilder save(10000);
+    LandmarkSave save(10000);
     save.Anchor(8000).Renown(50, 10000).RenownMarker(120);
     Renown renown;
     int pumps = 0;
@@ -220,7 +220,7 @@ TEST(RenownTest, FindsTheFirstMarkedRow) {
 }
 
 TEST(RenownTest, OnlyTheFirstByteOfEachRowCounts) {
-    SaveBuilder save(10000);
+    LandmarkSave save(10000);
     save.Anchor(8000).RenownMarker(30);
     save.Bytes(8000 - 4000 + 16 * 36, {0x01});  // the eighth first byte no longer FF
     for (int row = 1; row <= 250; ++row) save.Bytes(4000 + 16 * (row - 1) + 1, {0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF});
@@ -231,11 +231,11 @@ TEST(RenownTest, OnlyTheFirstByteOfEachRowCounts) {
 }
 
 TEST(RenownTest, RowsPast243AreNotTried) {
-    SaveBuilder save(10000);
+    LandmarkSave save(10000);
     save.Anchor(8000).RenownMarker(243);
     Renown renown;
     EXPECT_EQ(LoadRenownOf(save, renown), 243);
-    SaveBuilder tooLate(10000);
+    LandmarkSave tooLate(10000);
     tooLate.Anchor(8000);
     const std::uint8_t marker[] = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0};  // rows 244..250, the eighth would lie past the window
     for (int i = 0; i < 7; ++i) tooLate.Bytes(4000 + 16 * (243 + i), {marker[i]});
@@ -243,7 +243,7 @@ TEST(RenownTest, RowsPast243AreNotTried) {
 }
 
 TEST(RenownTest, ALowRowReadsBeforeTheWindow) {
-    SaveBuilder save(10000);
+    LandmarkSave save(10000);
     save.Anchor(8000).Renown(1, -1);
     Renown renown;
     EXPECT_EQ(LoadRenownOf(save, renown), 1);
@@ -274,7 +274,7 @@ TEST(RenownTest, EncodesTheEditedTextSignExtendedToTheField) {
 }
 
 TEST(RenownTest, TheSlotIsReadWholeAndAnUneditedValueKeepsItsBytes) {
-    SaveBuilder save(100);
+    LandmarkSave save(100);
     save.Bytes(40, {0x36, 0x01, 0, 0, 0x01, 0, 0, 0});  // 310 in the low half, something in the high one
     SaveStream stream = StreamOf(save.Build());
     Renown renown;
@@ -288,11 +288,11 @@ TEST(RenownTest, TheSlotIsReadWholeAndAnUneditedValueKeepsItsBytes) {
 }
 
 TEST(RenownTest, WindowOrFieldBeforeTheStartFails) {
-    SaveBuilder lowAnchor(6000);
+    LandmarkSave lowAnchor(6000);
     lowAnchor.Anchor(3999);
     Renown renown;
     ExpectReadError([&] { LoadRenownOf(lowAnchor, renown); });
-    SaveBuilder lowField(6000);
+    LandmarkSave lowField(6000);
     lowField.Anchor(4100).RenownMarker(2);  // field at 4100 + 32 - 4640 < 0
     ExpectReadError([&] { LoadRenownOf(lowField, renown); });
 }
@@ -312,14 +312,14 @@ LoadedParty LoadPartyOf(const std::string& bytes) {
     return loaded;
 }
 
-SaveBuilder PartySave() {
-    SaveBuilder save(3000);
+LandmarkSave PartySave() {
+    LandmarkSave save(3000);
     save.PartyName(100).PartyGap(200);
     return save;
 }
 
 TEST(PartyTest, DecodesMembersUpToTheEndMark) {
-    SaveBuilder save = PartySave();
+    LandmarkSave save = PartySave();
     save.Member(1, 500, 30, 1).Member(2, 7, 65534, 2).Member(3, 0, 1, 0).EndMembers(4);
     save.Bytes(save.PartyPos() + 2, {0xFF});  // one end mark byte alone does not end the list
     const LoadedParty loaded = LoadPartyOf(save.Build());
@@ -337,10 +337,10 @@ TEST(PartyTest, DecodesMembersUpToTheEndMark) {
 }
 
 TEST(PartyTest, NoEndMarkOrOneInTheFirstRecordMeansNoMembers) {
-    SaveBuilder first = PartySave();
+    LandmarkSave first = PartySave();
     first.Member(1, 5, 5, 0).EndMembers(1);
     EXPECT_EQ(LoadPartyOf(first.Build()).party.MemberCount, 0);
-    SaveBuilder none = PartySave();
+    LandmarkSave none = PartySave();
     none.Member(1, 5, 5, 0);
     const LoadedParty loaded = LoadPartyOf(none.Build());
     EXPECT_EQ(loaded.party.MemberCount, 0);
@@ -348,14 +348,14 @@ TEST(PartyTest, NoEndMarkOrOneInTheFirstRecordMeansNoMembers) {
 }
 
 TEST(PartyTest, WithoutAGapNothingIsRead) {
-    const LoadedParty loaded = LoadPartyOf(SaveBuilder(3000).PartyName(100).Build());
+    const LoadedParty loaded = LoadPartyOf(LandmarkSave(3000).PartyName(100).Build());
     EXPECT_FALSE(loaded.party.GapFound);
     EXPECT_EQ(loaded.party.MemberCount, 0);
     EXPECT_EQ(loaded.pumps, 0);
 }
 
 TEST(PartyTest, ABlockPastTheEndFails) {
-    SaveBuilder save(1000);
+    LandmarkSave save(1000);
     save.PartyName(100).PartyGap(150);  // block 237..1036
     SaveStream stream = StreamOf(save.Build());
     Party party;
@@ -364,7 +364,7 @@ TEST(PartyTest, ABlockPastTheEndFails) {
 }
 
 TEST(PartyTest, ExchangedMembersTakeTheirWholeRecordsAlong) {
-    SaveBuilder save = PartySave();
+    LandmarkSave save = PartySave();
     save.Member(1, 500, 30, 1).Member(2, 7, 3, 0).EndMembers(3);
     save.Bytes(save.PartyPos() + 6, {0xAA});       // an undecoded byte of record 1
     save.Bytes(save.PartyPos() + 8, {0x1E});       // all 30 wounded

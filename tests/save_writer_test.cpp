@@ -1,5 +1,5 @@
 #include "demo/game_save.h"
-#include "demo/save_builder.h"
+#include "tests/support/landmark_save.h"
 #include "platform/host_fs.h"
 #include "save/landmarks.h"
 #include "save/save_load.h"
@@ -22,14 +22,14 @@ namespace vantorel {
 namespace {
 
 using testing::ReadHostFile;
-using demo::SaveBuilder;
+using testing::LandmarkSave;
 
 // Loads a save file through the placement and the three decoders, as the load command does.
 struct LoadedSave {
     explicit LoadedSave(const std::filesystem::path& path) : file(host::ToEditorPath(path.string())) {
         const Pump none = [] {};
         LoadAndPlace(data, file, none);
-        LoadInventory(data.Stream, data.AnchorPos, data.Inv, none);
+        LoadInventory(data.Stream, data.AnchorPos, data.PlayerInventory, none);
         LoadPlacedRenown(data, none);
         LoadPlacedParty(data, none, [](int) {});
         LoadPlacedCharacter(data, none);
@@ -57,11 +57,11 @@ protected:
 };
 
 TEST_F(SaveWriterTest, AnUneditedSaveIsWrittenBackUnchanged) {
-    SaveBuilder save = demo::StandardSave();
+    LandmarkSave save = testing::StandardSave();
     save.Slot(20, {0x2A, 0xFF, 1, 2, 3, 4, 5, 6}).Slot(21, {0, 0, 0, 0, 0, 0, 0, 9});
     const auto path = WriteSaveFile(save.Build());
     LoadedSave loaded(path);
-    ASSERT_FALSE(loaded.data.Places.byStructure);
+    ASSERT_FALSE(loaded.data.RegionPlacement.ByStructure);
     loaded.Save();
     EXPECT_EQ(ReadHostFile(path), save.Build());
     EXPECT_EQ(ReadHostFile(path.string() + ".bak"), save.Build());
@@ -73,11 +73,11 @@ TEST_F(SaveWriterTest, EditsOfAStructuredSaveKeepItWalkable) {
     const demo::BuiltSave built = demo::DemoSave();
     const auto path = WriteSaveFile(built.bytes);
     LoadedSave loaded(path);
-    ASSERT_TRUE(loaded.data.Places.byStructure);
+    ASSERT_TRUE(loaded.data.RegionPlacement.ByStructure);
     ASSERT_EQ(loaded.data.Members.MemberCount, 6);
-    loaded.data.Inv.SlotItem[8] = "21";          // bread with 30 portions left becomes another item
-    loaded.data.Inv.SlotModifier[9] = "3";       // the horse keeps its 120 hit points
-    loaded.data.Fame.RenownText = "-5";
+    loaded.data.PlayerInventory.SlotItem[8] = "21";          // bread with 30 portions left becomes another item
+    loaded.data.PlayerInventory.SlotModifier[9] = "3";       // the horse keeps its 120 hit points
+    loaded.data.PlayerRenown.RenownText = "-5";
     loaded.data.Members.MemberNumber[2] = "1";   // below its 2 wounded
     loaded.data.Members.MemberWounded[2] = "1";
     loaded.Save();
@@ -91,15 +91,15 @@ TEST_F(SaveWriterTest, EditsOfAStructuredSaveKeepItWalkable) {
 }
 
 TEST_F(SaveWriterTest, WritesTheEditedTablesIntoTheirRegions) {
-    SaveBuilder save = demo::StandardSave();
+    LandmarkSave save = testing::StandardSave();
     const auto path = WriteSaveFile(save.Build());
     LoadedSave loaded(path);
-    loaded.data.Inv.SlotItem[12] = "300";
-    loaded.data.Inv.SlotModifier[12] = "7";
-    loaded.data.Fame.RenownText = "2147483646";
+    loaded.data.PlayerInventory.SlotItem[12] = "300";
+    loaded.data.PlayerInventory.SlotModifier[12] = "7";
+    loaded.data.PlayerRenown.RenownText = "2147483646";
     loaded.data.Members.MemberNumber[2] = "25";
     loaded.Save();
-    EXPECT_EQ(loaded.data.Fame.FieldSize, 4) << "found by the marker: 32 bits";
+    EXPECT_EQ(loaded.data.PlayerRenown.FieldSize, 4) << "found by the marker: 32 bits";
     // A save of landmarks only: it has no structure to walk.
     EXPECT_EQ(SaveProblems(save.Build(), ReadHostFile(path),
                            {{save.AnchorPos() - 856 + 88, Bytes({0x2C, 0x01, 0, 0, 0, 0, 0, 0x07})},
@@ -110,23 +110,23 @@ TEST_F(SaveWriterTest, WritesTheEditedTablesIntoTheirRegions) {
 }
 
 TEST_F(SaveWriterTest, LeavesThePartyAndAnUnfoundRenownAlone) {
-    SaveBuilder save(20000);
+    LandmarkSave save(20000);
     save.Anchor(12000).PartyName(500).PartyGap(600).EndMembers(1);
     save.Bytes(12000 - 4640, {1, 2, 3, 4});  // where row 0 would put the renown
     const auto path = WriteSaveFile(save.Build());
     LoadedSave loaded(path);
     ASSERT_EQ(loaded.data.Members.MemberCount, 0);
-    ASSERT_FALSE(loaded.data.Fame.Found());
+    ASSERT_FALSE(loaded.data.PlayerRenown.Found());
     loaded.data.Members.MemberTroop[1] = "999";
     loaded.Save();
     EXPECT_EQ(ReadHostFile(path), save.Build());
 }
 
 TEST_F(SaveWriterTest, ABadTextStopsBeforeTheFileIsWritten) {
-    const std::string original = demo::StandardSave().Build();
+    const std::string original = testing::StandardSave().Build();
     const auto path = WriteSaveFile(original);
     LoadedSave loaded(path);
-    loaded.data.Fame.RenownText = "abc";
+    loaded.data.PlayerRenown.RenownText = "abc";
     try {
         loaded.Save();
         FAIL() << "no error";
@@ -139,10 +139,10 @@ TEST_F(SaveWriterTest, ABadTextStopsBeforeTheFileIsWritten) {
 }
 
 TEST_F(SaveWriterTest, AFailureBeforeTheRenameLeavesTheOriginalWhole) {
-    const std::string original = demo::StandardSave().Build();
+    const std::string original = testing::StandardSave().Build();
     const auto path = WriteSaveFile(original);
     LoadedSave loaded(path);
-    loaded.data.Inv.SlotItem[1] = "5";
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
     EXPECT_THROW(loaded.Save([] { throw EditorError("injected"); }), EditorError);
     EXPECT_EQ(ReadHostFile(path), original);
     for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
@@ -168,11 +168,11 @@ std::string SaveError(LoadedSave& loaded, const std::function<void()>& beforeCom
 
 // The game saving into the slot after the load, or while the editor writes its files.
 TEST_F(SaveWriterTest, ASaveChangedOnDiskIsNotOverwritten) {
-    const std::string newer = demo::StandardSave().Bytes(5, {9}).Build();
+    const std::string newer = testing::StandardSave().Bytes(5, {9}).Build();
     for (const bool justBeforeRename : {false, true}) {
-        const auto path = WriteSaveFile(demo::StandardSave().Build());
+        const auto path = WriteSaveFile(testing::StandardSave().Build());
         LoadedSave loaded(path);
-        loaded.data.Inv.SlotItem[1] = "5";
+        loaded.data.PlayerInventory.SlotItem[1] = "5";
         const std::function<void()> gameSaves = [&] { WriteSaveFile(newer); };
         if (!justBeforeRename) gameSaves();
         const std::string error = SaveError(loaded, justBeforeRename ? gameSaves : std::function<void()>{});
@@ -185,10 +185,10 @@ TEST_F(SaveWriterTest, ASaveChangedOnDiskIsNotOverwritten) {
 }
 
 TEST_F(SaveWriterTest, AReadOnlySaveIsRefusedBeforeAnythingIsWritten) {
-    const std::string original = demo::StandardSave().Build();
+    const std::string original = testing::StandardSave().Build();
     const auto path = WriteSaveFile(original);
     LoadedSave loaded(path);
-    loaded.data.Inv.SlotItem[1] = "5";
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
     std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     // Refused by its mode even for a process running as root, which could write it.
     EXPECT_EQ(SaveError(loaded), "Cannot write file \"" + path.string() + "\". It is read-only; nothing was written.");
@@ -211,7 +211,7 @@ TEST_F(SaveWriterTest, TheNewFilesKeepTheSavesModeOwnerAndGroup) {
     }
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     LoadedSave loaded(path);
-    loaded.data.Inv.SlotItem[1] = "5";
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
     loaded.Save();
     EXPECT_EQ(SlotOneProblems(built, ReadHostFile(path)), "");
     for (const std::string& file : {path.string(), path.string() + ".bak"}) {
@@ -231,7 +231,7 @@ TEST_F(SaveWriterTest, ASaveReachedThroughALinkReplacesTheFileItLeadsTo) {
     std::filesystem::create_directories(link.parent_path());
     std::filesystem::create_symlink(real, link);
     LoadedSave loaded(link);
-    loaded.data.Inv.SlotItem[1] = "5";
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
     loaded.Save();
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(std::filesystem::read_symlink(link), real);
@@ -249,7 +249,7 @@ TEST_F(SaveWriterTest, TemporaryFilesLeftByAStoppedSaveAreReplaced) {
     std::filesystem::create_symlink(bystander, path.string() + ".vantorel-new");
     dir.Write("Native/sg00.sav.bak.vantorel-new", "half a backup");
     LoadedSave loaded(path);
-    loaded.data.Inv.SlotItem[1] = "5";
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
     loaded.Save();
     EXPECT_EQ(ReadHostFile(bystander), "untouched");
     EXPECT_EQ(SlotOneProblems(built, ReadHostFile(path)), "");
@@ -268,11 +268,11 @@ struct BlockedCase {
 class SaveWriterBlockedTest : public SaveWriterTest, public ::testing::WithParamInterface<BlockedCase> {};
 
 TEST_P(SaveWriterBlockedTest, TheFailingFileIsNamed) {
-    const std::string original = demo::StandardSave().Build();
+    const std::string original = testing::StandardSave().Build();
     const auto path = WriteSaveFile(original);
     dir.Write("Native/sg00.sav" + std::string(GetParam().blocked) + "/inside", "");
     LoadedSave loaded(path);
-    loaded.data.Inv.SlotItem[1] = "5";
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
     const std::string error = SaveError(loaded);
     EXPECT_TRUE(error.starts_with(GetParam().message + ("\"" + path.string() + GetParam().blocked + "\""))) << error;
     EXPECT_EQ(ReadHostFile(path), original);
@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveWriterBlockedTest, ::testing::Values(
 // By the landmarks the renown's row can lie inside the inventory block: writing both
 // would have one undo the other.
 TEST_F(SaveWriterTest, RegionsOverTheSameBytesAreRefusedWhenTheyDisagree) {
-    SaveBuilder save(20000);
+    LandmarkSave save(20000);
     save.Anchor(12000).PartyName(500).PartyGap(600).Member(1, 198, 1, 0).EndMembers(2);
     for (int k = 1; k <= 96; ++k) save.Slot(k, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
     save.Renown(240, 310);  // the renown field: slot 8's first bytes
@@ -295,8 +295,8 @@ TEST_F(SaveWriterTest, RegionsOverTheSameBytesAreRefusedWhenTheyDisagree) {
     const auto path = WriteSaveFile(original);
     {
         LoadedSave loaded(path);
-        ASSERT_EQ(loaded.data.Fame.RenownPos, save.RenownPos(240));
-        loaded.data.Fame.RenownText = "999";
+        ASSERT_EQ(loaded.data.PlayerRenown.RenownPos, save.RenownPos(240));
+        loaded.data.PlayerRenown.RenownText = "999";
         EXPECT_EQ(SaveError(loaded), "In this save the inventory (bytes 11144 to 11911) and the renown (bytes 11200 to "
                                      "11203) lie over the same bytes, and the edit gives them different values; nothing was written.");
         EXPECT_EQ(ReadHostFile(path), original);
@@ -322,12 +322,12 @@ protected:
 TEST_F(RealSaveTest, LoadsTheValuesReadByHand) {
     LoadedSave loaded(copy);
     const SaveData& data = loaded.data;
-    ASSERT_TRUE(data.Places.byStructure);
+    ASSERT_TRUE(data.RegionPlacement.ByStructure);
     EXPECT_EQ(data.AnchorPos, 2017097);
     EXPECT_EQ(FindPartyName(data.Stream), 218618);
     EXPECT_EQ(data.Members.PartyPos, 218664 + 86);
-    EXPECT_EQ(data.Fame.RenownPos, 2017097 - 4640 + 16 * 92);
-    EXPECT_EQ(data.Fame.RenownText, "310");
+    EXPECT_EQ(data.PlayerRenown.RenownPos, 2017097 - 4640 + 16 * 92);
+    EXPECT_EQ(data.PlayerRenown.RenownText, "310");
     ASSERT_EQ(data.Members.MemberCount, 2);
     EXPECT_EQ(data.Members.MemberTroop[1], "198");
     EXPECT_EQ(data.Members.MemberTroop[2], "336");
@@ -336,8 +336,8 @@ TEST_F(RealSaveTest, LoadsTheValuesReadByHand) {
     const char* items[] = {"120", "114", "121", "461", "114", "117", "212", "436", "571", "254"};
     int filled = 0;
     for (int k = 1; k <= 96; ++k) {
-        if (data.Inv.SlotItem[k] == "0") continue;
-        EXPECT_EQ(data.Inv.SlotItem[k], items[filled++]) << "slot " << k;
+        if (data.PlayerInventory.SlotItem[k] == "0") continue;
+        EXPECT_EQ(data.PlayerInventory.SlotItem[k], items[filled++]) << "slot " << k;
     }
     EXPECT_EQ(filled, 10);
 }
@@ -354,8 +354,8 @@ TEST_F(RealSaveTest, EditsChangeOnlyTheirBytesAndTheSaveStillWalks) {
     LoadedSave loaded(copy);
     const std::int32_t slot1 = loaded.data.AnchorPos - 856;
     const std::int32_t gold = loaded.data.Player.FieldPos[static_cast<std::size_t>(FindCharacterField("gold"))];
-    loaded.data.Inv.SlotItem[1] = "5";  // cattle meat (modifier 41) becomes item 5, whole
-    loaded.data.Fame.RenownText = "5000";
+    loaded.data.PlayerInventory.SlotItem[1] = "5";  // cattle meat (modifier 41) becomes item 5, whole
+    loaded.data.PlayerRenown.RenownText = "5000";
     loaded.data.Members.MemberNumber[2] = "3";
     loaded.data.Player.FieldText[static_cast<std::size_t>(FindCharacterField("gold"))] = "100000";
     loaded.data.Player.SkillLevel[1] = 7;  // leadership, 3 in this save
@@ -380,19 +380,19 @@ protected:
 
 TEST_F(RealFirstDaySaveTest, HasNoMembers) {
     LoadedSave loaded(copy);
-    EXPECT_TRUE(loaded.data.Places.byStructure);
+    EXPECT_TRUE(loaded.data.RegionPlacement.ByStructure);
     EXPECT_EQ(loaded.data.Members.MemberCount, 0);
-    EXPECT_EQ(loaded.data.Fame.RenownText, "20");
+    EXPECT_EQ(loaded.data.PlayerRenown.RenownText, "20");
     EXPECT_EQ(loaded.data.AnchorPos - 856, 1053082);
 }
 
 TEST_F(RealFirstDaySaveTest, EditsChangeOnlyTheirBytesAndTheSaveStillWalks) {
     const std::string original = ReadHostFile(copy);
     LoadedSave loaded(copy);
-    ASSERT_EQ(loaded.data.Inv.SlotItem[7], "110") << "the one filled slot: smoked fish";
-    loaded.data.Inv.SlotModifier[7] = "2";      // the fish keeps its item and its state
-    loaded.data.Inv.SlotItem[1] = "120";
-    loaded.data.Fame.RenownText = "300";
+    ASSERT_EQ(loaded.data.PlayerInventory.SlotItem[7], "110") << "the one filled slot: smoked fish";
+    loaded.data.PlayerInventory.SlotModifier[7] = "2";      // the fish keeps its item and its state
+    loaded.data.PlayerInventory.SlotItem[1] = "120";
+    loaded.data.PlayerRenown.RenownText = "300";
     loaded.data.Player.FieldText[static_cast<std::size_t>(FindCharacterField("level"))] = "2";
     loaded.Save();
     const std::string modifier1(1, original[1053082 + 7]);  // an empty slot's leftover modifier stays

@@ -1,7 +1,7 @@
 #include "app/Unit1.h"
 #include "app/ui_texts.h"
 #include "demo/game_save.h"
-#include "demo/save_builder.h"
+#include "tests/support/landmark_save.h"
 #include "platform/host_fs.h"
 #include "text/codepage.h"
 #include "toolkit/user_input.h"
@@ -97,7 +97,7 @@ TEST_F(WindowTest, ALoadWithoutMembersHidesThePartyControls) {
 }
 
 TEST_F(WindowTest, WithoutARenownMarkerTheRenownIsNotOffered) {
-    demo::SaveBuilder save(24000);
+    testing::LandmarkSave save(24000);
     save.Anchor(15000).PartyName(700).PartyGap(760).Member(1, 0, 1, 0).EndMembers(2);
     game.WriteSave(save.Build());
     LoadDemo();
@@ -182,8 +182,8 @@ TEST_F(WindowTest, OneEditFromSlotToFile) {
     ASSERT_TRUE(UserClick(app(), form().Button2));
     ExpectControls(form(), {{"Edit1", true, true, "12"}, {"Edit2", true, true, "itm_charger|战 马"},
                             {"Edit3", true, true, "imod_lordly 王 者 的 %s"}});
-    EXPECT_EQ(Unit1State().Save.Inv.SlotItem[12], "28");
-    EXPECT_EQ(Unit1State().Save.Inv.SlotModifier[12], "15");
+    EXPECT_EQ(Unit1State().Save.PlayerInventory.SlotItem[12], "28");
+    EXPECT_EQ(Unit1State().Save.PlayerInventory.SlotModifier[12], "15");
     ASSERT_TRUE(UserClick(app(), form().Button3));
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(app().messages, (std::vector<std::string>{Texts().saveConfirmed}));

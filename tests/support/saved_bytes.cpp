@@ -28,8 +28,8 @@ std::string LittleEndian(std::int64_t value, int size) {
 
 std::vector<BytesAt> GoldAndLeadershipEdit(std::string_view original) {
     const SaveLayout layout = WalkSave(original, [] {});
-    if (!layout.exact) return {};
-    return {{layout.player.gold, LittleEndian(100000, 4)}, {layout.player.skills, "\x71"}};
+    if (!layout.Exact) return {};
+    return {{layout.Player.Gold, LittleEndian(100000, 4)}, {layout.Player.Skills, "\x71"}};
 }
 
 std::string SaveProblems(std::string_view original, std::string_view saved, const std::vector<BytesAt>& changes,
@@ -37,8 +37,8 @@ std::string SaveProblems(std::string_view original, std::string_view saved, cons
     std::string problems;
     if (walk == Walk::Required) {
         const SaveLayout layout = WalkSave(saved, [] {});
-        if (!layout.exact)
-            problems += "the walk stopped at " + std::to_string(layout.stoppedAt) + ": " + layout.stoppedField + "; ";
+        if (!layout.Exact)
+            problems += "the walk stopped at " + std::to_string(layout.StoppedAt) + ": " + layout.StoppedField + "; ";
     }
     std::string intended(original);
     for (const BytesAt& change : changes) {

@@ -7,29 +7,29 @@
 #include <initializer_list>
 #include <string>
 
-namespace vantorel::demo {
+namespace vantorel::testing {
 
-class SaveBuilder {
+class LandmarkSave {
 public:
     // Three bytes that occur nowhere else in a built save unless put there.
     static constexpr std::uint8_t kKey[3] = {0xE7, 0x5A, 0x3C};
 
-    explicit SaveBuilder(std::int32_t size);
+    explicit LandmarkSave(std::int32_t size);
 
-    SaveBuilder& Bytes(std::int32_t pos, std::initializer_list<std::uint8_t> bytes);
+    LandmarkSave& Bytes(std::int32_t pos, std::initializer_list<std::uint8_t> bytes);
     // The tail key at size - 24 and, earlier, at pos: the anchor.
-    SaveBuilder& Anchor(std::int32_t pos);
-    SaveBuilder& Slot(int k, std::initializer_list<std::uint8_t> record);
+    LandmarkSave& Anchor(std::int32_t pos);
+    LandmarkSave& Slot(int k, std::initializer_list<std::uint8_t> record);
     // The row marker in the first bytes of rows row..row+7 of the renown window.
-    SaveBuilder& RenownMarker(int row);
+    LandmarkSave& RenownMarker(int row);
     // The marker at row and the value at the renown field it points to.
-    SaveBuilder& Renown(int row, std::int32_t value);
-    SaveBuilder& PartyName(std::int32_t pos);
+    LandmarkSave& Renown(int row, std::int32_t value);
+    LandmarkSave& PartyName(std::int32_t pos);
     // The gap at pos; the member block then starts at pos + 87.
-    SaveBuilder& PartyGap(std::int32_t pos);
-    SaveBuilder& Member(int k, int troop, int count, int prisoner);
+    LandmarkSave& PartyGap(std::int32_t pos);
+    LandmarkSave& Member(int k, int troop, int count, int prisoner);
     // Both end mark bytes of record k non-zero: the members end before it.
-    SaveBuilder& EndMembers(int k);
+    LandmarkSave& EndMembers(int k);
 
     std::int32_t AnchorPos() const { return anchor_; }
     std::int32_t RenownPos(int row) const { return anchor_ + 16 * row - 4640; }
@@ -46,6 +46,6 @@ private:
 // The tests' usual save: 20000 bytes, anchor 12000, renown 310 at marker row 92,
 // party name at 500 and gap at 600, two members (troops 198 and 336, one man each)
 // and ten filled slots with modifier 41, like the real Native save.
-SaveBuilder StandardSave();
+LandmarkSave StandardSave();
 
-}  // namespace vantorel::demo
+}  // namespace vantorel::testing
