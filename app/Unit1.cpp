@@ -6,7 +6,9 @@
 #include "catalog/identifier_list.h"
 #include "catalog/localised_names.h"
 #include "catalog/skills.h"
+#include "platform/host_fs.h"
 #include "save/landmarks.h"
+#include "save/party_edits.h"
 #include "save/save_load.h"
 #include "save/save_writer.h"
 #include "text/codepage.h"
@@ -18,21 +20,7 @@
 
 namespace vantorel {
 
-namespace {
-
-EditorState State;
-
-constexpr int kHeadCountLimit = 65534;
-constexpr std::int32_t kRenownLimit = 2147483646;
-
-}  // namespace
-
-const EditorState& Unit1State() { return State; }
-
-EditorState& Unit1EditedState() { return State; }
-
 TForm1::TForm1(Application& app, std::string programDir) : app_(app), pump_([&app] { app.ProcessMessages(); }) {
-    State = EditorState{};
     State.Folders.ProgramDir = std::move(programDir);
     controls_ = {&Label1,   &Label2,   &Label3,   &Label5,   &Label6,   &Label7,   &Label8,   &Label4,
                  &Label9,   &Label10,  &ListBox1, &ListBox2, &Button1,  &Button2,  &ListBox3, &Edit1,
@@ -96,12 +84,25 @@ void TForm1::FormCreate() {
 void TForm1::Button1Click() {
     // The load pumps messages; a click on the still enabled load button arrives inside
     // it and must not start a second load.
-    if (State.LoadRunning) return;
-    State.LoadRunning = true;
-    struct Finished {
-        ~Finished() { State.LoadRunning = false; }
-    } finished;
-    RunLoad();
+    if (State.LoadRunning()) return;
+    State.Load = {LoadOutcome::Running, {}};
+    try {
+        RunLoad();
+    } catch (const std::exception& error) {
+        State.Load = {LoadOutcome::Failed, error.what()};
+        throw;
+    }
+    if (State.LoadRunning()) State.Load.Outcome = LoadOutcome::Complete;
+}
+
+// A names file found nowhere ends the load without a message in the window; the load
+// keeps where it looked, for the command line.
+void TForm1::EndLoadQuietly(std::string_view piece) {
+    std::string places;
+    for (const std::string& candidate : LocalisedCandidates(State.Folders, piece))
+        places += (places.empty() ? "" : ", ") + host::ShownPath(candidate);
+    State.Load = {LoadOutcome::Ended, "The names file " + std::string(piece.substr(1)) +
+                                          " is missing or is not a regular file; the load looked for it at " + places};
 }
 
 void TForm1::RunLoad() {
@@ -129,12 +130,12 @@ void TForm1::RunLoad() {
         static constexpr const char* captions[] = {"utf8toansi", "loading listbox2", "choose item"};
         Label4.SetCaption(captions[static_cast<int>(point)]);
     };
-    if (LoadItemNames(cp, folders, ListBox2.Items(), ListBox1.Items(), pump_, itemCaptions) == StageResult::Stop) return;
+    if (LoadItemNames(cp, folders, ListBox2.Items(), ListBox1.Items(), pump_, itemCaptions) == StageResult::Stop) return EndLoadQuietly("\\item_kinds.csv");
 
     Label4.SetCaption("loading item_modifiers.txt");
     LoadModifierIds(folders, ListBox2.Items(), ListBox3.Items(), pump_);
     const auto noCaptions = [](NamePoint) {};
-    if (LoadModifierNames(cp, folders, ListBox2.Items(), ListBox3.Items(), pump_, noCaptions) == StageResult::Stop) return;
+    if (LoadModifierNames(cp, folders, ListBox2.Items(), ListBox3.Items(), pump_, noCaptions) == StageResult::Stop) return EndLoadQuietly("\\item_modifiers.csv");
 
     ListBox2.Items().Clear();
     for (int i = 0; i < kSlotCount; ++i) ListBox2.Items().SetRow(i, IntToStr(i + 1));
@@ -146,7 +147,7 @@ void TForm1::RunLoad() {
     const auto troopCaptions = [this](NamePoint point) {
         if (point == NamePoint::Merging) Label4.SetCaption("choose troops");
     };
-    if (LoadTroopNames(cp, folders, ListBox4.Items(), ListBox5.Items(), pump_, troopCaptions) == StageResult::Stop) return;
+    if (LoadTroopNames(cp, folders, ListBox4.Items(), ListBox5.Items(), pump_, troopCaptions) == StageResult::Stop) return EndLoadQuietly("\\troops.csv");
 
     Label4.SetCaption("loading sav_troop");
     ListBox4.Items().Clear();
@@ -280,69 +281,21 @@ void TForm1::ListBox4Click() {
 
 void TForm1::RewriteMemberRow(int r) { ListBox4.Items().SetRow(r, MemberRowText(r + 1)); }
 
-// Member edits move stacks and their stack records, which only the save's structure
-// tells apart.
-void TForm1::RequireStructuredParty() const {
-    if (!State.Save.Members.Structured)
-        throw EditorError("The structure of this save was not recognised, so its party cannot be edited safely: "
-                          "hero stacks and their records cannot be told apart.");
-}
-
-// A hero stack has no stack record and a regular one has: a member cannot change
-// between the two without the file being laid out anew.
-void TForm1::RequireSameHeroFlag(int k, int troop) const {
-    const SaveLayout& layout = State.Save.Layout;
-    const int current = StrToInt(State.Save.Members.MemberTroop[k]);
-    const auto kind = [&layout](int t) { return layout.IsHero(t) ? "a hero" : "a regular troop"; };
-    if (layout.IsHero(current) != layout.IsHero(troop))
-        throw EditorError("\"" + ListBox5.Items().Row(current) + "\" (troop " + IntToStr(current) + ") is " + kind(current) +
-                          " and \"" + ListBox5.Items().Row(troop) + "\" (troop " + IntToStr(troop) + ") is " + kind(troop) +
-                          ": a member cannot change between a hero and a regular troop.");
-}
-
 void TForm1::Button4Click() {
-    RequireStructuredParty();
-    // A head count from 1 to 65534 is kept as typed; any other integer becomes 65534.
-    if (StrToInt(Edit4.Text()) > kHeadCountLimit || StrToInt(Edit4.Text()) <= 0) Edit4.SetText(IntToStr(kHeadCountLimit));
+    RequireStructuredParty(State.Save.Members);
+    if (const std::string kept = KeptHeadCount(Edit4.Text()); kept != Edit4.Text()) Edit4.SetText(kept);
     const int r = ListBox4.ItemIndex();
     const int t = ListBox5.ItemIndex();
     if (r < 0) return;
-    Party& party = State.Save.Members;
-    if (t >= 0) {
-        RequireSameHeroFlag(r + 1, t);
-        party.MemberTroop[r + 1] = IntToStr(t);
-        party.MemberNumber[r + 1] = Edit4.Text();
-        // Never more wounded than men.
-        if (StrToInt(party.MemberWounded[r + 1]) > StrToInt(Edit4.Text())) party.MemberWounded[r + 1] = Edit4.Text();
-    }
+    if (t >= 0) ChangeMember(State.Save.Members, State.Save.Layout, ListBox5.Items(), r + 1, t, Edit4.Text());
     RewriteMemberRow(r);
 }
 
 void TForm1::Button5Click() {
-    RequireStructuredParty();
+    RequireStructuredParty(State.Save.Members);
     const int r = ListBox4.ItemIndex();
     if (r < 0) return;
-    Party party = State.Save.Members;
-    const int k = r + 1;
-    const auto flag = [&party](int p) { return StrToInt(party.MemberPrisoner[p]); };
-    const auto exchange = [&party](int p, int q) { ExchangeMembers(party, p, q); };
-    // One bubble pass over the flags, up for a member taken into the party, down for a
-    // member made a prisoner; a member in the first row made a prisoner stays there.
-    if (party.MemberPrisoner[k] == "1") {
-        party.MemberPrisoner[k] = "0";
-        for (int p = k; p >= 2; --p)
-            if (flag(p) < flag(p - 1)) exchange(p, p - 1);
-    } else if (party.MemberPrisoner[k] == "0") {
-        party.MemberPrisoner[k] = "1";
-        if (r != 0) {
-            for (int p = k; p <= party.MemberCount - 1; ++p)
-                if (flag(p) > flag(p + 1)) exchange(p, p + 1);
-        }
-    }
-    if (!StackRecordsFitOrder(party))
-        throw EditorError("This reorder would move a regular stack across the 32nd stack of the party, whose stack "
-                          "records have another size there; nothing was changed.");
-    State.Save.Members = std::move(party);
+    TogglePrisoner(State.Save.Members, State.Save.Layout, r + 1);
     for (int i = 0; i < State.Save.Members.MemberCount; ++i) {
         RewriteMemberRow(i);
         pump_();
@@ -353,8 +306,7 @@ void TForm1::Button5Click() {
 // ---- the renown
 
 void TForm1::Button6Click() {
-    // A renown from 1 to 2147483646 is kept as typed; any other integer becomes 2147483646.
-    if (StrToInt(Edit5.Text()) <= 0 || StrToInt(Edit5.Text()) > kRenownLimit) Edit5.SetText(IntToStr(kRenownLimit));
+    if (const std::string kept = KeptRenown(Edit5.Text()); kept != Edit5.Text()) Edit5.SetText(kept);
     State.Save.PlayerRenown.RenownText = Edit5.Text();
 }
 

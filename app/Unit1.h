@@ -1,11 +1,9 @@
 #pragma once
-// The editor's one window, Form1, with its controls and event handlers, and the
+// The editor's main window, Form1, with its controls and event handlers; it owns the
 // editor's state for the whole run.
 
 #include "app/Unit2.h"
-#include "catalog/game_folders.h"
-#include "catalog/skills.h"
-#include "save/save_data.h"
+#include "app/editor_state.h"
 #include "text/pump.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
@@ -17,23 +15,6 @@
 #include <vector>
 
 namespace vantorel {
-
-// Everything the editor holds between its commands; one for the whole run.
-struct EditorState {
-    SaveData Save;
-    GameFolders Folders;
-    std::int32_t TroopSearchPos = 0;
-    std::int32_t ItemSearchPos = 0;
-    // The module's skills, when the save has a character to edit: row n names skill n.
-    RowList SkillNames;
-    std::vector<SkillDefinition> Skills;
-    bool LoadRunning = false;
-};
-
-// The state of the running editor.
-const EditorState& Unit1State();
-// The same, for the editor's other window, which changes it.
-EditorState& Unit1EditedState();
 
 class TForm1 {
 public:
@@ -50,7 +31,8 @@ public:
     Button Button5{"Button5"}, Button6{"Button6"}, Button7{"Button7"}, Button8{"Button8"}, Button9{"Button9"};
     Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"}, Edit7{"Edit7"};
     OpenDialog OpenDialog1;
-    TForm2 Form2;  // the character window
+    EditorState State;
+    TForm2 Form2{State};  // the character window
 
     void FormCreate();
     void Button1Click();
@@ -79,13 +61,12 @@ private:
     void ApplyDesign();
     void BindHandlers();
     void RunLoad();
+    void EndLoadQuietly(std::string_view piece);
     void ShowSlot(int k);
     void FinishLoadWithMembers();
     void FinishLoadWithoutMembers();
     void OfferRenown();
     void OfferCharacter();
-    void RequireStructuredParty() const;
-    void RequireSameHeroFlag(int k, int troop) const;
     void RewriteMemberRow(int r);
     void StepSearch(ListBox& list, std::string_view text, std::int32_t& position);
 

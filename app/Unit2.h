@@ -1,8 +1,9 @@
 #pragma once
 // The editor's second window, Form2: the player's character, shown over Form1 until it
 // closes. It edits copies of the values; 确定 checks them all and stores them in the
-// editor's state, 取消 leaves the state as it was.
+// editor's state that the main window hands it, 取消 leaves the state as it was.
 
+#include "app/editor_state.h"
 #include "save/character.h"
 #include "toolkit/controls.h"
 #include "toolkit/modal_form.h"
@@ -15,8 +16,8 @@ namespace vantorel {
 
 class TForm2 : public ModalForm {
 public:
-    // Creates every control from the design.
-    TForm2();
+    // Creates every control from the design; state is the main window's.
+    explicit TForm2(EditorState& state);
     TForm2(const TForm2&) = delete;
     TForm2& operator=(const TForm2&) = delete;
 
@@ -50,13 +51,11 @@ private:
     std::string SkillRowText(int skill) const;
     int SelectedSkill() const;
 
+    EditorState& state_;
     std::vector<Control*> controls_;
     std::array<Edit*, kCharacterFields> fieldEdits_;
     std::array<int, kSkillCount> levels_{};  // the levels as edited here
     std::vector<int> rowSkill_;               // the active skills, in the module's order
 };
-
-// The highest level skill s may have: its maximum in the module, never above 15.
-int SkillLimit(int skill);
 
 }  // namespace vantorel

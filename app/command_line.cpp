@@ -1,7 +1,6 @@
 #include "app/command_line.h"
 
 #include "app/Unit1.h"
-#include "app/Unit2.h"
 #include "app/save_report.h"
 #include "app/ui_texts.h"
 #include "platform/host_fs.h"
@@ -23,8 +22,9 @@ constexpr const char* kUsage =
     "usage: vantorel-cli show SAVE [--game DIR] [--json]\n"
     "       vantorel-cli edit SAVE [--game DIR] [--json] ACTION...\n"
     "actions, applied in order before the save:\n"
-    "  --slot K=ITEM[:MOD]      slot K (1-96) gets item row ITEM and modifier row MOD\n"
-    "  --member R=TROOP[:COUNT] member row R (from 1) gets troop row TROOP and COUNT men\n"
+    "  --slot K=ITEM[:MOD]      slot K (1-96) gets item ITEM and modifier MOD (rows or identifiers:\n"
+    "                           3=itm_long_sword:imod_balanced)\n"
+    "  --member R=TROOP[:COUNT] member row R (from 1) gets troop TROOP (row or identifier) and COUNT men\n"
     "  --prisoner R             member row R is made a prisoner, or taken into the party\n"
     "  --renown TEXT            the renown becomes TEXT\n"
     "  --set FIELD=VALUE        the character's FIELD (gold, experience, health, level, skill_points,\n"
@@ -66,10 +66,26 @@ Assignment SplitAssignment(const std::string& value, const std::string& argument
     return parts;
 }
 
-void RequireRow(const ListBox& list, int row, const std::string& what, const std::string& argument) {
-    if (row < 0 || row >= list.Items().Count())
-        throw UsageError("'" + argument + "': " + what + " " + std::to_string(row) + " does not exist (the list has " +
-                         std::to_string(list.Items().Count()) + " rows)");
+// The row of a list that key names: the row whose identifier (the text before its first
+// "|" or blank) it is, or the row of that number; -1 for none.
+int RowOfKey(const RowList& rows, const std::string& key) {
+    for (int r = 0; r < rows.Count(); ++r) {
+        const std::string& row = rows.Row(r);
+        if (row.compare(0, row.find_first_of("| "), key) == 0) return r;
+    }
+    int row = -1;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), row);
+    if (key.empty() || error != std::errc() || end != key.data() + key.size() || row < 0 || row >= rows.Count()) return -1;
+    return row;
+}
+
+// The row of a catalogue list that key names, by identifier or number.
+int CatalogueRow(const ListBox& list, const std::string& key, const std::string& what, const std::string& argument) {
+    const int row = RowOfKey(list.Items(), key);
+    if (row < 0)
+        throw UsageError("'" + argument + "': " + what + " " + key + " does not exist (the list has " +
+                         std::to_string(list.Items().Count()) + " rows, numbered from 0, or give an identifier)");
+    return row;
 }
 
 // An action checked against the loaded window, ready to run as a user's input.
@@ -79,15 +95,14 @@ Action SlotAction(TForm1& form, const std::string& value, const std::string& arg
     const Assignment a = SplitAssignment(value, argument);
     const int slot = Number(a.key, argument);
     if (slot < 1 || slot > kSlotCount) throw UsageError("'" + argument + "': slot " + a.key + " is not from 1 to 96");
-    const int item = Number(a.first, argument);
-    RequireRow(form.ListBox1, item, "item row", argument);
-    const std::optional<int> modifier = a.second ? std::optional(Number(*a.second, argument)) : std::nullopt;
-    if (modifier) RequireRow(form.ListBox3, *modifier, "modifier row", argument);
+    const int item = CatalogueRow(form.ListBox1, a.first, "item", argument);
+    const std::optional<int> modifier =
+        a.second ? std::optional(CatalogueRow(form.ListBox3, *a.second, "modifier", argument)) : std::nullopt;
     return [=](HeadlessApp& app, TForm1& f) {
         UserSelect(app, f.ListBox2, slot - 1);
         UserSelect(app, f.ListBox1, item);
         // Without a modifier the slot keeps its own, as earlier actions left it.
-        UserSelect(app, f.ListBox3, modifier ? *modifier : StrToInt(Unit1State().Save.PlayerInventory.SlotModifier[slot]));
+        UserSelect(app, f.ListBox3, modifier ? *modifier : StrToInt(f.State.Save.PlayerInventory.SlotModifier[slot]));
         UserClick(app, f.Button2);
     };
 }
@@ -103,8 +118,7 @@ int MemberRow(TForm1& form, const std::string& text, const std::string& argument
 Action MemberAction(TForm1& form, const std::string& value, const std::string& argument) {
     const Assignment a = SplitAssignment(value, argument);
     const int row = MemberRow(form, a.key, argument);
-    const int troop = Number(a.first, argument);
-    RequireRow(form.ListBox5, troop, "troop row", argument);
+    const int troop = CatalogueRow(form.ListBox5, a.first, "troop", argument);
     const std::optional<std::string> count = a.second;
     return [=](HeadlessApp& app, TForm1& f) {
         UserSelect(app, f.ListBox4, row - 1);
@@ -123,7 +137,7 @@ Action PrisonerAction(TForm1& form, const std::string& value, const std::string&
 }
 
 Action RenownAction(TForm1& form, const std::string& value, const std::string& argument) {
-    if (const std::string& refusal = Unit1State().Save.RegionPlacement.RenownRefusal; !refusal.empty())
+    if (const std::string& refusal = form.State.Save.RegionPlacement.RenownRefusal; !refusal.empty())
         throw UsageError("'" + argument + "': the renown is not offered: " + refusal);
     if (!form.Edit5.Visible()) throw UsageError("'" + argument + "': this save has no renown the editor can find");
     return [=](HeadlessApp& app, TForm1& f) {
@@ -143,13 +157,13 @@ Action CharacterAction(std::function<void(HeadlessApp&, TForm2&)> input) {
     };
 }
 
-void RequireCharacter(const std::string& argument) {
-    if (!Unit1State().Save.Player.Offered)
+void RequireCharacter(const TForm1& form, const std::string& argument) {
+    if (!form.State.Save.Player.Offered)
         throw UsageError("'" + argument + "': the structure of this save was not recognised, so its character cannot be edited");
 }
 
-Action SetAction(const std::string& value, const std::string& argument) {
-    RequireCharacter(argument);
+Action SetAction(const TForm1& form, const std::string& value, const std::string& argument) {
+    RequireCharacter(form, argument);
     const Assignment a = SplitAssignment(value, argument);
     const int field = FindCharacterField(a.key);
     if (field < 0 || a.second) throw UsageError("'" + argument + "': there is no character field '" + a.key + "'");
@@ -159,39 +173,33 @@ Action SetAction(const std::string& value, const std::string& argument) {
     } catch (const EditorError& error) {
         throw UsageError("'" + argument + "': " + error.what());
     }
-    return CharacterAction([field, text](HeadlessApp& app, TForm2& form) { UserType(app, form.FieldEdit(field), text); });
+    return CharacterAction([field, text](HeadlessApp& app, TForm2& form2) { UserType(app, form2.FieldEdit(field), text); });
 }
 
 // A skill by its index or identifier.
-int SkillIndex(const std::string& key, const std::string& argument) {
-    const RowList& names = Unit1State().SkillNames;
-    for (int s = 0; s < names.Count(); ++s) {
-        const std::string& row = names.Row(s);
-        if (row.substr(0, row.find_first_of("| ")) == key) return s;
-    }
-    int index = -1;
-    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), index);
-    if (error != std::errc() || end != key.data() + key.size() || index < 0 || index >= names.Count())
+int SkillIndex(const EditorState& state, const std::string& key, const std::string& argument) {
+    const int skill = RowOfKey(state.SkillNames, key);
+    if (skill < 0)
         throw UsageError("'" + argument + "': skill " + key + " does not exist (the module has " +
-                         std::to_string(names.Count()) + " skills)");
-    return index;
+                         std::to_string(state.SkillNames.Count()) + " skills)");
+    return skill;
 }
 
-Action SkillAction(const std::string& value, const std::string& argument) {
-    RequireCharacter(argument);
+Action SkillAction(const TForm1& form, const std::string& value, const std::string& argument) {
+    RequireCharacter(form, argument);
     const Assignment a = SplitAssignment(value, argument);
-    const int skill = SkillIndex(a.key, argument);
-    if (skill >= kSkillCount || !Unit1State().Skills[static_cast<std::size_t>(skill)].Active())
+    const int skill = SkillIndex(form.State, a.key, argument);
+    if (skill >= kSkillCount || !form.State.Skills[static_cast<std::size_t>(skill)].Active())
         throw UsageError("'" + argument + "': skill " + a.key + " is reserved by the game and not offered");
     const int level = Number(a.first, argument);
-    if (a.second || level < 0 || level > SkillLimit(skill))
+    if (a.second || level < 0 || level > form.State.SkillLimit(skill))
         throw UsageError("'" + argument + "': the level of skill " + a.key + " must be from 0 to " +
-                         std::to_string(SkillLimit(skill)));
-    return CharacterAction([skill, level](HeadlessApp& app, TForm2& form) {
-        for (int row = 0; row < form.ListBox1.Items().Count(); ++row)
-            if (form.SkillOfRow(row) == skill) UserSelect(app, form.ListBox1, row);
-        UserType(app, form.Edit19, std::to_string(level));
-        UserClick(app, form.Button1);
+                         std::to_string(form.State.SkillLimit(skill)));
+    return CharacterAction([skill, level](HeadlessApp& app, TForm2& form2) {
+        for (int row = 0; row < form2.ListBox1.Items().Count(); ++row)
+            if (form2.SkillOfRow(row) == skill) UserSelect(app, form2.ListBox1, row);
+        UserType(app, form2.Edit19, std::to_string(level));
+        UserClick(app, form2.Button1);
     });
 }
 
@@ -233,8 +241,8 @@ std::vector<Action> CheckActions(TForm1& form, const Options& options) {
         if (flag == "--slot") actions.push_back(SlotAction(form, value, argument));
         else if (flag == "--member") actions.push_back(MemberAction(form, value, argument));
         else if (flag == "--prisoner") actions.push_back(PrisonerAction(form, value, argument));
-        else if (flag == "--set") actions.push_back(SetAction(value, argument));
-        else if (flag == "--skill") actions.push_back(SkillAction(value, argument));
+        else if (flag == "--set") actions.push_back(SetAction(form, value, argument));
+        else if (flag == "--skill") actions.push_back(SkillAction(form, value, argument));
         else actions.push_back(RenownAction(form, value, argument));
     }
     return actions;
@@ -253,8 +261,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const std::string programDir = host::ToEditorPath(options.gameDir);
     TForm1 form(app, programDir.ends_with('\\') ? programDir : programDir + "\\");
     UserClick(app, form.Button1);
-    Report report = MakeReport(form, app);
-    int status = report.load == LoadOutcome::Complete ? kExitOk : kExitFailed;
+    Report report = MakeReport(form, app.errors);
+    int status = form.State.Load.Outcome == LoadOutcome::Complete ? kExitOk : kExitFailed;
     if (options.command == "edit" && status == kExitOk) {
         const std::vector<Action> actions = CheckActions(form, options);
         for (const Action& action : actions) {
@@ -262,13 +270,15 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             if (!app.errors.empty()) break;
         }
         if (app.errors.empty()) UserClick(app, form.Button3);
-        report = MakeReport(form, app);
-        report.load = LoadOutcome::Complete;  // errors from here on are the edit's
-        report.saved = app.errors.empty() && !app.messages.empty();
-        if (!*report.saved) status = kExitFailed;
+        report = MakeReport(form, app.errors);
+        const bool saved = app.errors.empty() && !app.messages.empty();
+        report.Document["saved"] = saved;
+        if (!saved) status = kExitFailed;
     } else if (options.command == "edit") {
-        report.saved = false;
+        report.Document["saved"] = false;
     }
+    // The window ends a load quietly when a names file is missing; here it is said why.
+    if (form.State.Load.Outcome == LoadOutcome::Ended) err << SystemCodePage().ToUtf8(form.State.Load.Message) << "\n";
     for (const std::string& message : app.errors) err << SystemCodePage().ToUtf8(message) << "\n";
     if (options.json) WriteJson(report, out);
     else WriteTable(report, out);

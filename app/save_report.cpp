@@ -1,254 +1,236 @@
 #include "app/save_report.h"
 
-#include "app/Unit2.h"
 #include "text/codepage.h"
-#include "text/error.h"
-#include "text/integer.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 #include <iomanip>
+#include <optional>
 
 namespace vantorel {
 
 namespace {
 
+using Json = nlohmann::ordered_json;
+
 std::string Utf8(const std::string& text) { return SystemCodePage().ToUtf8(text); }
 
-std::optional<long> IdOf(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    try {
-        return StrToInt(text);
-    } catch (const EditorError&) {
-        return std::nullopt;
-    }
+// A decimal text of the tables as a number; null when it is none.
+Json IntegerOf(const std::string& text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return nullptr;
+    return value;
 }
 
-std::optional<std::string> RowText(const ListBox& list, std::optional<long> row) {
-    if (!row || *row < 0 || *row >= list.Items().Count()) return std::nullopt;
-    return Utf8(list.Items().Row(static_cast<int>(*row)));
+// Not a number and the infinities have no JSON form: null.
+Json DecimalOf(const std::string& text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return nullptr;
+    return value;
+}
+
+Json RowText(const ListBox& list, const Json& row) {
+    if (!row.is_number_integer()) return nullptr;
+    const auto r = row.get<std::int64_t>();
+    if (r < 0 || r >= list.Items().Count()) return nullptr;
+    return Utf8(list.Items().Row(static_cast<int>(r)));
 }
 
 const char* OutcomeName(LoadOutcome outcome) {
     switch (outcome) {
     case LoadOutcome::Complete: return "complete";
     case LoadOutcome::Ended: return "ended";
+    case LoadOutcome::NotRun:
+    case LoadOutcome::Running:
     case LoadOutcome::Failed: return "failed";
     }
-    return "";
+    return "failed";
 }
 
-std::string JsonString(const std::string& text) {
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            quoted += escaped;
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
-}
+bool FileWasRead(const SaveLayout& layout) { return layout.Version != 0 || layout.Exact || !layout.StoppedField.empty(); }
 
-template <typename T>
-std::string JsonOptional(const std::optional<T>& value) {
-    if (!value) return "null";
-    if constexpr (std::is_same_v<T, std::string>) return JsonString(*value);
-    else if constexpr (std::is_same_v<T, bool>) return *value ? "true" : "false";
-    else return std::to_string(*value);
-}
-
-std::optional<StructureReport> StructureOf(const SaveData& save) {
-    if (save.Layout.Version == 0 && !save.Layout.Exact && save.Layout.StoppedField.empty()) return std::nullopt;
-    StructureReport structure{save.Layout.Exact, save.Layout.Version, std::nullopt, std::nullopt};
-    if (!structure.exact) {
-        structure.stoppedAt = save.Layout.StoppedAt;
-        structure.stoppedField = save.Layout.StoppedField;
+Json StructureOf(const SaveLayout& layout) {
+    Json structure = {{"exact", layout.Exact}, {"version", layout.Version}};
+    if (!layout.Exact) {
+        structure["stopped_at"] = layout.StoppedAt;
+        structure["stopped_field"] = Utf8(layout.StoppedField);
     }
     return structure;
 }
 
-PlacementReport PlacementOf(const SaveData& save) {
-    PlacementReport placement{save.RegionPlacement.ByStructure, save.RegionPlacement.Disagreements, std::nullopt};
-    if (!save.RegionPlacement.RenownRefusal.empty()) placement.renownRefusal = save.RegionPlacement.RenownRefusal;
-    return placement;
+void AddPlacement(const Placement& placement, Json& report) {
+    report["placement"] = placement.ByStructure ? "structure" : "landmarks";
+    Json disagreements = Json::array();
+    for (const std::string& d : placement.Disagreements) disagreements.push_back(Utf8(d));
+    report["disagreements"] = std::move(disagreements);
+    report["renown_refused"] = placement.RenownRefusal.empty() ? Json() : Json(Utf8(placement.RenownRefusal));
 }
 
-std::optional<CharacterReport> CharacterOf(const EditorState& state) {
-    const Character& player = state.Save.Player;
-    if (!player.Offered) return std::nullopt;
-    CharacterReport character;
-    for (std::size_t i = 0; i < kCharacterFields; ++i)
-        character.fields.emplace_back(CharacterFields()[i].Name, player.FieldText[i]);
+// Where a field of the character lies in the document below the character's pointer.
+std::string FieldPointer(const std::string& character, const CharacterField& field) {
+    return character + (field.Group.empty() ? "" : "/" + std::string(field.Group)) + "/" + std::string(field.Name);
+}
+
+// The character at the document's pointer at: its fields in their groups and its skills.
+Json CharacterOf(const EditorState& state, const Character& player, const std::string& at, Report& report) {
+    if (!player.Offered) return nullptr;
+    Json character = Json::object();
+    for (std::size_t i = 0; i < kCharacterFields; ++i) {
+        const CharacterField& field = CharacterFields()[i];
+        const std::string& text = player.FieldText[i];
+        Json value = field.Kind == FieldKind::Float ? DecimalOf(text) : IntegerOf(text);
+        if (value.is_null()) report.UnrepresentedTexts[FieldPointer(at, field)] = Utf8(text);
+        Json& group = field.Group.empty() ? character : character[std::string(field.Group)];
+        group[std::string(field.Name)] = std::move(value);
+    }
+    Json skills = Json::array();
     for (int s = 0; s < state.SkillNames.Count() && s < kSkillCount; ++s)
-        character.skills.push_back({s, Utf8(state.SkillNames.Row(s)), player.SkillLevel[static_cast<std::size_t>(s)], SkillLimit(s)});
+        skills.push_back({{"id", s},
+                          {"name", Utf8(state.SkillNames.Row(s))},
+                          {"level", player.SkillLevel[static_cast<std::size_t>(s)]},
+                          {"max", state.SkillLimit(s)}});
+    character["skills"] = std::move(skills);
     return character;
 }
 
-// The fields from first to last as members of one JSON object.
-void WriteJsonFields(const CharacterReport& c, std::size_t first, std::size_t last, std::ostream& out) {
-    for (std::size_t i = first; i < last; ++i)
-        out << (i == first ? "" : ", ") << JsonString(c.fields[i].first) << ": " << c.fields[i].second;
+Json SlotsOf(const TForm1& form) {
+    const Inventory& inventory = form.State.Save.PlayerInventory;
+    Json slots = Json::array();
+    for (int k = 1; k <= kSlotCount; ++k) {
+        Json slot = {{"slot", k}, {"item", IntegerOf(inventory.SlotItem[k])}, {"modifier", IntegerOf(inventory.SlotModifier[k])}};
+        slot["item_text"] = RowText(form.ListBox1, slot["item"]);
+        slot["modifier_text"] = RowText(form.ListBox3, slot["modifier"]);
+        slot["amount"] = SlotAmount(inventory, k);
+        slots.push_back(std::move(slot));
+    }
+    return slots;
 }
 
-void WriteJsonCharacter(const Report& report, std::ostream& out) {
-    out << ", \"character\": ";
-    if (!report.character) {
-        out << "null";
-        return;
+Json MembersOf(const TForm1& form) {
+    const SaveData& save = form.State.Save;
+    const Party& party = save.Members;
+    Json members = Json::array();
+    for (int k = 1; k <= party.MemberCount && k <= form.ListBox4.Items().Count(); ++k) {
+        const Json troop = IntegerOf(party.MemberTroop[k]);
+        members.push_back({{"row", k},
+                           {"troop", troop},
+                           {"count", IntegerOf(party.MemberNumber[k])},
+                           {"prisoner", IntegerOf(party.MemberPrisoner[k])},
+                           {"wounded", IntegerOf(party.MemberWounded[k])},
+                           {"hero", troop.is_number_integer() && save.Layout.IsHero(troop.get<std::int32_t>())},
+                           {"text", Utf8(form.ListBox4.Items().Row(k - 1))}});
     }
-    const CharacterReport& c = *report.character;
-    out << "{";
-    WriteJsonFields(c, 0, 7, out);
-    out << ", \"attributes\": {";
-    WriteJsonFields(c, 7, 11, out);
-    out << "}, \"proficiencies\": {";
-    WriteJsonFields(c, 11, kCharacterFields, out);
-    out << "}, \"skills\": [";
-    for (std::size_t i = 0; i < c.skills.size(); ++i) {
-        const SkillReport& s = c.skills[i];
-        out << (i == 0 ? "" : ", ") << "{\"id\": " << s.id << ", \"name\": " << JsonString(s.name)
-            << ", \"level\": " << s.level << ", \"max\": " << s.max << "}";
-    }
-    out << "]}";
+    return members;
 }
 
-void WriteTableCharacter(const Report& report, std::ostream& out) {
-    if (!report.character) {
+// The stacks after the player's that the party really has; the members list at most 49.
+Json PartyStacksOf(const SaveData& save) {
+    if (!save.Members.Structured) return nullptr;
+    return static_cast<std::int64_t>(save.Layout.Stacks.size()) - 1;
+}
+
+std::string Text(const Json& value) {
+    if (value.is_null()) return "?";
+    if (value.is_string()) return value.get<std::string>();
+    return value.dump();
+}
+
+void WriteTableStructure(const Json& report, std::ostream& out) {
+    if (report["structure"].is_null()) return;
+    const Json& s = report["structure"];
+    out << "structure: " << (s["exact"].get<bool>() ? "exact" : "not recognised") << " (version " << s["version"] << ")";
+    if (s.contains("stopped_at")) out << ", the walk stopped at " << s["stopped_at"] << ": " << Text(s["stopped_field"]);
+    out << "\nplacement: " << Text(report["placement"]) << "\n";
+    for (const Json& d : report["disagreements"]) out << "  landmark disagreed: " << Text(d) << "\n";
+}
+
+// A value of the document, or the text it stands for where JSON has no form for it.
+std::string Shown(const Report& report, const std::string& pointer) {
+    const auto text = report.UnrepresentedTexts.find(pointer);
+    return text != report.UnrepresentedTexts.end() ? text->second : Text(report.Document.at(Json::json_pointer(pointer)));
+}
+
+void WriteTableCharacter(const Report& report, const std::string& at, std::ostream& out) {
+    const Json& c = report.Document.at(Json::json_pointer(at));
+    if (c.is_null()) {
         out << "character: (not offered: the save's structure was not recognised)\n";
         return;
     }
     out << "character:\n";
-    for (const auto& [name, value] : report.character->fields) out << "  " << std::left << std::setw(20) << name << std::right << value << "\n";
+    for (std::size_t i = 0; i < kCharacterFields; ++i) {
+        const CharacterField& field = CharacterFields()[i];
+        out << "  " << std::left << std::setw(20) << field.Name << std::right << Shown(report, FieldPointer(at, field)) << "\n";
+    }
     out << "  skills:\n";
-    for (const SkillReport& s : report.character->skills)
-        out << "    " << std::setw(2) << s.id << "  " << std::setw(2) << s.level << "/" << s.max << "  " << s.name << "\n";
-}
-
-void WriteJsonStrings(const std::vector<std::string>& texts, std::ostream& out) {
-    out << "[";
-    for (std::size_t i = 0; i < texts.size(); ++i) out << (i == 0 ? "" : ", ") << JsonString(texts[i]);
-    out << "]";
-}
-
-void WriteJsonStructure(const Report& report, std::ostream& out) {
-    out << ", \"structure\": ";
-    if (!report.structure) {
-        out << "null";
-    } else {
-        const StructureReport& s = *report.structure;
-        out << "{\"exact\": " << (s.exact ? "true" : "false") << ", \"version\": " << s.version;
-        if (s.stoppedAt) out << ", \"stopped_at\": " << *s.stoppedAt << ", \"stopped_field\": " << JsonString(*s.stoppedField);
-        out << "}";
-    }
-    out << ", \"placement\": ";
-    if (!report.placement) {
-        out << "null";
-    } else {
-        out << JsonString(report.placement->byStructure ? "structure" : "landmarks") << ", \"disagreements\": ";
-        WriteJsonStrings(report.placement->disagreements, out);
-        out << ", \"renown_refused\": " << JsonOptional(report.placement->renownRefusal);
-    }
-}
-
-void WriteTableStructure(const Report& report, std::ostream& out) {
-    if (!report.structure) return;
-    const StructureReport& s = *report.structure;
-    out << "structure: " << (s.exact ? "exact" : "not recognised") << " (version " << s.version << ")";
-    if (s.stoppedAt) out << ", the walk stopped at " << *s.stoppedAt << ": " << *s.stoppedField;
-    out << "\nplacement: " << (report.placement->byStructure ? "structure" : "landmarks") << "\n";
-    for (const std::string& d : report.placement->disagreements) out << "  landmark disagreed: " << d << "\n";
+    for (const Json& s : c["skills"])
+        out << "    " << std::setw(2) << s["id"] << "  " << std::setw(2) << s["level"] << "/" << s["max"] << "  "
+            << Text(s["name"]) << "\n";
 }
 
 }  // namespace
 
-Report MakeReport(const TForm1& form, const HeadlessApp& app) {
-    const EditorState& state = Unit1State();
-    Report report;
-    // The load disables its button only when it completes; an error shown at any point,
-    // even after that, means it failed.
-    report.load = !app.errors.empty()      ? LoadOutcome::Failed
-                  : !form.Button1.Enabled() ? LoadOutcome::Complete
-                                            : LoadOutcome::Ended;
-    report.caption = Utf8(form.Label4.Caption());
-    if (!app.errors.empty()) report.error = Utf8(app.errors.back());
-    report.structure = StructureOf(state.Save);
-    if (report.structure) report.placement = PlacementOf(state.Save);
-    if (state.Save.PlayerRenown.Found()) report.renown = Utf8(state.Save.PlayerRenown.RenownText);
-    report.character = CharacterOf(state);
-    for (int k = 1; k <= kSlotCount; ++k) {
-        SlotReport slot{k, IdOf(state.Save.PlayerInventory.SlotItem[k]), IdOf(state.Save.PlayerInventory.SlotModifier[k]), {}, {},
-                        SlotAmount(state.Save.PlayerInventory, k)};
-        slot.itemText = RowText(form.ListBox1, slot.item);
-        slot.modifierText = RowText(form.ListBox3, slot.modifier);
-        report.slots.push_back(slot);
-    }
-    const Party& party = state.Save.Members;
-    for (int k = 1; k <= party.MemberCount && k <= form.ListBox4.Items().Count(); ++k) {
-        const std::optional<long> troop = IdOf(party.MemberTroop[k]);
-        report.members.push_back({k, troop, Utf8(party.MemberNumber[k]), Utf8(party.MemberPrisoner[k]),
-                                  Utf8(form.ListBox4.Items().Row(k - 1)), Utf8(party.MemberWounded[k]),
-                                  troop && state.Save.Layout.IsHero(static_cast<std::int32_t>(*troop))});
-    }
-    return report;
+Report MakeReport(const TForm1& form, const std::vector<std::string>& errors) {
+    const EditorState& state = form.State;
+    const SaveData& save = state.Save;
+    Report made;
+    Json& report = made.Document;
+    // Errors after a complete load are the edit's; the load keeps its own outcome.
+    report["load"] = OutcomeName(state.Load.Outcome);
+    report["caption"] = Utf8(form.Label4.Caption());
+    const std::string& error = !errors.empty() ? errors.back() : state.Load.Message;
+    report["error"] = error.empty() ? Json() : Json(Utf8(error));
+    const bool read = FileWasRead(save.Layout);
+    report["structure"] = read ? StructureOf(save.Layout) : Json();
+    if (read) AddPlacement(save.RegionPlacement, report);
+    else report["placement"] = nullptr;
+    report["renown"] = save.PlayerRenown.Found() ? IntegerOf(save.PlayerRenown.RenownText) : Json();
+    report["character"] = CharacterOf(state, state.Save.Player, "/character", made);
+    report["slots"] = SlotsOf(form);
+    report["members"] = MembersOf(form);
+    report["party_stacks"] = PartyStacksOf(save);
+    return made;
 }
 
 void WriteJson(const Report& report, std::ostream& out) {
-    out << "{\"load\": " << JsonString(OutcomeName(report.load)) << ", \"caption\": " << JsonString(report.caption)
-        << ", \"error\": " << JsonOptional(report.error);
-    WriteJsonStructure(report, out);
-    out << ", \"renown\": " << JsonOptional(report.renown);
-    WriteJsonCharacter(report, out);
-    out << ", \"slots\": [";
-    for (const SlotReport& s : report.slots) {
-        out << (s.slot == 1 ? "" : ", ") << "{\"slot\": " << s.slot << ", \"item\": " << JsonOptional(s.item)
-            << ", \"modifier\": " << JsonOptional(s.modifier) << ", \"item_text\": " << JsonOptional(s.itemText)
-            << ", \"modifier_text\": " << JsonOptional(s.modifierText) << ", \"amount\": " << s.amount << "}";
-    }
-    out << "], \"members\": [";
-    for (const MemberReport& m : report.members) {
-        out << (m.row == 1 ? "" : ", ") << "{\"row\": " << m.row << ", \"troop\": " << JsonOptional(m.troop)
-            << ", \"count\": " << JsonString(m.count) << ", \"prisoner\": " << JsonString(m.prisoner)
-            << ", \"wounded\": " << JsonString(m.wounded) << ", \"hero\": " << (m.hero ? "true" : "false")
-            << ", \"text\": " << JsonString(m.text) << "}";
-    }
-    out << "]";
-    if (report.saved) out << ", \"saved\": " << JsonOptional(report.saved);
-    out << "}\n";
+    // Every text went through the code page's conversion, which replaces what it cannot
+    // convert; the replacement here only guards the document itself.
+    out << report.Document.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
 }
 
-void WriteTable(const Report& report, std::ostream& out) {
-    out << "load: " << OutcomeName(report.load) << " (" << report.caption << ")\n";
-    if (report.error) out << "error: " << *report.error << "\n";
+void WriteTable(const Report& made, std::ostream& out) {
+    const Json& report = made.Document;
+    out << "load: " << Text(report["load"]) << " (" << Text(report["caption"]) << ")\n";
+    if (!report["error"].is_null()) out << "error: " << Text(report["error"]) << "\n";
     WriteTableStructure(report, out);
-    const std::string noRenown = report.placement && report.placement->renownRefusal
-                                     ? "(not offered: " + *report.placement->renownRefusal + ")"
+    const std::string noRenown = report.contains("renown_refused") && !report["renown_refused"].is_null()
+                                     ? "(not offered: " + Text(report["renown_refused"]) + ")"
                                      : "(not found)";
-    out << "renown: " << report.renown.value_or(noRenown) << "\n";
-    WriteTableCharacter(report, out);
+    out << "renown: " << (report["renown"].is_null() ? noRenown : Text(report["renown"])) << "\n";
+    WriteTableCharacter(made, "/character", out);
     out << "slots (empty slots left out):\n";
     int empty = 0;
-    for (const SlotReport& s : report.slots) {
-        if (s.item.value_or(0) == 0) {
+    for (const Json& s : report["slots"]) {
+        if (!s["item"].is_number_integer() || s["item"].get<std::int64_t>() == 0) {
             ++empty;
             continue;
         }
-        out << "  " << std::setw(2) << s.slot << "  item " << std::setw(5) << *s.item << "  modifier " << std::setw(3)
-            << s.modifier.value_or(0) << "  amount " << std::setw(4) << s.amount << "  " << s.itemText.value_or("?")
-            << "  /  " << s.modifierText.value_or("?") << "\n";
+        out << "  " << std::setw(2) << s["slot"] << "  item " << std::setw(5) << s["item"] << "  modifier " << std::setw(3)
+            << Text(s["modifier"]) << "  amount " << std::setw(4) << s["amount"] << "  " << Text(s["item_text"]) << "  /  "
+            << Text(s["modifier_text"]) << "\n";
     }
     out << "  (" << empty << " empty)\n";
-    out << "members:\n";
-    for (const MemberReport& m : report.members) {
-        out << "  " << std::setw(2) << m.row << "  troop " << std::setw(5) << m.troop.value_or(-1) << "  x" << m.count
-            << " (" << m.wounded << " wounded)" << (m.hero ? "  hero" : "") << (m.prisoner == "1" ? "  prisoner  " : "  ")
-            << m.text << "\n";
+    out << "members";
+    if (!report["party_stacks"].is_null()) out << " (" << report["members"].size() << " listed of " << report["party_stacks"] << " stacks after the player's)";
+    out << ":\n";
+    for (const Json& m : report["members"]) {
+        const bool prisoner = m["prisoner"] == 1;
+        out << "  " << std::setw(2) << m["row"] << "  troop " << std::setw(5) << Text(m["troop"]) << "  x" << Text(m["count"])
+            << " (" << Text(m["wounded"]) << " wounded)" << (m["hero"].get<bool>() ? "  hero" : "")
+            << (prisoner ? "  prisoner  " : "  ") << Text(m["text"]) << "\n";
     }
-    if (report.saved) out << "saved: " << (*report.saved ? "yes" : "no") << "\n";
+    if (report.contains("saved")) out << "saved: " << (report["saved"].get<bool>() ? "yes" : "no") << "\n";
 }
 
 }  // namespace vantorel

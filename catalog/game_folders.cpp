@@ -13,6 +13,8 @@ std::string ModuleDir(const GameFolders& folders, std::string_view module) {
     return folders.ProgramDir + "Modules\\" + std::string(module);
 }
 
+}  // namespace
+
 std::array<std::string, 4> LocalisedCandidates(const GameFolders& folders, std::string_view piece) {
     const auto candidate = [&](std::string_view module, const std::string& code) {
         return ModuleDir(folders, module) + "\\languages\\" + code + std::string(piece);
@@ -20,8 +22,6 @@ std::array<std::string, 4> LocalisedCandidates(const GameFolders& folders, std::
     return {candidate(folders.ModuleName, folders.LangPrimary), candidate(folders.ModuleName, folders.LangSecondary),
             candidate("Native", folders.LangPrimary), candidate("Native", folders.LangSecondary)};
 }
-
-}  // namespace
 
 std::string LastFolderName(const CodePage& cp, std::string_view path) {
     const std::size_t folderEnd = FindLastCharOf(cp, path, "\\:");

@@ -5,6 +5,7 @@
 
 #include "text/codepage.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ std::string ProgramDirOf(const CodePage& cp, std::string_view programPath);
 // name or the module has an item names file under either; "cn_s"/"ZH-HK" otherwise.
 void ResolveLanguages(const CodePage& cp, GameFolders& folders);
 
+// The four places of a localised file piece ("\\item_kinds.csv", ...), in the order they
+// are tried: the module before "Native", the primary code first.
+std::array<std::string, 4> LocalisedCandidates(const GameFolders& folders, std::string_view piece);
 // The first of the four candidates for a localised file piece ("\item_kinds.csv",
 // ...) that exists as a file: the module before "Native", the primary code first.
 std::optional<std::string> FindLocalisedFile(const GameFolders& folders, std::string_view piece);

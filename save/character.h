@@ -30,6 +30,7 @@ struct CharacterField {
     bool LowestExcluded;     // values must lie above lowest
     std::int32_t HeroTroop::*Base;
     std::int32_t Step;  // the field lies at base + step
+    std::string_view Group;  // where it is shown: "" (with the character), "attributes", "proficiencies"
 };
 
 // In the order of the character window: gold, experience, health, level, skill points,

@@ -26,7 +26,7 @@ protected:
     }
     TForm2& form2() { return window.form.Form2; }
     HeadlessApp& app() { return window.app; }
-    const Character& player() const { return Unit1State().Save.Player; }
+    const Character& player() const { return window.form.State.Save.Player; }
     // Input for the character window, handled once it is open.
     void Type(int field, std::string text) {
         app().Post([this, field, text] { UserType(app(), form2().FieldEdit(field), text); });

@@ -9,10 +9,13 @@
 #include "tests/support/paths.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace vantorel {
@@ -33,6 +36,25 @@ Result Cli(std::vector<std::string> args) {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+using Json = nlohmann::json;
+
+// The command's standard output read as one JSON document; a failure when it is none.
+Json Parsed(const Result& r) {
+    Json document = Json::parse(r.out, nullptr, false);
+    EXPECT_FALSE(document.is_discarded()) << "not JSON: " << r.out;
+    return document;
+}
+
+// What a slot or member holds, as the window shows it.
+Json Slot(int slot, int item, int modifier, const std::string& itemText, const std::string& modifierText, int amount) {
+    return {{"slot", slot}, {"item", item}, {"modifier", modifier}, {"item_text", itemText}, {"modifier_text", modifierText},
+            {"amount", amount}};
+}
+Json Member(int row, int troop, int count, int prisoner, int wounded, bool hero, const std::string& text) {
+    return {{"row", row}, {"troop", troop}, {"count", count}, {"prisoner", prisoner}, {"wounded", wounded}, {"hero", hero},
+            {"text", text}};
+}
+
 class CliTest : public ::testing::Test {
 protected:
     Result Show(bool json = true) {
@@ -51,38 +73,41 @@ protected:
 TEST_F(CliTest, ShowPrintsWhatTheLoadPutInTheWindow) {
     const Result r = Show();
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Has(r.out, "{\"load\": \"complete\", \"caption\": \"Vantorel\", \"error\": null, "
-                           "\"structure\": {\"exact\": true, \"version\": 1174}, \"placement\": \"structure\", "
-                           "\"disagreements\": [], \"renown_refused\": null, \"renown\": \"1250\""));
-    EXPECT_TRUE(Has(r.out, "{\"slot\": 1, \"item\": 4, \"modifier\": 10, \"item_text\": \"itm_long_sword|长 剑\", "
-                           "\"modifier_text\": \"imod_balanced 平 衡 的 %s\", \"amount\": 0}"));
-    EXPECT_TRUE(Has(r.out, "{\"slot\": 9, \"item\": 28, \"modifier\": 15, \"item_text\": \"itm_charger|战 马\", "
-                           "\"modifier_text\": \"imod_lordly 王 者 的 %s\", \"amount\": 120}"));
-    EXPECT_TRUE(Has(r.out, "{\"slot\": 96, \"item\": 0, \"modifier\": 0, \"item_text\": \"itm_no_item|无 效 物 品\""));
-    EXPECT_TRUE(Has(r.out, "{\"row\": 1, \"troop\": 36, \"count\": \"1\", \"prisoner\": \"0\", \"wounded\": \"0\", "
-                           "\"hero\": true, \"text\": \"trp_npc1|波 尔 查\"}"));
-    EXPECT_TRUE(Has(r.out, "{\"row\": 5, \"troop\": 27, \"count\": \"7\", \"prisoner\": \"1\", \"wounded\": \"0\", "
-                           "\"hero\": false, \"text\": \"俘虏trp_looter|劫 匪\"}"));
-    EXPECT_FALSE(Has(r.out, "\"saved\""));
+    const Json shown = Parsed(r);
+    EXPECT_EQ(shown["load"], "complete");
+    EXPECT_EQ(shown["caption"], "Vantorel");
+    EXPECT_TRUE(shown["error"].is_null());
+    EXPECT_EQ(shown["structure"], Json({{"exact", true}, {"version", 1174}}));
+    EXPECT_EQ(shown["placement"], "structure");
+    EXPECT_EQ(shown["disagreements"], Json::array());
+    EXPECT_TRUE(shown["renown_refused"].is_null());
+    EXPECT_EQ(shown["renown"], 1250);
+    ASSERT_EQ(shown["slots"].size(), 96u);
+    EXPECT_EQ(shown["slots"][0], Slot(1, 4, 10, "itm_long_sword|长 剑", "imod_balanced 平 衡 的 %s", 0));
+    EXPECT_EQ(shown["slots"][8], Slot(9, 28, 15, "itm_charger|战 马", "imod_lordly 王 者 的 %s", 120));
+    EXPECT_EQ(shown["slots"][95]["item_text"], "itm_no_item|无 效 物 品");
+    EXPECT_EQ(shown["members"][0], Member(1, 36, 1, 0, 0, true, "trp_npc1|波 尔 查"));
+    EXPECT_EQ(shown["members"][4], Member(5, 27, 7, 1, 0, false, "俘虏trp_looter|劫 匪"));
+    EXPECT_EQ(shown["party_stacks"], shown["members"].size());
+    EXPECT_FALSE(shown.contains("saved"));
     // Every slot and member as the window holds them after the same load.
     testing::DemoWindow window(game);
     window.app.AnswerDialog(game.SavePath());
     window.Load();
-    const EditorState& state = Unit1State();
+    const EditorState& state = window.form.State;
     for (int k = 1; k <= 96; ++k) {
-        const std::string slot = "{\"slot\": " + std::to_string(k) + ", \"item\": " + state.Save.PlayerInventory.SlotItem[k] +
-                                 ", \"modifier\": " + state.Save.PlayerInventory.SlotModifier[k] + ",";
-        EXPECT_TRUE(Has(r.out, slot)) << slot;
+        const Json& slot = shown["slots"][static_cast<std::size_t>(k - 1)];
+        EXPECT_EQ(slot["item"], std::stoi(state.Save.PlayerInventory.SlotItem[k])) << k;
+        EXPECT_EQ(slot["modifier"], std::stoi(state.Save.PlayerInventory.SlotModifier[k])) << k;
     }
-    for (int k = 1; k <= state.Save.Members.MemberCount; ++k) {
-        const std::string member = "{\"row\": " + std::to_string(k) + ", \"troop\": " + state.Save.Members.MemberTroop[k] +
-                                   ", \"count\": \"" + state.Save.Members.MemberNumber[k] + "\", \"prisoner\": \"" +
-                                   state.Save.Members.MemberPrisoner[k] + "\", \"wounded\": \"" +
-                                   state.Save.Members.MemberWounded[k] + "\", \"hero\": " +
-                                   (state.Save.Layout.IsHero(std::stoi(state.Save.Members.MemberTroop[k])) ? "true" : "false") +
-                                   ", \"text\": \"" +
-                                   SystemCodePage().ToUtf8(window.form.ListBox4.Items().Row(k - 1)) + "\"}";
-        EXPECT_TRUE(Has(r.out, member)) << member;
+    const Party& party = state.Save.Members;
+    ASSERT_EQ(shown["members"].size(), static_cast<std::size_t>(party.MemberCount));
+    for (int k = 1; k <= party.MemberCount; ++k) {
+        const int troop = std::stoi(party.MemberTroop[k]);
+        EXPECT_EQ(shown["members"][static_cast<std::size_t>(k - 1)],
+                  Member(k, troop, std::stoi(party.MemberNumber[k]), std::stoi(party.MemberPrisoner[k]),
+                         std::stoi(party.MemberWounded[k]), state.Save.Layout.IsHero(troop),
+                         SystemCodePage().ToUtf8(window.form.ListBox4.Items().Row(k - 1))));
     }
     const Result table = Show(false);
     EXPECT_TRUE(Has(table.out, "structure: exact (version 1174)\nplacement: structure\nrenown: 1250"));
@@ -94,7 +119,7 @@ TEST_F(CliTest, EditAppliesEachActionThroughTheWindowAndSaves) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
     const Result r = EditWith({"--slot", "12=28:15", "--member", "2=9:40", "--prisoner", "1", "--renown", "777"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Has(r.out, "\"saved\": true"));
+    EXPECT_EQ(Parsed(r)["saved"], true);
     // Slot 12 a lordly charger; Borcha (stack 1) a prisoner, in place; the knights of
     // stack 2 become 40 of troop 9, their 2 wounded and their stack record kept.
     const demo::BuiltSave layout = demo::DemoSave();
@@ -104,13 +129,33 @@ TEST_F(CliTest, EditAppliesEachActionThroughTheWindowAndSaves) {
                                      {layout.numStacks + 4 + 32, testing::LittleEndian(9, 4) + testing::LittleEndian(40, 4)},
                                      {layout.renown, testing::LittleEndian(777, 8)}}),
               "");
-    const Result again = Show();
-    EXPECT_TRUE(Has(again.out, "\"renown\": \"777\""));
-    EXPECT_TRUE(Has(again.out, "{\"slot\": 12, \"item\": 28, \"modifier\": 15,"));
+    const Json again = Parsed(Show());
+    EXPECT_EQ(again["renown"], 777);
+    EXPECT_EQ(again["slots"][11]["item"], 28);
+    EXPECT_EQ(again["slots"][11]["modifier"], 15);
     // Member 1 made a prisoner stays first; member 2 got troop 9 and 40 men.
-    EXPECT_TRUE(Has(again.out, "{\"row\": 1, \"troop\": 36, \"count\": \"1\", \"prisoner\": \"1\""));
-    EXPECT_TRUE(Has(again.out, "{\"row\": 2, \"troop\": 9, \"count\": \"40\", \"prisoner\": \"0\""));
+    EXPECT_EQ(again["members"][0]["troop"], 36);
+    EXPECT_EQ(again["members"][0]["prisoner"], 1);
+    EXPECT_EQ(again["members"][1]["troop"], 9);
+    EXPECT_EQ(again["members"][1]["count"], 40);
+    EXPECT_EQ(again["members"][1]["prisoner"], 0);
     EXPECT_TRUE(fs::exists(game.SaveFile().string() + ".bak"));
+}
+
+// An identifier names the same row as its number: both edits give the same file.
+TEST_F(CliTest, IdentifiersNameTheSameRowsAsNumbers) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const auto edited = [&](std::vector<std::string> actions) {
+        game.WriteSave(original);
+        const Result r = EditWith(std::move(actions));
+        EXPECT_EQ(r.status, 0) << r.err;
+        return testing::ReadHostFile(game.SaveFile());
+    };
+    const std::string byRows = edited({"--slot", "3=4:10", "--member", "2=7:10", "--skill", "1=4"});
+    const std::string byIds =
+        edited({"--slot", "3=itm_long_sword:imod_balanced", "--member", "2=trp_swadian_knight:10", "--skill", "skl_leadership=4"});
+    EXPECT_NE(byRows, original);
+    EXPECT_EQ(byIds, byRows);
 }
 
 struct UsageCase {
@@ -133,10 +178,14 @@ TEST_P(CliUsageTest, BadArgumentsNameThemselvesAndWriteNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CliUsageTest, ::testing::Values(
     UsageCase{"SlotZero", {"--slot", "0=1"}, "--slot 0=1"}, UsageCase{"Slot97", {"--slot", "97=1"}, "--slot 97=1"},
-    UsageCase{"NoSuchItem", {"--slot", "1=32"}, "item row 32"}, UsageCase{"NoSuchModifier", {"--slot", "1=1:16"}, "modifier row 16"},
-    UsageCase{"NoSuchMember", {"--member", "7=1"}, "member row 7"}, UsageCase{"NoSuchTroop", {"--member", "1=37"}, "troop row 37"},
+    UsageCase{"NoSuchItem", {"--slot", "1=32"}, "item 32 does not exist"},
+    UsageCase{"NoSuchModifier", {"--slot", "1=1:16"}, "modifier 16 does not exist"},
+    UsageCase{"UnknownItemId", {"--slot", "1=itm_flying_carpet"}, "item itm_flying_carpet does not exist"},
+    UsageCase{"UnknownModifierId", {"--slot", "1=itm_long_sword:imod_cursed"}, "modifier imod_cursed does not exist"},
+    UsageCase{"UnknownTroopId", {"--member", "2=trp_dragon:5"}, "troop trp_dragon does not exist"},
+    UsageCase{"NoSuchMember", {"--member", "7=1"}, "member row 7"}, UsageCase{"NoSuchTroop", {"--member", "1=37"}, "troop 37 does not exist"},
     UsageCase{"NoSuchPrisoner", {"--prisoner", "0"}, "member row 0"}, UsageCase{"NotANumber", {"--slot", "x=1"}, "'x'"},
-    UsageCase{"NoForm", {"--member", "1"}, "K=VALUE"}, UsageCase{"LaterBadAction", {"--renown", "5", "--slot", "1=99"}, "item row 99"},
+    UsageCase{"NoForm", {"--member", "1"}, "K=VALUE"}, UsageCase{"LaterBadAction", {"--renown", "5", "--slot", "1=99"}, "item 99 does not exist"},
     UsageCase{"Unknown", {"--colour", "red"}, "--colour"}, UsageCase{"NoAction", {}, "at least one action"}),
     testing::CaseName);
 
@@ -145,13 +194,30 @@ TEST_F(CliTest, AFailedLoadOrActionIsReportedAndNothingSaved) {
     const Result bad = EditWith({"--member", "1=5:abc"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err, "'abc' is not a valid integer value\n");
-    EXPECT_TRUE(Has(bad.out, "\"saved\": false"));
+    EXPECT_EQ(Parsed(bad)["saved"], false);
     EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
+}
 
-    fs::remove(game.Install() / "Modules/Native/languages/cns/troops.csv");
-    const Result ended = Show();
-    EXPECT_EQ(ended.status, 1);
-    EXPECT_TRUE(Has(ended.out, "\"load\": \"ended\", \"caption\": \"loading troops.csv\", \"error\": null"));
+// The window ends the load quietly when a names file is missing or is no regular file;
+// the command line says which file and where the load looked for it.
+TEST_F(CliTest, AMissingNamesFileIsNamedWithThePlacesLookedAt) {
+    const fs::path names = game.Install() / "Modules/Native/languages/cns/item_kinds.csv";
+    for (const char* kind : {"missing", "fifo", "folder"}) {
+        fs::remove_all(names);
+        if (std::string(kind) == "fifo") {
+            ASSERT_EQ(::mkfifo(names.c_str(), 0644), 0);
+        }
+        if (std::string(kind) == "folder") fs::create_directory(names);
+        const Result ended = Show();
+        EXPECT_EQ(ended.status, 1) << kind;
+        EXPECT_TRUE(Has(ended.err, "The names file item_kinds.csv is missing or is not a regular file; the load looked for it at " +
+                                       names.string() + ", "))
+            << kind << ": " << ended.err;
+        EXPECT_TRUE(Has(ended.err, "Modules/Native/languages/cnt/item_kinds.csv")) << ended.err;
+        const Json shown = Parsed(ended);
+        EXPECT_EQ(shown["load"], "ended") << kind;
+        EXPECT_EQ(shown["caption"], "loading item_kinds.csv") << kind;
+    }
 }
 
 // A save that is not there is named as the host names it, and nothing is loaded.
@@ -170,8 +236,10 @@ TEST_F(CliTest, AnErrorLateInTheLoadFailsIt) {
     const Result r = Show();
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "List index out of bounds (10)\n");
-    EXPECT_TRUE(Has(r.out, "{\"load\": \"failed\", \"caption\": \"Vantorel\", \"error\": \"List index out of bounds (10)\""))
-        << r.out;
+    const Json shown = Parsed(r);
+    EXPECT_EQ(shown["load"], "failed");
+    EXPECT_EQ(shown["caption"], "Vantorel");
+    EXPECT_EQ(shown["error"], "List index out of bounds (10)");
 }
 
 // A FIFO in place of a catalogue is refused at once; the load does not wait for a writer.
@@ -191,7 +259,7 @@ TEST_F(CliTest, DotAndDotDotAreResolvedBeforeTheModuleIsNamed) {
     const Result r = Cli({"show", save, "--game", ".", "--json"});
     fs::current_path(before);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Has(r.out, "\"load\": \"complete\"")) << r.out;
+    EXPECT_EQ(Parsed(r)["load"], "complete");
 }
 
 TEST_F(CliTest, HelpAndVersionPrintOnStandardOutput) {
@@ -213,7 +281,8 @@ TEST_F(CliTest, ASlotWithoutAModifierKeepsItsOwn) {
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
                                     {{demo::DemoSave().inventory, std::string("\x05\0\0\0\0\0\0\x0A", 8)}}),
               "");
-    EXPECT_TRUE(Has(Show().out, "{\"slot\": 1, \"item\": 5, \"modifier\": 10,"));
+    EXPECT_EQ(Parsed(Show())["slots"][0]["item"], 5);
+    EXPECT_EQ(Parsed(Show())["slots"][0]["modifier"], 10);
 }
 
 TEST_F(CliTest, ASaveWithoutItsStructureSaysWhereTheWalkStoppedAndRefusesPartyEdits) {
@@ -223,8 +292,10 @@ TEST_F(CliTest, ASaveWithoutItsStructureSaysWhereTheWalkStoppedAndRefusesPartyEd
     game.WriteSave(save.Build());
     const Result shown = Show();
     ASSERT_EQ(shown.status, 0) << shown.err;
-    EXPECT_TRUE(Has(shown.out, "\"structure\": {\"exact\": false, \"version\": 0, \"stopped_at\": 0, "
-                               "\"stopped_field\": \"magic (not WRDR)\"}, \"placement\": \"landmarks\""));
+    EXPECT_EQ(Parsed(shown)["structure"],
+              Json({{"exact", false}, {"version", 0}, {"stopped_at", 0}, {"stopped_field", "magic (not WRDR)"}}));
+    EXPECT_EQ(Parsed(shown)["placement"], "landmarks");
+    EXPECT_TRUE(Parsed(shown)["party_stacks"].is_null()) << "without the structure the stacks are not known";
     EXPECT_TRUE(Has(Show(false).out, "structure: not recognised (version 0), the walk stopped at 0: magic (not WRDR)\n"
                                      "placement: landmarks\n"));
     const Result edited = EditWith({"--slot", "1=5", "--member", "1=9"});
@@ -250,24 +321,55 @@ TEST_F(CliTest, ARenownTheMarkerPutsElsewhereIsNotOffered) {
 TEST_F(CliTest, ShowsAndEditsTheCharacter) {
     const Result shown = Show();
     ASSERT_EQ(shown.status, 0) << shown.err;
-    EXPECT_TRUE(Has(shown.out, "\"character\": {\"gold\": 1830, \"experience\": 24150, \"health\": 47.5, \"level\": 9, "
-                               "\"skill_points\": 1, \"attribute_points\": 1, \"proficiency_points\": 5, "
-                               "\"attributes\": {\"strength\": 14, \"agility\": 9, \"intelligence\": 7, \"charisma\": 8}, "
-                               "\"proficiencies\": {\"one_handed\": 112.25, \"two_handed\": 68.5, \"polearms\": 71.75, "
-                               "\"archery\": 59.125, \"crossbows\": 40, \"throwing\": 45.5, \"firearms\": 23}, "
-                               "\"skills\": [{\"id\": 0, \"name\": \"skl_trade|交 易 \", \"level\": 1, \"max\": 10}, "
-                               "{\"id\": 1, \"name\": \"skl_leadership|统 御 \", \"level\": 3, \"max\": 10}"));
-    EXPECT_TRUE(Has(shown.out, "{\"id\": 3, \"name\": \"skl_reserved_1|Reserved Skill 1\", \"level\": 5, \"max\": 10}"))
+    const Json character = Parsed(shown)["character"];
+    EXPECT_EQ(character["gold"], 1830);
+    EXPECT_EQ(character["experience"], 24150);
+    EXPECT_EQ(character["health"], 47.5);
+    EXPECT_EQ(character["level"], 9);
+    EXPECT_EQ(character["proficiency_points"], 5);
+    EXPECT_EQ(character["attributes"], Json({{"strength", 14}, {"agility", 9}, {"intelligence", 7}, {"charisma", 8}}));
+    EXPECT_EQ(character["proficiencies"], Json({{"one_handed", 112.25}, {"two_handed", 68.5}, {"polearms", 71.75},
+                                                {"archery", 59.125}, {"crossbows", 40}, {"throwing", 45.5}, {"firearms", 23}}));
+    // Every field of the character once, in its group.
+    std::size_t fields = 0;
+    for (const auto& [name, value] : character.items())
+        fields += name == "attributes" || name == "proficiencies" ? value.size() : name == "skills" ? 0 : 1;
+    EXPECT_EQ(fields, static_cast<std::size_t>(kCharacterFields));
+    EXPECT_EQ(character["skills"][1], Json({{"id", 1}, {"name", "skl_leadership|统 御 "}, {"level", 3}, {"max", 10}}));
+    EXPECT_EQ(character["skills"][3], Json({{"id", 3}, {"name", "skl_reserved_1|Reserved Skill 1"}, {"level", 5}, {"max", 10}}))
         << "inactive skills are listed too";
     EXPECT_TRUE(Has(Show(false).out, "character:\n  gold                1830\n"));
 
     const Result edited = EditWith({"--set", "gold=100000", "--skill", "skl_leadership=7", "--skill", "36=10",
                                     "--set", "health=80.5"});
     ASSERT_EQ(edited.status, 0) << edited.err;
-    const Result again = Show();
-    EXPECT_TRUE(Has(again.out, "\"character\": {\"gold\": 100000, \"experience\": 24150, \"health\": 80.5,"));
-    EXPECT_TRUE(Has(again.out, "{\"id\": 1, \"name\": \"skl_leadership|统 御 \", \"level\": 7, \"max\": 10}"));
-    EXPECT_TRUE(Has(again.out, "{\"id\": 36, \"name\": \"skl_ironflesh|铁 骨 \", \"level\": 10, \"max\": 10}"));
+    const Json again = Parsed(Show())["character"];
+    EXPECT_EQ(again["gold"], 100000);
+    EXPECT_EQ(again["health"], 80.5);
+    EXPECT_EQ(again["skills"][1]["level"], 7);
+    EXPECT_EQ(again["skills"][36], Json({{"id", 36}, {"name", "skl_ironflesh|铁 骨 "}, {"level", 10}, {"max", 10}}));
+}
+
+// A health that is not a number has no JSON form: null, and the table shows it as read.
+// A text that is not valid in the code page comes out with the replacement character.
+TEST_F(CliTest, TextsAndNumbersThatJsonCannotHoldStillGiveAValidDocument) {
+    demo::GameSave save = demo::DemoPlayer();
+    save.TroopAt(0).health = std::numeric_limits<float>::quiet_NaN();
+    game.WriteSave(save.Build().bytes);
+    const Result shown = Show();
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    const Json document = Parsed(shown);
+    EXPECT_TRUE(document["character"]["health"].is_null());
+    EXPECT_TRUE(Has(Show(false).out, "  health              nan\n"));
+
+    // An identifier with bytes that are no GBK text: the row shows it as the file has it.
+    const fs::path items = game.Install() / "Modules/Native/item_kinds1.txt";
+    std::string ids = testing::ReadHostFile(items);
+    ids.replace(ids.find(" itm_long_sword "), 16, " itm_long_sword\xFF\xFF ");
+    std::ofstream(items, std::ios::binary) << ids;
+    const Json garbled = Parsed(Show());
+    EXPECT_TRUE(garbled["slots"][0]["item_text"].get<std::string>().starts_with("itm_long_sword\xEF\xBF\xBD\xEF\xBF\xBD"))
+        << garbled["slots"][0]["item_text"];
 }
 
 INSTANTIATE_TEST_SUITE_P(Character, CliUsageTest, ::testing::Values(
@@ -284,7 +386,7 @@ TEST_F(CliTest, ASaveWithoutItsStructureHasNoCharacter) {
     save.Anchor(12000).Renown(92, 310).PartyName(500).PartyGap(600).EndMembers(1);
     for (int k = 1; k <= 96; ++k) save.Slot(k, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
     game.WriteSave(save.Build());
-    EXPECT_TRUE(Has(Show().out, "\"character\": null"));
+    EXPECT_TRUE(Parsed(Show())["character"].is_null());
     const Result edited = EditWith({"--set", "gold=5"});
     EXPECT_EQ(edited.status, 2);
     EXPECT_TRUE(Has(edited.err, "the structure of this save was not recognised")) << edited.err;
@@ -312,9 +414,17 @@ TEST(CliRealSave, ShowsAndEditsTheRealNativeSave) {
     const std::string game = (testing::RealDataDir() / "native/Mount&Blade Warband").string();
     const Result shown = Cli({"show", save.string(), "--game", game, "--json"});
     ASSERT_EQ(shown.status, 0) << shown.err;
-    EXPECT_TRUE(Has(shown.out, "\"renown\": \"310\""));
-    EXPECT_TRUE(Has(shown.out, "{\"row\": 1, \"troop\": 198, \"count\": \"1\", \"prisoner\": \"0\""));
-    EXPECT_TRUE(Has(shown.out, "{\"row\": 2, \"troop\": 336, \"count\": \"1\", \"prisoner\": \"0\""));
+    const Json before = Parsed(shown);
+    EXPECT_EQ(before["renown"], 310);
+    ASSERT_EQ(before["members"].size(), 2u);
+    EXPECT_EQ(before["party_stacks"], 2);
+    for (const auto& [index, troop] : {std::pair{0, 198}, std::pair{1, 336}}) {
+        EXPECT_EQ(before["members"][index]["troop"], troop);
+        EXPECT_EQ(before["members"][index]["count"], 1);
+        EXPECT_EQ(before["members"][index]["prisoner"], 0);
+    }
+    EXPECT_EQ(before["character"]["attributes"].size(), 4u);
+    EXPECT_EQ(before["character"]["proficiencies"].size(), 7u);
 
     const std::string original = testing::ReadHostFile(save);
     const Result edited = Cli({"edit", save.string(), "--game", game, "--slot", "1=120:3", "--member", "2=336:25",
@@ -329,10 +439,13 @@ TEST(CliRealSave, ShowsAndEditsTheRealNativeSave) {
                                      {member2 + 12, testing::LittleEndian(1, 4)},
                                      {renown, testing::LittleEndian(5000, 8)}}),
               "");
-    const Result again = Cli({"show", save.string(), "--game", game, "--json"});
-    EXPECT_TRUE(Has(again.out, "\"renown\": \"5000\""));
-    EXPECT_TRUE(Has(again.out, "{\"row\": 2, \"troop\": 336, \"count\": \"25\", \"prisoner\": \"1\""));
-    EXPECT_TRUE(Has(again.out, "{\"slot\": 1, \"item\": 120, \"modifier\": 3,"));
+    const Json again = Parsed(Cli({"show", save.string(), "--game", game, "--json"}));
+    EXPECT_EQ(again["renown"], 5000);
+    EXPECT_EQ(again["members"][1]["troop"], 336);
+    EXPECT_EQ(again["members"][1]["count"], 25);
+    EXPECT_EQ(again["members"][1]["prisoner"], 1);
+    EXPECT_EQ(again["slots"][0]["item"], 120);
+    EXPECT_EQ(again["slots"][0]["modifier"], 3);
 }
 
 }  // namespace

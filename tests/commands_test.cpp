@@ -20,7 +20,6 @@ using testing::DemoGame;
 using testing::DemoWindow;
 
 std::string Utf8(const std::string& text) { return SystemCodePage().ToUtf8(text); }
-const Party& Members() { return Unit1State().Save.Members; }
 
 // The demo with a party of members whose prisoner flags are given; member k is troop
 // k + 1 with k men.
@@ -48,6 +47,7 @@ protected:
     }
     TForm1& form() { return window.form; }
     HeadlessApp& app() { return window.app; }
+    const Party& Members() const { return window.form.State.Save.Members; }
     std::vector<std::string> Column(const TextTable<50>& table) const {
         std::vector<std::string> column;
         for (int k = 1; k <= Members().MemberCount; ++k) column.push_back(table[k]);
@@ -265,11 +265,11 @@ TEST_P(RenownEditTest, KeepsRenownFrom1To2147483646AsTyped) {
     if (GetParam().stored) {
         EXPECT_TRUE(app().errors.empty());
         EXPECT_EQ(form().Edit5.Text(), *GetParam().stored);
-        EXPECT_EQ(Unit1State().Save.PlayerRenown.RenownText, *GetParam().stored);
+        EXPECT_EQ(form().State.Save.PlayerRenown.RenownText, *GetParam().stored);
     } else {
         EXPECT_EQ(app().errors.size(), 1u);
         EXPECT_EQ(form().Edit5.Text(), GetParam().typed);
-        EXPECT_EQ(Unit1State().Save.PlayerRenown.RenownText, "1250");
+        EXPECT_EQ(form().State.Save.PlayerRenown.RenownText, "1250");
     }
 }
 
@@ -288,7 +288,7 @@ TEST_F(PartyTest, AnEditedRenownIsWrittenByTheSave) {
     ASSERT_TRUE(UserClick(app(), form().Button3));
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
-                                    {{Unit1State().Save.Layout.RenownPos(), testing::LittleEndian(500, 8)}}),
+                                    {{form().State.Save.Layout.RenownPos(), testing::LittleEndian(500, 8)}}),
               "");
 }
 
@@ -309,9 +309,9 @@ TEST_F(SearchTest, OneHitPerClickFromThePosition) {
     Load();
     Troops({"ab 1", "x", "ab 2"});
     EXPECT_EQ(Search("ab"), 0);
-    EXPECT_EQ(Unit1State().TroopSearchPos, 1);
+    EXPECT_EQ(form().State.TroopSearchPos, 1);
     EXPECT_EQ(Search("ab"), 2);
-    EXPECT_EQ(Unit1State().TroopSearchPos, 0) << "the last row was the hit";
+    EXPECT_EQ(form().State.TroopSearchPos, 0) << "the last row was the hit";
     EXPECT_EQ(Search("ab"), 0);
 }
 
@@ -319,10 +319,10 @@ TEST_F(SearchTest, AClickNeverWrapsAround) {
     Load();
     Troops({"x", "ab", "x"});
     EXPECT_EQ(Search("ab"), 1);
-    EXPECT_EQ(Unit1State().TroopSearchPos, 2);
+    EXPECT_EQ(form().State.TroopSearchPos, 2);
     form().ListBox5.SetItemIndex(0);
     EXPECT_EQ(Search("ab"), 0) << "row 2 alone was examined: no hit, no new selection";
-    EXPECT_EQ(Unit1State().TroopSearchPos, 0);
+    EXPECT_EQ(form().State.TroopSearchPos, 0);
     EXPECT_EQ(Search("ab"), 1);
 }
 
@@ -333,7 +333,7 @@ TEST_F(SearchTest, AnyChangeOfTheTextStartsAgainAtTheTop) {
     UserType(app(), form().Edit6, "a");
     EXPECT_EQ(Search("ab"), 0);
     EXPECT_EQ(Search("AB"), 0) << "capitals find nothing; the selection stays";
-    EXPECT_EQ(Unit1State().TroopSearchPos, 0);
+    EXPECT_EQ(form().State.TroopSearchPos, 0);
 }
 
 TEST_F(SearchTest, DoubleByteCharactersAreSpacedAsInTheGamesFiles) {
@@ -359,7 +359,7 @@ TEST_F(SearchTest, TheItemSearchFallsBackToTheShownItem) {
     UserClick(app(), form().Button8);
     EXPECT_EQ(form().ListBox1.ItemIndex(), 14);
     UserClick(app(), form().Button8);
-    EXPECT_EQ(Unit1State().ItemSearchPos, 0) << "no later row: the pass ends at the last row";
+    EXPECT_EQ(form().State.ItemSearchPos, 0) << "no later row: the pass ends at the last row";
 }
 
 TEST_F(SearchTest, WithoutMembersTheTroopFallbackFails) {
@@ -369,7 +369,7 @@ TEST_F(SearchTest, WithoutMembersTheTroopFallbackFails) {
     EXPECT_EQ(app().errors, (std::vector<std::string>{"List index out of bounds (-1)"}));
     UserClick(app(), form().Button8);  // Edit2 is empty: nothing matches
     EXPECT_EQ(form().ListBox1.ItemIndex(), 0);
-    EXPECT_EQ(Unit1State().ItemSearchPos, 0);
+    EXPECT_EQ(form().State.ItemSearchPos, 0);
 }
 
 TEST_F(SearchTest, AnEmptyListIsNotSearched) {

@@ -134,11 +134,10 @@ void SetLeadership(QWidget& window, const QString& level) {
     Click(window, "Button1");
 }
 
-const Character& Player() { return Unit1State().Save.Player; }
-
 class QtModalTest : public ::testing::Test {
 protected:
     QtModalTest() : form(app, game.ProgramDir()), window(Form1Design(), form.Controls(), app) {}
+    const Character& Player() const { return form.State.Save.Player; }
 
     void SetUp() override {
         window.show();

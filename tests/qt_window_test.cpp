@@ -184,13 +184,13 @@ TEST_F(QtWindowTest, AClickOnTheSelectedRowRunsTheListsClick) {
     SelectRow("ListBox4", 2);
     Click("Button5");
     ASSERT_EQ(Widget<QListWidget>("ListBox4")->currentRow(), 2);
-    const QString nowThere = QString::fromStdString(Unit1State().Save.Members.MemberNumber[3]);
+    const QString nowThere = QString::fromStdString(form.State.Save.Members.MemberNumber[3]);
     ASSERT_NE(Text("Edit4"), nowThere) << "the demo's members at rows 3 and 4 differ in count";
     SelectRow("ListBox4", 2);
     EXPECT_EQ(Text("Edit4"), nowThere);
 
     SelectRow("ListBox2", 0);
-    Unit1EditedState().Save.PlayerInventory.SlotItem[1] = "5";  // the slot's item, changed under the selection
+    form.State.Save.PlayerInventory.SlotItem[1] = "5";  // the slot's item, changed under the selection
     SelectRow("ListBox2", 0);
     EXPECT_EQ(Text("Edit2"), Widget<QListWidget>("ListBox1")->item(5)->text());
 }

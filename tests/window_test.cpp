@@ -182,8 +182,8 @@ TEST_F(WindowTest, OneEditFromSlotToFile) {
     ASSERT_TRUE(UserClick(app(), form().Button2));
     ExpectControls(form(), {{"Edit1", true, true, "12"}, {"Edit2", true, true, "itm_charger|战 马"},
                             {"Edit3", true, true, "imod_lordly 王 者 的 %s"}});
-    EXPECT_EQ(Unit1State().Save.PlayerInventory.SlotItem[12], "28");
-    EXPECT_EQ(Unit1State().Save.PlayerInventory.SlotModifier[12], "15");
+    EXPECT_EQ(form().State.Save.PlayerInventory.SlotItem[12], "28");
+    EXPECT_EQ(form().State.Save.PlayerInventory.SlotModifier[12], "15");
     ASSERT_TRUE(UserClick(app(), form().Button3));
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(app().messages, (std::vector<std::string>{Texts().saveConfirmed}));

@@ -179,8 +179,6 @@ bool OnTheScreen(HWND window) {
 
 // ---- the main window
 
-const Character& Player() { return Unit1State().Save.Player; }
-
 class MainWindow {
 public:
     explicit MainWindow(const std::string& demo)
@@ -191,6 +189,7 @@ public:
         app_.ProcessMessages();
     }
     HWND Handle() const { return window_.Handle(); }
+    const Character& Player() const { return form_.State.Save.Player; }
     HWND Control(const char* name) const { return window_.ControlHandle(name); }
     // The character window while it takes input: shown, and without a box over it.
     HWND CharacterWindow() const {
@@ -263,8 +262,8 @@ void EditGoldAndLeadership(MainWindow& main, const std::string& screenshot) {
     Check(shown && !IsWindow(shown), "the character window is gone");
     Check(IsWindowEnabled(main.Handle()), "the main window takes input again");
     Check(GetActiveWindow() == main.Handle(), "the main window is active again");
-    CheckEqual(Player().FieldText[kGold], "100000", "the gold taken");
-    Check(Player().SkillLevel[kLeadership] == 7, "leadership taken");
+    CheckEqual(main.Player().FieldText[kGold], "100000", "the gold taken");
+    Check(main.Player().SkillLevel[kLeadership] == 7, "leadership taken");
 }
 
 void Save(MainWindow& main, const std::string& original) {
@@ -298,18 +297,18 @@ void AnErrorLeavesTheWindowOpen(MainWindow& main) {
     });
     main.Click("Button9");
     CheckEqual(error, "level must be from 1 to 63, not 64", "the error box");
-    CheckEqual(Player().FieldText[kLevel], "63", "the level taken once it is right");
+    CheckEqual(main.Player().FieldText[kLevel], "63", "the level taken once it is right");
 }
 
 void TheCloseBoxLeavesTheCharacter(MainWindow& main) {
-    const Character before = Player();
+    const Character before = main.Player();
     Then("the close box", [&] { return main.CharacterWindow(); }, [](HWND window) {
         PostTyping(window, "Edit1", "7");
         PostLeadership(window, "9");
         PostCloseBox(window);
     });
     main.Click("Button9");
-    Check(Player().FieldText == before.FieldText && Player().SkillLevel == before.SkillLevel,
+    Check(main.Player().FieldText == before.FieldText && main.Player().SkillLevel == before.SkillLevel,
           "the close box leaves the character as it was");
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+// Everything the editor holds between its commands: the loaded save, the game's folders,
+// the search positions, the module's skills and how the load ended. The main window
+// owns it for the whole run and hands it to the windows it opens.
+
+#include "catalog/game_folders.h"
+#include "catalog/skills.h"
+#include "save/save_data.h"
+#include "text/row_list.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vantorel {
+
+enum class LoadOutcome {
+    NotRun,    // no load has run yet
+    Running,
+    Complete,  // every stage ran and the window offers the editing controls
+    Ended,     // a name stage found no names file and ended the load quietly
+    Failed,    // an error ended it; Message says why
+};
+
+struct LoadResult {
+    LoadOutcome Outcome = LoadOutcome::NotRun;
+    std::string Message;  // why the load ended or failed, in the code page
+};
+
+struct EditorState {
+    SaveData Save;
+    GameFolders Folders;
+    std::int32_t TroopSearchPos = 0;
+    std::int32_t ItemSearchPos = 0;
+    // The module's skills, when the save has a character to edit: row n names skill n.
+    RowList SkillNames;
+    std::vector<SkillDefinition> Skills;
+    LoadResult Load;
+
+    bool LoadRunning() const { return Load.Outcome == LoadOutcome::Running; }
+    // The highest level skill s may have: its maximum in the module, never above 15.
+    int SkillLimit(int skill) const;
+};
+
+}  // namespace vantorel

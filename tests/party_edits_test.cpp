@@ -1,0 +1,156 @@
+// The party and renown rules on decoded values, without a window.
+#include "save/party_edits.h"
+
+#include "demo/game_save.h"
+#include "save/party.h"
+#include "save/save_stream.h"
+#include "tests/support/case_name.h"
+#include "text/error.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantorel {
+namespace {
+
+// A save's main party as the load decodes it, with its layout and troop names t0, t1, ...
+struct DecodedParty {
+    explicit DecodedParty(const demo::GameSave& save) {
+        const std::string bytes = save.Build().bytes;
+        stream.LoadFromBytes(bytes);
+        layout = WalkSave(stream.Bytes(), [] {});
+        if (!layout.Exact) throw std::runtime_error("the built save does not walk: " + layout.StoppedField);
+        LoadPartyStacks(stream, layout, party, [] {}, [](int) {});
+        for (std::size_t t = 0; t < layout.TroopHero.size(); ++t) names.SetRow(static_cast<int>(t), "t" + std::to_string(t));
+    }
+    std::vector<std::string> Flags() const {
+        std::vector<std::string> flags;
+        for (int k = 1; k <= party.MemberCount; ++k) flags.push_back(party.MemberPrisoner[k]);
+        return flags;
+    }
+    SaveStream stream;
+    SaveLayout layout;
+    Party party;
+    RowList names;
+};
+
+// The demo player with these stacks; troop 36 is a hero.
+demo::GameSave WithStacks(const std::vector<demo::StackFields>& stacks) {
+    demo::GameSave save = demo::DemoPlayer();
+    for (const demo::StackFields& stack : stacks) save.Stack(stack);
+    return save;
+}
+
+struct ChangeCase {
+    const char* name;
+    int member, troop;
+    std::string count;
+    std::optional<std::string> refusal;  // the message, or the change goes through
+    std::string woundedAfter;
+    friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ChangeMemberTest : public ::testing::TestWithParam<ChangeCase> {};
+
+TEST_P(ChangeMemberTest, ChangesARegularOrAHeroOnlyIntoItsOwnKind) {
+    const ChangeCase& c = GetParam();
+    DecodedParty decoded(WithStacks({{36, 1}, {7, 5, 4}}));
+    const Party before = decoded.party;
+    if (c.refusal) {
+        try {
+            ChangeMember(decoded.party, decoded.layout, decoded.names, c.member, c.troop, c.count);
+            FAIL() << "not refused";
+        } catch (const EditorError& error) {
+            EXPECT_EQ(error.what(), *c.refusal);
+        }
+        EXPECT_EQ(decoded.party.MemberTroop[c.member], before.MemberTroop[c.member]) << "nothing changed";
+        return;
+    }
+    ChangeMember(decoded.party, decoded.layout, decoded.names, c.member, c.troop, c.count);
+    EXPECT_EQ(decoded.party.MemberTroop[c.member], std::to_string(c.troop));
+    EXPECT_EQ(decoded.party.MemberNumber[c.member], c.count);
+    EXPECT_EQ(decoded.party.MemberWounded[c.member], c.woundedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, ChangeMemberTest, ::testing::Values(
+    ChangeCase{"RegularToRegularKeepsTheWounded", 2, 9, "40", std::nullopt, "4"},
+    ChangeCase{"FewerMenThanWoundedLowersThem", 2, 9, "3", std::nullopt, "3"},
+    ChangeCase{"HeroStaysAHero", 1, 36, "1", std::nullopt, "0"},
+    ChangeCase{"RegularToHero", 2, 36, "1",
+               "\"t7\" (troop 7) is a regular troop and \"t36\" (troop 36) is a hero: a member cannot change between a "
+               "hero and a regular troop.", ""},
+    ChangeCase{"HeroToRegular", 1, 9, "1",
+               "\"t36\" (troop 36) is a hero and \"t9\" (troop 9) is a regular troop: a member cannot change between a "
+               "hero and a regular troop.", ""}),
+    testing::CaseName);
+
+TEST(PartyRules, HeadCountsAndRenownOutsideTheirRangesBecomeTheLimit) {
+    const std::vector<std::pair<std::string, std::string>> counts = {{"1", "1"}, {"65534", "65534"}, {"65535", "65534"},
+                                                                     {"0", "65534"}, {"-3", "65534"}, {"$10", "$10"}};
+    for (const auto& [typed, kept] : counts) EXPECT_EQ(KeptHeadCount(typed), kept) << typed;
+    const std::vector<std::pair<std::string, std::string>> renowns = {
+        {"5000", "5000"}, {"2147483646", "2147483646"}, {"2147483647", "2147483646"}, {"0", "2147483646"}};
+    for (const auto& [typed, kept] : renowns) EXPECT_EQ(KeptRenown(typed), kept) << typed;
+    EXPECT_THROW(KeptHeadCount("12a"), EditorError);
+    EXPECT_THROW(KeptRenown(""), EditorError);
+}
+
+TEST(PartyRules, APartyPlacedByTheLandmarksIsNotEdited) {
+    Party party;
+    try {
+        RequireStructuredParty(party);
+        FAIL() << "not refused";
+    } catch (const EditorError& error) {
+        EXPECT_STREQ(error.what(), "The structure of this save was not recognised, so its party cannot be edited safely: "
+                                   "hero stacks and their records cannot be told apart.");
+    }
+}
+
+TEST(PartyRules, AReorderAcrossThe32ndStackIsRefused) {
+    // Stacks 1 to 31 regular, stack 32 the hero: making stack 31 a prisoner would move
+    // its 136-byte record to stack 32, where records are 8 bytes.
+    std::vector<demo::StackFields> stacks(31, demo::StackFields{7, 1});
+    stacks.push_back({36, 1});
+    DecodedParty decoded(WithStacks(stacks));
+    const Party before = decoded.party;
+    try {
+        TogglePrisoner(decoded.party, decoded.layout, 31);
+        FAIL() << "not refused";
+    } catch (const EditorError& error) {
+        EXPECT_STREQ(error.what(), "This reorder would move a regular stack across the 32nd stack of the party, whose stack "
+                                   "records have another size there; nothing was changed.");
+    }
+    EXPECT_EQ(decoded.Flags(), DecodedParty(WithStacks(stacks)).Flags());
+}
+
+// 60 stacks after the player's: the list shows 49. A member made a prisoner would end
+// after the 49th row but before the free stacks 50 to 60.
+TEST(PartyRules, APrisonerIsNeverPutBeforeAFreeStackBeyondTheList) {
+    std::vector<demo::StackFields> stacks(60, demo::StackFields{7, 1});
+    DecodedParty decoded(WithStacks(stacks));
+    ASSERT_EQ(decoded.party.MemberCount, 49);
+    const std::vector<std::string> before = decoded.Flags();
+    try {
+        TogglePrisoner(decoded.party, decoded.layout, 49);
+        FAIL() << "not refused";
+    } catch (const EditorError& error) {
+        EXPECT_STREQ(error.what(), "This party has 60 stacks after the player's, more than the 49 the member list shows, "
+                                   "and stack 50 beyond it is not a prisoner: prisoners must come after it, which the "
+                                   "editor cannot arrange; nothing was changed.");
+    }
+    EXPECT_EQ(decoded.Flags(), before);
+
+    // With every stack beyond the list a prisoner, the member joins them: member 40
+    // moves down to row 49 (stacks from 32 on all have 8-byte records).
+    for (std::size_t k = 49; k < stacks.size(); ++k) stacks[k].flags = 1;
+    DecodedParty prisonersBeyond(WithStacks(stacks));
+    TogglePrisoner(prisonersBeyond.party, prisonersBeyond.layout, 40);
+    EXPECT_EQ(prisonersBeyond.party.MemberPrisoner[49], "1");
+    EXPECT_EQ(prisonersBeyond.party.MemberPrisoner[40], "0");
+}
+
+}  // namespace
+}  // namespace vantorel
