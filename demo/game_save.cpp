@@ -237,23 +237,10 @@ void WriteSites(FieldWriter& out) {
     for (const auto& slots : sites) out.Slots(slots);
 }
 
-void WriteFactions(FieldWriter& out) {
-    struct Faction {
-        std::string_view name;
-        bool renamed;
-        std::uint32_t color;
-        float relations[3];
-    };
-    const Faction factions[] = {{"Commoners", false, 0xAAAAAA, {1.f, 0.f, -0.05f}},
-                                {"Kingdom of Swadia", true, 0xDD8844, {0.f, 1.f, -0.5f}},
-                                {"Outlaws", false, 0x888888, {-0.05f, -0.5f, 1.f}}};
-    out.Count(std::size(factions));
-    for (const Faction& f : factions) {
-        const std::int64_t slots[] = {f.color, 0};
-        out.Slots(slots);
-        for (float relation : f.relations) out.Float(relation);
-        out.String(f.name).Bool(f.renamed).UInt32(f.color).Int32(0).Notes(out.NoteCount());
-    }
+std::vector<FactionFields> DefaultFactions() {
+    return {{"Commoners", false, 0xAAAAAA, {1.f, 0.f, -0.05f}},
+            {"Kingdom of Swadia", true, 0xDD8844, {0.f, 1.f, -0.5f}},
+            {"Outlaws", false, 0x888888, {-0.05f, -0.5f, 1.f}}};
 }
 
 void WriteMapTracks(FieldWriter& out) {
@@ -366,6 +353,37 @@ void WriteItemKinds(FieldWriter& out, std::int32_t count) {
 
 bool IsHero(const TroopFields& troop) { return (troop.flags & kHeroFlag) != 0; }
 
+// The demo module's eleven factions, in the order of its factions.txt, some way into a
+// game: the player (and the player's supporters) at war with Swadia, Swadia with the
+// Khergits, the Vaegirs with the Nords and the Rhodoks with the Sarranids.
+std::vector<FactionFields> DemoFactions() {
+    std::vector<FactionFields> factions = {
+        {"No Faction", false, 0xFFAAAAAA, {}},          {"Commoners", false, 0xFFAAAAAA, {}},
+        {"Outlaws", false, 0xFF888888, {}},             {"Player Faction", false, 0xFFAAAAAA, {}},
+        {"Player's Supporters", false, 0xFFFF4433, {}}, {"Kingdom of Swadia", false, 0xFFEE7744, {}},
+        {"Kingdom of Vaegirs", false, 0xFFCCBB99, {}},  {"Khergit Khanate", false, 0xFFCC99FF, {}},
+        {"Kingdom of Nords", false, 0xFF33DDDD, {}},    {"Kingdom of Rhodoks", false, 0xFF33DD33, {}},
+        {"Sarranid Sultanate", false, 0xFFDDDD33, {}}};
+    constexpr float kCoherence[] = {0.9f, 0.1f, 0.5f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f};
+    struct Pair {
+        std::size_t a, b;
+        float relation;
+    };
+    constexpr Pair kPairs[] = {{1, 2, -0.6f},  {1, 3, 0.1f},   {2, 3, -0.15f}, {3, 4, 1.f},    {2, 5, -0.05f},
+                               {2, 6, -0.05f}, {2, 7, -0.05f}, {2, 8, -0.05f}, {2, 9, -0.05f}, {2, 10, -0.05f},
+                               {3, 5, -0.5f},  {4, 5, -0.5f},  {5, 7, -0.4f},  {6, 8, -0.4f},  {9, 10, -0.4f},
+                               {5, 9, 0.2f}};
+    for (std::size_t f = 0; f < factions.size(); ++f) {
+        factions[f].relations.assign(factions.size(), 0.f);
+        factions[f].relations[f] = kCoherence[f];
+    }
+    for (const Pair& pair : kPairs) {
+        factions[pair.a].relations[pair.b] = pair.relation;
+        factions[pair.b].relations[pair.a] = pair.relation;
+    }
+    return factions;
+}
+
 }  // namespace
 
 GameSave::GameSave(std::int32_t version)
@@ -373,6 +391,7 @@ GameSave::GameSave(std::int32_t version)
       slotCount_(IsWarband(version) ? 256 : 128),
       allTroopsCarryHeroBlock_(!IsWarband(version)),
       gameTime_(22'150'000),  // 221.5 hours
+      factions_(DefaultFactions()),
       troops_{PlayerTroop()},
       parties_(DefaultParties()) {
     PlayerName("Ilsa");
@@ -430,6 +449,13 @@ GameSave& GameSave::GameTime(std::uint64_t units) {
     return *this;
 }
 
+GameSave& GameSave::Factions(std::vector<FactionFields> factions) {
+    for (const FactionFields& faction : factions)
+        if (faction.relations.size() != factions.size()) throw std::invalid_argument("a faction without a relation with each");
+    factions_ = std::move(factions);
+    return *this;
+}
+
 PartyFields& GameSave::MainParty() { return *parties_.front(); }
 const PartyFields& GameSave::MainParty() const { return *parties_.front(); }
 
@@ -464,6 +490,17 @@ void GameSave::WriteHeader(FieldWriter& out, BuiltSave& built) const {
     out.Int64(static_cast<std::int64_t>(gameTime_));  // date_timer
     const std::int32_t days = hours / 24;
     out.Int32(hours).Int32(days).Int32(days / 7).Int32(days / 30).Int32(0);
+}
+
+void GameSave::WriteFactions(FieldWriter& out, BuiltSave& built) const {
+    out.Count(factions_.size());
+    for (const FactionFields& f : factions_) {
+        const std::int64_t slots[] = {f.color, 0};
+        out.Slots(slots);
+        built.factionRelations.push_back(out.Offset());
+        for (float relation : f.relations) out.Float(relation);
+        out.String(f.name).Bool(f.renamed).UInt32(f.color).Int32(0).Notes(out.NoteCount());
+    }
 }
 
 void GameSave::WritePartyRecords(FieldWriter& out, BuiltSave& built) const {
@@ -514,7 +551,7 @@ BuiltSave GameSave::Build() const {
     WriteQuests(out);
     if (IsWarband(version_)) WriteInfoPages(out);
     WriteSites(out);
-    WriteFactions(out);
+    WriteFactions(out, built);
     WriteMapTracks(out);
     WritePartyTemplates(out);
     WritePartyRecords(out, built);
@@ -548,6 +585,7 @@ BuiltSave FirstDaySave(std::int32_t version) {
 GameSave DemoPlayer() {
     GameSave save(1174);
     save.PlayerName("Vantorel");
+    save.Factions(DemoFactions());
     save.TroopAt(kDemoCompanion).flags = kHeroFlag;
     TroopFields& player = save.TroopAt(0);
     player.slots.assign(256, 0);

@@ -26,6 +26,7 @@ struct BuiltSave {
     std::int32_t renown = -1;            // troop 0's slot 7 (troop0 + 4 + 56)
     std::int32_t numStacks = -1;         // party record 0's num_stacks field
     std::int32_t stackRecords = -1;      // first byte of the player party stack records
+    std::vector<std::int32_t> factionRelations;  // per faction, the first byte of its relations
     // Per stack of party record 0: the offset of its entry (for a hero, where it would be)
     // and its size, 0, 8 or 136.
     std::vector<std::int32_t> stackRecordOffsets;
@@ -95,6 +96,13 @@ struct PartyFields {  // one valid party record; its notes are empty
     PartyTail tail;
 };
 
+struct FactionFields {  // one faction record; its notes are empty
+    std::string name;
+    bool renamed = false;
+    std::uint32_t color = 0xAAAAAA;
+    std::vector<float> relations;  // its relation with each faction of the save, in order
+};
+
 struct StackRecordFields {
     float experience;
     std::int32_t numUpgradeable;
@@ -127,6 +135,9 @@ public:
     GameSave& AllTroopsCarryHeroBlock(bool carried);
     // 100000 units per game hour; the header's date and counters follow it.
     GameSave& GameTime(std::uint64_t units);
+    // Replaces the three default factions (commoners, a renamed Swadia, outlaws); throws
+    // std::invalid_argument unless each has a relation with every one.
+    GameSave& Factions(std::vector<FactionFields> factions);
     PartyFields& MainParty();
     const PartyFields& MainParty() const;
 
@@ -137,6 +148,7 @@ private:
     std::int32_t ItemKindCount() const;
     StackRecordFields StackRecordValues(std::int32_t stackIndex) const;
     void WriteHeader(FieldWriter& out, BuiltSave& built) const;
+    void WriteFactions(FieldWriter& out, BuiltSave& built) const;
     void WritePartyRecords(FieldWriter& out, BuiltSave& built) const;
     void WriteStackRecords(FieldWriter& out, BuiltSave& built) const;
     void WriteTroops(FieldWriter& out, BuiltSave& built) const;
@@ -146,6 +158,7 @@ private:
     bool allTroopsCarryHeroBlock_;
     std::uint64_t gameTime_;
     std::string playerName_;
+    std::vector<FactionFields> factions_;
     std::vector<TroopFields> troops_;
     std::vector<std::optional<PartyFields>> parties_;  // no value: an invalid record
     std::map<std::int32_t, StackRecordFields> stackRecords_;
@@ -160,7 +173,8 @@ BuiltSave FirstDaySave(std::int32_t version);
 inline constexpr std::int32_t kDemoCompanion = 36;
 
 // A save (version 1174) for the bundled demo game's Native module: the player at level 9
-// with twelve filled slots and a renown of 1250, alone in the party.
+// with twelve filled slots and a renown of 1250, alone in the party; the player and
+// Swadia at war, and three wars between the kingdoms.
 GameSave DemoPlayer();
 // The bundled demo's save: the player with Borcha, three stacks of regular troops and
 // two of prisoners.

@@ -2,6 +2,7 @@
 // Everything the editor holds of one save between its load and its save.
 
 #include "save/character.h"
+#include "save/factions.h"
 #include "save/inventory.h"
 #include "save/party.h"
 #include "save/placement.h"
@@ -22,6 +23,7 @@ struct SaveData {
     Renown PlayerRenown;
     Party Members;
     Character Player;
+    FactionRelations Factions;
 };
 
 }  // namespace vantorel

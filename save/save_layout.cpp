@@ -132,7 +132,7 @@ public:
         }
     }
 
-    void SectionsBeforeParties() {
+    void SectionsBeforeParties(SaveLayout& layout) {
         Records("global variables", 8, [&] { r_.Skip(8, "global variable"); });
         Records("triggers", 28, [&] { r_.Skip(28, "trigger"); });
         Records("simple triggers", 8, [&] { r_.Skip(8, "simple trigger"); });
@@ -141,7 +141,7 @@ public:
         Records("sites", 4, [&] { r_.Slots("site slots"); });
         const std::int32_t factions = r_.Count("factions", 4);
         for (std::int32_t i = 0; i < factions; ++i) {
-            Faction(factions);
+            layout.Factions.push_back(Faction(factions));
             r_.Tick();
         }
         Records("map tracks", 24, [&] { r_.Skip(24, "map track"); });
@@ -165,13 +165,16 @@ public:
         r_.Slots("quest slots");
     }
 
-    void Faction(std::int32_t factions) {
+    FactionLayout Faction(std::int32_t factions) {
+        FactionLayout faction;
         r_.Slots("faction slots");
+        faction.Relations = Offset(r_.Pos());
         r_.Skip(4 * static_cast<std::size_t>(factions), "faction relations");
-        r_.String("faction name");
-        r_.Bool("faction renamed");
-        r_.Skip(8, "faction color");
+        faction.Name = SystemCodePage().FromUtf8(r_.String("faction name"));
+        faction.Renamed = r_.Bool("faction renamed");
+        r_.Skip(8, "faction color, unused");
         Notes(gates_.Notes());
+        return faction;
     }
 
     void Parties(SaveLayout& layout) {
@@ -391,7 +394,7 @@ SaveLayout WalkSave(std::string_view bytes, const Pump& pump) {
         head.Version = r.Int("game version");
         Walk walk(r, Gates(head.Version));
         walk.GameBlock(head);
-        walk.SectionsBeforeParties();
+        walk.SectionsBeforeParties(head);
         walk.Parties(head);
         walk.CheckPlayerStack(head);
         partiesEnd = r.Pos();

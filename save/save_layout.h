@@ -44,6 +44,13 @@ struct HeroTroop {
     std::int32_t Slot(std::int32_t index) const { return Record + 4 + 8 * index; }
 };
 
+// Where a faction record keeps its relations, and the name the save gives it.
+struct FactionLayout {
+    std::int32_t Relations = 0;  // num_factions floats, its relation with each faction in turn
+    std::string Name;            // in the code page
+    bool Renamed = false;        // the name was set in the game
+};
+
 struct StackLayout {
     std::int32_t Offset = 0;  // the 16 bytes: troop, count, wounded, flags
     std::int32_t Troop = 0, Count = 0, Wounded = 0, Flags = 0;
@@ -58,6 +65,7 @@ struct SaveLayout {
     std::int32_t Version = 0;
     std::string PlayerName;      // in the code page
     HeroTroop Player;
+    std::vector<FactionLayout> Factions;  // per faction of the save
     std::vector<bool> TroopHero;  // per troop of the save
     std::int32_t NumStacks = 0;   // offset of party record 0's num_stacks
     std::vector<StackLayout> Stacks;

@@ -24,6 +24,11 @@ void LoadPlacedCharacter(SaveData& data, const Pump& pump) {
     else data.Player = Character{};
 }
 
+void LoadPlacedFactions(SaveData& data, const Pump& pump) {
+    if (data.RegionPlacement.ByStructure) LoadFactionRelations(data.Stream, data.Layout, data.Factions, pump);
+    else data.Factions = FactionRelations{};
+}
+
 void LoadPlacedParty(SaveData& data, const Pump& pump, const std::function<void(int)>& showMember) {
     if (data.RegionPlacement.ByStructure) LoadPartyStacks(data.Stream, data.Layout, data.Members, pump, showMember);
     else LoadParty(data.Stream, data.Members, pump, showMember);

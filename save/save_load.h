@@ -19,6 +19,8 @@ void LoadAndPlace(SaveData& data, std::string_view fileName, const Pump& pump);
 void LoadPlacedRenown(SaveData& data, const Pump& pump);
 // The player's character, offered only by the structure.
 void LoadPlacedCharacter(SaveData& data, const Pump& pump);
+// The relations between the factions, offered only by the structure.
+void LoadPlacedFactions(SaveData& data, const Pump& pump);
 // The members by the structure, or by the landmarks without it.
 void LoadPlacedParty(SaveData& data, const Pump& pump, const std::function<void(int)>& showMember);
 

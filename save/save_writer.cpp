@@ -39,6 +39,8 @@ std::vector<EditedRegion> EncodedRegions(SaveData& data) {
         EncodeCharacter(data.Player);
         for (EditedRegion& region : CharacterRegions(data.Player)) regions.push_back(std::move(region));
     }
+    if (data.Factions.Offered)
+        for (EditedRegion& region : FactionRelationRegions(data.Factions)) regions.push_back(std::move(region));
     return regions;
 }
 

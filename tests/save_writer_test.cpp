@@ -33,6 +33,7 @@ struct LoadedSave {
         LoadPlacedRenown(data, none);
         LoadPlacedParty(data, none, [](int) {});
         LoadPlacedCharacter(data, none);
+        LoadPlacedFactions(data, none);
     }
     void Save(const std::function<void()>& beforeCommit = {}) { WriteSave(data, file, [] {}, beforeCommit); }
 
@@ -359,13 +360,16 @@ TEST_F(RealSaveTest, EditsChangeOnlyTheirBytesAndTheSaveStillWalks) {
     loaded.data.Members.MemberNumber[2] = "3";
     loaded.data.Player.FieldText[static_cast<std::size_t>(FindCharacterField("gold"))] = "100000";
     loaded.data.Player.SkillLevel[1] = 7;  // leadership, 3 in this save
+    SetFactionRelation(loaded.data.Factions, 13, 15, 0);  // the player's war with Swadia ends
     loaded.Save();
     EXPECT_EQ(SaveProblems(original, ReadHostFile(copy),
                            {{slot1, Bytes({5, 0, 0, 0, 0, 0, 0, 41})},
                             {2013929, LittleEndian(5000, 8)},
                             {218766 + 4, LittleEndian(3, 4)},
                             {gold, LittleEndian(100000, 4)},
-                            {loaded.data.Player.SkillsPos, Bytes({0x73})}}),  // trade 3, leadership 7
+                            {loaded.data.Player.SkillsPos, Bytes({0x73})},  // trade 3, leadership 7
+                            {69659 + 4 * 15, LittleEndian(0, 4)},           // the player's -0.5 with Swadia
+                            {74507 + 4 * 13, LittleEndian(0, 4)}}),         // and Swadia's with the player
               "");
 }
 
