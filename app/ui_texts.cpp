@@ -1,5 +1,6 @@
 #include "app/ui_texts.h"
 
+#include "platform/host_fs.h"
 #include "text/codepage.h"
 
 namespace vantorel {
@@ -10,6 +11,18 @@ const UiTexts& Texts() {
     static const UiTexts texts{CodePageText("俘虏"), CodePageText("降为俘虏"), CodePageText("俘虏收编"),
                                CodePageText("ok保存成功,请关闭修改器进行游戏")};
     return texts;
+}
+
+std::string GameNotFoundMessage(const std::vector<std::string>& looked) {
+    std::string folders;
+    for (const std::string& folder : looked) folders += "  " + host::ShownPath(folder) + "\n";
+    return CodePageText("未找到游戏：下列文件夹中都没有 Modules/Native。\n"
+                        "The game was not found: none of these folders holds Modules/Native.\n\n") +
+           folders +
+           CodePageText("\n请在终端中用 vantorel --game 游戏文件夹 启动，或将环境变量 VANTOREL_GAME 设为游戏文件夹"
+                        "（含 Modules 和 Data 的文件夹）。\n"
+                        "Start it from a terminal as vantorel --game DIR, or set the environment variable "
+                        "VANTOREL_GAME to the game's install folder (the one with Modules and Data).");
 }
 
 }  // namespace vantorel

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantorel {
 
@@ -17,5 +18,9 @@ struct UiTexts {
 };
 
 const UiTexts& Texts();
+
+// The message at start-up when no game install was found, in Chinese and in English:
+// the folders looked in (editor paths) and how to name the game.
+std::string GameNotFoundMessage(const std::vector<std::string>& looked);
 
 }  // namespace vantorel

@@ -80,6 +80,39 @@ check_zip_under_wine() {
     trap - EXIT
 }
 
+# What vantorel says on standard error when started as the menu starts it (no arguments,
+# no VANTOREL_GAME) with the given home, offscreen; it runs on, and is stopped after 5 s.
+menu_start_says() {
+    local program=$1 home=$2 status=0
+    env -u VANTOREL_GAME HOME="$home" QT_QPA_PLATFORM=offscreen timeout 5 "$program" 2>&1 >/dev/null || status=$?
+    [ "$status" -eq 124 ] || package_failure "$program ended with status $status instead of running"
+}
+
+# The package's vantorel, started from the menu: it finds the demo game as a Steam
+# library's game, where vantorel-cli loads the demo save, and with an empty home it says
+# where it looked.
+check_deb_finds_game() {
+    local root=$1 demo=$2
+    local home="$PWD/build/packages-home"
+    local steamGame="$home/.local/share/Steam/steamapps/common/MountBlade Warband"
+    fresh_copy "$demo/Mount&Blade Warband" "$steamGame"
+    local said game
+    said=$(menu_start_says "$root/usr/bin/vantorel" "$home")
+    game=$(sed -n 's/^vantorel: the game folder: //p' <<<"$said")
+    [ "$game" = "$steamGame/" ] || package_failure "vantorel from the package did not find the Steam library's game: $said"
+    local output
+    output=$(timeout 120 "$root/usr/bin/vantorel-cli" show "$demo/Savegames/Native/sg00.sav" --game "$game") &&
+        grep -q 'load: complete (Vantorel)' <<<"$output" || package_failure "the demo save does not load from $game"
+    rm -rf "$home"
+    mkdir -p "$home"
+    said=$(menu_start_says "$root/usr/bin/vantorel" "$home")
+    grep -q 'The game was not found' <<<"$said" && grep -qxF "  $steamGame" <<<"$said" &&
+        grep -q 'vantorel --game DIR' <<<"$said" && grep -q 未找到游戏 <<<"$said" ||
+        package_failure "vantorel from the package with an empty home did not say where it looked: $said"
+    rm -rf "$home"
+    echo "vantorel from the package found the demo game in a Steam library, and said where it looked in an empty home"
+}
+
 # The Debian package in a scratch root: its files, its declared libraries, and its
 # programs run from there.
 check_deb() {
@@ -108,6 +141,7 @@ check_deb() {
     status=0
     QT_QPA_PLATFORM=offscreen timeout 60 "$root/usr/bin/vantorel" --game "$root/no game here" 2>/dev/null || status=$?
     [ "$status" -eq 2 ] || package_failure "vantorel from $deb gave status $status, not 2, for a missing game folder"
+    check_deb_finds_game "$root" "$demo"
     rm -rf "$root"
     echo "the Debian package holds vantorel, vantorel-cli and the menu entry; its vantorel-cli prints $version"
 }
