@@ -61,7 +61,7 @@ TEST_F(CliTest, ShowPrintsWhatTheLoadPutInTheWindow) {
     EXPECT_TRUE(Has(r.out, "{\"slot\": 96, \"item\": 0, \"modifier\": 0, \"item_text\": \"itm_no_item|无 效 物 品\""));
     EXPECT_TRUE(Has(r.out, "{\"row\": 1, \"troop\": 36, \"count\": \"1\", \"prisoner\": \"0\", \"wounded\": \"0\", "
                            "\"hero\": true, \"text\": \"trp_npc1|波 尔 查\"}"));
-    EXPECT_TRUE(Has(r.out, "{\"row\": 5, \"troop\": 27, \"count\": \"7\", \"prisoner\": \"1\", \"wounded\": \"0\", "
+    EXPECT_TRUE(Has(r.out, "{\"row\": 6, \"troop\": 27, \"count\": \"7\", \"prisoner\": \"1\", \"wounded\": \"0\", "
                            "\"hero\": false, \"text\": \"俘虏trp_looter|劫 匪\"}"));
     EXPECT_FALSE(Has(r.out, "\"saved\""));
     // Every slot and member as the window holds them after the same load.
@@ -134,7 +134,7 @@ TEST_P(CliUsageTest, BadArgumentsNameThemselvesAndWriteNothing) {
 INSTANTIATE_TEST_SUITE_P(Arguments, CliUsageTest, ::testing::Values(
     UsageCase{"SlotZero", {"--slot", "0=1"}, "--slot 0=1"}, UsageCase{"Slot97", {"--slot", "97=1"}, "--slot 97=1"},
     UsageCase{"NoSuchItem", {"--slot", "1=32"}, "item row 32"}, UsageCase{"NoSuchModifier", {"--slot", "1=1:16"}, "modifier row 16"},
-    UsageCase{"NoSuchMember", {"--member", "7=1"}, "member row 7"}, UsageCase{"NoSuchTroop", {"--member", "1=37"}, "troop row 37"},
+    UsageCase{"NoSuchMember", {"--member", "8=1"}, "member row 8"}, UsageCase{"NoSuchTroop", {"--member", "1=39"}, "troop row 39"},
     UsageCase{"NoSuchPrisoner", {"--prisoner", "0"}, "member row 0"}, UsageCase{"NotANumber", {"--slot", "x=1"}, "'x'"},
     UsageCase{"NoForm", {"--member", "1"}, "K=VALUE"}, UsageCase{"LaterBadAction", {"--renown", "5", "--slot", "1=99"}, "item row 99"},
     UsageCase{"Unknown", {"--colour", "red"}, "--colour"}, UsageCase{"NoAction", {}, "at least one action"}),
