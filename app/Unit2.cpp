@@ -84,7 +84,7 @@ void TForm2::Button2Click() {
     Character& player = Unit1EditedState().Save.Player;
     for (int i = 0; i < kCharacterFields; ++i) {
         const std::string& text = FieldEdit(i).Text();
-        if (text != player.FieldText[static_cast<std::size_t>(i)]) CheckCharacterField(i, text);
+        if (text != player.FieldText[static_cast<std::size_t>(i)]) CheckCharacterField(player, i, text);
     }
     for (int i = 0; i < kCharacterFields; ++i) player.FieldText[static_cast<std::size_t>(i)] = FieldEdit(i).Text();
     player.SkillLevel = levels_;

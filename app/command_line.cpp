@@ -155,7 +155,7 @@ Action SetAction(const std::string& value, const std::string& argument) {
     if (field < 0 || a.second) throw UsageError("'" + argument + "': there is no character field '" + a.key + "'");
     const std::string text = a.first;
     try {
-        CheckCharacterField(field, text);
+        CheckCharacterField(Unit1State().Save.Player, field, text);
     } catch (const EditorError& error) {
         throw UsageError("'" + argument + "': " + error.what());
     }

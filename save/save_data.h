@@ -10,6 +10,7 @@
 #include "save/save_stream.h"
 
 #include <cstdint>
+#include <map>
 
 namespace vantorel {
 
@@ -22,6 +23,9 @@ struct SaveData {
     Renown PlayerRenown;
     Party Members;
     Character Player;
+    // The characters of the other heroes, by troop, each read on first use (HeroCharacter)
+    // and kept with its edits until the save writes them.
+    std::map<std::int32_t, Character> OtherHeroes;
 };
 
 }  // namespace vantorel
