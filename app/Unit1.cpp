@@ -2,6 +2,7 @@
 
 #include "app/form_design.h"
 #include "app/form_setup.h"
+#include "app/list_search.h"
 #include "app/ui_texts.h"
 #include "catalog/identifier_list.h"
 #include "catalog/localised_names.h"
@@ -311,20 +312,6 @@ void TForm1::Button6Click() {
 }
 
 // ---- the searches
-
-void TForm1::StepSearch(ListBox& list, std::string_view text, std::int32_t& position) {
-    const std::vector<std::string> rows = list.Items().Rows();
-    const std::string wanted = SpaceDoubleByteChars(SystemCodePage(), text);
-    const auto n = static_cast<std::int32_t>(rows.size());
-    for (std::int32_t i = position; i < n; ++i) {
-        if (!wanted.empty() && rows[static_cast<std::size_t>(i)].find(wanted) != std::string::npos) {
-            list.SetItemIndex(i);
-            position = i == n - 1 ? 0 : i + 1;
-            return;
-        }
-        if (i == n - 1) position = 0;
-    }
-}
 
 void TForm1::Button7Click() {
     const std::string text = Edit6.Text().empty() ? ListBox4.Items().Row(ListBox4.ItemIndex()) : Edit6.Text();

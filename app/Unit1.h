@@ -32,7 +32,7 @@ public:
     Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"}, Edit7{"Edit7"};
     OpenDialog OpenDialog1;
     EditorState State;
-    TForm2 Form2{State};  // the character window
+    TForm2 Form2{State, ListBox5.Items()};  // the character window
 
     void FormCreate();
     void Button1Click();
@@ -68,7 +68,6 @@ private:
     void OfferRenown();
     void OfferCharacter();
     void RewriteMemberRow(int r);
-    void StepSearch(ListBox& list, std::string_view text, std::int32_t& position);
 
     Application& app_;
     Pump pump_;

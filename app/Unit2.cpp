@@ -2,6 +2,8 @@
 
 #include "app/form2_design.h"
 #include "app/form_setup.h"
+#include "app/list_search.h"
+#include "save/save_load.h"
 #include "text/cptext.h"
 #include "text/error.h"
 #include "text/integer.h"
@@ -10,45 +12,94 @@
 
 namespace vantorel {
 
-TForm2::TForm2(EditorState& state)
+TForm2::TForm2(EditorState& state, const RowList& troopNames)
     : state_(state),
-      fieldEdits_{&Edit1, &Edit2,  &Edit3,  &Edit4,  &Edit5,  &Edit6,  &Edit7,  &Edit8,  &Edit9,
-                  &Edit10, &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18} {
+      troopNames_(troopNames),
+      fieldEdits_{&Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,  &Edit6,  &Edit7,  &Edit8,  &Edit9,  &Edit10,
+                  &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit21} {
     controls_ = {&Label1,  &Label2,  &Label3,  &Label4,  &Label5,  &Label6,  &Label7,  &Label8,  &Label9,  &Label10,
                  &Label11, &Label12, &Label13, &Label14, &Label15, &Label16, &Label17, &Label18, &Label19, &Label20,
-                 &Edit1,   &Edit2,   &Edit3,   &Edit4,   &Edit5,   &Edit6,   &Edit7,   &Edit8,   &Edit9,   &Edit10,
-                 &Edit11,  &Edit12,  &Edit13,  &Edit14,  &Edit15,  &Edit16,  &Edit17,  &Edit18,  &Edit19,  &ListBox1,
-                 &Button1, &Button2, &Button3};
+                 &Label21, &Label22, &Edit1,   &Edit2,   &Edit3,   &Edit4,   &Edit5,   &Edit6,   &Edit7,   &Edit8,
+                 &Edit9,   &Edit10,  &Edit11,  &Edit12,  &Edit13,  &Edit14,  &Edit15,  &Edit16,  &Edit17,  &Edit18,
+                 &Edit19,  &Edit20,  &Edit21,  &ListBox1, &ListBox2, &Button1, &Button2, &Button3, &Button4};
     ApplyDesign(Form2Design(), controls_);
-    ListBox1.SetHorizontalExtent(Form2Design().listHorizontalExtent);
+    for (ListBox* list : {&ListBox1, &ListBox2}) list->SetHorizontalExtent(Form2Design().listHorizontalExtent);
     ListBox1.OnClick = [this] { ListBox1Click(); };
+    ListBox2.OnClick = [this] { ListBox2Click(); };
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };
     Button3.OnClick = [this] { Button3Click(); };
+    Button4.OnClick = [this] { Button4Click(); };
+    Edit20.OnChange = [this] { Edit20Change(); };
 }
 
 const FormDesign& TForm2::Design() const { return Form2Design(); }
 
+// A hero's row: the troop list's row, or the save's own name for a renamed hero.
+std::string TForm2::HeroRowText(std::int32_t troop) const {
+    const HeroTroop* hero = state_.Save.Layout.Hero(troop);
+    if (hero != nullptr && !hero->Name.empty()) return hero->Name;
+    return troop < troopNames_.Count() ? troopNames_.Row(troop) : IntToStr(troop);
+}
+
+int TForm2::RowOfHero(std::int32_t troop) const {
+    const auto at = std::find(rowHero_.begin(), rowHero_.end(), troop);
+    return at == rowHero_.end() ? -1 : static_cast<int>(at - rowHero_.begin());
+}
+
 void TForm2::FormShow() {
-    const Character& player = state_.Save.Player;
-    for (int i = 0; i < kCharacterFields; ++i) FieldEdit(i).SetText(player.FieldText[static_cast<std::size_t>(i)]);
-    levels_ = player.SkillLevel;
+    edits_.clear();
+    heroSearchPos_ = 0;
+    rowHero_ = HeroListOrder(state_.Save.Layout);
+    RowList& heroRows = ListBox2.Items();
+    heroRows.Clear();
+    heroRows.Reserve(rowHero_.size());
+    for (const std::int32_t troop : rowHero_) heroRows.SetRow(heroRows.Count(), HeroRowText(troop));
     rowSkill_.clear();
-    ListBox1.Items().Clear();
-    const std::vector<SkillDefinition>& skills = state_.Skills;
-    const int offered = std::min(static_cast<int>(skills.size()), kSkillCount);
-    for (int s = 0; s < offered; ++s) {
-        if (!skills[static_cast<std::size_t>(s)].Active()) continue;
-        rowSkill_.push_back(s);
-        ListBox1.Items().SetRow(ListBox1.Items().Count(), SkillRowText(s));
+    const int offered = std::min(static_cast<int>(state_.Skills.size()), kSkillCount);
+    for (int s = 0; s < offered; ++s)
+        if (state_.Skills[static_cast<std::size_t>(s)].Active()) rowSkill_.push_back(s);
+    ListBox2.SetItemIndex(0);
+    ShowHero(0);
+}
+
+const Character& TForm2::Stored(std::int32_t troop) { return HeroCharacter(state_.Save, troop, [] {}); }
+
+TForm2::HeroEdits& TForm2::EditsOf(std::int32_t troop) {
+    const auto [at, first] = edits_.try_emplace(troop);
+    if (first) {
+        const Character& stored = Stored(troop);
+        at->second.texts = stored.FieldText;
+        at->second.levels = stored.SkillLevel;
     }
+    return at->second;
+}
+
+// The texts typed for the hero shown stay with it when another hero is picked.
+void TForm2::KeepShownEdits() {
+    HeroEdits& edits = EditsOf(shown_);
+    for (int i = 0; i < kHeroFields; ++i)
+        if (Stored(shown_).Has(i)) edits.texts[static_cast<std::size_t>(i)] = FieldEdit(i).Text();
+}
+
+void TForm2::ShowHero(std::int32_t troop) {
+    shown_ = troop;
+    const HeroEdits& edits = EditsOf(troop);
+    for (int i = 0; i < kHeroFields; ++i) FieldEdit(i).SetText(edits.texts[static_cast<std::size_t>(i)]);
+    // The relation to the player, for every hero but the player and where the record has it.
+    const bool related = Stored(troop).Has(kRelationField);
+    Label22.SetVisible(related);
+    Edit21.SetVisible(related);
+    RowList& skillRows = ListBox1.Items();
+    skillRows.Clear();
+    for (const int s : rowSkill_) skillRows.SetRow(skillRows.Count(), SkillRowText(s));
     ListBox1.SetItemIndex(0);
     ListBox1Click();
 }
 
 std::string TForm2::SkillRowText(int skill) const {
-    return state_.SkillNames.Row(skill) + "  " + IntToStr(levels_[static_cast<std::size_t>(skill)]) + "/" +
-           IntToStr(state_.SkillLimit(skill));
+    const int level = edits_.at(shown_).levels[static_cast<std::size_t>(skill)];
+    return state_.SkillNames.Row(skill) + "  " + IntToStr(level) + "/" + IntToStr(state_.SkillLimit(skill));
 }
 
 int TForm2::SelectedSkill() const {
@@ -58,7 +109,14 @@ int TForm2::SelectedSkill() const {
 
 void TForm2::ListBox1Click() {
     const int skill = SelectedSkill();
-    Edit19.SetText(skill < 0 ? std::string() : IntToStr(levels_[static_cast<std::size_t>(skill)]));
+    Edit19.SetText(skill < 0 ? std::string() : IntToStr(edits_.at(shown_).levels[static_cast<std::size_t>(skill)]));
+}
+
+void TForm2::ListBox2Click() {
+    const int row = ListBox2.ItemIndex();
+    if (row < 0 || HeroOfRow(row) == shown_) return;
+    KeepShownEdits();
+    ShowHero(HeroOfRow(row));
 }
 
 void TForm2::Button1Click() {
@@ -66,25 +124,61 @@ void TForm2::Button1Click() {
     if (skill < 0) return;
     const std::int32_t level = StrToInt(Edit19.Text());
     if (level < 0 || level > state_.SkillLimit(skill))
-        throw EditorError(std::string(Trim(state_.SkillNames.Row(skill))) + " must be from 0 to " + IntToStr(state_.SkillLimit(skill)) +
-                          ", not " + Edit19.Text());
-    levels_[static_cast<std::size_t>(skill)] = level;
+        throw EditorError(std::string(Trim(state_.SkillNames.Row(skill))) + " must be from 0 to " +
+                          IntToStr(state_.SkillLimit(skill)) + ", not " + Edit19.Text());
+    edits_.at(shown_).levels[static_cast<std::size_t>(skill)] = level;
     ListBox1.Items().SetRow(ListBox1.ItemIndex(), SkillRowText(skill));
 }
 
-// Every changed field is checked in order and the first error is shown; the window stays
-// open. Only when all pass do the values reach the editor's state.
-void TForm2::Button2Click() {
-    Character& player = state_.Save.Player;
-    for (int i = 0; i < kCharacterFields; ++i) {
-        const std::string& text = FieldEdit(i).Text();
-        if (text != player.FieldText[static_cast<std::size_t>(i)]) CheckCharacterField(i, text);
+// Throws the first error of the hero's changed fields, naming a hero other than the player.
+void TForm2::CheckEdits(std::int32_t troop, const HeroEdits& edits) {
+    const Character& stored = Stored(troop);
+    for (int i = 0; i < kHeroFields; ++i) {
+        const std::string& text = edits.texts[static_cast<std::size_t>(i)];
+        if (!stored.Has(i) || text == stored.FieldText[static_cast<std::size_t>(i)]) continue;
+        try {
+            CheckCharacterField(stored, i, text);
+        } catch (const EditorError& error) {
+            if (troop == 0) throw;
+            throw EditorError(std::string(Trim(HeroRowText(troop))) + ": " + error.what());
+        }
     }
-    for (int i = 0; i < kCharacterFields; ++i) player.FieldText[static_cast<std::size_t>(i)] = FieldEdit(i).Text();
-    player.SkillLevel = levels_;
+}
+
+// Every hero's changed fields are checked, in the list's order, and the first error is
+// shown with that hero in the window, which stays open. Only when all pass do the values
+// of every hero reach the editor's state.
+void TForm2::Button2Click() {
+    KeepShownEdits();
+    for (const std::int32_t troop : rowHero_) {
+        const auto edits = edits_.find(troop);
+        if (edits == edits_.end()) continue;
+        try {
+            CheckEdits(troop, edits->second);
+        } catch (const EditorError&) {
+            if (troop != shown_) {
+                ListBox2.SetItemIndex(RowOfHero(troop));
+                ShowHero(troop);
+            }
+            throw;
+        }
+    }
+    for (const auto& [troop, edits] : edits_) {
+        Character& stored = HeroCharacter(state_.Save, troop, [] {});
+        for (int i = 0; i < kHeroFields; ++i)
+            if (stored.Has(i)) stored.FieldText[static_cast<std::size_t>(i)] = edits.texts[static_cast<std::size_t>(i)];
+        stored.SkillLevel = edits.levels;
+    }
     Close();
 }
 
 void TForm2::Button3Click() { Close(); }
+
+void TForm2::Button4Click() {
+    StepSearch(ListBox2, Edit20.Text(), heroSearchPos_);
+    ListBox2Click();
+}
+
+void TForm2::Edit20Change() { heroSearchPos_ = 0; }
 
 }  // namespace vantorel

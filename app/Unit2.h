@@ -1,14 +1,19 @@
 #pragma once
-// The editor's second window, Form2: the player's character, shown over Form1 until it
-// closes. It edits copies of the values; 确定 checks them all and stores them in the
-// editor's state that the main window hands it, 取消 leaves the state as it was.
+// The editor's second window, Form2: the characters of the save's heroes (the player, the
+// companions, the lords and ladies), shown over Form1 until it closes. It opens on the
+// player; picking another hero in the list shows that one. It edits copies of the values
+// of every hero shown; 确定 checks them all and stores them in the editor's state that the
+// main window hands it, 取消 and the close box leave the state as it was.
 
 #include "app/editor_state.h"
 #include "save/character.h"
+#include "text/row_list.h"
 #include "toolkit/controls.h"
 #include "toolkit/modal_form.h"
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,8 +21,9 @@ namespace vantorel {
 
 class TForm2 : public ModalForm {
 public:
-    // Creates every control from the design; state is the main window's.
-    explicit TForm2(EditorState& state);
+    // Creates every control from the design; state is the main window's and troopNames its
+    // troop list (row n names troop n).
+    TForm2(EditorState& state, const RowList& troopNames);
     TForm2(const TForm2&) = delete;
     TForm2& operator=(const TForm2&) = delete;
 
@@ -25,37 +31,62 @@ public:
     Label Label6{"Label6"}, Label7{"Label7"}, Label8{"Label8"}, Label9{"Label9"}, Label10{"Label10"};
     Label Label11{"Label11"}, Label12{"Label12"}, Label13{"Label13"}, Label14{"Label14"}, Label15{"Label15"};
     Label Label16{"Label16"}, Label17{"Label17"}, Label18{"Label18"}, Label19{"Label19"}, Label20{"Label20"};
+    Label Label21{"Label21"}, Label22{"Label22"};
     Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"};
     Edit Edit7{"Edit7"}, Edit8{"Edit8"}, Edit9{"Edit9"}, Edit10{"Edit10"}, Edit11{"Edit11"}, Edit12{"Edit12"};
     Edit Edit13{"Edit13"}, Edit14{"Edit14"}, Edit15{"Edit15"}, Edit16{"Edit16"}, Edit17{"Edit17"}, Edit18{"Edit18"};
-    Edit Edit19{"Edit19"};
-    ListBox ListBox1{"ListBox1"};
-    Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"};
+    Edit Edit19{"Edit19"}, Edit20{"Edit20"}, Edit21{"Edit21"};
+    ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"};
+    Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"};
 
-    // Shows the character as the editor holds it, each time the window opens.
+    // Lists the heroes and shows the player as the editor holds it, each time the window opens.
     void FormShow();
     void ListBox1Click();
+    void ListBox2Click();
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    void Button4Click();
+    void Edit20Change();
 
-    // The edit of character field i (0 for gold, ... 17 for firearms).
+    // The edit of field i (0 for gold, ... 17 for firearms, 18 for the relation).
     Edit& FieldEdit(int i) { return *fieldEdits_[static_cast<std::size_t>(i)]; }
     // The skill shown in row r of ListBox1.
     int SkillOfRow(int r) const { return rowSkill_.at(static_cast<std::size_t>(r)); }
+    // The hero troop of row r of ListBox2, and the row of a hero troop (-1 for none).
+    std::int32_t HeroOfRow(int r) const { return rowHero_.at(static_cast<std::size_t>(r)); }
+    int RowOfHero(std::int32_t troop) const;
+    // The hero shown.
+    std::int32_t ShownHero() const { return shown_; }
 
     const FormDesign& Design() const override;
     const std::vector<Control*>& Controls() const override { return controls_; }
 
 private:
+    // What the window holds of a hero while it is open.
+    struct HeroEdits {
+        std::array<std::string, kHeroFields> texts;
+        std::array<int, kSkillCount> levels{};
+    };
+
+    std::string HeroRowText(std::int32_t troop) const;
     std::string SkillRowText(int skill) const;
     int SelectedSkill() const;
+    const Character& Stored(std::int32_t troop);
+    HeroEdits& EditsOf(std::int32_t troop);
+    void KeepShownEdits();
+    void ShowHero(std::int32_t troop);
+    void CheckEdits(std::int32_t troop, const HeroEdits& edits);
 
     EditorState& state_;
+    const RowList& troopNames_;
     std::vector<Control*> controls_;
-    std::array<Edit*, kCharacterFields> fieldEdits_;
-    std::array<int, kSkillCount> levels_{};  // the levels as edited here
-    std::vector<int> rowSkill_;               // the active skills, in the module's order
+    std::array<Edit*, kHeroFields> fieldEdits_;
+    std::vector<int> rowSkill_;                // the active skills, in the module's order
+    std::vector<std::int32_t> rowHero_;        // the heroes, in the list's order
+    std::map<std::int32_t, HeroEdits> edits_;  // every hero shown since the window opened
+    std::int32_t shown_ = 0;
+    std::int32_t heroSearchPos_ = 0;
 };
 
 }  // namespace vantorel

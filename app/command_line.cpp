@@ -169,7 +169,7 @@ Action SetAction(const TForm1& form, const std::string& value, const std::string
     if (field < 0 || a.second) throw UsageError("'" + argument + "': there is no character field '" + a.key + "'");
     const std::string text = a.first;
     try {
-        CheckCharacterField(field, text);
+        CheckCharacterField(form.State.Save.Player, field, text);
     } catch (const EditorError& error) {
         throw UsageError("'" + argument + "': " + error.what());
     }

@@ -35,7 +35,7 @@ void Walk(benchmark::State& state) {
     for (auto _ : state) {
         const SaveLayout layout = WalkSave(stream.Bytes(), [] {});
         if (!layout.Exact) return state.SkipWithError("the real save does not walk");
-        benchmark::DoNotOptimize(layout.Player.Inventory);
+        benchmark::DoNotOptimize(layout.Player().Inventory);
     }
 }
 

@@ -582,14 +582,56 @@ BuiltSave FirstDaySave(std::int32_t version) {
     return save.Build();
 }
 
+namespace {
+
+// A hero of the demo module: attributes, level, weapon proficiencies and skills as
+// Native's troop list gives them, the relation to the player in slot 22.
+struct DemoHero {
+    std::int32_t troop;
+    std::array<std::int32_t, 4> attributes;
+    std::int32_t level;
+    float proficiency;  // of the six weapons but firearms
+    std::array<std::uint32_t, 6> skills;
+    std::uint32_t gold;
+    std::int32_t experience;
+    float health;
+    std::int32_t factionId;
+    std::int64_t relation;
+};
+
+void PutDemoHero(GameSave& save, const DemoHero& fields) {
+    TroopFields& hero = save.TroopAt(fields.troop);
+    hero.flags = kHeroFlag;
+    hero.slots.assign(256, 0);
+    hero.slots[22] = fields.relation;
+    hero.attributes = fields.attributes;
+    hero.level = fields.level;
+    hero.proficiencies.fill(fields.proficiency);
+    hero.proficiencies[6] = 0.f;
+    hero.skills = fields.skills;
+    hero.gold = fields.gold;
+    hero.experience = fields.experience;
+    hero.health = fields.health;
+    hero.factionId = fields.factionId;
+}
+
+}  // namespace
+
 GameSave DemoPlayer() {
     GameSave save(1174);
     save.PlayerName("Vantorel");
     save.Factions(DemoFactions());
-    save.TroopAt(kDemoCompanion).flags = kHeroFlag;
+    // Borcha and Marnid, commoners (faction 1); Count Klargus of the Kingdom of Swadia
+    // (faction 5), on bad terms with the player.
+    for (const DemoHero& hero :
+         {DemoHero{kDemoCompanion, {8, 7, 12, 7}, 3, 60.f, {0, 52559872, 3, 4130, 69632, 0}, 50, 1150, 45.f, 1, 5},
+          DemoHero{kDemoSecondCompanion, {7, 7, 11, 6}, 1, 40.f, {19, 200720, 0, 4130, 65536, 0}, 220, 90, 44.f, 1, 2},
+          DemoHero{kDemoLord, {20, 20, 15, 25}, 41, 230.f, {912, 1610612736, 48, 87, 421888, 0}, 9400, 2200000, 67.f, 5, -12}})
+        PutDemoHero(save, hero);
     TroopFields& player = save.TroopAt(0);
     player.slots.assign(256, 0);
     player.slots[7] = 1250;
+    player.factionId = 3;  // the player faction
     player.gold = 1830;
     player.experience = 24150;
     player.level = 9;
@@ -612,9 +654,10 @@ GameSave DemoPlayer() {
 
 BuiltSave DemoSave() {
     GameSave save = DemoPlayer();
-    // Borcha; Swadian knights, Vaegir archers, Nord huscarls; looters and sea raiders held.
+    // Borcha; Swadian knights, Vaegir archers, Nord huscarls; Marnid; looters and sea
+    // raiders held.
     for (const StackFields& stack : {StackFields{kDemoCompanion, 1}, StackFields{7, 5, 2}, StackFields{10, 12}, StackFields{19, 8, 1},
-                                   StackFields{27, 7, 0, 1}, StackFields{31, 3, 0, 1}})
+                                   StackFields{kDemoSecondCompanion, 1}, StackFields{27, 7, 0, 1}, StackFields{31, 3, 0, 1}})
         save.Stack(stack);
     return save.Build();
 }

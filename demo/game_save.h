@@ -169,15 +169,19 @@ private:
 // both non-zero.
 BuiltSave FirstDaySave(std::int32_t version);
 
-// The demo module's companion Borcha, a hero.
+// The demo module's heroes: the companions Borcha and Marnid, the Swadian lord Count
+// Klargus.
 inline constexpr std::int32_t kDemoCompanion = 36;
+inline constexpr std::int32_t kDemoSecondCompanion = 37;
+inline constexpr std::int32_t kDemoLord = 38;
 
 // A save (version 1174) for the bundled demo game's Native module: the player at level 9
 // with twelve filled slots and a renown of 1250, alone in the party; the player and
-// Swadia at war, and three wars between the kingdoms.
+// Swadia at war, and three wars between the kingdoms; the three heroes with their
+// relations to the player, 5, 2 and -12, in slot 22.
 GameSave DemoPlayer();
-// The bundled demo's save: the player with Borcha, three stacks of regular troops and
-// two of prisoners.
+// The bundled demo's save: the player with Borcha, three stacks of regular troops,
+// Marnid and two stacks of prisoners.
 BuiltSave DemoSave();
 
 }  // namespace vantorel::demo

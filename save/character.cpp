@@ -6,12 +6,18 @@
 #include "text/integer.h"
 
 #include <cstring>
+#include <span>
 
 namespace vantorel {
 
 namespace {
 
 constexpr double kIntLimit = 2147483647;
+constexpr double kRelationLimit = 100;
+
+std::size_t SizeOf(const CharacterField& f) { return f.Kind == FieldKind::Int64 ? 8 : 4; }
+
+std::string HeroName(std::int32_t troop) { return troop == 0 ? "the player" : "troop " + IntToStr(troop); }
 
 std::string RangeText(const CharacterField& f) {
     const auto number = [&f](double v) { return f.Kind == FieldKind::Float ? FloatToStr(static_cast<float>(v)) : IntToStr(static_cast<std::int64_t>(v)); };
@@ -24,7 +30,7 @@ double ValueOf(const CharacterField& f, std::string_view text) {
     return StrToInt(text);
 }
 
-std::string TextOf(const CharacterField& f, const std::array<std::uint8_t, 4>& bytes) {
+std::string TextOf(const CharacterField& f, const std::array<std::uint8_t, 8>& bytes) {
     switch (f.Kind) {
     case FieldKind::Int32: {
         std::int32_t value;
@@ -41,20 +47,39 @@ std::string TextOf(const CharacterField& f, const std::array<std::uint8_t, 4>& b
         std::memcpy(&value, bytes.data(), 4);
         return FloatToStr(value);
     }
+    case FieldKind::Int64: {
+        std::int64_t value;
+        std::memcpy(&value, bytes.data(), 8);
+        return IntToStr(value);
+    }
     }
     return {};
 }
 
-std::array<std::uint8_t, 4> BytesOf(const CharacterField& f, std::string_view text) {
-    std::array<std::uint8_t, 4> bytes;
+// The 64-bit field takes the value sign-extended.
+std::array<std::uint8_t, 8> BytesOf(const CharacterField& f, std::string_view text) {
+    std::array<std::uint8_t, 8> bytes{};
     if (f.Kind == FieldKind::Float) {
         const float value = StrToFloat(text);
         std::memcpy(bytes.data(), &value, 4);
     } else {
-        const std::int32_t value = StrToInt(text);
-        std::memcpy(bytes.data(), &value, 4);
+        const std::int64_t value = StrToInt(text);
+        std::memcpy(bytes.data(), &value, SizeOf(f));
     }
     return bytes;
+}
+
+// The text a field shows as read: empty for a field the hero does not have.
+std::string TextAsRead(const Character& character, std::size_t i) {
+    return character.Has(static_cast<int>(i)) ? TextOf(CharacterFields()[i], character.FieldBytes[i]) : std::string();
+}
+
+std::string RelationRefusal(const HeroTroop& hero) {
+    if (hero.Troop == 0) return "the player has no relation: relation is offered for the other heroes";
+    if (hero.NumSlots <= kRelationSlot)
+        return HeroName(hero.Troop) + " has no relation: its record holds " + IntToStr(hero.NumSlots) +
+               " slots, and relation is slot " + IntToStr(kRelationSlot);
+    return {};
 }
 
 int SkillLevelOf(const std::array<std::uint8_t, 4 * kSkillWords>& words, int skill) {
@@ -73,9 +98,9 @@ void PutSkillLevel(std::array<std::uint8_t, 4 * kSkillWords>& words, int skill, 
 
 }  // namespace
 
-const std::array<CharacterField, kCharacterFields>& CharacterFields() {
+const std::array<CharacterField, kHeroFields>& CharacterFields() {
     using P = HeroTroop;
-    static const std::array<CharacterField, kCharacterFields> fields{{
+    static const std::array<CharacterField, kHeroFields> fields{{
         {"gold", FieldKind::UInt32, 0, kIntLimit, false, &P::Gold, 0, ""},
         {"experience", FieldKind::Int32, 0, kIntLimit, false, &P::Experience, 0, ""},
         {"health", FieldKind::Float, 0, 100000, true, &P::Health, 0, ""},
@@ -94,32 +119,37 @@ const std::array<CharacterField, kCharacterFields>& CharacterFields() {
         {"crossbows", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 16, "proficiencies"},
         {"throwing", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 20, "proficiencies"},
         {"firearms", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 24, "proficiencies"},
+        {"relation", FieldKind::Int64, -kRelationLimit, kRelationLimit, false, &P::Record, 4 + 8 * kRelationSlot, ""},
     }};
     return fields;
 }
 
 int FindCharacterField(std::string_view name) {
-    for (int i = 0; i < kCharacterFields; ++i)
+    for (int i = 0; i < kHeroFields; ++i)
         if (CharacterFields()[static_cast<std::size_t>(i)].Name == name) return i;
     return -1;
 }
 
-void LoadCharacter(SaveStream& stream, const SaveLayout& layout, Character& character, const Pump& pump) {
+void LoadCharacter(SaveStream& stream, const HeroTroop& hero, Character& character, const Pump& pump) {
     character = Character{};
-    for (std::size_t i = 0; i < kCharacterFields; ++i) {
+    character.Troop = hero.Troop;
+    character.RelationRefusal = RelationRefusal(hero);
+    character.Offered = true;
+    for (std::size_t i = 0; i < kHeroFields; ++i) {
+        if (!character.Has(static_cast<int>(i))) continue;
         const CharacterField& f = CharacterFields()[i];
-        character.FieldPos[i] = layout.Player.*f.Base + f.Step;
-        ReadRegion(stream, character.FieldPos[i], character.FieldBytes[i], pump);
+        character.FieldPos[i] = hero.*f.Base + f.Step;
+        ReadRegion(stream, character.FieldPos[i], std::span(character.FieldBytes[i]).first(SizeOf(f)), pump);
         character.FieldText[i] = TextOf(f, character.FieldBytes[i]);
     }
-    character.SkillsPos = layout.Player.Skills;
+    character.SkillsPos = hero.Skills;
     ReadRegion(stream, character.SkillsPos, character.SkillBytes, pump);
     for (int skill = 0; skill < kSkillCount; ++skill)
         character.SkillLevel[static_cast<std::size_t>(skill)] = SkillLevelOf(character.SkillBytes, skill);
-    character.Offered = true;
 }
 
-void CheckCharacterField(int field, std::string_view text) {
+void CheckCharacterField(const Character& character, int field, std::string_view text) {
+    if (field == kRelationField && !character.RelationRefusal.empty()) throw EditorError(character.RelationRefusal);
     const CharacterField& f = CharacterFields()[static_cast<std::size_t>(field)];
     const double value = ValueOf(f, text);
     const bool above = f.LowestExcluded ? value > f.Lowest : value >= f.Lowest;
@@ -128,25 +158,44 @@ void CheckCharacterField(int field, std::string_view text) {
 }
 
 void EncodeCharacter(Character& character) {
-    for (std::size_t i = 0; i < kCharacterFields; ++i) {
-        const CharacterField& f = CharacterFields()[i];
+    for (std::size_t i = 0; i < kHeroFields; ++i) {
         const std::string& text = character.FieldText[i];
         // A value as read keeps its bytes, even one outside the range an edit may give.
-        if (text == TextOf(f, character.FieldBytes[i])) continue;
-        CheckCharacterField(static_cast<int>(i), text);
-        character.FieldBytes[i] = BytesOf(f, text);
+        if (text == TextAsRead(character, i)) continue;
+        CheckCharacterField(character, static_cast<int>(i), text);
+        character.FieldBytes[i] = BytesOf(CharacterFields()[i], text);
     }
     for (int skill = 0; skill < kSkillCount; ++skill)
         PutSkillLevel(character.SkillBytes, skill, character.SkillLevel[static_cast<std::size_t>(skill)]);
 }
 
 std::vector<EditedRegion> CharacterRegions(const Character& character) {
+    const std::string hero = HeroName(character.Troop) + "'s ";
     std::vector<EditedRegion> regions;
-    for (std::size_t i = 0; i < kCharacterFields; ++i)
-        regions.push_back({"the character's " + std::string(CharacterFields()[i].Name), character.FieldPos[i],
-                           character.FieldBytes[i]});
-    regions.push_back({"the character's skills", character.SkillsPos, character.SkillBytes});
+    for (std::size_t i = 0; i < kHeroFields; ++i) {
+        if (!character.Has(static_cast<int>(i))) continue;
+        const CharacterField& f = CharacterFields()[i];
+        regions.push_back({hero + std::string(f.Name), character.FieldPos[i], std::span(character.FieldBytes[i]).first(SizeOf(f))});
+    }
+    regions.push_back({hero + "skills", character.SkillsPos, character.SkillBytes});
     return regions;
+}
+
+std::vector<std::int32_t> HeroListOrder(const SaveLayout& layout) {
+    std::vector<std::int32_t> order;
+    if (layout.Heroes.empty()) return order;
+    order.reserve(layout.Heroes.size());
+    std::vector<bool> listed(layout.TroopHero.size(), false);
+    const auto add = [&](std::int32_t troop) {
+        if (listed[static_cast<std::size_t>(troop)]) return;
+        listed[static_cast<std::size_t>(troop)] = true;
+        order.push_back(troop);
+    };
+    add(0);
+    for (const StackLayout& stack : layout.Stacks)
+        if (layout.Hero(stack.Troop) != nullptr) add(stack.Troop);
+    for (const HeroTroop& hero : layout.Heroes) add(hero.Troop);
+    return order;
 }
 
 }  // namespace vantorel

@@ -1,7 +1,8 @@
 #pragma once
-// The player's character: gold, experience, health, level, the three kinds of points,
-// the four attributes, the seven weapon proficiencies and the 48 four-bit skills of
-// troop 0's record, each read and written in place where the save's structure puts it.
+// A hero's character: gold, experience, health, level, the three kinds of points, the
+// four attributes, the seven weapon proficiencies and the 48 four-bit skills of the
+// troop's record, and for a hero other than the player the relation to the player,
+// each read and written in place where the save's structure puts it.
 
 #include "save/region.h"
 #include "save/save_layout.h"
@@ -16,12 +17,17 @@
 
 namespace vantorel {
 
+// The fields every hero has; after them the relation, which the player has not.
 inline constexpr int kCharacterFields = 18;
+inline constexpr int kRelationField = kCharacterFields;
+inline constexpr int kHeroFields = kCharacterFields + 1;
+// Native's scripts keep a hero's relation to the player in this troop slot.
+inline constexpr std::int32_t kRelationSlot = 22;
 inline constexpr int kSkillCount = 48;
 inline constexpr int kSkillWords = 6;
 inline constexpr int kHighestSkillLevel = 15;
 
-enum class FieldKind { Int32, UInt32, Float };
+enum class FieldKind { Int32, UInt32, Float, Int64 };
 
 struct CharacterField {
     std::string_view Name;  // as the command line names it
@@ -35,30 +41,43 @@ struct CharacterField {
 
 // In the order of the character window: gold, experience, health, level, skill points,
 // attribute points, proficiency points, strength, agility, intelligence, charisma,
-// one-handed, two-handed, polearms, archery, crossbows, throwing, firearms.
-const std::array<CharacterField, kCharacterFields>& CharacterFields();
+// one-handed, two-handed, polearms, archery, crossbows, throwing, firearms; then the
+// relation (a signed 64-bit slot).
+const std::array<CharacterField, kHeroFields>& CharacterFields();
 // The index of the field with that name; -1 for none.
 int FindCharacterField(std::string_view name);
 
 struct Character {
     bool Offered = false;  // only a save whose structure was recognised has one
-    std::array<std::int32_t, kCharacterFields> FieldPos{};
-    std::array<std::array<std::uint8_t, 4>, kCharacterFields> FieldBytes{};
-    std::array<std::string, kCharacterFields> FieldText;  // decimal texts, as read or as accepted
+    std::int32_t Troop = 0;  // the hero's troop; 0 for the player
+    std::array<std::int32_t, kHeroFields> FieldPos{};
+    std::array<std::array<std::uint8_t, 8>, kHeroFields> FieldBytes{};  // the field's 4 or 8 bytes first
+    // Decimal texts, as read or as accepted; empty for a field the hero does not have.
+    std::array<std::string, kHeroFields> FieldText;
+    std::string RelationRefusal;  // why the hero has no relation; empty when it has one
     std::int32_t SkillsPos = 0;
     std::array<std::uint8_t, 4 * kSkillWords> SkillBytes{};
     std::array<int, kSkillCount> SkillLevel{};
+
+    bool Has(int field) const { return Offered && (field != kRelationField || RelationRefusal.empty()); }
 };
 
-// Reads every field of the player where the layout puts it.
-void LoadCharacter(SaveStream& stream, const SaveLayout& layout, Character& character, const Pump& pump);
-// Throws the conversion error for a text that is no number of the field's kind, and an
-// error naming the field and its range for a value outside it.
-void CheckCharacterField(int field, std::string_view text);
-// Sets the bytes from the changed texts and the skill levels; throws as
-// CheckCharacterField for a changed text.
+// Reads every field of the hero where its hero block puts it. The player has no
+// relation, nor has a hero whose record holds fewer slots than the relation's.
+void LoadCharacter(SaveStream& stream, const HeroTroop& hero, Character& character, const Pump& pump);
+// Throws, for a text typed into the field: why the hero does not have the field; the
+// conversion error for a text that is no number of the field's kind; an error naming
+// the field and its range for a value outside it.
+void CheckCharacterField(const Character& character, int field, std::string_view text);
+// Sets the bytes from the changed texts and the skill levels; a text as read keeps its
+// bytes. Throws as CheckCharacterField for a changed text.
 void EncodeCharacter(Character& character);
-// Every field and the skills, as EncodeCharacter set them, where they lie.
+// Every field the hero has and the skills, as EncodeCharacter set them, where they lie,
+// named after the hero.
 std::vector<EditedRegion> CharacterRegions(const Character& character);
+
+// The heroes in the order the character window lists them: the player, the heroes of the
+// main party in party order, then the other heroes in troop order.
+std::vector<std::int32_t> HeroListOrder(const SaveLayout& layout);
 
 }  // namespace vantorel

@@ -52,7 +52,7 @@ void CompareParty(const SaveStream& stream, const SaveLayout& layout, Placement&
 Placement ByStructure(const SaveStream& stream, const SaveLayout& layout, std::int32_t landmarkAnchor) {
     Placement placement;
     placement.ByStructure = true;
-    placement.AnchorPos = layout.Player.FaceKeys + kAnchorFromFaceKeys;
+    placement.AnchorPos = layout.Player().FaceKeys + kAnchorFromFaceKeys;
     if (landmarkAnchor != placement.AnchorPos)
         placement.Disagreements.push_back("anchor: " + Places(landmarkAnchor, placement.AnchorPos));
     CompareParty(stream, layout, placement);

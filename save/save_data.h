@@ -11,6 +11,7 @@
 #include "save/save_stream.h"
 
 #include <cstdint>
+#include <map>
 
 namespace vantorel {
 
@@ -24,6 +25,9 @@ struct SaveData {
     Party Members;
     Character Player;
     FactionRelations Factions;
+    // The characters of the other heroes, by troop, each read on first use (HeroCharacter)
+    // and kept with its edits until the save writes them.
+    std::map<std::int32_t, Character> OtherHeroes;
 };
 
 }  // namespace vantorel

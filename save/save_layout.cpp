@@ -17,6 +17,9 @@ constexpr std::string_view kMainPartyId = "p_main_party";
 // stack records would cost a walk of the rest of the file.
 constexpr std::int32_t kMostStacksWalked = 512;
 constexpr unsigned kRecordsPerPump = 256;
+// A troop record without notes and hero block: num_slots, attributes, proficiencies,
+// skills, flags, site and the three kinds of points.
+constexpr std::size_t kSmallestTroopRecord = 4 + 16 + 28 + 24 + 8 + 4 + 12;
 
 // Where and why a walk stopped.
 struct WalkStop {
@@ -239,19 +242,21 @@ public:
 
     // The troop records; every troop carries the hero block when allHeroBlocks.
     void Troops(SaveLayout& layout, bool allHeroBlocks) {
-        const std::int32_t n = r_.Count("troops", 4);
+        const std::int32_t n = r_.Count("troops", kSmallestTroopRecord);
         if (n == 0) r_.Stop("troops (none: the player is missing)");
         layout.TroopHero.assign(static_cast<std::size_t>(n), false);
+        layout.Heroes.reserve(static_cast<std::size_t>(n));  // growing it hero by hero took longer than the rest of the walk
         for (std::int32_t i = 0; i < n; ++i) {
-            const bool hero = Troop(i == 0 ? &layout.Player : nullptr, allHeroBlocks);
-            layout.TroopHero[static_cast<std::size_t>(i)] = hero;
+            layout.TroopHero[static_cast<std::size_t>(i)] = Troop(i, layout.Heroes, allHeroBlocks);
             r_.Tick();
         }
     }
 
-    // One troop record; for troop 0 its field offsets go to player. True for a hero.
-    bool Troop(HeroTroop* player, bool allHeroBlocks) {
+    // One troop record; a record with the hero block adds its field offsets to heroes.
+    // True for a hero.
+    bool Troop(std::int32_t troop, std::vector<HeroTroop>& heroes, bool allHeroBlocks) {
         HeroTroop at;
+        at.Troop = troop;
         at.Record = Offset(r_.Pos());
         at.NumSlots = r_.Count("troop slots", 8);
         r_.Skip(8 * static_cast<std::size_t>(at.NumSlots), "troop slots");
@@ -273,16 +278,19 @@ public:
         }
         if (hero || allHeroBlocks) {
             HeroBlock(at);
-        } else if (player != nullptr) {
+            heroes.push_back(std::move(at));
+        } else if (troop == 0) {
             r_.Stop("troop 0 (no hero block: the player's inventory is missing)");
         }
         if (gates_.warband) r_.Skip(4, "troop class");
-        if (player != nullptr) *player = at;
         return hero;
     }
 
     void HeroBlock(HeroTroop& at) {
-        if (!gates_.warband) r_.Skip(4, "troop faction");
+        if (!gates_.warband) {
+            at.FactionId = Offset(r_.Pos());
+            r_.Skip(4, "troop faction");
+        }
         at.Gold = Offset(r_.Pos());
         at.Experience = at.Gold + 4;
         at.Health = at.Gold + 8;
@@ -291,14 +299,16 @@ public:
             at.Level = Offset(r_.Pos());
             r_.Skip(4, "troop level");
         } else {
+            at.FactionId = Offset(r_.Pos());
             r_.Skip(4, "troop faction");
         }
         at.Inventory = Offset(r_.Pos());
         at.FaceKeys = at.Inventory + 848;
         r_.Skip(768 + 80 + 32, "troop inventory, equipment, face keys");
         if (gates_.warband) {
+            at.Renamed = Offset(r_.Pos());
             if (r_.Bool("troop renamed")) {
-                r_.String("troop name");
+                at.Name = SystemCodePage().FromUtf8(r_.String("troop name"));
                 r_.String("troop plural name");
             }
         } else {
@@ -369,7 +379,7 @@ SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t 
     walk.MapEvents();
     walk.Troops(layout, allHeroBlocks);
     walk.SectionsAfterTroops();
-    const auto faceKeys = static_cast<std::size_t>(layout.Player.FaceKeys);
+    const auto faceKeys = static_cast<std::size_t>(layout.Player().FaceKeys);
     if (bytes.substr(faceKeys, 16) != bytes.substr(bytes.size() - 32, 16))
         Reader::StopAt(bytes.size() - 32, "player face keys (not the copy of troop 0's)");
     if (StackRecordLength(layout) != length)
@@ -382,6 +392,11 @@ SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t 
 }
 
 }  // namespace
+
+const HeroTroop* SaveLayout::Hero(std::int32_t troop) const {
+    const auto at = std::ranges::lower_bound(Heroes, troop, {}, &HeroTroop::Troop);
+    return at != Heroes.end() && at->Troop == troop ? &*at : nullptr;
+}
 
 SaveLayout WalkSave(std::string_view bytes, const Pump& pump) {
     PeriodicPump pacer(pump, kRecordsPerPump);

@@ -25,8 +25,10 @@ constexpr std::int32_t StackRecordSizeAt(std::size_t k, bool hero) {
     return k < static_cast<std::size_t>(kFullRecordStacks) ? kFullStackRecord : kShortStackRecord;
 }
 
-// Where troop 0, the player, keeps the fields the editor reads and writes.
+// Where a troop whose record has the hero block keeps the fields the editor reads and
+// writes: troop 0, the player, and every other hero.
 struct HeroTroop {
+    std::int32_t Troop = 0;        // its index in the troop list
     std::int32_t Record = 0;       // num_slots, the record's first field
     std::int32_t NumSlots = 0;
     std::int32_t Attributes = 0;   // int32 x4
@@ -38,8 +40,11 @@ struct HeroTroop {
     std::int32_t Gold = 0;
     std::int32_t Experience = 0;
     std::int32_t Health = 0;
+    std::int32_t FactionId = 0;
     std::int32_t Inventory = 0;    // 96 slots of 8 bytes
     std::int32_t FaceKeys = 0;
+    std::int32_t Renamed = -1;     // the renamed bool; -1 where the record has none (up to 1011)
+    std::string Name;              // a renamed hero's own name in the save, in the code page
 
     std::int32_t Slot(std::int32_t index) const { return Record + 4 + 8 * index; }
 };
@@ -64,14 +69,18 @@ struct SaveLayout {
     std::string StoppedField;    // and its name
     std::int32_t Version = 0;
     std::string PlayerName;      // in the code page
-    HeroTroop Player;
+    std::vector<HeroTroop> Heroes;  // every troop whose record has the hero block, in troop order
     std::vector<FactionLayout> Factions;  // per faction of the save
     std::vector<bool> TroopHero;  // per troop of the save
     std::int32_t NumStacks = 0;   // offset of party record 0's num_stacks
     std::vector<StackLayout> Stacks;
     std::int32_t StackRecords = 0;  // first byte of the player party stack records
 
-    std::int32_t RenownPos() const { return Player.Slot(7); }
+    // Troop 0; an exact layout always has it.
+    const HeroTroop& Player() const { return Heroes.front(); }
+    // The troop's hero block; nullptr for a troop whose record has none.
+    const HeroTroop* Hero(std::int32_t troop) const;
+    std::int32_t RenownPos() const { return Player().Slot(7); }
     bool IsHero(std::int32_t troop) const {
         return troop >= 0 && static_cast<std::size_t>(troop) < TroopHero.size() && TroopHero[static_cast<std::size_t>(troop)];
     }

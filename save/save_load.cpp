@@ -2,6 +2,8 @@
 
 #include "platform/host_fs.h"
 #include "save/landmarks.h"
+#include "text/error.h"
+#include "text/integer.h"
 
 namespace vantorel {
 
@@ -20,13 +22,27 @@ void LoadPlacedRenown(SaveData& data, const Pump& pump) {
 }
 
 void LoadPlacedCharacter(SaveData& data, const Pump& pump) {
-    if (data.RegionPlacement.ByStructure) LoadCharacter(data.Stream, data.Layout, data.Player, pump);
+    data.OtherHeroes.clear();
+    if (data.RegionPlacement.ByStructure) LoadCharacter(data.Stream, data.Layout.Player(), data.Player, pump);
     else data.Player = Character{};
 }
 
 void LoadPlacedFactions(SaveData& data, const Pump& pump) {
     if (data.RegionPlacement.ByStructure) LoadFactionRelations(data.Stream, data.Layout, data.Factions, pump);
     else data.Factions = FactionRelations{};
+}
+
+Character& HeroCharacter(SaveData& data, std::int32_t troop, const Pump& pump) {
+    if (!data.Player.Offered) throw EditorError("the structure of this save was not recognised, so its heroes cannot be edited");
+    if (troop == 0) return data.Player;
+    const auto troops = static_cast<std::int32_t>(data.Layout.TroopHero.size());
+    if (troop < 0 || troop >= troops)
+        throw EditorError("this save has no troop " + IntToStr(troop) + ": it holds troops 0 to " + IntToStr(troops - 1));
+    const HeroTroop* hero = data.Layout.Hero(troop);
+    if (hero == nullptr) throw EditorError("troop " + IntToStr(troop) + " is not a hero: its record has no hero block");
+    const auto [at, first] = data.OtherHeroes.try_emplace(troop);
+    if (first) LoadCharacter(data.Stream, *hero, at->second, pump);
+    return at->second;
 }
 
 void LoadPlacedParty(SaveData& data, const Pump& pump, const std::function<void(int)>& showMember) {

@@ -21,6 +21,16 @@ void RequireUnchanged(std::string_view onDisk, std::string_view loaded, std::str
                           "Start the editor again to load it and edit it.");
 }
 
+// The player's character and every other hero's that was read, when the save's
+// structure was recognised.
+std::vector<Character*> LoadedCharacters(SaveData& data) {
+    std::vector<Character*> characters;
+    if (!data.Player.Offered) return characters;
+    characters.push_back(&data.Player);
+    for (auto& [troop, character] : data.OtherHeroes) characters.push_back(&character);
+    return characters;
+}
+
 // Every region the save writes, encoded.
 std::vector<EditedRegion> EncodedRegions(SaveData& data) {
     EncodeInventory(data.PlayerInventory);
@@ -35,9 +45,9 @@ std::vector<EditedRegion> EncodedRegions(SaveData& data) {
         regions.push_back({"the renown", data.PlayerRenown.RenownPos,
                            std::span(data.PlayerRenown.RenownBytes).first(static_cast<std::size_t>(data.PlayerRenown.FieldSize))});
     }
-    if (data.Player.Offered) {
-        EncodeCharacter(data.Player);
-        for (EditedRegion& region : CharacterRegions(data.Player)) regions.push_back(std::move(region));
+    for (Character* character : LoadedCharacters(data)) {
+        EncodeCharacter(*character);
+        for (EditedRegion& region : CharacterRegions(*character)) regions.push_back(std::move(region));
     }
     if (data.Factions.Offered)
         for (EditedRegion& region : FactionRelationRegions(data.Factions)) regions.push_back(std::move(region));

@@ -10,14 +10,14 @@
 namespace vantorel {
 
 // Encodes the tables, writes the inventory block, the party block and its stack records
-// (when the party has members), the renown field (when it is offered), the player's
-// character and the relations between factions that an edit set (when the save's
-// structure was recognised) into the image, replaces the file with the image in one
-// step, keeping its previous content as "<file name>.bak", and releases the image. When
-// the file on disk no longer holds what the load read (checked first and again just
-// before the new file takes the old one's place), or when two of those regions would
-// give the same bytes different values, nothing is written. beforeCommit runs just
-// before that last check.
+// (when the party has members), the renown field (when it is offered), the characters
+// of the player and of every other hero that was read, and the relations between
+// factions that an edit set (when the save's structure was recognised) into the image,
+// replaces the file with the image in one step, keeping its previous content as
+// "<file name>.bak", and releases the image. When the file on disk no longer holds what
+// the load read (checked first and again just before the new file takes the old one's
+// place), or when two of those regions would give the same bytes different values,
+// nothing is written. beforeCommit runs just before that last check.
 void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump,
                const std::function<void()>& beforeCommit = {});
 

@@ -13,10 +13,10 @@ namespace vantorel {
 namespace {
 
 struct LoadedCharacter {
-    explicit LoadedCharacter(std::string bytes) {
+    explicit LoadedCharacter(std::string bytes, std::int32_t troop = 0) {
         stream.LoadFromBytes(std::move(bytes));
         layout = WalkSave(stream.Bytes(), [] {});
-        if (layout.Exact) LoadCharacter(stream, layout, character, [] {});
+        if (const HeroTroop* hero = layout.Exact ? layout.Hero(troop) : nullptr) LoadCharacter(stream, *hero, character, [] {});
     }
     std::string Saved() {
         EncodeCharacter(character);
@@ -71,6 +71,7 @@ struct FieldEdit {
     const char* name;  // the field
     const char* typed;
     const char* reads;  // as a fresh load shows it
+    std::int32_t troop = 0;
     friend void PrintTo(const FieldEdit& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -78,15 +79,16 @@ class FieldEditTest : public ::testing::TestWithParam<FieldEdit> {};
 
 TEST_P(FieldEditTest, ChangesOnlyTheFieldsOwnBytes) {
     const demo::BuiltSave built = demo::DemoSave();
-    LoadedCharacter loaded(built.bytes);
+    LoadedCharacter loaded(built.bytes, GetParam().troop);
     ASSERT_TRUE(loaded.character.Offered);
     const int field = FindCharacterField(GetParam().name);
     loaded.character.FieldText[static_cast<std::size_t>(field)] = GetParam().typed;
     const std::string saved = loaded.Saved();
     const std::int32_t at = loaded.character.FieldPos[static_cast<std::size_t>(field)];
-    EXPECT_EQ(testing::SaveProblems(built.bytes, saved, {{at, saved.substr(static_cast<std::size_t>(at), 4)}}), "")
-        << "only the field's own four bytes change";
-    const LoadedCharacter again(saved);
+    const std::size_t size = CharacterFields()[static_cast<std::size_t>(field)].Kind == FieldKind::Int64 ? 8 : 4;
+    EXPECT_EQ(testing::SaveProblems(built.bytes, saved, {{at, saved.substr(static_cast<std::size_t>(at), size)}}), "")
+        << "only the field's own bytes change";
+    const LoadedCharacter again(saved, GetParam().troop);
     ASSERT_TRUE(again.layout.Exact);
     EXPECT_EQ(Field(again.character, GetParam().name), GetParam().reads);
 }
@@ -98,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(EveryField, FieldEditTest, ::testing::Values(
     FieldEdit{"strength", "30", "30"}, FieldEdit{"agility", "21", "21"}, FieldEdit{"intelligence", "+8", "8"},
     FieldEdit{"charisma", "12", "12"}, FieldEdit{"one_handed", "300", "300"}, FieldEdit{"two_handed", "0.5", "0.5"},
     FieldEdit{"polearms", "10000", "10000"}, FieldEdit{"archery", "155.138", "155.138"},
-    FieldEdit{"crossbows", ".75", "0.75"}, FieldEdit{"throwing", "0", "0"}, FieldEdit{"firearms", "1.", "1"}),
+    FieldEdit{"crossbows", ".75", "0.75"}, FieldEdit{"throwing", "0", "0"}, FieldEdit{"firearms", "1.", "1"},
+    FieldEdit{"relation", "-100", "-100", demo::kDemoCompanion}),  // his 5 sign-extended to -100
     testing::CaseName);
 
 TEST(CharacterTest, SkillsChangeTheirOwnNibbleAndInactiveOnesKeepTheirBits) {
@@ -115,12 +118,17 @@ TEST(CharacterTest, SkillsChangeTheirOwnNibbleAndInactiveOnesKeepTheirBits) {
 
 TEST(CharacterTest, AnUneditedCharacterKeepsEveryByteEvenOutsideTheRanges) {
     demo::GameSave save = demo::DemoPlayer();
-    save.TroopAt(0).health = 0.f;     // below what an edit may give
-    save.TroopAt(0).level = 90;
-    save.TroopAt(0).proficiencies[0] = 129.21478f;
+    for (const std::int32_t troop : {0, demo::kDemoCompanion}) {
+        save.TroopAt(troop).health = 0.f;  // below what an edit may give
+        save.TroopAt(troop).level = 90;
+        save.TroopAt(troop).proficiencies[0] = 129.21478f;
+    }
+    save.TroopAt(demo::kDemoCompanion).slots[kRelationSlot] = std::int64_t{1} << 40;
     const std::string bytes = save.Build().bytes;
-    LoadedCharacter loaded(bytes);
-    EXPECT_EQ(loaded.Saved(), bytes);
+    for (const std::int32_t troop : {0, demo::kDemoCompanion}) {
+        LoadedCharacter loaded(bytes, troop);
+        EXPECT_EQ(loaded.Saved(), bytes) << "troop " << troop;
+    }
 }
 
 // ---- checks
@@ -135,14 +143,16 @@ struct CheckCase {
 
 class CheckTest : public ::testing::TestWithParam<CheckCase> {};
 
+// The checks are those of every hero; Borcha has every field.
 TEST_P(CheckTest, NamesTheFieldAndItsRange) {
     const CheckCase& c = GetParam();
+    static const LoadedCharacter borcha(demo::DemoSave().bytes, demo::kDemoCompanion);
     if (!c.error) {
-        EXPECT_NO_THROW(CheckCharacterField(FindCharacterField(c.field), c.typed));
+        EXPECT_NO_THROW(CheckCharacterField(borcha.character, FindCharacterField(c.field), c.typed));
         return;
     }
     try {
-        CheckCharacterField(FindCharacterField(c.field), c.typed);
+        CheckCharacterField(borcha.character, FindCharacterField(c.field), c.typed);
         FAIL() << "accepted";
     } catch (const EditorError& e) {
         EXPECT_STREQ(e.what(), c.error);
@@ -165,7 +175,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckTest, ::testing::Values(
     CheckCase{"ArcheryEmpty", "archery", "", "'' is not a valid floating point value"},
     CheckCase{"ArcheryDot", "archery", ".", "'.' is not a valid floating point value"},
     CheckCase{"ArcheryNegative", "archery", "-0.5", "archery must be from 0 to 10000, not -0.5"},
-    CheckCase{"StrengthHex", "strength", "$FF", nullptr}),
+    CheckCase{"StrengthHex", "strength", "$FF", nullptr},
+    CheckCase{"RelationLowest", "relation", "-100", nullptr},
+    CheckCase{"RelationHighest", "relation", "$64", nullptr},
+    CheckCase{"Relation101", "relation", "101", "relation must be from -100 to 100, not 101"},
+    CheckCase{"RelationMinus101", "relation", "-101", "relation must be from -100 to 100, not -101"},
+    CheckCase{"RelationFraction", "relation", "2.5", "'2.5' is not a valid integer value"}),
     testing::CaseName);
 
 TEST(CharacterTest, ASaveWithoutItsStructureHasNoCharacter) {

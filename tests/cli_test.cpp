@@ -87,7 +87,7 @@ TEST_F(CliTest, ShowPrintsWhatTheLoadPutInTheWindow) {
     EXPECT_EQ(shown["slots"][8], Slot(9, 28, 15, "itm_charger|战 马", "imod_lordly 王 者 的 %s", 120));
     EXPECT_EQ(shown["slots"][95]["item_text"], "itm_no_item|无 效 物 品");
     EXPECT_EQ(shown["members"][0], Member(1, 36, 1, 0, 0, true, "trp_npc1|波 尔 查"));
-    EXPECT_EQ(shown["members"][4], Member(5, 27, 7, 1, 0, false, "俘虏trp_looter|劫 匪"));
+    EXPECT_EQ(shown["members"][5], Member(6, 27, 7, 1, 0, false, "俘虏trp_looter|劫 匪"));
     EXPECT_EQ(shown["party_stacks"], shown["members"].size());
     EXPECT_FALSE(shown.contains("saved"));
     // Every slot and member as the window holds them after the same load.
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CliUsageTest, ::testing::Values(
     UsageCase{"UnknownItemId", {"--slot", "1=itm_flying_carpet"}, "item itm_flying_carpet does not exist"},
     UsageCase{"UnknownModifierId", {"--slot", "1=itm_long_sword:imod_cursed"}, "modifier imod_cursed does not exist"},
     UsageCase{"UnknownTroopId", {"--member", "2=trp_dragon:5"}, "troop trp_dragon does not exist"},
-    UsageCase{"NoSuchMember", {"--member", "7=1"}, "member row 7"}, UsageCase{"NoSuchTroop", {"--member", "1=37"}, "troop 37 does not exist"},
+    UsageCase{"NoSuchMember", {"--member", "8=1"}, "member row 8"}, UsageCase{"NoSuchTroop", {"--member", "1=39"}, "troop 39 does not exist"},
     UsageCase{"NoSuchPrisoner", {"--prisoner", "0"}, "member row 0"}, UsageCase{"NotANumber", {"--slot", "x=1"}, "'x'"},
     UsageCase{"NoForm", {"--member", "1"}, "K=VALUE"}, UsageCase{"LaterBadAction", {"--renown", "5", "--slot", "1=99"}, "item 99 does not exist"},
     UsageCase{"Unknown", {"--colour", "red"}, "--colour"}, UsageCase{"NoAction", {}, "at least one action"}),

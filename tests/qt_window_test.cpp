@@ -128,7 +128,7 @@ TEST_F(QtWindowTest, LoadsEditsAndSavesTheDemo) {
     ASSERT_EQ(Text("Label4"), "Vantorel");
     EXPECT_FALSE(Usable("Button1"));
     EXPECT_EQ(Widget<QListWidget>("ListBox2")->count(), 96);
-    EXPECT_EQ(Widget<QListWidget>("ListBox4")->item(4)->text(), QString::fromUtf8("俘虏trp_looter|劫 匪"));
+    EXPECT_EQ(Widget<QListWidget>("ListBox4")->item(5)->text(), QString::fromUtf8("俘虏trp_looter|劫 匪"));
     EXPECT_EQ(Text("Edit2"), QString::fromUtf8("itm_long_sword|长 剑"));
     EXPECT_EQ(Text("Edit5"), "1250");
     EXPECT_EQ(Text("Button5"), QString::fromUtf8("降为俘虏"));
@@ -155,7 +155,7 @@ TEST_F(QtWindowTest, LoadsEditsAndSavesTheDemo) {
     // A prisoner: the member of row 3 is made a prisoner and moves down to the prisoners.
     SelectRow("ListBox4", 2);
     Click("Button5");
-    EXPECT_EQ(Widget<QListWidget>("ListBox4")->item(3)->text(), QString::fromUtf8("俘虏trp_vaegir_archer|维 吉 亚 弓 箭 手"));
+    EXPECT_EQ(Widget<QListWidget>("ListBox4")->item(4)->text(), QString::fromUtf8("俘虏trp_vaegir_archer|维 吉 亚 弓 箭 手"));
 
     // The renown: a bad text shows the error box, a good one is taken.
     QString error;

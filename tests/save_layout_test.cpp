@@ -40,9 +40,9 @@ GameSave MixedParty(std::int32_t version) {
 
 void ExpectPlacedAsBuilt(const SaveLayout& layout, const BuiltSave& built) {
     ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedAt;
-    EXPECT_EQ(layout.Player.Record, built.troop0);
-    EXPECT_EQ(layout.Player.Inventory, built.inventory);
-    EXPECT_EQ(layout.Player.FaceKeys, built.faceKeys);
+    EXPECT_EQ(layout.Player().Record, built.troop0);
+    EXPECT_EQ(layout.Player().Inventory, built.inventory);
+    EXPECT_EQ(layout.Player().FaceKeys, built.faceKeys);
     EXPECT_EQ(layout.RenownPos(), built.renown);
     EXPECT_EQ(layout.NumStacks, built.numStacks);
     EXPECT_EQ(layout.StackRecords, built.stackRecords);
@@ -99,8 +99,8 @@ TEST(SaveLayoutTest, OtherSlotCountsMoveTheRenownSlot) {
     const BuiltSave built = MixedParty(1167).SlotCount(512).Build();
     const SaveLayout layout = Walk(built.bytes);
     ExpectPlacedAsBuilt(layout, built);
-    EXPECT_EQ(layout.Player.NumSlots, 512);
-    EXPECT_NE(layout.RenownPos(), layout.Player.Inventory - 2312);
+    EXPECT_EQ(layout.Player().NumSlots, 512);
+    EXPECT_NE(layout.RenownPos(), layout.Player().Inventory - 2312);
 }
 
 // ---- files the walk must refuse, quickly and without reading outside them
@@ -265,13 +265,13 @@ TEST(RealSaveLayoutTest, TheFirstDaySaveHasNoMembers) {
     EXPECT_EQ(layout.Version, 1174);
     EXPECT_EQ(layout.NumStacks, 81716);
     EXPECT_EQ(layout.Stacks.size(), 1u);
-    EXPECT_EQ(layout.Player.Inventory, 1053082);
+    EXPECT_EQ(layout.Player().Inventory, 1053082);
     EXPECT_EQ(layout.RenownPos(), 1050770);
     std::int64_t renown;
     std::memcpy(&renown, bytes.data() + layout.RenownPos(), sizeof renown);
     EXPECT_EQ(renown, 20);
     std::uint32_t gold;
-    std::memcpy(&gold, bytes.data() + layout.Player.Gold, sizeof gold);
+    std::memcpy(&gold, bytes.data() + layout.Player().Gold, sizeof gold);
     EXPECT_EQ(gold, 430u);
 }
 

@@ -75,7 +75,7 @@ TEST_F(SaveWriterTest, EditsOfAStructuredSaveKeepItWalkable) {
     const auto path = WriteSaveFile(built.bytes);
     LoadedSave loaded(path);
     ASSERT_TRUE(loaded.data.RegionPlacement.ByStructure);
-    ASSERT_EQ(loaded.data.Members.MemberCount, 6);
+    ASSERT_EQ(loaded.data.Members.MemberCount, 7);
     loaded.data.PlayerInventory.SlotItem[8] = "21";          // bread with 30 portions left becomes another item
     loaded.data.PlayerInventory.SlotModifier[9] = "3";       // the horse keeps its 120 hit points
     loaded.data.PlayerRenown.RenownText = "-5";

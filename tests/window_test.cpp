@@ -60,8 +60,8 @@ TEST_F(WindowTest, ALoadWithMembersEndsInTheEditingState) {
                                                   "choose troops", "loading sav_troop", "Vantorel"}));
     ExpectControls(form(), {
         {"ListBox1", true, true, "32 rows, row 0"}, {"ListBox2", true, true, "96 rows, row 0"},
-        {"ListBox3", true, true, "16 rows, row 0"}, {"ListBox4", true, true, "6 rows, row 0"},
-        {"ListBox5", true, true, "37 rows, row 0"},
+        {"ListBox3", true, true, "16 rows, row 0"}, {"ListBox4", true, true, "7 rows, row 0"},
+        {"ListBox5", true, true, "39 rows, row 0"},
         {"Edit1", true, true, "1"}, {"Edit2", true, true, "itm_long_sword|长 剑"}, {"Edit3", true, true, "imod_balanced 平 衡 的 %s"},
         {"Edit4", true, true, "1"}, {"Edit5", true, true, "1250"}, {"Edit6", true, true, ""}, {"Edit7", true, true, ""},
         {"Button1", true, false, "载入存档"}, {"Button2", true, true, "物品栏修改"}, {"Button3", true, true, "保存存档"},
@@ -71,7 +71,8 @@ TEST_F(WindowTest, ALoadWithMembersEndsInTheEditingState) {
     });
     EXPECT_EQ(Utf8(form().ListBox2.Items().Row(95)), "96");
     EXPECT_EQ(Utf8(form().ListBox4.Items().Row(0)), "trp_npc1|波 尔 查");
-    EXPECT_EQ(Utf8(form().ListBox4.Items().Row(4)), "俘虏trp_looter|劫 匪");
+    EXPECT_EQ(Utf8(form().ListBox4.Items().Row(4)), "trp_npc2|马 尼 德");
+    EXPECT_EQ(Utf8(form().ListBox4.Items().Row(5)), "俘虏trp_looter|劫 匪");
     EXPECT_EQ(Utf8(form().ListBox5.Items().Row(1)), "trp_temp_troop ") << "a troop without a name keeps its identifier";
 }
 
@@ -82,7 +83,7 @@ TEST_F(WindowTest, ALoadWithoutMembersHidesThePartyControls) {
     ExpectControls(form(), {
         {"ListBox1", true, true, "32 rows, row 0"}, {"ListBox2", true, true, "96 rows, row -1"},
         {"ListBox3", true, true, "16 rows, row 0"}, {"ListBox4", false, true, "0 rows, row -1"},
-        {"ListBox5", true, true, "37 rows, row 0"},
+        {"ListBox5", true, true, "39 rows, row 0"},
         {"Edit1", true, true, ""}, {"Edit2", true, true, ""}, {"Edit3", true, true, ""},
         {"Edit4", false, true, ""}, {"Edit5", true, true, "1250"}, {"Edit6", true, true, ""}, {"Edit7", true, true, ""},
         {"Button1", true, false, "载入存档"}, {"Button2", true, true, "物品栏修改"}, {"Button3", true, true, "保存存档"},

@@ -14,7 +14,7 @@ std::vector<BytesAt> DemoWindowEdit() {
     archers[12] = 1;
     return {{demo.inventory + 88, std::string("\x1C\0\0\0\0\0\0\x0F", 8)},
             {demo.numStacks + 4 + 32, LittleEndian(31, 4) + LittleEndian(40, 4)},
-            {demo.numStacks + 4 + 48, stack(4) + archers},
+            {demo.numStacks + 4 + 48, stack(4) + stack(5) + archers},
             {demo.stackRecordOffsets[3], record(4) + record(3)},
             {demo.renown, LittleEndian(5000, 8)}};
 }

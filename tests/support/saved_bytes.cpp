@@ -29,7 +29,7 @@ std::string LittleEndian(std::int64_t value, int size) {
 std::vector<BytesAt> GoldAndLeadershipEdit(std::string_view original) {
     const SaveLayout layout = WalkSave(original, [] {});
     if (!layout.Exact) return {};
-    return {{layout.Player.Gold, LittleEndian(100000, 4)}, {layout.Player.Skills, "\x71"}};
+    return {{layout.Player().Gold, LittleEndian(100000, 4)}, {layout.Player().Skills, "\x71"}};
 }
 
 std::string SaveProblems(std::string_view original, std::string_view saved, const std::vector<BytesAt>& changes,

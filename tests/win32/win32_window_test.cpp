@@ -219,8 +219,8 @@ void EditAndSave(Window& w, const std::string& demo, const std::string& screensh
     CheckEqual(w.Text("Label4"), "Vantorel", "load complete");
     Check(!w.Enabled("Button1"), "Button1 disabled after the load");
     Check(w.Rows("ListBox2") == 96 && w.Selected("ListBox2") == 0, "96 slot rows, slot 1 selected");
-    Check(w.Rows("ListBox1") == 32 && w.Rows("ListBox5") == 37 && w.Rows("ListBox4") == 6, "catalogue and member rows");
-    CheckEqual(w.Row("ListBox4", 4), CodePageText("俘虏trp_looter|劫 匪"), "a prisoner's member row");
+    Check(w.Rows("ListBox1") == 32 && w.Rows("ListBox5") == 39 && w.Rows("ListBox4") == 7, "catalogue and member rows");
+    CheckEqual(w.Row("ListBox4", 5), CodePageText("俘虏trp_looter|劫 匪"), "a prisoner's member row");
     CheckEqual(w.Text("Edit2"), CodePageText("itm_long_sword|长 剑"), "slot 1's item");
     CheckEqual(w.Text("Edit5"), "1250", "renown");
     CheckEqual(w.Text("Button5"), CodePageText("降为俘虏"), "prisoner button");
@@ -248,7 +248,7 @@ void EditAndSave(Window& w, const std::string& demo, const std::string& screensh
 
     w.Select("ListBox4", 2);
     w.Click("Button5");
-    CheckEqual(w.Row("ListBox4", 3), CodePageText("俘虏trp_vaegir_archer|维 吉 亚 弓 箭 手"), "the archers made prisoners");
+    CheckEqual(w.Row("ListBox4", 4), CodePageText("俘虏trp_vaegir_archer|维 吉 亚 弓 箭 手"), "the archers made prisoners");
 
     std::string error;
     w.Type("Edit5", "abc");

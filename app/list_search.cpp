@@ -1,0 +1,25 @@
+#include "app/list_search.h"
+
+#include "text/codepage.h"
+#include "text/cptext.h"
+
+#include <string>
+#include <vector>
+
+namespace vantorel {
+
+void StepSearch(ListBox& list, std::string_view text, std::int32_t& position) {
+    const std::vector<std::string> rows = list.Items().Rows();
+    const std::string wanted = SpaceDoubleByteChars(SystemCodePage(), text);
+    const auto n = static_cast<std::int32_t>(rows.size());
+    for (std::int32_t i = position; i < n; ++i) {
+        if (!wanted.empty() && rows[static_cast<std::size_t>(i)].find(wanted) != std::string::npos) {
+            list.SetItemIndex(i);
+            position = i == n - 1 ? 0 : i + 1;
+            return;
+        }
+        if (i == n - 1) position = 0;
+    }
+}
+
+}  // namespace vantorel
