@@ -101,9 +101,13 @@ TEST(Form2Design, HasTheCharactersValuesSkillsAndButtons) {
     EXPECT_EQ(Design("Button1").caption, "技能修改");
     EXPECT_EQ(Design("Button2").caption, "确定");
     EXPECT_EQ(Design("Button3").caption, "取消");
+    EXPECT_EQ(Design("Label21").caption, "人物");
+    EXPECT_EQ(Design("Label22").caption, "关系");
+    EXPECT_EQ(Design("Button4").caption, "人物查询");
     EXPECT_EQ(Design("Edit19").caption, "");
     EXPECT_EQ(Design("ListBox1").caption, "");
-    EXPECT_EQ(Form2Design().controls.size(), 18u * 2 + 2 + 1 + 1 + 3) << "labels and edits of the values, two labels, the list, Edit19, three buttons";
+    EXPECT_EQ(Form2Design().controls.size(), 19u * 2 + 3 + 2 + 2 + 4)
+        << "labels and edits of the values and the relation, three labels, two lists, the two other edits, four buttons";
 }
 
 void ExpectBeside(const std::string& labelName, const std::string& editName) {
@@ -116,6 +120,9 @@ void ExpectBeside(const std::string& labelName, const std::string& editName) {
 TEST(Form2Design, EachEditSitsBesideItsLabelInTwoColumnsOfNineRows) {
     for (int k = 1; k <= 18; ++k) ExpectBeside("Label" + std::to_string(k), "Edit" + std::to_string(k));
     ExpectBeside("Label20", "Edit19");
+    ExpectBeside("Label22", "Edit21");
+    EXPECT_EQ(Design("Edit21").left, Design("Edit18").left) << "the relation below the right column";
+    EXPECT_GT(Design("Edit21").top, Design("Edit18").top);
     for (int k = 1; k <= 9; ++k) {
         const std::string left = "Edit" + std::to_string(k), right = "Edit" + std::to_string(k + 9);
         EXPECT_EQ(Design(right).top, Design(left).top) << right;
@@ -126,6 +133,7 @@ TEST(Form2Design, EachEditSitsBesideItsLabelInTwoColumnsOfNineRows) {
     }
     EXPECT_LE(Design("Label19").top + Design("Label19").height, Design("ListBox1").top) << "the skills' label over the list";
     EXPECT_EQ(Design("ListBox1").color, std::optional<std::uint32_t>(0x00FF00));
+    EXPECT_LE(Design("ListBox2").left + Design("ListBox2").width, Design("Label1").left) << "the heroes left of the values";
 }
 
 TEST(Form2Design, NothingOverlapsAndEverythingFitsTheWindow) {
@@ -156,9 +164,9 @@ TEST(Form2Design, TabOrderGoesDownEachColumnLeftToRight) {
     std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabOrder < b->tabOrder; });
     std::vector<std::string> names;
     for (const ControlDesign* d : stops) names.push_back(d->name);
-    std::vector<std::string> expected;
+    std::vector<std::string> expected = {"Edit20", "Button4", "ListBox2"};
     for (int k = 1; k <= 18; ++k) expected.push_back("Edit" + std::to_string(k));
-    expected.insert(expected.end(), {"ListBox1", "Edit19", "Button1", "Button2", "Button3"});
+    expected.insert(expected.end(), {"Edit21", "ListBox1", "Edit19", "Button1", "Button2", "Button3"});
     EXPECT_EQ(names, expected);
     for (std::size_t i = 1; i < stops.size(); ++i)
         if (stops[i]->left == stops[i - 1]->left) {
