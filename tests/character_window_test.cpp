@@ -3,6 +3,7 @@
 
 #include "app/Unit1.h"
 #include "demo/game_save.h"
+#include "save/character.h"
 #include "text/codepage.h"
 #include "toolkit/user_input.h"
 #include "tests/support/demo_game.h"
@@ -43,12 +44,16 @@ protected:
         app().Post([this, button] { UserClick(app(), form2().*button); });
     }
     void Open() { ASSERT_TRUE(UserClick(app(), window.form.Button9)); }
+    void Pick(std::int32_t troop) {
+        app().Post([this, troop] { UserSelect(app(), form2().ListBox2, form2().RowOfHero(troop)); });
+    }
+    const HeroTroop& Hero(std::int32_t troop) const { return *window.form.State.Save.Layout.Hero(troop); }
 
     DemoGame game;
     DemoWindow window;
 };
 
-constexpr int kGold = 0, kLevel = 3, kLeadership = 1;
+constexpr int kGold = 0, kLevel = 3, kStrength = 7, kLeadership = 1;
 
 TEST_F(CharacterWindowTest, GoldAndLeadershipReachTheFileAndNothingElse) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
@@ -113,6 +118,62 @@ TEST_F(CharacterWindowTest, CancelAndTheCloseBoxLeaveTheCharacterAsItWas) {
     EXPECT_EQ(player().SkillLevel[kLeadership], 3);
     Open();
     EXPECT_EQ(form2().FieldEdit(kGold).Text(), "1830") << "each opening shows the character anew";
+}
+
+// The player first, then the party's heroes in party order (Marnid rides after the
+// regular stacks), then the lord who is not in the party.
+TEST_F(CharacterWindowTest, ListsEveryHeroAndShowsTheRelationOfAllButThePlayer) {
+    bool relationShown[2] = {true, false};
+    app().Post([&] { relationShown[0] = form2().Edit21.Visible(); });
+    Pick(demo::kDemoLord);
+    app().Post([&] { relationShown[1] = form2().Edit21.Visible(); });
+    Open();
+    ASSERT_EQ(form2().ListBox2.Items().Count(), 4);
+    const std::vector<std::int32_t> order = {0, demo::kDemoCompanion, demo::kDemoSecondCompanion, demo::kDemoLord};
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(form2().HeroOfRow(row), order[static_cast<std::size_t>(row)]);
+    EXPECT_EQ(SystemCodePage().ToUtf8(form2().ListBox2.Items().Row(1)), "trp_npc1|波 尔 查");
+    EXPECT_FALSE(relationShown[0]) << "the player has no relation";
+    EXPECT_TRUE(relationShown[1]);
+    EXPECT_EQ(form2().FieldEdit(kRelationField).Text(), "-12");
+}
+
+TEST_F(CharacterWindowTest, EditsOfTwoHeroesReachTheFileAndNothingElse) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    Pick(demo::kDemoCompanion);
+    Type(kStrength, "20");
+    Type(kRelationField, "-40");
+    Pick(demo::kDemoLord);
+    Type(kLevel, "42");
+    Click(&TForm2::Button2);
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    ASSERT_TRUE(UserClick(app(), window.form.Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{Hero(demo::kDemoCompanion).Attributes, testing::LittleEndian(20, 4)},
+                                     {Hero(demo::kDemoCompanion).Slot(kRelationSlot), testing::LittleEndian(-40, 8)},
+                                     {Hero(demo::kDemoLord).Level, testing::LittleEndian(42, 4)}}),
+              "");
+}
+
+// OK checks every hero shown; the first error names its hero, whom the window then shows.
+TEST_F(CharacterWindowTest, AnErrorOfAnotherHeroKeepsTheWindowOpenOnThatHero) {
+    Pick(demo::kDemoLord);
+    Type(kRelationField, "101");
+    Pick(demo::kDemoCompanion);
+    Type(kStrength, "30");
+    Click(&TForm2::Button2);
+    std::int32_t shownAfterError = -1;
+    app().Post([&] { shownAfterError = form2().Closed() ? -2 : form2().ShownHero(); });
+    Type(kRelationField, "50");
+    Click(&TForm2::Button2);
+    Open();
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "trp_knight_1_1|克 拉 格 斯 伯 爵: relation must be from -100 to 100, not 101");
+    EXPECT_EQ(shownAfterError, demo::kDemoLord);
+    const auto& heroes = window.form.State.Save.OtherHeroes;
+    EXPECT_EQ(heroes.at(demo::kDemoLord).FieldText[kRelationField], "50");
+    EXPECT_EQ(heroes.at(demo::kDemoCompanion).FieldText[kStrength], "30");
 }
 
 }  // namespace
