@@ -3,6 +3,7 @@
 
 #include "save/character.h"
 #include "save/factions.h"
+#include "save/hero_items.h"
 #include "save/inventory.h"
 #include "save/party.h"
 #include "save/placement.h"
@@ -11,6 +12,7 @@
 #include "save/save_stream.h"
 
 #include <cstdint>
+#include <map>
 
 namespace vantorel {
 
@@ -24,6 +26,7 @@ struct SaveData {
     Party Members;
     Character Player;
     FactionRelations Factions;
+    std::map<std::int32_t, HeroItems> HeroItemSlots;  // the heroes whose item slots were read, by troop
 };
 
 }  // namespace vantorel
