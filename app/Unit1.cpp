@@ -124,7 +124,7 @@ void TForm1::RunLoad() {
     Label4.SetCaption("lodaing item_kinds1.txt");
     folders.ModuleName = LastFolderName(cp, OpenDialog1.FileName);
     ResolveLanguages(cp, folders);
-    LoadItemIds(folders, ListBox2.Items(), ListBox1.Items(), pump_);
+    LoadItemIdsAndTypes(folders, ListBox2.Items(), ListBox1.Items(), State.ItemTypes, pump_);
 
     Label4.SetCaption("loading item_kinds.csv");
     const auto itemCaptions = [this](NamePoint point) {

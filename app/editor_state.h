@@ -35,6 +35,8 @@ struct EditorState {
     // The module's skills, when the save has a character to edit: row n names skill n.
     RowList SkillNames;
     std::vector<SkillDefinition> Skills;
+    // The type of each item of the item list (row n, item n): which slot of a hero it fits.
+    std::vector<std::uint8_t> ItemTypes;
     LoadResult Load;
 
     bool LoadRunning() const { return Load.Outcome == LoadOutcome::Running; }

@@ -1,5 +1,6 @@
 // The three identifier stages and the three name stages on the Pendor module, with the
-// keyed merges and, for comparison, the literal pairwise scans.
+// keyed merges and, for comparison, the literal pairwise scans; the item identifier
+// stage with and without the item types.
 
 #include "bench/ratio_reporter.h"
 #include "catalog/identifier_list.h"
@@ -44,6 +45,20 @@ void Catalogues(benchmark::State& state) {
         LoadTroopIds(*folders, l.scratch, l.troops, none);
         LoadTroopNames(cp, *folders, l.scratch, l.troops, none, ignore);
         benchmark::DoNotOptimize(l.troops.Count());
+    }
+}
+
+// The item identifier stage alone, with or without the item types read in the same pass.
+void ItemIds(benchmark::State& state, bool withTypes) {
+    const auto folders = PendorFolders();
+    if (!folders) return state.SkipWithError("real game data not found");
+    const Pump none = [] {};
+    for (auto _ : state) {
+        RowList scratch, items;
+        std::vector<std::uint8_t> types;
+        if (withTypes) LoadItemIdsAndTypes(*folders, scratch, items, types, none);
+        else LoadItemIds(*folders, scratch, items, none);
+        benchmark::DoNotOptimize(items.Count());
     }
 }
 
@@ -102,6 +117,8 @@ void MergesLiteral(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Catalogues)->Name("PendorCatalogues")->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(ItemIds, Ids, false)->Name("PendorItemIds")->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(ItemIds, IdsAndTypes, true)->Name("PendorItemIds/AndTypes")->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(Merges)->Name("PendorMerges")->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(MergesLiteral)->Name("PendorMerges/Literal")->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3)->ReportAggregatesOnly(true);
 

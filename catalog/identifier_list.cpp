@@ -4,15 +4,18 @@
 #include "text/cptext.h"
 #include "text/lines.h"
 
+#include <algorithm>
+#include <charconv>
+#include <functional>
+
 namespace vantorel {
 
-void BuildIdentifierList(std::string_view path, RowList& scratch, std::string_view prefix, RowList& catalogue,
-                         const Pump& pump) {
-    BuildIdentifierListFromBytes(host::ReadWholeFile(path), scratch, prefix, catalogue, pump);
-}
+namespace {
 
-void BuildIdentifierListFromBytes(std::string_view bytes, RowList& scratch, std::string_view prefix, RowList& catalogue,
-                                  const Pump& pump) {
+using AcceptedLine = std::function<void(std::string_view line)>;
+
+void BuildFromBytes(std::string_view bytes, RowList& scratch, std::string_view prefix, RowList& catalogue,
+                    const Pump& pump, const AcceptedLine& accepted) {
     const std::vector<std::string_view> lines = SplitLines(bytes, '\0');
     catalogue.Reserve(lines.size());
     int n = 0;
@@ -21,14 +24,64 @@ void BuildIdentifierListFromBytes(std::string_view bytes, RowList& scratch, std:
         if (line.size() > 3 && line.starts_with(prefix)) {
             const std::size_t space = line.find(' ');
             catalogue.SetRow(n++, space == std::string_view::npos ? std::string() : std::string(line.substr(0, space + 1)));
+            if (accepted) accepted(line);
         }
         pump();
     }
     scratch.Clear();
 }
 
+// The field after the first skip fields of a line of fields between spaces.
+std::string_view FieldAfter(std::string_view line, std::size_t skip) {
+    std::size_t at = 0;
+    for (std::size_t i = 0;; ++i) {
+        at = line.find_first_not_of(' ', at);
+        if (at == std::string_view::npos) return {};
+        const std::size_t end = std::min(line.find(' ', at), line.size());
+        if (i == skip) return line.substr(at, end - at);
+        at = end;
+    }
+}
+
+template <typename T>
+bool ParseField(std::string_view field, T& value) {
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    return error == std::errc() && end == field.data() + field.size() && !field.empty();
+}
+
+constexpr std::size_t kMeshCountField = 3;
+
+std::uint8_t ItemTypeOf(std::string_view line) {
+    std::size_t meshes = 0;
+    std::uint64_t flags = 0;
+    if (!ParseField(FieldAfter(line, kMeshCountField), meshes) || meshes > line.size() ||
+        !ParseField(FieldAfter(line, kMeshCountField + 1 + 2 * meshes), flags))
+        return 0;
+    return static_cast<std::uint8_t>(flags & 0xFF);
+}
+
+}  // namespace
+
+void BuildIdentifierList(std::string_view path, RowList& scratch, std::string_view prefix, RowList& catalogue,
+                         const Pump& pump) {
+    BuildIdentifierListFromBytes(host::ReadWholeFile(path), scratch, prefix, catalogue, pump);
+}
+
+void BuildIdentifierListFromBytes(std::string_view bytes, RowList& scratch, std::string_view prefix, RowList& catalogue,
+                                  const Pump& pump) {
+    BuildFromBytes(bytes, scratch, prefix, catalogue, pump, {});
+}
+
 void LoadItemIds(const GameFolders& folders, RowList& scratch, RowList& items, const Pump& pump) {
     BuildIdentifierList(ItemIdFile(folders), scratch, "itm", items, pump);
+}
+
+void LoadItemIdsAndTypes(const GameFolders& folders, RowList& scratch, RowList& items,
+                         std::vector<std::uint8_t>& types, const Pump& pump) {
+    const auto bytes = host::ReadWholeFile(ItemIdFile(folders));
+    types.clear();
+    BuildFromBytes(bytes, scratch, "itm", items, pump,
+                   [&types](std::string_view line) { types.push_back(ItemTypeOf(line)); });
 }
 
 void LoadModifierIds(const GameFolders& folders, RowList& scratch, RowList& modifiers, const Pump& pump) {

@@ -6,7 +6,9 @@
 #include "text/pump.h"
 #include "text/row_list.h"
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace vantorel {
 
@@ -21,6 +23,12 @@ void BuildIdentifierListFromBytes(std::string_view bytes, RowList& scratch, std:
                                   const Pump& pump);
 
 void LoadItemIds(const GameFolders& folders, RowList& scratch, RowList& items, const Pump& pump);
+// LoadItemIds, and in the same pass over the file each item's type in types (entry n for
+// row n): the low byte of the flags that follow the item's meshes on its line, the
+// identifier, two names, the mesh count and a name and a number per mesh; 0 for a line
+// that has no such flags.
+void LoadItemIdsAndTypes(const GameFolders& folders, RowList& scratch, RowList& items,
+                         std::vector<std::uint8_t>& types, const Pump& pump);
 void LoadModifierIds(const GameFolders& folders, RowList& scratch, RowList& modifiers, const Pump& pump);
 void LoadTroopIds(const GameFolders& folders, RowList& scratch, RowList& troops, const Pump& pump);
 

@@ -1,8 +1,8 @@
 #pragma once
-// The inventory block: 96 slot records of 8 bytes, 856 bytes before the anchor.
-// Record bytes 0 and 1 hold the item id (FF FF for an empty slot), bytes 4 to 6 the
-// item's state (food portions left, hit points of a horse or shield), byte 7 the modifier.
+// The inventory block: the player's 96 carried slot records (save/item_slot.h), 856
+// bytes before the anchor.
 
+#include "save/item_slot.h"
 #include "save/save_stream.h"
 #include "save/text_table.h"
 #include "text/pump.h"
@@ -13,7 +13,6 @@
 namespace vantorel {
 
 inline constexpr int kSlotCount = 96;
-inline constexpr int kSlotRecordSize = 8;
 inline constexpr std::int32_t kInventoryDistance = 856;
 
 struct Inventory {

@@ -3,6 +3,7 @@
 
 #include "save/character.h"
 #include "save/factions.h"
+#include "save/hero_items.h"
 #include "save/inventory.h"
 #include "save/party.h"
 #include "save/placement.h"
@@ -28,6 +29,7 @@ struct SaveData {
     // The characters of the other heroes, by troop, each read on first use (HeroCharacter)
     // and kept with its edits until the save writes them.
     std::map<std::int32_t, Character> OtherHeroes;
+    std::map<std::int32_t, HeroItems> HeroItemSlots;  // the heroes whose item slots were read, by troop
 };
 
 }  // namespace vantorel

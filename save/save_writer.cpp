@@ -51,6 +51,10 @@ std::vector<EditedRegion> EncodedRegions(SaveData& data) {
     }
     if (data.Factions.Offered)
         for (EditedRegion& region : FactionRelationRegions(data.Factions)) regions.push_back(std::move(region));
+    for (auto& [troop, items] : data.HeroItemSlots) {
+        EncodeHeroItems(items);
+        for (EditedRegion& region : HeroItemRegions(items)) regions.push_back(std::move(region));
+    }
     return regions;
 }
 

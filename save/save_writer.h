@@ -17,7 +17,8 @@ namespace vantorel {
 // "<file name>.bak", and releases the image. When the file on disk no longer holds what
 // the load read (checked first and again just before the new file takes the old one's
 // place), or when two of those regions would give the same bytes different values,
-// nothing is written. beforeCommit runs just before that last check.
+// nothing is written. beforeCommit runs just before that last check. Every item slot of a
+// hero that an edit changed is one of the regions.
 void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump,
                const std::function<void()>& beforeCommit = {});
 
