@@ -4,6 +4,7 @@
 #include "app/save_report.h"
 #include "app/ui_texts.h"
 #include "platform/host_fs.h"
+#include "save/save_load.h"
 #include "toolkit/headless/headless_app.h"
 #include "text/error.h"
 #include "text/integer.h"
@@ -19,7 +20,7 @@ namespace vantorel {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vantorel-cli show SAVE [--game DIR] [--json]\n"
+    "usage: vantorel-cli show SAVE [--game DIR] [--json] [--hero TROOP]\n"
     "       vantorel-cli edit SAVE [--game DIR] [--json] ACTION...\n"
     "actions, applied in order before the save:\n"
     "  --slot K=ITEM[:MOD]      slot K (1-96) gets item ITEM and modifier MOD (rows or identifiers:\n"
@@ -33,6 +34,9 @@ constexpr const char* kUsage =
     "                           throwing, firearms) becomes VALUE\n"
     "  --skill ID=LEVEL         the character's skill ID (its index or identifier, skl_leadership)\n"
     "                           gets LEVEL\n"
+    "  --hero TROOP             the --set and --skill after it are for hero TROOP (a troop row or\n"
+    "                           identifier, trp_npc1), until the next --hero; before any, the player;\n"
+    "                           --set relation=V (-100 to 100) for a hero other than the player\n"
     "DIR is the game's install folder (default: the folder of vantorel-cli).\n"
     "       vantorel-cli --help | -h     this text\n"
     "       vantorel-cli --version       the editor's version\n";
@@ -146,10 +150,12 @@ Action RenownAction(TForm1& form, const std::string& value, const std::string& a
     };
 }
 
-// The character window opened, the input given there, and 确定.
-Action CharacterAction(std::function<void(HeadlessApp&, TForm2&)> input) {
-    return [input = std::move(input)](HeadlessApp& app, TForm1& f) {
-        app.Post([&app, &f, input] {
+// The character window opened, the hero picked (the player is shown first), the input
+// given there, and 确定.
+Action CharacterAction(std::int32_t hero, std::function<void(HeadlessApp&, TForm2&)> input) {
+    return [hero, input = std::move(input)](HeadlessApp& app, TForm1& f) {
+        app.Post([&app, &f, hero, input] {
+            if (hero != 0) UserSelect(app, f.Form2.ListBox2, f.Form2.RowOfHero(hero));
             input(app, f.Form2);
             UserClick(app, f.Form2.Button2);
         });
@@ -162,18 +168,27 @@ void RequireCharacter(const TForm1& form, const std::string& argument) {
         throw UsageError("'" + argument + "': the structure of this save was not recognised, so its character cannot be edited");
 }
 
-Action SetAction(const TForm1& form, const std::string& value, const std::string& argument) {
+// A troop row or identifier that names a hero of the save.
+std::int32_t HeroTroopOf(TForm1& form, const std::string& key, const std::string& argument) {
+    RequireCharacter(form, argument);
+    const std::int32_t troop = CatalogueRow(form.ListBox5, key, "troop", argument);
+    if (form.State.Save.Layout.Hero(troop) == nullptr)
+        throw UsageError("'" + argument + "': troop " + key + " is not a hero: only heroes have a character to edit");
+    return troop;
+}
+
+Action SetAction(TForm1& form, std::int32_t hero, const std::string& value, const std::string& argument) {
     RequireCharacter(form, argument);
     const Assignment a = SplitAssignment(value, argument);
     const int field = FindCharacterField(a.key);
     if (field < 0 || a.second) throw UsageError("'" + argument + "': there is no character field '" + a.key + "'");
     const std::string text = a.first;
     try {
-        CheckCharacterField(form.State.Save.Player, field, text);
+        CheckCharacterField(HeroCharacter(form.State.Save, hero, [] {}), field, text);
     } catch (const EditorError& error) {
         throw UsageError("'" + argument + "': " + error.what());
     }
-    return CharacterAction([field, text](HeadlessApp& app, TForm2& form2) { UserType(app, form2.FieldEdit(field), text); });
+    return CharacterAction(hero, [field, text](HeadlessApp& app, TForm2& form2) { UserType(app, form2.FieldEdit(field), text); });
 }
 
 // A skill by its index or identifier.
@@ -185,7 +200,7 @@ int SkillIndex(const EditorState& state, const std::string& key, const std::stri
     return skill;
 }
 
-Action SkillAction(const TForm1& form, const std::string& value, const std::string& argument) {
+Action SkillAction(const TForm1& form, std::int32_t hero, const std::string& value, const std::string& argument) {
     RequireCharacter(form, argument);
     const Assignment a = SplitAssignment(value, argument);
     const int skill = SkillIndex(form.State, a.key, argument);
@@ -195,7 +210,7 @@ Action SkillAction(const TForm1& form, const std::string& value, const std::stri
     if (a.second || level < 0 || level > form.State.SkillLimit(skill))
         throw UsageError("'" + argument + "': the level of skill " + a.key + " must be from 0 to " +
                          std::to_string(form.State.SkillLimit(skill)));
-    return CharacterAction([skill, level](HeadlessApp& app, TForm2& form2) {
+    return CharacterAction(hero, [skill, level](HeadlessApp& app, TForm2& form2) {
         for (int row = 0; row < form2.ListBox1.Items().Count(); ++row)
             if (form2.SkillOfRow(row) == skill) UserSelect(app, form2.ListBox1, row);
         UserType(app, form2.Edit19, std::to_string(level));
@@ -206,6 +221,7 @@ Action SkillAction(const TForm1& form, const std::string& value, const std::stri
 struct Options {
     std::string command, save, gameDir;  // the paths absolute, in the host's form
     bool json = false;
+    std::string hero;  // show: the hero whose character is shown; empty for the player
     std::vector<std::pair<std::string, std::string>> actions;  // flag, value
 };
 
@@ -223,8 +239,9 @@ Options Parse(const std::vector<std::string>& args, const std::string& defaultGa
         if (arg == "--json") options.json = true;
         else if (arg == "--game") options.gameDir = host::AbsolutePath(value());
         else if (options.command == "edit" && (arg == "--slot" || arg == "--member" || arg == "--prisoner" || arg == "--renown" ||
-                                                arg == "--set" || arg == "--skill"))
+                                                arg == "--set" || arg == "--skill" || arg == "--hero"))
             options.actions.emplace_back(arg, value());
+        else if (arg == "--hero") options.hero = value();
         else if (arg.starts_with("--")) throw UsageError("unknown option '" + arg + "'");
         else if (options.save.empty()) options.save = host::AbsolutePath(arg);
         else throw UsageError("one save at a time: '" + arg + "' is one too many");
@@ -234,18 +251,29 @@ Options Parse(const std::vector<std::string>& args, const std::string& defaultGa
     return options;
 }
 
-std::vector<Action> CheckActions(TForm1& form, const Options& options) {
+struct CheckedActions {
     std::vector<Action> actions;
+    std::int32_t lastHero = 0;  // the hero the last --hero named: the report shows its character
+};
+
+// The character actions after a --hero apply to that hero, until the next --hero; before
+// any, to the player.
+CheckedActions CheckActions(TForm1& form, const Options& options) {
+    CheckedActions checked;
+    std::int32_t& hero = checked.lastHero;
+    std::vector<Action>& actions = checked.actions;
     for (const auto& [flag, value] : options.actions) {
         const std::string argument = flag + " " + value;
-        if (flag == "--slot") actions.push_back(SlotAction(form, value, argument));
+        if (flag == "--hero") hero = HeroTroopOf(form, value, argument);
+        else if (flag == "--slot") actions.push_back(SlotAction(form, value, argument));
         else if (flag == "--member") actions.push_back(MemberAction(form, value, argument));
         else if (flag == "--prisoner") actions.push_back(PrisonerAction(form, value, argument));
-        else if (flag == "--set") actions.push_back(SetAction(form, value, argument));
-        else if (flag == "--skill") actions.push_back(SkillAction(form, value, argument));
+        else if (flag == "--set") actions.push_back(SetAction(form, hero, value, argument));
+        else if (flag == "--skill") actions.push_back(SkillAction(form, hero, value, argument));
         else actions.push_back(RenownAction(form, value, argument));
     }
-    return actions;
+    if (actions.empty()) throw UsageError("edit needs at least one action besides --hero");
+    return checked;
 }
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
@@ -261,16 +289,21 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const std::string programDir = host::ToEditorPath(options.gameDir);
     TForm1 form(app, programDir.ends_with('\\') ? programDir : programDir + "\\");
     UserClick(app, form.Button1);
-    Report report = MakeReport(form, app.errors);
     int status = form.State.Load.Outcome == LoadOutcome::Complete ? kExitOk : kExitFailed;
+    const std::int32_t shownHero =
+        status == kExitOk && !options.hero.empty() ? HeroTroopOf(form, options.hero, "--hero " + options.hero) : 0;
+    if (shownHero != 0) HeroCharacter(form.State.Save, shownHero, [] {});
+    Report report = MakeReport(form, app.errors, shownHero);
     if (options.command == "edit" && status == kExitOk) {
-        const std::vector<Action> actions = CheckActions(form, options);
-        for (const Action& action : actions) {
+        const CheckedActions checked = CheckActions(form, options);
+        for (const Action& action : checked.actions) {
             action(app, form);
             if (!app.errors.empty()) break;
         }
+        // The save releases the image: the heroes not read by then keep what the load read.
+        const Report loaded = std::move(report);
         if (app.errors.empty()) UserClick(app, form.Button3);
-        report = MakeReport(form, app.errors);
+        report = MakeReport(form, app.errors, checked.lastHero, &loaded);
         const bool saved = app.errors.empty() && !app.messages.empty();
         report.Document["saved"] = saved;
         if (!saved) status = kExitFailed;

@@ -3,6 +3,7 @@
 #include "text/codepage.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <iomanip>
 #include <optional>
@@ -73,15 +74,17 @@ std::string FieldPointer(const std::string& character, const CharacterField& fie
     return character + (field.Group.empty() ? "" : "/" + std::string(field.Group)) + "/" + std::string(field.Name);
 }
 
-// The character at the document's pointer at: its fields in their groups and its skills.
+// The character at the document's pointer at: its fields in their groups, the relation
+// for a hero other than the player, and its skills.
 Json CharacterOf(const EditorState& state, const Character& player, const std::string& at, Report& report) {
     if (!player.Offered) return nullptr;
     Json character = Json::object();
-    for (std::size_t i = 0; i < kCharacterFields; ++i) {
+    const std::size_t fields = player.Troop == 0 ? kCharacterFields : kHeroFields;
+    for (std::size_t i = 0; i < fields; ++i) {
         const CharacterField& field = CharacterFields()[i];
         const std::string& text = player.FieldText[i];
         Json value = field.Kind == FieldKind::Float ? DecimalOf(text) : IntegerOf(text);
-        if (value.is_null()) report.UnrepresentedTexts[FieldPointer(at, field)] = Utf8(text);
+        if (value.is_null() && player.Has(static_cast<int>(i))) report.UnrepresentedTexts[FieldPointer(at, field)] = Utf8(text);
         Json& group = field.Group.empty() ? character : character[std::string(field.Group)];
         group[std::string(field.Name)] = std::move(value);
     }
@@ -125,6 +128,49 @@ Json MembersOf(const TForm1& form) {
     return members;
 }
 
+// A loaded hero's value of the field, or the one the image holds; null when neither does.
+template <typename T>
+Json HeroValue(const SaveData& save, const HeroTroop& hero, int field, std::int32_t pos) {
+    const Character* loaded = hero.Troop == 0 ? &save.Player : nullptr;
+    if (const auto other = save.OtherHeroes.find(hero.Troop); other != save.OtherHeroes.end()) loaded = &other->second;
+    if (loaded != nullptr && loaded->Offered) return IntegerOf(loaded->FieldText[static_cast<std::size_t>(field)]);
+    const std::string_view bytes = save.Stream.Bytes();
+    if (pos < 0 || static_cast<std::size_t>(pos) + sizeof(T) > bytes.size()) return nullptr;
+    T value;
+    std::memcpy(&value, bytes.data() + pos, sizeof value);
+    return static_cast<std::int64_t>(value);
+}
+
+// Every hero of the save in troop order, with its level and its relation to the player.
+Json HeroesOf(const TForm1& form, const Report* loaded) {
+    const SaveData& save = form.State.Save;
+    if (!save.Player.Offered) return nullptr;
+    std::vector<bool> inParty(save.Layout.TroopHero.size(), false);
+    for (const StackLayout& stack : save.Layout.Stacks) {
+        const std::int32_t troop = stack.Troop;
+        if (troop >= 0 && static_cast<std::size_t>(troop) < inParty.size()) inParty[static_cast<std::size_t>(troop)] = true;
+    }
+    const RowList& troops = form.ListBox5.Items();
+    Json heroes = Json::array();
+    for (std::size_t i = 0; i < save.Layout.Heroes.size(); ++i) {
+        const HeroTroop& hero = save.Layout.Heroes[i];
+        const std::string row = hero.Troop < troops.Count() ? troops.Row(hero.Troop) : std::string();
+        Json entry = {{"troop", hero.Troop},
+                      {"identifier", Utf8(row.substr(0, row.find_first_of("| ")))},
+                      {"name", Utf8(hero.Name.empty() ? row : hero.Name)},
+                      {"in_party", inParty[static_cast<std::size_t>(hero.Troop)]},
+                      {"level", HeroValue<std::int32_t>(save, hero, FindCharacterField("level"), hero.Level)},
+                      {"relation", nullptr}};
+        if (hero.Troop != 0 && hero.NumSlots > kRelationSlot)
+            entry["relation"] = HeroValue<std::int64_t>(save, hero, kRelationField, hero.Slot(kRelationSlot));
+        if (loaded != nullptr && loaded->Document["heroes"].is_array() && i < loaded->Document["heroes"].size())
+            for (const char* key : {"level", "relation"})
+                if (entry[key].is_null()) entry[key] = loaded->Document["heroes"][i][key];
+        heroes.push_back(std::move(entry));
+    }
+    return heroes;
+}
+
 // The stacks after the player's that the party really has; the members list at most 49.
 Json PartyStacksOf(const SaveData& save) {
     if (!save.Members.Structured) return nullptr;
@@ -159,8 +205,9 @@ void WriteTableCharacter(const Report& report, const std::string& at, std::ostre
         return;
     }
     out << "character:\n";
-    for (std::size_t i = 0; i < kCharacterFields; ++i) {
+    for (std::size_t i = 0; i < kHeroFields; ++i) {
         const CharacterField& field = CharacterFields()[i];
+        if (!c.contains(Json::json_pointer(FieldPointer("", field)))) continue;
         out << "  " << std::left << std::setw(20) << field.Name << std::right << Shown(report, FieldPointer(at, field)) << "\n";
     }
     out << "  skills:\n";
@@ -171,7 +218,8 @@ void WriteTableCharacter(const Report& report, const std::string& at, std::ostre
 
 }  // namespace
 
-Report MakeReport(const TForm1& form, const std::vector<std::string>& errors) {
+Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, std::int32_t character,
+                  const Report* loaded) {
     const EditorState& state = form.State;
     const SaveData& save = state.Save;
     Report made;
@@ -186,7 +234,10 @@ Report MakeReport(const TForm1& form, const std::vector<std::string>& errors) {
     if (read) AddPlacement(save.RegionPlacement, report);
     else report["placement"] = nullptr;
     report["renown"] = save.PlayerRenown.Found() ? IntegerOf(save.PlayerRenown.RenownText) : Json();
-    report["character"] = CharacterOf(state, state.Save.Player, "/character", made);
+    const auto hero = state.Save.OtherHeroes.find(character);
+    const Character& shown = character == 0 || hero == state.Save.OtherHeroes.end() ? state.Save.Player : hero->second;
+    report["character"] = CharacterOf(state, shown, "/character", made);
+    report["heroes"] = HeroesOf(form, loaded);
     report["slots"] = SlotsOf(form);
     report["members"] = MembersOf(form);
     report["party_stacks"] = PartyStacksOf(save);

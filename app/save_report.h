@@ -22,8 +22,11 @@ struct Report {
 };
 
 // The editor as the load and the commands left it. errors are the messages shown since
-// the load ended: an edit's or the save's.
-Report MakeReport(const TForm1& form, const std::vector<std::string>& errors);
+// the load ended: an edit's or the save's. character is the hero whose character the
+// report shows (0, the player, by default). After a save, which releases the image, the
+// heroes that no edit read keep the values of the report made after the load.
+Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, std::int32_t character = 0,
+                  const Report* loaded = nullptr);
 void WriteJson(const Report& report, std::ostream& out);
 void WriteTable(const Report& report, std::ostream& out);
 
