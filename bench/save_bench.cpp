@@ -1,6 +1,7 @@
 // Loading the real Native save: the walk of its structure alone, the whole load with the
 // placement and the three decoders, and, for comparison, the landmark load with the
-// searches done literally (a set-position and a read at every offset).
+// searches done literally (a set-position and a read at every offset). The walk of a
+// save crafted against it, of 256 KiB to 4 MiB, must end within 50 ms.
 
 #include "bench/ratio_reporter.h"
 #include "platform/host_fs.h"
@@ -11,6 +12,7 @@
 #include "save/save_data.h"
 #include "save/save_layout.h"
 #include "save/save_load.h"
+#include "tests/support/hostile_save.h"
 #include "tests/support/literal_search.h"
 #include "tests/support/paths.h"
 
@@ -36,6 +38,15 @@ void Walk(benchmark::State& state) {
         const SaveLayout layout = WalkSave(stream.Bytes(), [] {});
         if (!layout.Exact) return state.SkipWithError("the real save does not walk");
         benchmark::DoNotOptimize(layout.Player.Inventory);
+    }
+}
+
+void WalkCrafted(benchmark::State& state) {
+    const std::string bytes = testing::CraftedWalkSave(static_cast<std::size_t>(state.range(0)) << 10);
+    for (auto _ : state) {
+        const SaveLayout layout = WalkSave(bytes, [] {});
+        if (layout.Exact) return state.SkipWithError("the crafted save walks");
+        benchmark::DoNotOptimize(layout.StoppedAt);
     }
 }
 
@@ -71,6 +82,8 @@ void LoadAndDecodeLiteral(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Walk)->Name("SaveWalk")->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(WalkCrafted)->Name("SaveWalk/Crafted")->ArgName("KiB")->Arg(256)->Arg(1024)->Arg(4096)
+    ->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(LoadAndDecode)->Name("SaveLoad")->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(LoadAndDecodeLiteral)->Name("SaveLoad/Literal")->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
