@@ -1,4 +1,5 @@
 #include "demo/game_save.h"
+#include "tests/support/hostile_save.h"
 #include "tests/support/landmark_save.h"
 #include "platform/host_fs.h"
 #include "save/landmarks.h"
@@ -166,6 +167,18 @@ TEST(SaveLayoutTest, ARegularStackGivenAHeroTroopIsNotExact) {
     std::string bytes = built.bytes;
     PutInt(bytes, built.numStacks + 4 + 16 * 2, 5);  // stack 2 becomes the companion, its record stays
     ExpectNotExact(bytes, "hero swap in place");
+}
+
+// Every second of the 1,025 lengths of its stack records would walk to the file's end:
+// the walk gives up once it has read eight times the file.
+TEST(SaveLayoutTest, ASaveCraftedAgainstTheWalkIsGivenUp) {
+    const std::string bytes = testing::CraftedWalkSave(1 << 20);
+    const SaveLayout layout = Walk(bytes);
+    EXPECT_FALSE(layout.Exact);
+    EXPECT_EQ(layout.Stacks.size(), 512u);
+    EXPECT_EQ(layout.StoppedField, "player party stack records (too many possible layouts: their walks read 8 times "
+                                   "the file's size)");
+    EXPECT_GT(layout.StoppedAt, layout.Stacks.back().Offset);
 }
 
 TEST(SaveLayoutTest, RandomDamageNeverReadsOutsideTheFile) {
