@@ -67,12 +67,17 @@ Placement ByStructure(const SaveStream& stream, const SaveLayout& layout, std::i
 }
 
 // The landmark anchor, unless the copy of the player's face keys at the file's end
-// first occurs elsewhere: the three-byte key can occur before the real anchor.
+// first occurs elsewhere: the three-byte key can occur before the real anchor. A copy
+// that occurs only at the end has no player record before it: the file was cut short
+// or damaged, and its landmarks would place the regions over other fields.
 Placement ByLandmarks(const SaveStream& stream, std::int32_t landmarkAnchor) {
     Placement placement;
     placement.AnchorPos = landmarkAnchor;
-    if (const auto copy = FindFaceKeyCopy(stream); copy && *copy + kAnchorFromFaceKeys != landmarkAnchor)
-        placement.AnchorPos = *copy + kAnchorFromFaceKeys;
+    const auto copy = FindFaceKeyCopy(stream);
+    if (copy && *copy + kAnchorFromFaceKeys != landmarkAnchor) placement.AnchorPos = *copy + kAnchorFromFaceKeys;
+    if (copy && *copy == stream.Size() - kFaceKeyCopyFromEnd)
+        placement.ReadOnlyReason = "the copy of the player's face keys in its last 32 bytes occurs nowhere else in it, "
+                                   "so it holds no player record with those face keys";
     return placement;
 }
 

@@ -14,6 +14,11 @@ namespace vantorel {
 
 inline constexpr std::uint64_t kHeroFlag = 0x10;
 
+// The smallest file that can be a save: the magic and the game version (8 bytes), the
+// original game's game block with every text empty (181), and the player's face keys and
+// the kill counts that end every save (32).
+inline constexpr std::int32_t kSmallestSave = 8 + 181 + 32;
+
 // The player party's stack record of stack k: none for a hero; experience, upgradeable
 // count and 32 dna values below stack 32; experience and upgradeable count from there on.
 inline constexpr std::int32_t kFullStackRecord = 136;

@@ -70,7 +70,15 @@ void RequireNoConflicts(const std::vector<EditedRegion>& regions) {
 
 }  // namespace
 
+void RequireWritable(const SaveData& data) {
+    const std::string& reason = data.RegionPlacement.ReadOnlyReason;
+    if (!reason.empty())
+        throw EditorError("This save is incomplete or damaged: " + reason +
+                          ". The editor shows it for reading only and will not write it.");
+}
+
 void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, const std::function<void()>& beforeCommit) {
+    RequireWritable(data);
     const host::FileBytes previous = host::ReadWholeFile(fileName);
     RequireUnchanged(previous, data.Stream.Bytes(), fileName);
     const std::vector<EditedRegion> regions = EncodedRegions(data);

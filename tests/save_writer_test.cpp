@@ -284,6 +284,69 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveWriterBlockedTest, ::testing::Values(
     BlockedCase{"Backup", ".bak", "Cannot write file "}),
     testing::CaseName);
 
+// ---- incomplete and damaged saves
+
+// The error of the load, or else of the edit's check and of the save, which must agree.
+std::string LoadEditAndSaveError(const std::filesystem::path& path) {
+    try {
+        LoadedSave loaded(path);
+        loaded.data.PlayerInventory.SlotItem[1] = "5";
+        std::string editError = "no error";
+        try {
+            RequireWritable(loaded.data);
+        } catch (const EditorError& e) {
+            editError = e.what();
+        }
+        const std::string saveError = SaveError(loaded);
+        EXPECT_EQ(editError, saveError);
+        return saveError;
+    } catch (const EditorError& e) {
+        return e.what();
+    }
+}
+
+constexpr const char* kShortFile = "\" is not a complete save: it is ";
+constexpr const char* kReadOnly = "This save is incomplete or damaged: the copy of the player's face keys in its last 32 "
+                                  "bytes occurs nowhere else in it, so it holds no player record with those face keys. "
+                                  "The editor shows it for reading only and will not write it.";
+
+// The demo save cut where an offset of its player's record, as its walk gives it, plus
+// delta falls.
+std::function<std::string()> DemoSaveCut(std::int32_t HeroTroop::*field, std::int32_t delta) {
+    return [field, delta] {
+        const std::string bytes = demo::DemoSave().bytes;
+        const SaveLayout layout = WalkSave(bytes, [] {});
+        return bytes.substr(0, static_cast<std::size_t>(layout.Player.*field + delta));
+    };
+}
+
+struct DamagedCase {
+    const char* name;
+    std::function<std::string()> bytes;
+    const char* error;  // a part of the message
+};
+
+class DamagedSaveTest : public SaveWriterTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedSaveTest, IsRefusedAndNothingIsWritten) {
+    const std::string bytes = GetParam().bytes();
+    const auto path = WriteSaveFile(bytes);
+    const std::string error = LoadEditAndSaveError(path);
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+    EXPECT_TRUE(ReadHostFile(path) == bytes) << "the save is unchanged";
+    EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"sg00.sav"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, DamagedSaveTest, ::testing::Values(
+    DamagedCase{"Empty", [] { return std::string(); }, kShortFile},
+    DamagedCase{"HundredBytes", [] { return demo::DemoSave().bytes.substr(0, 100); }, kShortFile},
+    DamagedCase{"CutAfterTheSkills", DemoSaveCut(&HeroTroop::Skills, 24), kReadOnly},
+    DamagedCase{"CutBeforeTheGold", DemoSaveCut(&HeroTroop::Gold, 0), kReadOnly},
+    DamagedCase{"CutOneByteBeforeTheInventory", DemoSaveCut(&HeroTroop::Inventory, -1), kReadOnly},
+    DamagedCase{"CutBeforeTheInventory", DemoSaveCut(&HeroTroop::Inventory, 0), kReadOnly},
+    DamagedCase{"CutInTheInventory", DemoSaveCut(&HeroTroop::Inventory, 40), kReadOnly}),
+    testing::CaseName);
+
 // By the landmarks the renown's row can lie inside the inventory block: writing both
 // would have one undo the other.
 TEST_F(SaveWriterTest, RegionsOverTheSameBytesAreRefusedWhenTheyDisagree) {
@@ -367,6 +430,19 @@ TEST_F(RealSaveTest, EditsChangeOnlyTheirBytesAndTheSaveStillWalks) {
                             {gold, LittleEndian(100000, 4)},
                             {loaded.data.Player.SkillsPos, Bytes({0x73})}}),  // trade 3, leadership 7
               "");
+}
+
+// Cut just before the player's inventory, and a byte earlier: the landmarks would
+// take the face key copy at the end for the anchor and write into the player's slots.
+TEST_F(RealSaveTest, ACutCopyIsShownForReadingOnly) {
+    const std::string original = ReadHostFile(copy);
+    for (const std::size_t cut : {2016225, 2016224}) {
+        const std::string bytes = original.substr(0, cut);
+        dir.Write("Native/sg00.sav", bytes);
+        EXPECT_EQ(LoadEditAndSaveError(copy), kReadOnly) << cut;
+        EXPECT_TRUE(ReadHostFile(copy) == bytes) << cut << ": the save is unchanged";
+        EXPECT_EQ(FolderEntries(copy.parent_path()), std::vector<std::string>{"sg00.sav"});
+    }
 }
 
 class RealFirstDaySaveTest : public RealSaveTest {
