@@ -49,6 +49,18 @@ void CompareParty(const SaveStream& stream, const SaveLayout& layout, Placement&
                                           ", the structure " + std::to_string(count));
 }
 
+// Why the player's renown slot is not offered; empty when it is. A record with fewer
+// slots has other fields where the slot would be.
+std::string RenownRefusal(const SaveLayout& layout, std::optional<std::int32_t> marked) {
+    if (!layout.Player.HasSlot(kRenownSlot))
+        return "the player's record has " + std::to_string(layout.Player.NumSlots) + " slots, so it has no renown slot " +
+               std::to_string(kRenownSlot);
+    if (marked && *marked != layout.RenownPos())
+        return "the renown marker points to offset " + std::to_string(*marked) + ", not to the player's renown slot at " +
+               std::to_string(layout.RenownPos()) + ": this module may keep its renown elsewhere";
+    return {};
+}
+
 Placement ByStructure(const SaveStream& stream, const SaveLayout& layout, std::int32_t landmarkAnchor) {
     Placement placement;
     placement.ByStructure = true;
@@ -57,12 +69,8 @@ Placement ByStructure(const SaveStream& stream, const SaveLayout& layout, std::i
         placement.Disagreements.push_back("anchor: " + Places(landmarkAnchor, placement.AnchorPos));
     CompareParty(stream, layout, placement);
     const auto marked = MarkedRenownPos(stream, placement.AnchorPos);
-    if (marked && *marked != layout.RenownPos()) {
-        placement.Disagreements.push_back("renown: " + Places(*marked, layout.RenownPos()));
-        placement.RenownRefusal = "the renown marker points to offset " + std::to_string(*marked) +
-                                  ", not to the player's renown slot at " + std::to_string(layout.RenownPos()) +
-                                  ": this module may keep its renown elsewhere";
-    }
+    if (marked && *marked != layout.RenownPos()) placement.Disagreements.push_back("renown: " + Places(*marked, layout.RenownPos()));
+    placement.RenownRefusal = RenownRefusal(layout, marked);
     return placement;
 }
 

@@ -13,6 +13,8 @@
 namespace vantorel {
 
 inline constexpr std::uint64_t kHeroFlag = 0x10;
+// The player's renown: its troop slot 7, an int64.
+inline constexpr std::int32_t kRenownSlot = 7;
 
 // The smallest file that can be a save: the magic and the game version (8 bytes), the
 // original game's game block with every text empty (181), and the player's face keys and
@@ -47,6 +49,7 @@ struct HeroTroop {
     std::int32_t FaceKeys = 0;
 
     std::int32_t Slot(std::int32_t index) const { return Record + 4 + 8 * index; }
+    bool HasSlot(std::int32_t index) const { return index >= 0 && index < NumSlots; }
 };
 
 struct StackLayout {
@@ -68,7 +71,7 @@ struct SaveLayout {
     std::vector<StackLayout> Stacks;
     std::int32_t StackRecords = 0;  // first byte of the player party stack records
 
-    std::int32_t RenownPos() const { return Player.Slot(7); }
+    std::int32_t RenownPos() const { return Player.Slot(kRenownSlot); }
     bool IsHero(std::int32_t troop) const {
         return troop >= 0 && static_cast<std::size_t>(troop) < TroopHero.size() && TroopHero[static_cast<std::size_t>(troop)];
     }

@@ -202,6 +202,22 @@ std::string SlotOneProblems(const demo::BuiltSave& built, const std::string& sav
     return SaveProblems(built.bytes, saved, {{built.inventory, Bytes({5, 0, 0, 0, 0, 0, 0, 10})}});
 }
 
+// With four slots, the proficiencies lie where slot 7 would be: no renown is shown or
+// written, and the rest of the save is edited as usual.
+TEST_F(SaveWriterTest, APlayerRecordWithoutTheRenownSlotOffersNoRenown) {
+    demo::GameSave save = demo::DemoPlayer();
+    save.TroopAt(0).slots = {1, 2, 3, 4};
+    const demo::BuiltSave built = save.Build();
+    const auto path = WriteSaveFile(built.bytes);
+    LoadedSave loaded(path);
+    ASSERT_TRUE(loaded.data.RegionPlacement.ByStructure);
+    EXPECT_EQ(loaded.data.RegionPlacement.RenownRefusal, "the player's record has 4 slots, so it has no renown slot 7");
+    EXPECT_FALSE(loaded.data.PlayerRenown.Found());
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
+    loaded.Save();
+    EXPECT_EQ(SlotOneProblems(built, ReadHostFile(path)), "");
+}
+
 TEST_F(SaveWriterTest, TheNewFilesKeepTheSavesModeOwnerAndGroup) {
     const demo::BuiltSave built = demo::DemoSave();
     const auto path = WriteSaveFile(built.bytes);
