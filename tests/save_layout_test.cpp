@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -104,17 +103,15 @@ TEST(SaveLayoutTest, OtherSlotCountsMoveTheRenownSlot) {
     EXPECT_NE(layout.RenownPos(), layout.Player.Inventory - 2312);
 }
 
-// ---- files the walk must refuse, quickly and without reading outside them
+// ---- files the walk must refuse without reading outside them (bench/save_bench times
+// such walks)
 
 void ExpectNotExact(const std::string& bytes, const std::string& what) {
-    const auto start = std::chrono::steady_clock::now();
     const SaveLayout layout = Walk(bytes);
-    const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(layout.Exact) << what;
     EXPECT_FALSE(layout.StoppedField.empty()) << what;
     EXPECT_GE(layout.StoppedAt, 0) << what;
     EXPECT_LE(layout.StoppedAt, static_cast<std::int32_t>(bytes.size())) << what;
-    EXPECT_LT(took, std::chrono::milliseconds(200)) << what;
 }
 
 TEST(SaveLayoutTest, TruncatedFilesAreNotExact) {

@@ -202,6 +202,21 @@ std::string SlotOneProblems(const demo::BuiltSave& built, const std::string& sav
     return SaveProblems(built.bytes, saved, {{built.inventory, Bytes({5, 0, 0, 0, 0, 0, 0, 10})}});
 }
 
+// A party of heroes only has no stack records: the party's block is written back, and
+// its empty stack records with it.
+TEST_F(SaveWriterTest, APartyOfHeroesOnlyIsWrittenWithoutStackRecords) {
+    demo::GameSave save = demo::DemoPlayer();
+    save.Stack({demo::kDemoCompanion, 1});
+    const demo::BuiltSave built = save.Build();
+    const auto path = WriteSaveFile(built.bytes);
+    LoadedSave loaded(path);
+    ASSERT_EQ(loaded.data.Members.MemberCount, 1);
+    ASSERT_TRUE(loaded.data.Members.StackRecords.empty());
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
+    loaded.Save();
+    EXPECT_EQ(SlotOneProblems(built, ReadHostFile(path)), "");
+}
+
 // With four slots, the proficiencies lie where slot 7 would be: no renown is shown or
 // written, and the rest of the save is edited as usual.
 TEST_F(SaveWriterTest, APlayerRecordWithoutTheRenownSlotOffersNoRenown) {
