@@ -77,17 +77,21 @@ void RequireWritable(const SaveData& data) {
                           ". The editor shows it for reading only and will not write it.");
 }
 
-void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, const std::function<void()>& beforeCommit) {
+void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, const WriteHooks& hooks) {
     RequireWritable(data);
     const host::FileBytes previous = host::ReadWholeFile(fileName);
     RequireUnchanged(previous, data.Stream.Bytes(), fileName);
     const std::vector<EditedRegion> regions = EncodedRegions(data);
     RequireNoConflicts(regions);
     WriteRegions(data.Stream, regions, pump);
-    host::ReplaceFile(fileName, data.Stream.Bytes(), previous, [&] {
-        if (beforeCommit) beforeCommit();
+    host::ReplaceChecks checks;
+    checks.BeforeCommit = [&] {
+        if (hooks.BeforeLastCheck) hooks.BeforeLastCheck();
         RequireUnchanged(host::ReadWholeFile(fileName), previous, fileName);
-    });
+    };
+    checks.Replaced = [&](std::string_view replaced) { RequireUnchanged(replaced, previous, fileName); };
+    checks.AfterExchange = hooks.AfterExchange;
+    host::ReplaceFile(fileName, data.Stream.Bytes(), previous, checks);
     data.Stream.Release();
 }
 

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace vantorel {
@@ -34,7 +35,7 @@ struct LoadedSave {
         LoadPlacedParty(data, none, [](int) {});
         LoadPlacedCharacter(data, none);
     }
-    void Save(const std::function<void()>& beforeCommit = {}) { WriteSave(data, file, [] {}, beforeCommit); }
+    void Save(const WriteHooks& hooks = {}) { WriteSave(data, file, [] {}, hooks); }
 
     std::string file;
     SaveData data;
@@ -48,6 +49,12 @@ std::string Bytes(std::initializer_list<int> bytes) {
     std::string text;
     for (int b : bytes) text += static_cast<char>(b);
     return text;
+}
+
+WriteHooks BeforeLastCheck(std::function<void()> step) {
+    WriteHooks hooks;
+    hooks.BeforeLastCheck = std::move(step);
+    return hooks;
 }
 
 class SaveWriterTest : public ::testing::Test {
@@ -143,7 +150,7 @@ TEST_F(SaveWriterTest, AFailureBeforeTheRenameLeavesTheOriginalWhole) {
     const auto path = WriteSaveFile(original);
     LoadedSave loaded(path);
     loaded.data.PlayerInventory.SlotItem[1] = "5";
-    EXPECT_THROW(loaded.Save([] { throw EditorError("injected"); }), EditorError);
+    EXPECT_THROW(loaded.Save(BeforeLastCheck([] { throw EditorError("injected"); })), EditorError);
     EXPECT_EQ(ReadHostFile(path), original);
     for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
         EXPECT_TRUE(entry.path() == path || entry.path().string() == path.string() + ".bak") << entry.path();
@@ -157,9 +164,9 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
     return names;
 }
 
-std::string SaveError(LoadedSave& loaded, const std::function<void()>& beforeCommit = {}) {
+std::string SaveError(LoadedSave& loaded, const WriteHooks& hooks = {}) {
     try {
-        loaded.Save(beforeCommit);
+        loaded.Save(hooks);
     } catch (const EditorError& e) {
         return e.what();
     }
@@ -175,13 +182,33 @@ TEST_F(SaveWriterTest, ASaveChangedOnDiskIsNotOverwritten) {
         loaded.data.PlayerInventory.SlotItem[1] = "5";
         const std::function<void()> gameSaves = [&] { WriteSaveFile(newer); };
         if (!justBeforeRename) gameSaves();
-        const std::string error = SaveError(loaded, justBeforeRename ? gameSaves : std::function<void()>{});
+        const std::string error = SaveError(loaded, BeforeLastCheck(justBeforeRename ? gameSaves : std::function<void()>{}));
         EXPECT_EQ(error, "The file \"" + path.string() +
                              "\" has changed since it was loaded, most likely by the game; nothing was written. "
                              "Start the editor again to load it and edit it.");
         EXPECT_EQ(ReadHostFile(path), newer);
         EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"sg00.sav"}) << "no .bak, no temporary file";
     }
+}
+
+// The game writes into the save it holds open while the editor exchanges its new file
+// with it: the exchange takes the game's file out, and the check of what it took out
+// exchanges them back.
+TEST_F(SaveWriterTest, AChangeMadeAtTheExchangeIsKept) {
+    const std::string original = testing::StandardSave().Build();
+    const std::string newer = testing::StandardSave().Bytes(5, {9}).Build();
+    const auto path = WriteSaveFile(original);
+    LoadedSave loaded(path);
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
+    std::ofstream game;  // opened on the save before the exchange, written after it
+    WriteHooks hooks;
+    hooks.BeforeLastCheck = [&] { game.open(path, std::ios::binary | std::ios::in | std::ios::out); };
+    hooks.AfterExchange = [&] { game << newer << std::flush; };
+    EXPECT_EQ(SaveError(loaded, hooks), "The file \"" + path.string() +
+                                            "\" has changed since it was loaded, most likely by the game; nothing was written. "
+                                            "Start the editor again to load it and edit it.");
+    EXPECT_TRUE(ReadHostFile(path) == newer) << "the game's save is in its place";
+    EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"sg00.sav"}) << "no .bak, no temporary file";
 }
 
 TEST_F(SaveWriterTest, AReadOnlySaveIsRefusedBeforeAnythingIsWritten) {
