@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the builds need, builds the Linux and the Windows programs into build/
 # and runs every test: the Windows ones under Wine, the players' packages (made by
-# package.sh), then the rest with CTest.
+# package.sh), the save tests under the sanitizers, then the rest with CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
@@ -14,4 +14,5 @@ build_windows
 run_wine_tests
 ./package.sh
 run_package_tests
+run_sanitized_save_tests
 ctest --preset linux --timeout 300

@@ -248,6 +248,7 @@ void TForm1::ShowSlot(int k) {
 void TForm1::ListBox2Click() { ShowSlot(ListBox2.ItemIndex() + 1); }
 
 void TForm1::Button2Click() {
+    RequireWritable(State.Save);
     Inventory& inventory = State.Save.PlayerInventory;
     std::string slot, item, modifier;
     if (ListBox2.ItemIndex() >= 0) slot = ListBox2.Items().Row(ListBox2.ItemIndex());
@@ -283,6 +284,7 @@ void TForm1::ListBox4Click() {
 void TForm1::RewriteMemberRow(int r) { ListBox4.Items().SetRow(r, MemberRowText(r + 1)); }
 
 void TForm1::Button4Click() {
+    RequireWritable(State.Save);
     RequireStructuredParty(State.Save.Members);
     if (const std::string kept = KeptHeadCount(Edit4.Text()); kept != Edit4.Text()) Edit4.SetText(kept);
     const int r = ListBox4.ItemIndex();
@@ -293,6 +295,7 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button5Click() {
+    RequireWritable(State.Save);
     RequireStructuredParty(State.Save.Members);
     const int r = ListBox4.ItemIndex();
     if (r < 0) return;
@@ -307,6 +310,7 @@ void TForm1::Button5Click() {
 // ---- the renown
 
 void TForm1::Button6Click() {
+    RequireWritable(State.Save);
     if (const std::string kept = KeptRenown(Edit5.Text()); kept != Edit5.Text()) Edit5.SetText(kept);
     State.Save.PlayerRenown.RenownText = Edit5.Text();
 }

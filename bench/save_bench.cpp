@@ -1,8 +1,11 @@
 // Loading the real Native save: the walk of its structure alone, the whole load with the
 // placement and the three decoders, and, for comparison, the landmark load with the
-// searches done literally (a set-position and a read at every offset).
+// searches done literally (a set-position and a read at every offset). The walk of a
+// save crafted against it, of 256 KiB to 4 MiB, must end within 50 ms, and each walk of
+// a damaged demo save (cut short, or with a count out of range) within 200 ms.
 
 #include "bench/ratio_reporter.h"
+#include "demo/game_save.h"
 #include "platform/host_fs.h"
 #include "save/inventory.h"
 #include "save/landmarks.h"
@@ -11,12 +14,15 @@
 #include "save/save_data.h"
 #include "save/save_layout.h"
 #include "save/save_load.h"
+#include "tests/support/hostile_save.h"
 #include "tests/support/literal_search.h"
 #include "tests/support/paths.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -37,6 +43,44 @@ void Walk(benchmark::State& state) {
         if (!layout.Exact) return state.SkipWithError("the real save does not walk");
         benchmark::DoNotOptimize(layout.Player().Inventory);
     }
+}
+
+void WalkCrafted(benchmark::State& state) {
+    const std::string bytes = testing::CraftedWalkSave(static_cast<std::size_t>(state.range(0)) << 10);
+    for (auto _ : state) {
+        const SaveLayout layout = WalkSave(bytes, [] {});
+        if (layout.Exact) return state.SkipWithError("the crafted save walks");
+        benchmark::DoNotOptimize(layout.StoppedAt);
+    }
+}
+
+// The demo save cut every 211 bytes, and with counts that do not fit.
+std::vector<std::string> DamagedDemoSaves() {
+    const demo::BuiltSave built = demo::DemoSave();
+    std::vector<std::string> saves;
+    for (std::size_t cut = 0; cut < built.bytes.size(); cut += 211) saves.push_back(built.bytes.substr(0, cut));
+    for (const std::int32_t value : {-1, 2147483647, 1 << 20}) {
+        for (const std::int32_t at : {built.numStacks, built.playerNameOffset, built.troop0}) {
+            std::string bytes = built.bytes;
+            std::memcpy(bytes.data() + at, &value, sizeof value);
+            saves.push_back(std::move(bytes));
+        }
+    }
+    return saves;
+}
+
+// Reports the time per damaged save walked.
+void WalkDamaged(benchmark::State& state) {
+    const std::vector<std::string> saves = DamagedDemoSaves();
+    for (auto _ : state) {
+        for (const std::string& bytes : saves) {
+            const SaveLayout layout = WalkSave(bytes, [] {});
+            if (layout.Exact) return state.SkipWithError("a damaged save walks");
+            benchmark::DoNotOptimize(layout.StoppedAt);
+        }
+    }
+    state.counters["per_save"] = benchmark::Counter(static_cast<double>(saves.size()),
+                                                    benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void LoadAndDecode(benchmark::State& state) {
@@ -71,6 +115,9 @@ void LoadAndDecodeLiteral(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Walk)->Name("SaveWalk")->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(WalkCrafted)->Name("SaveWalk/Crafted")->ArgName("KiB")->Arg(256)->Arg(1024)->Arg(4096)
+    ->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(WalkDamaged)->Name("SaveWalk/Damaged")->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(LoadAndDecode)->Name("SaveLoad")->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(LoadAndDecodeLiteral)->Name("SaveLoad/Literal")->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 

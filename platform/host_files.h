@@ -2,6 +2,8 @@
 // The file operations each host provides for reading files and for replacing one in one
 // step. Paths are host paths; each error names the file that failed, as the host shows it.
 
+#include "platform/file_bytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +35,12 @@ void RequireWritable(const std::string& path);
 void WriteNewFile(const std::string& path, std::string_view content, const std::string& like);
 // Renames from over to, replacing it in one step; on failure from is removed.
 void RenameReplacing(const std::string& from, const std::string& to);
+// Exchanges two files in one step: from then names what to named, and to what from named.
+// False, with both untouched, where the host or the file system offers no exchange;
+// throws the cannot-write error naming to for any other failure.
+bool ExchangeFiles(const std::string& from, const std::string& to);
+// The whole content of a regular file below 2 GiB; throws the cannot-open error naming it.
+FileBytes ReadHostFile(const std::string& path);
 void RemoveFile(const std::string& path);
 // Makes a rename in the file's folder durable.
 void SyncFolderOf(const std::string& path);

@@ -40,15 +40,30 @@ void CheckReadableFile(std::string_view editorPath);
 // the file. A FIFO or a device is refused at once, not waited on.
 FileBytes ReadWholeFile(std::string_view editorPath);
 
+// The last moments of a replacement. BeforeCommit and Replaced may refuse it by throwing:
+// nothing is then written, and the file keeps what it holds.
+struct ReplaceChecks {
+    // Runs just before the new file takes the old one's place.
+    std::function<void()> BeforeCommit;
+    // Where the host exchanges the new file with the old one in one step: runs on what the
+    // exchange took out, the old file as it was at that moment. A refusal exchanges the
+    // two back.
+    std::function<void(std::string_view replaced)> Replaced;
+    // Runs between the exchange and Replaced; a test's way into that moment.
+    std::function<void()> AfterExchange;
+};
+
 // Replaces the content of an existing file in one step: the new content goes to a
-// temporary file "<file name>.vantorel-new" in the same folder, is flushed to disk and
-// renamed over the file; backup is written beside it as "<file name>.bak" first. The new
-// file keeps the old one's permissions (and owner and group where the process may set
-// them); a symbolic link stays a link, and the file it leads to is replaced. A read-only
-// file is refused before anything is written. Any failure leaves the file untouched and
-// throws an error naming the file that failed. beforeCommit runs just before the renames
-// and may refuse the replacement by throwing; nothing is then written.
+// temporary file "<file name>.vantorel-new" in the same folder and is flushed to disk,
+// as is backup, which becomes "<file name>.bak". Where the host can (Linux), the new file
+// is exchanged with the old one, and once Replaced accepts what the exchange took out the
+// backup is renamed into place and the old file removed; elsewhere the backup and then
+// the new file are renamed into place. The new file
+// keeps the old one's permissions (and owner and group where the process may set them);
+// a symbolic link stays a link, and the file it leads to is replaced. A read-only file is
+// refused before anything is written. Any failure leaves the file untouched and throws an
+// error naming the file that failed.
 void ReplaceFile(std::string_view editorPath, std::string_view content, std::string_view backup,
-                 const std::function<void()>& beforeCommit = {});
+                 const ReplaceChecks& checks = {});
 
 }  // namespace vantorel::host

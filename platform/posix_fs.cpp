@@ -12,6 +12,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__linux__)
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 28))
+#define VANTOREL_RENAMEAT2 1
+#include <cstdio>
+#else
+#include <linux/fs.h>
+#include <sys/syscall.h>
+#endif
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -164,6 +174,24 @@ void RenameReplacing(const std::string& from, const std::string& to) {
     }
 }
 
+// renameat2 with RENAME_EXCHANGE; a C library without its wrapper makes the system call.
+// File systems without the exchange refuse it with EINVAL, kernels without the call
+// with ENOSYS.
+bool ExchangeFiles(const std::string& from, const std::string& to) {
+#if defined(__linux__)
+#if defined(VANTOREL_RENAMEAT2)
+    const int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+#else
+    const long result = ::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+#endif
+    if (result == 0) return true;
+    if (errno == EINVAL || errno == ENOSYS) return false;
+    throw CannotWriteFile(Shown(to), Reason());
+#else
+    return false;
+#endif
+}
+
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
 
 void SyncFolderOf(const std::string& path) {
@@ -209,8 +237,9 @@ void CheckReadableFile(std::string_view editorPath) {
     OpenRegularFile(ToHostPath(editorPath), info);
 }
 
-FileBytes ReadWholeFile(std::string_view editorPath) {
-    const std::string path = ToHostPath(editorPath);
+FileBytes ReadWholeFile(std::string_view editorPath) { return ReadHostFile(ToHostPath(editorPath)); }
+
+FileBytes ReadHostFile(const std::string& path) {
     struct stat info;
     const File file = OpenRegularFile(path, info);
     return FileBytes::ReadAll(static_cast<std::size_t>(info.st_size), Shown(path), [&](std::span<char> room) {

@@ -112,6 +112,9 @@ void RenameReplacing(const std::string& from, const std::string& to) {
     }
 }
 
+// The editor's Windows hosts offer no exchange of two files in one step.
+bool ExchangeFiles(const std::string&, const std::string&) { return false; }
+
 void RemoveFile(const std::string& path) { DeleteFileA(path.c_str()); }
 
 // MOVEFILE_WRITE_THROUGH has already made the rename durable.
@@ -150,8 +153,9 @@ void CheckReadableFile(std::string_view editorPath) {
     OpenRegularFile(std::string(editorPath), size);
 }
 
-FileBytes ReadWholeFile(std::string_view editorPath) {
-    const std::string path(editorPath);
+FileBytes ReadWholeFile(std::string_view editorPath) { return ReadHostFile(std::string(editorPath)); }
+
+FileBytes ReadHostFile(const std::string& path) {
     std::uint64_t size = 0;
     const Handle file = OpenRegularFile(path, size);
     return FileBytes::ReadAll(static_cast<std::size_t>(size), path, [&](std::span<char> room) {

@@ -1,6 +1,8 @@
 #include "save/landmarks.h"
 
 #include "platform/host_fs.h"
+#include "save/save_layout.h"
+#include "text/error.h"
 
 #include <array>
 #include <cstring>
@@ -8,6 +10,15 @@
 namespace vantorel {
 
 namespace {
+
+// Every save holds at least the header, the game block and the face key copy and kill
+// counts at its end: a shorter file cannot be one, and its landmarks lie outside it.
+void RequireCompleteSave(const SaveStream& stream, std::string_view fileName) {
+    if (stream.Size() < kSmallestSave)
+        throw EditorError("The file \"" + host::ShownPath(fileName) + "\" is not a complete save: it is " +
+                          std::to_string(stream.Size()) + " bytes long, and the smallest save is " +
+                          std::to_string(kSmallestSave) + " bytes long.");
+}
 
 // First p in [from, lastStart] at which the first matchLength bytes of pattern stand.
 // Candidates are found with memchr on the pattern byte at keyIndex, a byte that is rare
@@ -35,6 +46,7 @@ std::optional<std::int32_t> FindPattern(std::string_view bytes, std::int32_t fro
 std::int32_t LoadSaveAndFindAnchor(SaveStream& stream, std::string_view fileName) {
     if (!host::FileExists(fileName)) return 0;
     stream.LoadFromFile(fileName);
+    RequireCompleteSave(stream, fileName);
     std::array<std::uint8_t, 3> tailKey;
     stream.SetPosition(stream.Size() - 24);
     stream.Read(tailKey);
@@ -52,10 +64,11 @@ std::optional<std::int32_t> SearchPartyGap(const SaveStream& stream, std::int32_
 }
 
 std::optional<std::int32_t> FindFaceKeyCopy(const SaveStream& stream) {
-    constexpr std::int32_t kCopySize = 16;
-    if (stream.Size() < 2 * kCopySize) return std::nullopt;
-    const std::string_view copy = stream.Bytes().substr(static_cast<std::size_t>(stream.Size() - 2 * kCopySize), kCopySize);
-    return FindPattern(stream.Bytes(), 0, stream.Size() - 2 * kCopySize, copy, copy.size(), 0);
+    constexpr std::size_t kCopySize = 16;
+    if (stream.Size() < kFaceKeyCopyFromEnd) return std::nullopt;
+    const std::int32_t at = stream.Size() - kFaceKeyCopyFromEnd;
+    const std::string_view copy = stream.Bytes().substr(static_cast<std::size_t>(at), kCopySize);
+    return FindPattern(stream.Bytes(), 0, at, copy, copy.size(), 0);
 }
 
 std::int32_t FindPartyName(const SaveStream& stream) { return SearchPartyName(stream).value_or(0); }

@@ -16,6 +16,7 @@ inline constexpr std::string_view kPartyGapPattern{"\x00\x10\x00\x00\x00\x00\x00
 
 // Loads the file into the image and returns the anchor: the first offset of the three
 // bytes found at size - 24. 0 when no such file exists; the image then keeps its content.
+// A file shorter than the smallest save is refused, naming it, once it is loaded.
 std::int32_t LoadSaveAndFindAnchor(SaveStream& stream, std::string_view fileName);
 
 // Offset of the first party name, 0 when there is none.
@@ -23,8 +24,10 @@ std::int32_t FindPartyName(const SaveStream& stream);
 // Offset of the first party gap at or after from, 0 when there is none.
 std::int32_t FindPartyGap(const SaveStream& stream, std::int32_t from);
 
-// The first occurrence of the 16 bytes at size - 32, the copy of the player's face keys
-// that ends every save; none in a file shorter than 32 bytes.
+// The copy of the player's face keys that ends every save: the 16 bytes at size - 32.
+inline constexpr std::int32_t kFaceKeyCopyFromEnd = 32;
+
+// The first occurrence of the face key copy; none in a file shorter than 32 bytes.
 std::optional<std::int32_t> FindFaceKeyCopy(const SaveStream& stream);
 
 // The same searches, telling "not found" apart from a match at offset 0.

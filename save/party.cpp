@@ -112,8 +112,9 @@ void EncodeParty(Party& party) {
         PutWord(b + 4, StrToInt(party.MemberNumber[k]));
         PutInt(b + 8, StrToInt(party.MemberWounded[k]));
         if (party.StackSlices.empty()) continue;
+        // Iterators, not pointers: a party of heroes only has no stack records at all.
         const StackRecordSlice& slice = party.StackSlices[static_cast<std::size_t>(origin)];
-        std::memcpy(party.StackRecords.data() + at, readRecords.data() + slice.Offset, static_cast<std::size_t>(slice.Size));
+        std::copy_n(readRecords.begin() + slice.Offset, slice.Size, party.StackRecords.begin() + static_cast<std::ptrdiff_t>(at));
         at += static_cast<std::size_t>(slice.Size);
     }
 }

@@ -49,6 +49,18 @@ void CompareParty(const SaveStream& stream, const SaveLayout& layout, Placement&
                                           ", the structure " + std::to_string(count));
 }
 
+// Why the player's renown slot is not offered; empty when it is. A record with fewer
+// slots has other fields where the slot would be.
+std::string RenownRefusal(const SaveLayout& layout, std::optional<std::int32_t> marked) {
+    if (!layout.Player().HasSlot(kRenownSlot))
+        return "the player's record has " + std::to_string(layout.Player().NumSlots) + " slots, so it has no renown slot " +
+               std::to_string(kRenownSlot);
+    if (marked && *marked != layout.RenownPos())
+        return "the renown marker points to offset " + std::to_string(*marked) + ", not to the player's renown slot at " +
+               std::to_string(layout.RenownPos()) + ": this module may keep its renown elsewhere";
+    return {};
+}
+
 Placement ByStructure(const SaveStream& stream, const SaveLayout& layout, std::int32_t landmarkAnchor) {
     Placement placement;
     placement.ByStructure = true;
@@ -57,22 +69,23 @@ Placement ByStructure(const SaveStream& stream, const SaveLayout& layout, std::i
         placement.Disagreements.push_back("anchor: " + Places(landmarkAnchor, placement.AnchorPos));
     CompareParty(stream, layout, placement);
     const auto marked = MarkedRenownPos(stream, placement.AnchorPos);
-    if (marked && *marked != layout.RenownPos()) {
-        placement.Disagreements.push_back("renown: " + Places(*marked, layout.RenownPos()));
-        placement.RenownRefusal = "the renown marker points to offset " + std::to_string(*marked) +
-                                  ", not to the player's renown slot at " + std::to_string(layout.RenownPos()) +
-                                  ": this module may keep its renown elsewhere";
-    }
+    if (marked && *marked != layout.RenownPos()) placement.Disagreements.push_back("renown: " + Places(*marked, layout.RenownPos()));
+    placement.RenownRefusal = RenownRefusal(layout, marked);
     return placement;
 }
 
 // The landmark anchor, unless the copy of the player's face keys at the file's end
-// first occurs elsewhere: the three-byte key can occur before the real anchor.
+// first occurs elsewhere: the three-byte key can occur before the real anchor. A copy
+// that occurs only at the end has no player record before it: the file was cut short
+// or damaged, and its landmarks would place the regions over other fields.
 Placement ByLandmarks(const SaveStream& stream, std::int32_t landmarkAnchor) {
     Placement placement;
     placement.AnchorPos = landmarkAnchor;
-    if (const auto copy = FindFaceKeyCopy(stream); copy && *copy + kAnchorFromFaceKeys != landmarkAnchor)
-        placement.AnchorPos = *copy + kAnchorFromFaceKeys;
+    const auto copy = FindFaceKeyCopy(stream);
+    if (copy && *copy + kAnchorFromFaceKeys != landmarkAnchor) placement.AnchorPos = *copy + kAnchorFromFaceKeys;
+    if (copy && *copy == stream.Size() - kFaceKeyCopyFromEnd)
+        placement.ReadOnlyReason = "the copy of the player's face keys in its last 32 bytes occurs nowhere else in it, "
+                                   "so it holds no player record with those face keys";
     return placement;
 }
 

@@ -19,6 +19,8 @@ struct Placement {
     std::vector<std::string> Disagreements;
     // Why the renown is not offered although the structure has it.
     std::string RenownRefusal;
+    // Why the save is shown for reading only; empty when its edits may be written.
+    std::string ReadOnlyReason;
 };
 
 // anchorPos is the landmark anchor that the file's load found.

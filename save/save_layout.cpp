@@ -3,9 +3,10 @@
 #include "text/codepage.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
+#include <map>
 #include <optional>
-#include <set>
 
 namespace vantorel {
 
@@ -16,15 +17,39 @@ constexpr std::string_view kMainPartyId = "p_main_party";
 // A player party with more stacks than this is not walked: each possible length of its
 // stack records would cost a walk of the rest of the file.
 constexpr std::int32_t kMostStacksWalked = 512;
+constexpr std::int32_t kLongestStackRecords =
+    kFullRecordStacks * kFullStackRecord + (kMostStacksWalked - kFullRecordStacks) * kShortStackRecord;
 constexpr unsigned kRecordsPerPump = 256;
 // A troop record without notes and hero block: num_slots, attributes, proficiencies,
 // skills, flags, site and the three kinds of points.
 constexpr std::size_t kSmallestTroopRecord = 4 + 16 + 28 + 24 + 8 + 4 + 12;
+// All the walks of one file together read at most this many times its bytes. A save
+// walks once to its end along the right length of its stack records, and a wrong length
+// mostly stops within a few fields; a file where many lengths read far is given up.
+constexpr std::size_t kWalkBytesPerFileByte = 8;
 
 // Where and why a walk stopped.
 struct WalkStop {
     std::size_t at;
     std::string field;
+};
+
+// The walks have read as much as the file allows them.
+struct WalkWorkSpent {};
+
+// What every walk of one file shares: the pump's pace and the bytes they may still read.
+class WalkWork {
+public:
+    WalkWork(const Pump& pump, std::size_t fileSize) : pacer_(pump, kRecordsPerPump), left_(kWalkBytesPerFileByte * fileSize) {}
+    void Read(std::size_t n) {
+        if (n > left_) throw WalkWorkSpent{};
+        left_ -= n;
+    }
+    void Step() { pacer_.Step(); }
+
+private:
+    PeriodicPump pacer_;
+    std::size_t left_;
 };
 
 struct Gates {
@@ -39,7 +64,7 @@ struct Gates {
 
 class Reader {
 public:
-    Reader(std::string_view bytes, std::size_t pos, PeriodicPump& pacer) : bytes_(bytes), pos_(pos), pacer_(pacer) {}
+    Reader(std::string_view bytes, std::size_t pos, WalkWork& work) : bytes_(bytes), pos_(pos), work_(work) {}
 
     std::size_t Pos() const { return pos_; }
     std::size_t Left() const { return bytes_.size() - pos_; }
@@ -49,14 +74,14 @@ public:
 
     void Skip(std::size_t n, const char* field) {
         if (Left() < n) Stop(field);
-        pos_ += n;
+        Advance(n);
     }
     template <typename T>
     T Get(const char* field) {
         if (Left() < sizeof(T)) Stop(field);
         T value;
         std::memcpy(&value, bytes_.data() + pos_, sizeof(T));
-        pos_ += sizeof(T);
+        Advance(sizeof(T));
         return value;
     }
     std::int32_t Int(const char* field) { return Get<std::int32_t>(field); }
@@ -76,7 +101,7 @@ public:
     std::string_view String(const char* field) {
         const std::int32_t n = Count(field, 1);
         const std::string_view text = bytes_.substr(pos_, static_cast<std::size_t>(n));
-        pos_ += static_cast<std::size_t>(n);
+        Advance(text.size());
         return text;
     }
     void Slots(const char* field) { Skip(8 * static_cast<std::size_t>(Count(field, 8)), field); }
@@ -87,12 +112,17 @@ public:
         return value == 1;
     }
     // One step of a record loop.
-    void Tick() { pacer_.Step(); }
+    void Tick() { work_.Step(); }
 
 private:
+    void Advance(std::size_t n) {
+        work_.Read(n);
+        pos_ += n;
+    }
+
     std::string_view bytes_;
     std::size_t pos_;
-    PeriodicPump& pacer_;
+    WalkWork& work_;
 };
 
 std::int32_t Offset(std::size_t pos) { return static_cast<std::int32_t>(pos); }
@@ -351,12 +381,21 @@ std::int32_t StackRecordLength(const SaveLayout& layout) {
     return length;
 }
 
-// Every length the stack records can have before the troops tell which stacks are heroes.
-std::set<std::int32_t> PossibleStackRecordLengths(std::int32_t stacks) {
-    std::set<std::int32_t> lengths;
-    for (std::int32_t full = 0; full <= std::min(stacks, kFullRecordStacks); ++full)
-        for (std::int32_t shorter = 0; shorter <= std::max(0, stacks - kFullRecordStacks); ++shorter)
-            lengths.insert(full * kFullStackRecord + shorter * kShortStackRecord);
+// Every length the stack records can have before the troops tell which troops are heroes,
+// shortest first: all the stacks of one troop have records, or none of them has.
+std::vector<std::int32_t> PossibleStackRecordLengths(const SaveLayout& layout) {
+    std::map<std::int32_t, std::int32_t> regularBytes;  // per troop, its stacks' records
+    std::int32_t longest = 0;
+    for (std::size_t k = 0; k < layout.Stacks.size(); ++k) {
+        regularBytes[layout.Stacks[k].Troop] += StackRecordSizeAt(k, false);
+        longest += StackRecordSizeAt(k, false);
+    }
+    std::bitset<kLongestStackRecords + 1> heroBytes;  // the bytes the hero troops can leave out
+    heroBytes.set(0);
+    for (const auto& [troop, bytes] : regularBytes) heroBytes |= heroBytes << static_cast<std::size_t>(bytes);
+    std::vector<std::int32_t> lengths;
+    for (std::int32_t left = longest; left >= 0; --left)
+        if (heroBytes.test(static_cast<std::size_t>(left))) lengths.push_back(longest - left);
     return lengths;
 }
 
@@ -370,25 +409,74 @@ void PlaceStackRecords(SaveLayout& layout, std::int32_t first) {
     }
 }
 
-// The walk from the map events to the end, with the stack records taken as length bytes.
-SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, std::int32_t length,
-                    bool allHeroBlocks, PeriodicPump& pacer) {
+// A possible length of the stack records, and where its walk of the map events ended.
+struct Candidate {
+    std::int32_t Length = 0;
+    std::size_t TroopsAt = 0;
+};
+
+// The map events after stack records of length bytes; they read the same whether or not
+// regular troops carry the hero block.
+Candidate WalkMapEvents(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, std::int32_t length,
+                        WalkWork& work) {
+    Reader r(bytes, partiesEnd + static_cast<std::size_t>(length), work);
+    Walk(r, Gates(head.Version)).MapEvents();
+    return {length, r.Pos()};
+}
+
+// The walk from the troops to the end, after the candidate's map events.
+SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, const Candidate& candidate,
+                    bool allHeroBlocks, WalkWork& work) {
     SaveLayout layout = head;
-    Reader r(bytes, partiesEnd + static_cast<std::size_t>(length), pacer);
+    Reader r(bytes, candidate.TroopsAt, work);
     Walk walk(r, Gates(layout.Version));
-    walk.MapEvents();
     walk.Troops(layout, allHeroBlocks);
     walk.SectionsAfterTroops();
     const auto faceKeys = static_cast<std::size_t>(layout.Player().FaceKeys);
     if (bytes.substr(faceKeys, 16) != bytes.substr(bytes.size() - 32, 16))
         Reader::StopAt(bytes.size() - 32, "player face keys (not the copy of troop 0's)");
-    if (StackRecordLength(layout) != length)
-        Reader::StopAt(partiesEnd, "player party stack records (" + std::to_string(length) +
+    if (StackRecordLength(layout) != candidate.Length)
+        Reader::StopAt(partiesEnd, "player party stack records (" + std::to_string(candidate.Length) +
                                        " bytes read, the troops' hero flags call for " +
                                        std::to_string(StackRecordLength(layout)) + ")");
     PlaceStackRecords(layout, static_cast<std::int32_t>(partiesEnd));
     layout.Exact = true;
     return layout;
+}
+
+// The troops come after the stack records and tell their length: every possible length
+// is tried, and only a walk that ends at the file's end and agrees with its own troops'
+// hero flags is accepted. The module decides whether regular troops carry the hero block
+// too; the original game's saves do.
+SaveLayout WalkCandidates(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, WalkWork& work) {
+    std::optional<WalkStop> furthest;
+    const auto note = [&furthest](const WalkStop& stop) {
+        if (!furthest || stop.at > furthest->at) furthest = stop;
+    };
+    std::vector<Candidate> candidates;
+    for (const std::int32_t length : PossibleStackRecordLengths(head)) {
+        if (static_cast<std::size_t>(length) > bytes.size() - partiesEnd) break;
+        try {
+            candidates.push_back(WalkMapEvents(bytes, head, partiesEnd, length, work));
+        } catch (const WalkStop& stop) {
+            note(stop);
+        }
+    }
+    std::vector<SaveLayout> accepted;
+    const bool original = head.Version <= 1011;
+    for (const bool allHeroBlocks : {original, !original}) {
+        for (const Candidate& candidate : candidates) {
+            try {
+                accepted.push_back(WalkRest(bytes, head, partiesEnd, candidate, allHeroBlocks, work));
+            } catch (const WalkStop& stop) {
+                note(stop);
+            }
+        }
+        if (!accepted.empty()) break;
+    }
+    if (accepted.size() == 1) return accepted.front();
+    if (accepted.empty()) return NotExact(head, furthest.value_or(WalkStop{partiesEnd, "player party stack records"}));
+    return NotExact(head, {partiesEnd, "player party stack records (more than one length reads to the end)"});
 }
 
 }  // namespace
@@ -399,11 +487,11 @@ const HeroTroop* SaveLayout::Hero(std::int32_t troop) const {
 }
 
 SaveLayout WalkSave(std::string_view bytes, const Pump& pump) {
-    PeriodicPump pacer(pump, kRecordsPerPump);
+    WalkWork work(pump, bytes.size());
     SaveLayout head;
     std::size_t partiesEnd = 0;
     try {
-        Reader r(bytes, 0, pacer);
+        Reader r(bytes, 0, work);
         if (bytes.substr(0, kMagic.size()) != kMagic) r.Stop("magic (not WRDR)");
         r.Skip(kMagic.size(), "magic");
         head.Version = r.Int("game version");
@@ -416,27 +504,12 @@ SaveLayout WalkSave(std::string_view bytes, const Pump& pump) {
     } catch (const WalkStop& stop) {
         return NotExact(head, stop);
     }
-    // The troops come after the stack records and tell their length: every possible
-    // length is tried, and only a walk that ends at the file's end and agrees with its
-    // own troops' hero flags is accepted. The module decides whether regular troops
-    // carry the hero block too; the original game's saves do.
-    std::vector<SaveLayout> accepted;
-    std::optional<WalkStop> furthest;
-    const bool original = head.Version <= 1011;
-    for (const bool allHeroBlocks : {original, !original}) {
-        for (const std::int32_t length : PossibleStackRecordLengths(static_cast<std::int32_t>(head.Stacks.size()))) {
-            if (static_cast<std::size_t>(length) > bytes.size() - partiesEnd) break;
-            try {
-                accepted.push_back(WalkRest(bytes, head, partiesEnd, length, allHeroBlocks, pacer));
-            } catch (const WalkStop& stop) {
-                if (!furthest || stop.at > furthest->at) furthest = stop;
-            }
-        }
-        if (!accepted.empty()) break;
+    try {
+        return WalkCandidates(bytes, head, partiesEnd, work);
+    } catch (const WalkWorkSpent&) {
+        return NotExact(head, {partiesEnd, "player party stack records (too many possible layouts: their walks read " +
+                                               std::to_string(kWalkBytesPerFileByte) + " times the file's size)"});
     }
-    if (accepted.size() == 1) return accepted.front();
-    if (accepted.empty()) return NotExact(head, furthest.value_or(WalkStop{partiesEnd, "player party stack records"}));
-    return NotExact(head, {partiesEnd, "player party stack records (more than one length reads to the end)"});
 }
 
 }  // namespace vantorel

@@ -13,6 +13,13 @@
 namespace vantorel {
 
 inline constexpr std::uint64_t kHeroFlag = 0x10;
+// The player's renown: its troop slot 7, an int64.
+inline constexpr std::int32_t kRenownSlot = 7;
+
+// The smallest file that can be a save: the magic and the game version (8 bytes), the
+// original game's game block with every text empty (181), and the player's face keys and
+// the kill counts that end every save (32).
+inline constexpr std::int32_t kSmallestSave = 8 + 181 + 32;
 
 // The player party's stack record of stack k: none for a hero; experience, upgradeable
 // count and 32 dna values below stack 32; experience and upgradeable count from there on.
@@ -47,6 +54,7 @@ struct HeroTroop {
     std::string Name;              // a renamed hero's own name in the save, in the code page
 
     std::int32_t Slot(std::int32_t index) const { return Record + 4 + 8 * index; }
+    bool HasSlot(std::int32_t index) const { return index >= 0 && index < NumSlots; }
 };
 
 // Where a faction record keeps its relations, and the name the save gives it.
@@ -80,7 +88,7 @@ struct SaveLayout {
     const HeroTroop& Player() const { return Heroes.front(); }
     // The troop's hero block; nullptr for a troop whose record has none.
     const HeroTroop* Hero(std::int32_t troop) const;
-    std::int32_t RenownPos() const { return Player().Slot(7); }
+    std::int32_t RenownPos() const { return Player().Slot(kRenownSlot); }
     bool IsHero(std::int32_t troop) const {
         return troop >= 0 && static_cast<std::size_t>(troop) < TroopHero.size() && TroopHero[static_cast<std::size_t>(troop)];
     }

@@ -3,7 +3,7 @@
 #include "platform/host_fs.h"
 #include "text/error.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace vantorel {
 
@@ -20,7 +20,7 @@ void SaveStream::LoadFromBytes(std::string_view bytes) {
 void SaveStream::Read(std::span<std::uint8_t> out) {
     if (position_ < 0 || static_cast<std::size_t>(Size() - position_) < out.size() || position_ > Size())
         throw StreamReadError();
-    std::memcpy(out.data(), bytes_.View().data() + position_, out.size());
+    std::copy_n(Bytes().begin() + position_, out.size(), out.begin());
     position_ += static_cast<std::int32_t>(out.size());
 }
 
@@ -34,7 +34,7 @@ void SaveStream::Write(std::span<const std::uint8_t> in) {
     if (position_ < 0) throw StreamWriteError();
     const std::size_t end = static_cast<std::size_t>(position_) + in.size();
     bytes_.GrowTo(end);
-    std::memcpy(bytes_.Data() + position_, in.data(), in.size());
+    std::copy(in.begin(), in.end(), bytes_.Data() + position_);
     position_ = static_cast<std::int32_t>(end);
 }
 

@@ -86,16 +86,28 @@ void RequireNoConflicts(const std::vector<EditedRegion>& regions) {
 
 }  // namespace
 
-void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, const std::function<void()>& beforeCommit) {
+void RequireWritable(const SaveData& data) {
+    const std::string& reason = data.RegionPlacement.ReadOnlyReason;
+    if (!reason.empty())
+        throw EditorError("This save is incomplete or damaged: " + reason +
+                          ". The editor shows it for reading only and will not write it.");
+}
+
+void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, const WriteHooks& hooks) {
+    RequireWritable(data);
     const host::FileBytes previous = host::ReadWholeFile(fileName);
     RequireUnchanged(previous, data.Stream.Bytes(), fileName);
     const std::vector<EditedRegion> regions = EncodedRegions(data);
     RequireNoConflicts(regions);
     WriteRegions(data.Stream, regions, pump);
-    host::ReplaceFile(fileName, data.Stream.Bytes(), previous, [&] {
-        if (beforeCommit) beforeCommit();
+    host::ReplaceChecks checks;
+    checks.BeforeCommit = [&] {
+        if (hooks.BeforeLastCheck) hooks.BeforeLastCheck();
         RequireUnchanged(host::ReadWholeFile(fileName), previous, fileName);
-    });
+    };
+    checks.Replaced = [&](std::string_view replaced) { RequireUnchanged(replaced, previous, fileName); };
+    checks.AfterExchange = hooks.AfterExchange;
+    host::ReplaceFile(fileName, data.Stream.Bytes(), previous, checks);
     data.Stream.Release();
 }
 

@@ -9,17 +9,31 @@
 
 namespace vantorel {
 
+// Throws unless the save's edits may be written: an incomplete or damaged save is shown
+// for reading only.
+void RequireWritable(const SaveData& data);
+
+// Where a test steps into the last moments of a save.
+struct WriteHooks {
+    // Just before the file on disk is compared with the load once more, before the new
+    // file takes its place.
+    std::function<void()> BeforeLastCheck;
+    // Where the new file is exchanged with the old one: between the exchange and the check
+    // of what it took out.
+    std::function<void()> AfterExchange;
+};
+
 // Encodes the tables, writes the inventory block, the party block and its stack records
 // (when the party has members), the renown field (when it is offered), the characters
-// of the player and of every other hero that was read, and the relations between
-// factions that an edit set (when the save's structure was recognised) into the image,
-// replaces the file with the image in one step, keeping its previous content as
-// "<file name>.bak", and releases the image. When the file on disk no longer holds what
-// the load read (checked first and again just before the new file takes the old one's
-// place), or when two of those regions would give the same bytes different values,
-// nothing is written. beforeCommit runs just before that last check. Every item slot of a
-// hero that an edit changed is one of the regions.
-void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump,
-               const std::function<void()>& beforeCommit = {});
+// of the player and of every other hero that was read, the item slots of a hero that an
+// edit changed, and the relations between factions that an edit set (when the save's
+// structure was recognised) into the image, replaces the file with the image in one
+// step, keeping its previous content as "<file name>.bak", and releases the image. When
+// the file on disk no longer holds what the load read (checked first, again just before
+// the new file takes the old one's place, and where the two are exchanged, on what the
+// exchange took out), or when two of those regions would give the same bytes different
+// values, nothing is written. A save shown for reading only is refused before anything
+// is read or written.
+void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, const WriteHooks& hooks = {});
 
 }  // namespace vantorel

@@ -1,3 +1,4 @@
+#include "platform/host_files.h"
 #include "platform/host_fs.h"
 #include "tests/support/case_name.h"
 #include "tests/support/paths.h"
@@ -61,6 +62,24 @@ TEST(ReadWholeFileTest, ReadsFilesOfEverySizeWhole) {
         const fs::path path = dir.Write("f" + std::to_string(size), content);
         EXPECT_EQ(host::ReadWholeFile(host::ToEditorPath(path.string())).View(), content) << size;
     }
+}
+
+// Where the file system offers no exchange both files stay as they were.
+TEST(ExchangeFilesTest, ExchangesTwoFilesInOneStep) {
+    testing::TempDir dir;
+    const fs::path a = dir.Write("a", "first"), b = dir.Write("b", "second");
+    const bool exchanged = host::ExchangeFiles(a.string(), b.string());
+    EXPECT_EQ(testing::ReadHostFile(a), exchanged ? "second" : "first");
+    EXPECT_EQ(testing::ReadHostFile(b), exchanged ? "first" : "second");
+    if (!exchanged) GTEST_SKIP() << "this file system offers no exchange";
+    const fs::path missing = dir.Path() / "missing";
+    try {
+        host::ExchangeFiles(a.string(), missing.string());
+        FAIL() << "no error";
+    } catch (const EditorError& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with("Cannot write file \"" + missing.string() + "\".")) << e.what();
+    }
+    EXPECT_EQ(testing::ReadHostFile(a), "second");
 }
 
 TEST(AbsolutePathTest, ResolvesDotsByTheirNames) {

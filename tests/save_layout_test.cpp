@@ -1,4 +1,5 @@
 #include "demo/game_save.h"
+#include "tests/support/hostile_save.h"
 #include "tests/support/landmark_save.h"
 #include "platform/host_fs.h"
 #include "save/landmarks.h"
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -103,17 +103,15 @@ TEST(SaveLayoutTest, OtherSlotCountsMoveTheRenownSlot) {
     EXPECT_NE(layout.RenownPos(), layout.Player().Inventory - 2312);
 }
 
-// ---- files the walk must refuse, quickly and without reading outside them
+// ---- files the walk must refuse without reading outside them (bench/save_bench times
+// such walks)
 
 void ExpectNotExact(const std::string& bytes, const std::string& what) {
-    const auto start = std::chrono::steady_clock::now();
     const SaveLayout layout = Walk(bytes);
-    const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(layout.Exact) << what;
     EXPECT_FALSE(layout.StoppedField.empty()) << what;
     EXPECT_GE(layout.StoppedAt, 0) << what;
     EXPECT_LE(layout.StoppedAt, static_cast<std::int32_t>(bytes.size())) << what;
-    EXPECT_LT(took, std::chrono::milliseconds(200)) << what;
 }
 
 TEST(SaveLayoutTest, TruncatedFilesAreNotExact) {
@@ -166,6 +164,18 @@ TEST(SaveLayoutTest, ARegularStackGivenAHeroTroopIsNotExact) {
     std::string bytes = built.bytes;
     PutInt(bytes, built.numStacks + 4 + 16 * 2, 5);  // stack 2 becomes the companion, its record stays
     ExpectNotExact(bytes, "hero swap in place");
+}
+
+// Every second of the 1,025 lengths of its stack records would walk to the file's end:
+// the walk gives up once it has read eight times the file.
+TEST(SaveLayoutTest, ASaveCraftedAgainstTheWalkIsGivenUp) {
+    const std::string bytes = testing::CraftedWalkSave(1 << 20);
+    const SaveLayout layout = Walk(bytes);
+    EXPECT_FALSE(layout.Exact);
+    EXPECT_EQ(layout.Stacks.size(), 512u);
+    EXPECT_EQ(layout.StoppedField, "player party stack records (too many possible layouts: their walks read 8 times "
+                                   "the file's size)");
+    EXPECT_GT(layout.StoppedAt, layout.Stacks.back().Offset);
 }
 
 TEST(SaveLayoutTest, RandomDamageNeverReadsOutsideTheFile) {

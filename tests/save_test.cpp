@@ -3,6 +3,7 @@
 #include "save/landmarks.h"
 #include "save/party.h"
 #include "save/renown.h"
+#include "save/save_layout.h"
 #include "text/error.h"
 #include "tests/support/case_name.h"
 #include "tests/support/literal_search.h"
@@ -73,12 +74,23 @@ TEST_F(AnchorTest, IsTheFirstOccurrenceOfTheTailKey) {
     EXPECT_EQ(stream.Size(), 5000);
     EXPECT_EQ(stream.Position(), 0);
     EXPECT_EQ(Anchor(LandmarkSave(5000).Bytes(4976, {1, 2, 3}).Build()), 4976) << "key only at size - 24";
-    EXPECT_EQ(Anchor(std::string("xyz") + std::string(21, 'q')), 0) << "24 bytes: the key is the first three";
+    EXPECT_EQ(Anchor(LandmarkSave(kSmallestSave).Bytes(0, {1, 2, 3}).Bytes(kSmallestSave - 24, {1, 2, 3}).Build()), 0)
+        << "the smallest save: the key first at 0";
 }
 
-TEST_F(AnchorTest, ShortOrEmptyFilesFailAndMissingOnesLeaveTheImage) {
-    ExpectReadError([&] { Anchor(std::string(23, 'q')); });
-    ExpectReadError([&] { Anchor(""); });
+// A file too short for the header, the game block and the end of a save is no save; the
+// read errors that its landmarks would give are never shown.
+TEST_F(AnchorTest, ShortOrEmptyFilesAreRefusedAndMissingOnesLeaveTheImage) {
+    for (const std::int32_t size : {0, 23, 100, kSmallestSave - 1}) {
+        const auto file = dir.Write("short.sav", std::string(static_cast<std::size_t>(size), 'q'));
+        try {
+            LoadSaveAndFindAnchor(stream, host::ToEditorPath(file.string()));
+            ADD_FAILURE() << size << " bytes: no error";
+        } catch (const EditorError& e) {
+            EXPECT_EQ(std::string(e.what()), "The file \"" + file.string() + "\" is not a complete save: it is " +
+                                                 std::to_string(size) + " bytes long, and the smallest save is 221 bytes long.");
+        }
+    }
     stream.LoadFromBytes("kept");
     EXPECT_EQ(LoadSaveAndFindAnchor(stream, host::ToEditorPath((dir.Path() / "none.sav").string())), 0);
     EXPECT_EQ(LoadSaveAndFindAnchor(stream, host::ToEditorPath(dir.Path().string())), 0) << "a folder is no file";

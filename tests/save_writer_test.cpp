@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace vantorel {
@@ -35,7 +36,7 @@ struct LoadedSave {
         LoadPlacedCharacter(data, none);
         LoadPlacedFactions(data, none);
     }
-    void Save(const std::function<void()>& beforeCommit = {}) { WriteSave(data, file, [] {}, beforeCommit); }
+    void Save(const WriteHooks& hooks = {}) { WriteSave(data, file, [] {}, hooks); }
 
     std::string file;
     SaveData data;
@@ -49,6 +50,12 @@ std::string Bytes(std::initializer_list<int> bytes) {
     std::string text;
     for (int b : bytes) text += static_cast<char>(b);
     return text;
+}
+
+WriteHooks BeforeLastCheck(std::function<void()> step) {
+    WriteHooks hooks;
+    hooks.BeforeLastCheck = std::move(step);
+    return hooks;
 }
 
 class SaveWriterTest : public ::testing::Test {
@@ -144,7 +151,7 @@ TEST_F(SaveWriterTest, AFailureBeforeTheRenameLeavesTheOriginalWhole) {
     const auto path = WriteSaveFile(original);
     LoadedSave loaded(path);
     loaded.data.PlayerInventory.SlotItem[1] = "5";
-    EXPECT_THROW(loaded.Save([] { throw EditorError("injected"); }), EditorError);
+    EXPECT_THROW(loaded.Save(BeforeLastCheck([] { throw EditorError("injected"); })), EditorError);
     EXPECT_EQ(ReadHostFile(path), original);
     for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
         EXPECT_TRUE(entry.path() == path || entry.path().string() == path.string() + ".bak") << entry.path();
@@ -158,9 +165,9 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
     return names;
 }
 
-std::string SaveError(LoadedSave& loaded, const std::function<void()>& beforeCommit = {}) {
+std::string SaveError(LoadedSave& loaded, const WriteHooks& hooks = {}) {
     try {
-        loaded.Save(beforeCommit);
+        loaded.Save(hooks);
     } catch (const EditorError& e) {
         return e.what();
     }
@@ -176,13 +183,33 @@ TEST_F(SaveWriterTest, ASaveChangedOnDiskIsNotOverwritten) {
         loaded.data.PlayerInventory.SlotItem[1] = "5";
         const std::function<void()> gameSaves = [&] { WriteSaveFile(newer); };
         if (!justBeforeRename) gameSaves();
-        const std::string error = SaveError(loaded, justBeforeRename ? gameSaves : std::function<void()>{});
+        const std::string error = SaveError(loaded, BeforeLastCheck(justBeforeRename ? gameSaves : std::function<void()>{}));
         EXPECT_EQ(error, "The file \"" + path.string() +
                              "\" has changed since it was loaded, most likely by the game; nothing was written. "
                              "Start the editor again to load it and edit it.");
         EXPECT_EQ(ReadHostFile(path), newer);
         EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"sg00.sav"}) << "no .bak, no temporary file";
     }
+}
+
+// The game writes into the save it holds open while the editor exchanges its new file
+// with it: the exchange takes the game's file out, and the check of what it took out
+// exchanges them back.
+TEST_F(SaveWriterTest, AChangeMadeAtTheExchangeIsKept) {
+    const std::string original = testing::StandardSave().Build();
+    const std::string newer = testing::StandardSave().Bytes(5, {9}).Build();
+    const auto path = WriteSaveFile(original);
+    LoadedSave loaded(path);
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
+    std::ofstream game;  // opened on the save before the exchange, written after it
+    WriteHooks hooks;
+    hooks.BeforeLastCheck = [&] { game.open(path, std::ios::binary | std::ios::in | std::ios::out); };
+    hooks.AfterExchange = [&] { game << newer << std::flush; };
+    EXPECT_EQ(SaveError(loaded, hooks), "The file \"" + path.string() +
+                                            "\" has changed since it was loaded, most likely by the game; nothing was written. "
+                                            "Start the editor again to load it and edit it.");
+    EXPECT_TRUE(ReadHostFile(path) == newer) << "the game's save is in its place";
+    EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"sg00.sav"}) << "no .bak, no temporary file";
 }
 
 TEST_F(SaveWriterTest, AReadOnlySaveIsRefusedBeforeAnythingIsWritten) {
@@ -201,6 +228,37 @@ TEST_F(SaveWriterTest, AReadOnlySaveIsRefusedBeforeAnythingIsWritten) {
 // modifier 10. The saved file holds exactly that, and still walks.
 std::string SlotOneProblems(const demo::BuiltSave& built, const std::string& saved) {
     return SaveProblems(built.bytes, saved, {{built.inventory, Bytes({5, 0, 0, 0, 0, 0, 0, 10})}});
+}
+
+// A party of heroes only has no stack records: the party's block is written back, and
+// its empty stack records with it.
+TEST_F(SaveWriterTest, APartyOfHeroesOnlyIsWrittenWithoutStackRecords) {
+    demo::GameSave save = demo::DemoPlayer();
+    save.Stack({demo::kDemoCompanion, 1});
+    const demo::BuiltSave built = save.Build();
+    const auto path = WriteSaveFile(built.bytes);
+    LoadedSave loaded(path);
+    ASSERT_EQ(loaded.data.Members.MemberCount, 1);
+    ASSERT_TRUE(loaded.data.Members.StackRecords.empty());
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
+    loaded.Save();
+    EXPECT_EQ(SlotOneProblems(built, ReadHostFile(path)), "");
+}
+
+// With four slots, the proficiencies lie where slot 7 would be: no renown is shown or
+// written, and the rest of the save is edited as usual.
+TEST_F(SaveWriterTest, APlayerRecordWithoutTheRenownSlotOffersNoRenown) {
+    demo::GameSave save = demo::DemoPlayer();
+    save.TroopAt(0).slots = {1, 2, 3, 4};
+    const demo::BuiltSave built = save.Build();
+    const auto path = WriteSaveFile(built.bytes);
+    LoadedSave loaded(path);
+    ASSERT_TRUE(loaded.data.RegionPlacement.ByStructure);
+    EXPECT_EQ(loaded.data.RegionPlacement.RenownRefusal, "the player's record has 4 slots, so it has no renown slot 7");
+    EXPECT_FALSE(loaded.data.PlayerRenown.Found());
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
+    loaded.Save();
+    EXPECT_EQ(SlotOneProblems(built, ReadHostFile(path)), "");
 }
 
 TEST_F(SaveWriterTest, TheNewFilesKeepTheSavesModeOwnerAndGroup) {
@@ -283,6 +341,69 @@ INSTANTIATE_TEST_SUITE_P(Files, SaveWriterBlockedTest, ::testing::Values(
     BlockedCase{"NewSave", ".vantorel-new", "Cannot create file "},
     BlockedCase{"NewBackup", ".bak.vantorel-new", "Cannot create file "},
     BlockedCase{"Backup", ".bak", "Cannot write file "}),
+    testing::CaseName);
+
+// ---- incomplete and damaged saves
+
+// The error of the load, or else of the edit's check and of the save, which must agree.
+std::string LoadEditAndSaveError(const std::filesystem::path& path) {
+    try {
+        LoadedSave loaded(path);
+        loaded.data.PlayerInventory.SlotItem[1] = "5";
+        std::string editError = "no error";
+        try {
+            RequireWritable(loaded.data);
+        } catch (const EditorError& e) {
+            editError = e.what();
+        }
+        const std::string saveError = SaveError(loaded);
+        EXPECT_EQ(editError, saveError);
+        return saveError;
+    } catch (const EditorError& e) {
+        return e.what();
+    }
+}
+
+constexpr const char* kShortFile = "\" is not a complete save: it is ";
+constexpr const char* kReadOnly = "This save is incomplete or damaged: the copy of the player's face keys in its last 32 "
+                                  "bytes occurs nowhere else in it, so it holds no player record with those face keys. "
+                                  "The editor shows it for reading only and will not write it.";
+
+// The demo save cut where an offset of its player's record, as its walk gives it, plus
+// delta falls.
+std::function<std::string()> DemoSaveCut(std::int32_t HeroTroop::*field, std::int32_t delta) {
+    return [field, delta] {
+        const std::string bytes = demo::DemoSave().bytes;
+        const SaveLayout layout = WalkSave(bytes, [] {});
+        return bytes.substr(0, static_cast<std::size_t>(layout.Player().*field + delta));
+    };
+}
+
+struct DamagedCase {
+    const char* name;
+    std::function<std::string()> bytes;
+    const char* error;  // a part of the message
+};
+
+class DamagedSaveTest : public SaveWriterTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedSaveTest, IsRefusedAndNothingIsWritten) {
+    const std::string bytes = GetParam().bytes();
+    const auto path = WriteSaveFile(bytes);
+    const std::string error = LoadEditAndSaveError(path);
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+    EXPECT_TRUE(ReadHostFile(path) == bytes) << "the save is unchanged";
+    EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"sg00.sav"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, DamagedSaveTest, ::testing::Values(
+    DamagedCase{"Empty", [] { return std::string(); }, kShortFile},
+    DamagedCase{"HundredBytes", [] { return demo::DemoSave().bytes.substr(0, 100); }, kShortFile},
+    DamagedCase{"CutAfterTheSkills", DemoSaveCut(&HeroTroop::Skills, 24), kReadOnly},
+    DamagedCase{"CutBeforeTheGold", DemoSaveCut(&HeroTroop::Gold, 0), kReadOnly},
+    DamagedCase{"CutOneByteBeforeTheInventory", DemoSaveCut(&HeroTroop::Inventory, -1), kReadOnly},
+    DamagedCase{"CutBeforeTheInventory", DemoSaveCut(&HeroTroop::Inventory, 0), kReadOnly},
+    DamagedCase{"CutInTheInventory", DemoSaveCut(&HeroTroop::Inventory, 40), kReadOnly}),
     testing::CaseName);
 
 // By the landmarks the renown's row can lie inside the inventory block: writing both
@@ -371,6 +492,19 @@ TEST_F(RealSaveTest, EditsChangeOnlyTheirBytesAndTheSaveStillWalks) {
                             {69659 + 4 * 15, LittleEndian(0, 4)},           // the player's -0.5 with Swadia
                             {74507 + 4 * 13, LittleEndian(0, 4)}}),         // and Swadia's with the player
               "");
+}
+
+// Cut just before the player's inventory, and a byte earlier: the landmarks would
+// take the face key copy at the end for the anchor and write into the player's slots.
+TEST_F(RealSaveTest, ACutCopyIsShownForReadingOnly) {
+    const std::string original = ReadHostFile(copy);
+    for (const std::size_t cut : {2016225, 2016224}) {
+        const std::string bytes = original.substr(0, cut);
+        dir.Write("Native/sg00.sav", bytes);
+        EXPECT_EQ(LoadEditAndSaveError(copy), kReadOnly) << cut;
+        EXPECT_TRUE(ReadHostFile(copy) == bytes) << cut << ": the save is unchanged";
+        EXPECT_EQ(FolderEntries(copy.parent_path()), std::vector<std::string>{"sg00.sav"});
+    }
 }
 
 class RealFirstDaySaveTest : public RealSaveTest {

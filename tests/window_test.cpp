@@ -142,6 +142,17 @@ TEST_F(WindowTest, ACancelledFirstDialogFailsAndTheNextClickAsksAgain) {
     EXPECT_EQ(form().Label4.Caption(), "Vantorel");
 }
 
+// The load stops at the file, with the message that names it, before any region is read.
+TEST_F(WindowTest, AFileTooShortForASaveIsRefusedAtTheFileStep) {
+    game.WriteSave(demo::DemoSave().bytes.substr(0, 100));
+    LoadDemo();
+    ASSERT_EQ(app().errors, (std::vector<std::string>{"The file \"" + game.SaveFile().string() +
+                                                      "\" is not a complete save: it is 100 bytes long, and the smallest "
+                                                      "save is 221 bytes long."}));
+    ExpectControls(form(), {{"Label4", false, true, "loading.."}, {"Button1", true, true, "载入存档"},
+                            {"Button3", true, false, "保存存档"}});
+}
+
 TEST_F(WindowTest, ACancelledDialogAfterAnEarlyEndLoadsTheSameFileAgain) {
     game.Remove("Modules/Native/languages/cns/troops.csv");
     LoadDemo();

@@ -46,6 +46,14 @@ build_project() {
     cmake --build --preset linux -j "$(nproc)"
 }
 
+# The save tests (the walk, the party, the writer) built with the address and undefined
+# behaviour sanitizers into build/asan; a fault stops the test that meets it.
+run_sanitized_save_tests() {
+    cmake --preset asan
+    cmake --build --preset asan -j "$(nproc)" --target save_tests
+    ctest --preset asan -L '^save_tests$' --timeout 600
+}
+
 build_windows() {
     cmake --preset windows
     cmake --build --preset windows -j "$(nproc)"
