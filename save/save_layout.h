@@ -38,6 +38,7 @@ struct HeroTroop {
     std::int32_t Gold = 0;
     std::int32_t Experience = 0;
     std::int32_t Health = 0;
+    std::int32_t FactionId = 0;
     std::int32_t Inventory = 0;    // 96 slots of 8 bytes
     std::int32_t FaceKeys = 0;
 
