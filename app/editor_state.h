@@ -1,8 +1,9 @@
 #pragma once
 // Everything the editor holds between its commands: the loaded save, the game's folders,
-// the search positions, the module's skills and how the load ended. The main window
-// owns it for the whole run and hands it to the windows it opens.
+// the search positions, the module's skills, the factions' names and how the load ended.
+// The main window owns it for the whole run and hands it to the windows it opens.
 
+#include "catalog/faction_names.h"
 #include "catalog/game_folders.h"
 #include "catalog/skills.h"
 #include "save/save_data.h"
@@ -35,6 +36,8 @@ struct EditorState {
     // The module's skills, when the save has a character to edit: row n names skill n.
     RowList SkillNames;
     std::vector<SkillDefinition> Skills;
+    // The factions' names, one per faction of the save, when its relations are offered.
+    std::vector<FactionName> FactionNames;
     LoadResult Load;
 
     bool LoadRunning() const { return Load.Outcome == LoadOutcome::Running; }
