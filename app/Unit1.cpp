@@ -4,6 +4,7 @@
 #include "app/form_setup.h"
 #include "app/list_search.h"
 #include "app/ui_texts.h"
+#include "catalog/faction_names.h"
 #include "catalog/identifier_list.h"
 #include "catalog/localised_names.h"
 #include "catalog/skills.h"
@@ -26,7 +27,7 @@ TForm1::TForm1(Application& app, std::string programDir) : app_(app), pump_([&ap
     controls_ = {&Label1,   &Label2,   &Label3,   &Label5,   &Label6,   &Label7,   &Label8,   &Label4,
                  &Label9,   &Label10,  &ListBox1, &ListBox2, &Button1,  &Button2,  &ListBox3, &Edit1,
                  &Edit2,    &Edit3,    &Button3,  &ListBox4, &ListBox5, &Edit4,    &Button4,  &Button5,
-                 &Edit5,    &Button6,  &Edit6,    &Button7,  &Edit7,    &Button8,  &Button9};
+                 &Edit5,    &Button6,  &Edit6,    &Button7,  &Edit7,    &Button8,  &Button9,  &Button10};
     ApplyDesign();
     BindHandlers();
     FormCreate();
@@ -53,6 +54,7 @@ void TForm1::BindHandlers() {
     Button8.OnClick = [this] { Button8Click(); };
     Edit7.OnChange = [this] { Edit7Change(); };
     Button9.OnClick = [this] { Button9Click(); };
+    Button10.OnClick = [this] { Button10Click(); };
 }
 
 void TForm1::FormCreate() {
@@ -64,6 +66,7 @@ void TForm1::FormCreate() {
     Button7.SetVisible(false);
     Button8.SetVisible(false);
     Button9.SetVisible(false);
+    Button10.SetVisible(false);
     Edit4.SetText("");
     Edit4.SetVisible(false);
     Edit5.SetText("0");
@@ -156,6 +159,9 @@ void TForm1::RunLoad() {
     LoadPlacedCharacter(save, pump_);
     RowList skillScratch;
     if (save.Player.Offered) LoadSkills(cp, folders, skillScratch, State.SkillNames, State.Skills, pump_);
+    LoadPlacedFactions(save, pump_);
+    State.FactionNames.clear();
+    if (save.Factions.Offered) State.FactionNames = LoadFactionNames(cp, folders, save.Layout.Factions, pump_);
 
     if (save.Members.MemberCount != 0) FinishLoadWithMembers();
     else FinishLoadWithoutMembers();
@@ -185,6 +191,7 @@ void TForm1::FinishLoadWithMembers() {
     UpdatePrisonerCaption();
     Button5.SetVisible(true);
     OfferCharacter();
+    OfferFactions();
 }
 
 void TForm1::FinishLoadWithoutMembers() {
@@ -209,11 +216,16 @@ void TForm1::FinishLoadWithoutMembers() {
     Button5.SetVisible(false);
     Button4.SetVisible(false);
     OfferCharacter();
+    OfferFactions();
 }
 
 // The character button, when the save's structure was recognised; its fields lie
 // where only the structure tells.
 void TForm1::OfferCharacter() { Button9.SetVisible(State.Save.Player.Offered); }
+
+// The relations button, when the save's structure was recognised: only the structure
+// tells where the relations lie.
+void TForm1::OfferFactions() { Button10.SetVisible(State.Save.Factions.Offered); }
 
 // The renown edit and its button, when the load found the renown: a save without the
 // renown marker has no renown the editor could show or write.
@@ -336,6 +348,13 @@ void TForm1::Edit7Change() { State.ItemSearchPos = 0; }
 void TForm1::Button9Click() {
     Form2.FormShow();
     app_.ShowModal(Form2);
+}
+
+// ---- the relations between factions
+
+void TForm1::Button10Click() {
+    Form4.FormShow();
+    app_.ShowModal(Form4);
 }
 
 }  // namespace vantorel

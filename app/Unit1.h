@@ -3,6 +3,7 @@
 // editor's state for the whole run.
 
 #include "app/Unit2.h"
+#include "app/Unit4.h"
 #include "app/editor_state.h"
 #include "text/pump.h"
 #include "toolkit/application.h"
@@ -29,10 +30,12 @@ public:
     ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"}, ListBox3{"ListBox3"}, ListBox4{"ListBox4"}, ListBox5{"ListBox5"};
     Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"};
     Button Button5{"Button5"}, Button6{"Button6"}, Button7{"Button7"}, Button8{"Button8"}, Button9{"Button9"};
+    Button Button10{"Button10"};
     Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"}, Edit7{"Edit7"};
     OpenDialog OpenDialog1;
     EditorState State;
     TForm2 Form2{State, ListBox5.Items()};  // the character window
+    TForm4 Form4{State};  // the relations between factions
 
     void FormCreate();
     void Button1Click();
@@ -48,6 +51,7 @@ public:
     void Edit6Change();
     void Edit7Change();
     void Button9Click();
+    void Button10Click();
 
     void UpdatePrisonerCaption();
     // Member k's row: its troop's row, behind the prisoner mark when it is a prisoner.
@@ -67,6 +71,7 @@ private:
     void FinishLoadWithoutMembers();
     void OfferRenown();
     void OfferCharacter();
+    void OfferFactions();
     void RewriteMemberRow(int r);
 
     Application& app_;

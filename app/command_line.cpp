@@ -37,6 +37,8 @@ constexpr const char* kUsage =
     "  --hero TROOP             the --set and --skill after it are for hero TROOP (a troop row or\n"
     "                           identifier, trp_npc1), until the next --hero; before any, the player;\n"
     "                           --set relation=V (-100 to 100) for a hero other than the player\n"
+    "  --faction-relation A:B=V factions A and B (rows or identifiers, fac_kingdom_1) get the\n"
+    "                           relation V (-100 to 100, below 0 at war) with each other\n"
     "DIR is the game's install folder (default: the folder of vantorel-cli).\n"
     "       vantorel-cli --help | -h     this text\n"
     "       vantorel-cli --version       the editor's version\n";
@@ -70,6 +72,14 @@ Assignment SplitAssignment(const std::string& value, const std::string& argument
     return parts;
 }
 
+// The row of that number among count rows; -1 for none.
+int RowOfNumber(const std::string& key, int count) {
+    int row = -1;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), row);
+    if (key.empty() || error != std::errc() || end != key.data() + key.size() || row < 0 || row >= count) return -1;
+    return row;
+}
+
 // The row of a list that key names: the row whose identifier (the text before its first
 // "|" or blank) it is, or the row of that number; -1 for none.
 int RowOfKey(const RowList& rows, const std::string& key) {
@@ -77,10 +87,7 @@ int RowOfKey(const RowList& rows, const std::string& key) {
         const std::string& row = rows.Row(r);
         if (row.compare(0, row.find_first_of("| "), key) == 0) return r;
     }
-    int row = -1;
-    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), row);
-    if (key.empty() || error != std::errc() || end != key.data() + key.size() || row < 0 || row >= rows.Count()) return -1;
-    return row;
+    return RowOfNumber(key, rows.Count());
 }
 
 // The row of a catalogue list that key names, by identifier or number.
@@ -218,6 +225,46 @@ Action SkillAction(const TForm1& form, std::int32_t hero, const std::string& val
     });
 }
 
+// A faction by its row or identifier.
+int FactionIndex(const EditorState& state, const std::string& key, const std::string& argument) {
+    const int count = state.Save.Factions.Count();
+    const int found = FindFaction(state.FactionNames, key);
+    const int faction = found >= 0 ? found : RowOfNumber(key, count);
+    if (faction < 0)
+        throw UsageError("'" + argument + "': faction " + key + " does not exist (the save has " + std::to_string(count) +
+                         " factions, numbered from 0, or give an identifier)");
+    return faction;
+}
+
+// The relations window opened, the pair chosen there, its value typed and set, and 确定.
+Action FactionRelationAction(const TForm1& form, const std::string& value, const std::string& argument) {
+    const FactionRelations& relations = form.State.Save.Factions;
+    if (!relations.Offered)
+        throw UsageError("'" + argument + "': the structure of this save was not recognised, so its factions cannot be edited");
+    const std::size_t equals = value.find('=');
+    const std::size_t colon = value.find(':');
+    if (equals == std::string::npos || colon > equals) throw UsageError("'" + argument + "' needs the form A:B=VALUE");
+    const int a = FactionIndex(form.State, value.substr(0, colon), argument);
+    const int b = FactionIndex(form.State, value.substr(colon + 1, equals - colon - 1), argument);
+    const int relation = Number(value.substr(equals + 1), argument);
+    try {
+        CheckFactionRelation(relations, a, b, relation);
+    } catch (const EditorError& error) {
+        throw UsageError("'" + argument + "': " + error.what());
+    }
+    return [=](HeadlessApp& app, TForm1& f) {
+        app.Post([&app, &f, a, b, relation] {
+            TForm4& form4 = f.Form4;
+            UserSelect(app, form4.ListBox1, a);
+            UserSelect(app, form4.ListBox2, b);
+            UserType(app, form4.Edit1, std::to_string(relation));
+            UserClick(app, form4.Button1);
+            UserClick(app, form4.Button2);
+        });
+        UserClick(app, f.Button10);
+    };
+}
+
 struct Options {
     std::string command, save, gameDir;  // the paths absolute, in the host's form
     bool json = false;
@@ -239,7 +286,8 @@ Options Parse(const std::vector<std::string>& args, const std::string& defaultGa
         if (arg == "--json") options.json = true;
         else if (arg == "--game") options.gameDir = host::AbsolutePath(value());
         else if (options.command == "edit" && (arg == "--slot" || arg == "--member" || arg == "--prisoner" || arg == "--renown" ||
-                                                arg == "--set" || arg == "--skill" || arg == "--hero"))
+                                                arg == "--set" || arg == "--skill" || arg == "--hero" ||
+                                                arg == "--faction-relation"))
             options.actions.emplace_back(arg, value());
         else if (arg == "--hero") options.hero = value();
         else if (arg.starts_with("--")) throw UsageError("unknown option '" + arg + "'");
@@ -270,6 +318,7 @@ CheckedActions CheckActions(TForm1& form, const Options& options) {
         else if (flag == "--prisoner") actions.push_back(PrisonerAction(form, value, argument));
         else if (flag == "--set") actions.push_back(SetAction(form, hero, value, argument));
         else if (flag == "--skill") actions.push_back(SkillAction(form, hero, value, argument));
+        else if (flag == "--faction-relation") actions.push_back(FactionRelationAction(form, value, argument));
         else actions.push_back(RenownAction(form, value, argument));
     }
     if (actions.empty()) throw UsageError("edit needs at least one action besides --hero");

@@ -1,8 +1,9 @@
 #pragma once
 // Everything the editor holds between its commands: the loaded save, the game's folders,
-// the search positions, the module's skills and how the load ended. The main window
-// owns it for the whole run and hands it to the windows it opens.
+// the search positions, the module's skills, the factions' names and how the load ended.
+// The main window owns it for the whole run and hands it to the windows it opens.
 
+#include "catalog/faction_names.h"
 #include "catalog/game_folders.h"
 #include "catalog/skills.h"
 #include "save/save_data.h"
@@ -37,6 +38,8 @@ struct EditorState {
     std::vector<SkillDefinition> Skills;
     // The type of each item of the item list (row n, item n): which slot of a hero it fits.
     std::vector<std::uint8_t> ItemTypes;
+    // The factions' names, one per faction of the save, when its relations are offered.
+    std::vector<FactionName> FactionNames;
     LoadResult Load;
 
     bool LoadRunning() const { return Load.Outcome == LoadOutcome::Running; }

@@ -62,6 +62,7 @@ FormDesign MakeDesign() {
     c.push_back(Edit("Edit7", 64, 392, 145, 21, std::nullopt, 18));
     c.push_back(Button("Button8", 224, 392, 65, 25, "搜索", 19));
     c.push_back(Button("Button9", 424, 496, 121, 41, "人物属性", 20));
+    c.push_back(Button("Button10", 288, 496, 121, 41, "阵营关系", 21));
     return form;
 }
 

@@ -177,6 +177,29 @@ Json PartyStacksOf(const SaveData& save) {
     return static_cast<std::int64_t>(save.Layout.Stacks.size()) - 1;
 }
 
+// Every faction with its relation to each, in the save's order; null when the
+// relations are not offered.
+Json FactionsOf(const EditorState& state) {
+    const FactionRelations& relations = state.Save.Factions;
+    if (!relations.Offered) return nullptr;
+    Json factions = Json::array();
+    for (int a = 0; a < relations.Count(); ++a) {
+        const FactionName& name = state.FactionNames[static_cast<std::size_t>(a)];
+        Json row = Json::array();
+        for (int b = 0; b < relations.Count(); ++b) row.push_back(FactionRelation(relations, a, b));
+        factions.push_back({{"faction", a},
+                            {"identifier", name.Identifier.empty() ? Json() : Json(name.Identifier)},
+                            {"name", Utf8(name.Name)},
+                            {"relations", std::move(row)}});
+    }
+    return factions;
+}
+
+Json PlayerFactionOf(const FactionRelations& relations) {
+    if (!relations.Offered || relations.PlayerFaction < 0) return nullptr;
+    return relations.PlayerFaction;
+}
+
 std::string Text(const Json& value) {
     if (value.is_null()) return "?";
     if (value.is_string()) return value.get<std::string>();
@@ -216,6 +239,34 @@ void WriteTableCharacter(const Report& report, const std::string& at, std::ostre
             << Text(s["name"]) << "\n";
 }
 
+// A faction as the window's list shows it: its identifier and name, or the name alone.
+std::string FactionText(const Json& faction) {
+    return faction["identifier"].is_null() ? Text(faction["name"]) : Text(faction["identifier"]) + "|" + Text(faction["name"]);
+}
+
+// The player's faction's relation with each other faction.
+void WriteTableFactions(const Json& report, std::ostream& out) {
+    const Json& factions = report["factions"];
+    if (factions.is_null()) {
+        out << "factions: (not offered: the save's structure was not recognised)\n";
+        return;
+    }
+    const Json& player = report["player_faction"];
+    if (player.is_null()) {
+        out << "factions: " << factions.size() << " (the player's troop names none of them)\n";
+        return;
+    }
+    const Json& own = factions[player.get<std::size_t>()];
+    out << "factions: the player's faction " << player << " " << FactionText(own) << ", at war below 0:\n";
+    for (const Json& f : factions) {
+        const int faction = f["faction"].get<int>();
+        if (faction == player) continue;
+        const int relation = own["relations"][static_cast<std::size_t>(faction)].get<int>();
+        out << "  " << std::setw(3) << faction << "  " << std::setw(4) << relation << (relation < 0 ? "  war  " : "       ")
+            << FactionText(f) << "\n";
+    }
+}
+
 }  // namespace
 
 Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, std::int32_t character,
@@ -241,6 +292,8 @@ Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, st
     report["slots"] = SlotsOf(form);
     report["members"] = MembersOf(form);
     report["party_stacks"] = PartyStacksOf(save);
+    report["player_faction"] = PlayerFactionOf(save.Factions);
+    report["factions"] = FactionsOf(state);
     return made;
 }
 
@@ -281,6 +334,7 @@ void WriteTable(const Report& made, std::ostream& out) {
             << " (" << Text(m["wounded"]) << " wounded)" << (m["hero"].get<bool>() ? "  hero" : "")
             << (prisoner ? "  prisoner  " : "  ") << Text(m["text"]) << "\n";
     }
+    WriteTableFactions(report, out);
     if (report.contains("saved")) out << "saved: " << (report["saved"].get<bool>() ? "yes" : "no") << "\n";
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the command line prints of the editor after a load or an edit: the load's
-// outcome, the walk and the placement, the renown, the character, the slots and the
-// members, as one JSON document with texts in UTF-8, or as a table made from it.
+// outcome, the walk and the placement, the renown, the character, the slots, the
+// members and the relations between factions, as one JSON document with texts in
+// UTF-8, or as a table made from it.
 
 #include "app/Unit1.h"
 

@@ -15,6 +15,7 @@ struct UiTexts {
     std::string makePrisoner;   // Button5 when the member is free
     std::string takePrisoner;   // Button5 when the member is a prisoner
     std::string saveConfirmed;  // the message after a save
+    std::string warMark;        // behind a relation below zero: the two factions are at war
 };
 
 const UiTexts& Texts();

@@ -636,6 +636,7 @@ GameSave DemoPlayer() {
     player.experience = 24150;
     player.level = 9;
     player.health = 47.5f;
+    player.factionId = 3;  // fac_player_faction
     player.attributePoints = 1;
     player.attributes = {14, 9, 7, 8};
     player.proficiencies = {112.25f, 68.5f, 71.75f, 59.125f, 40.f, 45.5f, 23.f};

@@ -4,6 +4,7 @@
 #include "text/integer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -47,6 +48,14 @@ void SetEntry(FactionRelations& factions, int a, int b, int value) {
     factions.Set[entry] = true;
 }
 
+int PlayerFactionOf(SaveStream& stream, const SaveLayout& layout, const Pump& pump) {
+    std::array<std::uint8_t, 4> bytes{};
+    ReadRegion(stream, layout.Player().FactionId, bytes, pump);
+    std::int32_t faction;
+    std::memcpy(&faction, bytes.data(), 4);
+    return faction >= 0 && static_cast<std::size_t>(faction) < layout.Factions.size() ? faction : -1;
+}
+
 }  // namespace
 
 void LoadFactionRelations(SaveStream& stream, const SaveLayout& layout, FactionRelations& factions, const Pump& pump) {
@@ -57,6 +66,7 @@ void LoadFactionRelations(SaveStream& stream, const SaveLayout& layout, FactionR
     factions.Set.assign(count * count, false);
     for (std::size_t a = 0; a < count; ++a)
         ReadRegion(stream, factions.Records[a].Relations, std::span(factions.RelationBytes).subspan(4 * count * a, 4 * count), pump);
+    factions.PlayerFaction = PlayerFactionOf(stream, layout, pump);
     factions.Offered = true;
 }
 

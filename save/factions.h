@@ -23,11 +23,12 @@ struct FactionRelations {
     // Faction a's entry for faction b at 4 * (a * Count() + b), as read or as set.
     std::vector<std::uint8_t> RelationBytes;
     std::vector<bool> Set;               // per entry: an edit gave it its bytes
+    int PlayerFaction = -1;              // the faction of the player's troop record; -1 for none of them
 
     int Count() const { return static_cast<int>(Records.size()); }
 };
 
-// Reads every faction's relations where the layout puts them.
+// Reads every faction's relations where the layout puts them, and the player's faction.
 void LoadFactionRelations(SaveStream& stream, const SaveLayout& layout, FactionRelations& factions, const Pump& pump);
 // Faction a's relation with faction b (both below Count()) as the game shows it: 100
 // times the stored float, rounded. A faction's relation with itself is shown too.

@@ -324,6 +324,7 @@ public:
         at.Gold = Offset(r_.Pos());
         at.Experience = at.Gold + 4;
         at.Health = at.Gold + 8;
+        at.FactionId = gates_.warband ? at.Gold + 12 : at.Gold - 4;  // 1011 begins the block with it
         r_.Skip(12, "troop gold, experience, health");
         if (!gates_.warband) {
             at.Level = Offset(r_.Pos());

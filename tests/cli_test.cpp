@@ -151,9 +151,10 @@ TEST_F(CliTest, IdentifiersNameTheSameRowsAsNumbers) {
         EXPECT_EQ(r.status, 0) << r.err;
         return testing::ReadHostFile(game.SaveFile());
     };
-    const std::string byRows = edited({"--slot", "3=4:10", "--member", "2=7:10", "--skill", "1=4"});
+    const std::string byRows = edited({"--slot", "3=4:10", "--member", "2=7:10", "--skill", "1=4", "--faction-relation", "3:5=-60"});
     const std::string byIds =
-        edited({"--slot", "3=itm_long_sword:imod_balanced", "--member", "2=trp_swadian_knight:10", "--skill", "skl_leadership=4"});
+        edited({"--slot", "3=itm_long_sword:imod_balanced", "--member", "2=trp_swadian_knight:10", "--skill", "skl_leadership=4",
+                "--faction-relation", "fac_player_faction:fac_kingdom_1=-60"});
     EXPECT_NE(byRows, original);
     EXPECT_EQ(byIds, byRows);
 }
@@ -392,6 +393,70 @@ TEST_F(CliTest, ASaveWithoutItsStructureHasNoCharacter) {
     EXPECT_TRUE(Has(edited.err, "the structure of this save was not recognised")) << edited.err;
     EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), save.Build());
 }
+
+TEST_F(CliTest, ShowsTheFactionsAndEndsAWar) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const Json shown = Parsed(Show());
+    EXPECT_EQ(shown["player_faction"], 3);
+    ASSERT_EQ(shown["factions"].size(), 11u);
+    EXPECT_EQ(shown["factions"][5], Json({{"faction", 5}, {"identifier", "fac_kingdom_1"}, {"name", "斯 瓦 迪 亚 王 国"},
+                                          {"relations", {0, 0, -5, -50, -50, 90, 0, -40, 0, 20, 0}}}));
+    for (std::size_t f = 0; f < 11; ++f) {
+        EXPECT_EQ(shown["factions"][f]["faction"], f);
+        EXPECT_EQ(shown["factions"][f]["relations"].size(), 11u);
+    }
+    const std::string table = Show(false).out;
+    EXPECT_TRUE(Has(table, "factions: the player's faction 3 fac_player_faction|玩 家 阵 营, at war below 0:\n"
+                           "    0     0       fac_no_faction|No Faction\n")) << table;
+    EXPECT_TRUE(Has(table, "    5   -50  war  fac_kingdom_1|斯 瓦 迪 亚 王 国\n")) << table;
+    EXPECT_FALSE(Has(table, "    3    90")) << "the player's faction is not listed with itself";
+
+    const Result edited = EditWith({"--faction-relation", "fac_player_faction:fac_kingdom_1=0"});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    EXPECT_EQ(Parsed(edited)["saved"], true);
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), testing::FactionRelationEdit(original, 3, 5, 0)), "");
+    const Json again = Parsed(Show());
+    EXPECT_EQ(again["factions"][3]["relations"][5], 0);
+    EXPECT_EQ(again["factions"][5]["relations"][3], 0);
+    EXPECT_TRUE(Has(Show(false).out, "    5     0       fac_kingdom_1|斯 瓦 迪 亚 王 国\n"));
+}
+
+// Without the module's factions file the save names its factions: rows still name them.
+TEST_F(CliTest, WithoutTheModulesFactionsTheSaveNamesThem) {
+    game.Remove("Modules/Native/factions.txt");
+    const Json shown = Parsed(Show());
+    EXPECT_EQ(shown["load"], "complete");
+    EXPECT_TRUE(shown["factions"][5]["identifier"].is_null());
+    EXPECT_EQ(shown["factions"][5]["name"], "Kingdom of Swadia");
+    EXPECT_TRUE(Has(Show(false).out, "    5   -50  war  Kingdom of Swadia\n"));
+    EXPECT_EQ(EditWith({"--faction-relation", "fac_kingdom_1:3=0"}).status, 2);
+    ASSERT_EQ(EditWith({"--faction-relation", "5:3=0"}).status, 0);
+    EXPECT_EQ(Parsed(Show())["factions"][3]["relations"][5], 0);
+}
+
+TEST_F(CliTest, ASaveWithoutItsStructureHasNoFactions) {
+    testing::LandmarkSave save(20000);
+    save.Anchor(12000).Renown(92, 310).PartyName(500).PartyGap(600).EndMembers(1);
+    for (int k = 1; k <= 96; ++k) save.Slot(k, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
+    game.WriteSave(save.Build());
+    const Json shown = Parsed(Show());
+    EXPECT_TRUE(shown["factions"].is_null());
+    EXPECT_TRUE(shown["player_faction"].is_null());
+    EXPECT_TRUE(Has(Show(false).out, "factions: (not offered: the save's structure was not recognised)\n"));
+    const Result edited = EditWith({"--faction-relation", "0:1=0"});
+    EXPECT_EQ(edited.status, 2);
+    EXPECT_TRUE(Has(edited.err, "so its factions cannot be edited")) << edited.err;
+    EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), save.Build());
+}
+
+INSTANTIATE_TEST_SUITE_P(Factions, CliUsageTest, ::testing::Values(
+    UsageCase{"WithItself", {"--faction-relation", "fac_kingdom_1:5=0"}, "no relation with itself to set: faction 5"},
+    UsageCase{"Above100", {"--faction-relation", "3:5=101"}, "must be from -100 to 100, not 101"},
+    UsageCase{"UnknownIdentifier", {"--faction-relation", "fac_kingdom_9:5=0"}, "faction fac_kingdom_9 does not exist"},
+    UsageCase{"NoSuchRow", {"--faction-relation", "3:11=0"}, "faction 11 does not exist"},
+    UsageCase{"NoPair", {"--faction-relation", "3=5"}, "A:B=VALUE"},
+    UsageCase{"AfterAnEdit", {"--renown", "5", "--faction-relation", "3:3=0"}, "no relation with itself"}),
+    testing::CaseName);
 
 TEST(CliProgram, RunsAsAProgramWithItsExitStatus) {
     const std::string command = std::string("\"") + VANTOREL_CLI + "\" show \"" + (testing::DemoDir() / "Savegames/Native/sg00.sav").string() +

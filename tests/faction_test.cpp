@@ -59,6 +59,23 @@ TEST(FactionWalkTest, PlacesEachFactionsRelationsAndItsName) {
     }
 }
 
+// The faction of troop 0's hero block, in the place each version gives it; a number that
+// names no faction of the save names none.
+TEST(FactionWalkTest, ThePlayersFactionIsThatOfTheirTroopRecord) {
+    for (const std::int32_t version : {1011, 1174})
+        for (const auto& [stored, player] : {std::pair{1, 1}, std::pair{0, 0}, std::pair{2, -1}, std::pair{-1, -1}}) {
+            demo::GameSave save(version);
+            save.Factions({{"Kingdom of Swadia", false, 0xAAAAAA, {0.9f, -0.4f}}, {"Kingdom of Vaegirs", false, 0xAAAAAA, {-0.4f, 0.9f}}});
+            save.TroopAt(0).factionId = stored;
+            const LoadedFactions loaded(save.Build().bytes);
+            ASSERT_TRUE(loaded.factions.Offered) << version;
+            EXPECT_EQ(loaded.stream.Bytes().substr(static_cast<std::size_t>(loaded.layout.Player().FactionId), 4),
+                      testing::LittleEndian(stored, 4))
+                << version;
+            EXPECT_EQ(loaded.factions.PlayerFaction, player) << version << " " << stored;
+        }
+}
+
 // ---- the real saves
 
 class RealFactionTest : public ::testing::Test {
@@ -84,6 +101,14 @@ TEST_F(RealFactionTest, EveryRelationIsTheStoredFloatTimes100Rounded) {
                 std::memcpy(&stored, loaded.stream.Bytes().data() + loaded.layout.Factions[a].Relations + 4 * b, 4);
                 ASSERT_EQ(FactionRelation(loaded.factions, a, b), std::lround(100.0 * stored)) << save << " " << a << "-" << b;
             }
+    }
+}
+
+TEST_F(RealFactionTest, ThePlayerBelongsToThePlayerFaction) {
+    for (const char* save : {"sg00.sav", "sg01.sav"}) {
+        const LoadedFactions loaded = Load(save);
+        EXPECT_EQ(loaded.factions.PlayerFaction, 13) << save;
+        EXPECT_EQ(loaded.layout.Factions[13].Name, "Player Faction") << save;
     }
 }
 

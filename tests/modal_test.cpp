@@ -1,6 +1,8 @@
-// The modal window on the headless backend, and the design of the character window.
+// The modal window on the headless backend, and the designs of the windows it shows.
 
 #include "app/form2_design.h"
+#include "app/form4_design.h"
+#include "app/form_design.h"
 #include "tests/support/design_controls.h"
 #include "toolkit/headless/headless_app.h"
 #include "toolkit/user_input.h"
@@ -136,21 +138,25 @@ TEST(Form2Design, EachEditSitsBesideItsLabelInTwoColumnsOfNineRows) {
     EXPECT_LE(Design("ListBox2").left + Design("ListBox2").width, Design("Label1").left) << "the heroes left of the values";
 }
 
-TEST(Form2Design, NothingOverlapsAndEverythingFitsTheWindow) {
-    const FormDesign& form = Form2Design();
-    // The frame of a window with a caption takes at most 8 pixels at each side and 39 in
-    // height (Windows 10; less on Wine and Windows 7).
-    const int clientWidth = form.width - 2 * 8, clientHeight = form.height - 39;
+// The frame of a window with a caption takes at most 8 pixels at each side and 39 in
+// height (Windows 10; less on Wine and Windows 7).
+void ExpectInside(const FormDesign& form, const ControlDesign& control) {
+    EXPECT_GE(control.left, 0) << control.name;
+    EXPECT_GE(control.top, 0) << control.name;
+    EXPECT_LE(control.left + control.width, form.width - 2 * 8) << control.name;
+    EXPECT_LE(control.top + control.height, form.height - 39) << control.name;
+}
+
+void ExpectNothingOverlapsAndEverythingFits(const FormDesign& form) {
     for (std::size_t i = 0; i < form.controls.size(); ++i) {
         const ControlDesign& a = form.controls[i];
-        EXPECT_GE(a.left, 0) << a.name;
-        EXPECT_GE(a.top, 0) << a.name;
-        EXPECT_LE(a.left + a.width, clientWidth) << a.name;
-        EXPECT_LE(a.top + a.height, clientHeight) << a.name;
+        ExpectInside(form, a);
         for (std::size_t j = i + 1; j < form.controls.size(); ++j)
             EXPECT_FALSE(Overlap(a, form.controls[j])) << a.name << " and " << form.controls[j].name;
     }
 }
+
+TEST(Form2Design, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(Form2Design()); }
 
 TEST(Form2Design, TabOrderGoesDownEachColumnLeftToRight) {
     std::vector<const ControlDesign*> stops;
@@ -171,6 +177,47 @@ TEST(Form2Design, TabOrderGoesDownEachColumnLeftToRight) {
     for (std::size_t i = 1; i < stops.size(); ++i)
         if (stops[i]->left == stops[i - 1]->left) {
             EXPECT_GT(stops[i]->top, stops[i - 1]->top) << stops[i]->name;
+        }
+}
+
+// ---- the design of the relations between factions, and its button in the main window
+
+const ControlDesign& Design4(const std::string& name) { return testing::FindDesign(Form4Design(), name); }
+
+TEST(Form4Design, HasTheFactionsTheirRelationsTheEditAndTheButtons) {
+    EXPECT_EQ(Form4Design().caption, "阵营关系");
+    EXPECT_EQ(Design4("Label1").caption, "阵营");
+    EXPECT_EQ(Design4("Label2").caption, "阵营关系");
+    EXPECT_EQ(Design4("Label3").caption, "关系值");
+    EXPECT_EQ(Design4("Button1").caption, "关系修改");
+    EXPECT_EQ(Design4("Button2").caption, "确定");
+    EXPECT_EQ(Design4("Button3").caption, "取消");
+    EXPECT_EQ(Form4Design().controls.size(), 3u + 2 + 1 + 3) << "three labels, two lists, the edit, three buttons";
+    for (const auto& [label, list] : {std::pair{"Label1", "ListBox1"}, std::pair{"Label2", "ListBox2"}})
+        EXPECT_LE(Design4(label).top + Design4(label).height, Design4(list).top) << label << " over its list";
+    EXPECT_EQ(Design4("Edit1").left, Design4("Label3").left + Design4("Label3").width + 4);
+    std::vector<std::string> tabOrder(6);
+    for (const ControlDesign& d : Form4Design().controls)
+        if (d.tabOrder >= 0) tabOrder.at(static_cast<std::size_t>(d.tabOrder)) = d.name;
+    EXPECT_EQ(tabOrder, (std::vector<std::string>{"ListBox1", "ListBox2", "Edit1", "Button1", "Button2", "Button3"}));
+}
+
+TEST(Form4Design, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(Form4Design()); }
+
+// The main window's labels reach under its lists by design; the relations button
+// overlaps no control, whatever the load shows.
+TEST(Form1Design, TheRelationsButtonOverlapsNothingAndFitsTheWindow) {
+    const ControlDesign& button = testing::FindDesign(Form1Design(), "Button10");
+    EXPECT_EQ(button.caption, "阵营关系");
+    ExpectInside(Form1Design(), button);
+    for (const ControlDesign& d : Form1Design().controls)
+        if (d.name != button.name) {
+            EXPECT_FALSE(Overlap(button, d)) << d.name;
+        }
+    std::set<int> orders;
+    for (const ControlDesign& d : Form1Design().controls)
+        if (d.tabOrder >= 0) {
+            EXPECT_TRUE(orders.insert(d.tabOrder).second) << d.name << " shares its tab order";
         }
 }
 

@@ -1,6 +1,7 @@
-// The character window of the Linux program: the editor's own modal window over its main
-// window, on the demo game. Once the demo save is loaded, 人物属性 opens it, and it is
-// driven as a user would drive it, with QTest on the offscreen platform.
+// The character window and the window of the relations between factions of the Linux
+// program: the editor's own modal windows over its main window, on the demo game. Once
+// the demo save is loaded, 人物属性 and 阵营关系 open them, and they are driven as a
+// user would drive them, with QTest on the offscreen platform.
 
 #include "app/Unit1.h"
 #include "app/form_design.h"
@@ -120,12 +121,16 @@ QListWidgetItem& LeadershipRow(QWidget& window) {
     return *rows.front();
 }
 
-void SelectLeadership(QWidget& window) {
-    QListWidget& list = Widget<QListWidget>(window, "ListBox1");
-    QListWidgetItem& row = LeadershipRow(window);
-    list.scrollToItem(&row);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(&row).center());
+// A click on the row of the list, scrolled into view first.
+void ClickRow(QWidget& window, const char* list, QListWidgetItem& row) {
+    QListWidget& widget = Widget<QListWidget>(window, list);
+    widget.scrollToItem(&row);
+    QTest::mouseClick(widget.viewport(), Qt::LeftButton, {}, widget.visualItemRect(&row).center());
 }
+
+void ClickRow(QWidget& window, const char* list, int row) { ClickRow(window, list, *Widget<QListWidget>(window, list).item(row)); }
+
+void SelectLeadership(QWidget& window) { ClickRow(window, "ListBox1", LeadershipRow(window)); }
 
 // Leadership's level, as 技能修改 sets it.
 void SetLeadership(QWidget& window, const QString& level) {
@@ -154,12 +159,22 @@ protected:
         });
         Click(window, "Button1");
     }
-    // Opens the character window with 人物属性; what the user does in it runs once it is
-    // open, and the click returns once it has closed.
-    void OpenCharacterWindow(std::function<void(QtWindow&)> whileOpen) {
+    // Opens a window with the main window's button; what the user does in it runs once
+    // it is open, and the click returns once it has closed.
+    void OpenWindow(const char* button, std::function<void(QtWindow&)> whileOpen) {
         WhenModal<QtWindow>(std::move(whileOpen));
-        Click(window, "Button9");
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the character window has closed";
+        Click(window, button);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window of " << button << " has closed";
+    }
+    void OpenCharacterWindow(std::function<void(QtWindow&)> whileOpen) { OpenWindow("Button9", std::move(whileOpen)); }
+    // The save, confirmed in a box of the main window.
+    void Save() {
+        QString confirmation;
+        QWidget* boxOwner = nullptr;
+        ExpectMessageBox(confirmation, boxOwner);
+        Click(window, "Button3");
+        EXPECT_EQ(confirmation, QString::fromUtf8("ok保存成功,请关闭修改器进行游戏"));
+        EXPECT_EQ(boxOwner, &window) << "the boxes are the main window's again";
     }
 
     testing::DemoGame game;
@@ -195,12 +210,7 @@ TEST_F(QtModalTest, GoldAndLeadershipTypedInTheWindowReachTheSave) {
     EXPECT_EQ(Player().FieldText[kGold], "100000");
     EXPECT_EQ(Player().SkillLevel[kLeadership], 7);
 
-    QString confirmation;
-    QWidget* boxOwner = nullptr;
-    ExpectMessageBox(confirmation, boxOwner);
-    Click(window, "Button3");
-    EXPECT_EQ(confirmation, QString::fromUtf8("ok保存成功,请关闭修改器进行游戏"));
-    EXPECT_EQ(boxOwner, &window) << "the boxes are the main window's again";
+    Save();
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), testing::GoldAndLeadershipEdit(original)), "");
 }
 
@@ -230,6 +240,40 @@ TEST_F(QtModalTest, TheCloseBoxLeavesTheCharacterAsItWas) {
     });
     EXPECT_EQ(Player().FieldText[kGold], "1830");
     EXPECT_EQ(Player().SkillLevel[kLeadership], 3);
+}
+
+// The demo's factions: 5 Swadia, 6 the Vaegirs.
+constexpr int kSwadia = 5, kVaegirs = 6;
+
+TEST_F(QtModalTest, AWarTypedInTheFactionsWindowReachesTheSave) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    ASSERT_TRUE(Widget<QPushButton>(window, "Button10").isVisible()) << "the relations are offered";
+    QPointer<QtWindow> shown;
+    OpenWindow("Button10", [&](QtWindow& modal) {
+        shown = &modal;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&modal));
+        EXPECT_EQ(modal.windowTitle(), QString::fromUtf8("阵营关系"));
+        EXPECT_EQ(modal.parentWidget(), &window);
+        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox1").count(), 11);
+        ClickRow(modal, "ListBox1", kSwadia);
+        ClickRow(modal, "ListBox2", kSwadia);
+        EXPECT_FALSE(Widget<QLineEdit>(modal, "Edit1").isEnabled()) << "Swadia's relation with itself is not offered";
+        EXPECT_FALSE(Widget<QPushButton>(modal, "Button1").isEnabled());
+        ClickRow(modal, "ListBox2", kVaegirs);
+        EXPECT_EQ(Text(modal, "Edit1"), "0") << "the selected pair's relation";
+        Type(modal, "Edit1", "-60");
+        Click(modal, "Button1");
+        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox2").item(kVaegirs)->text(), QString::fromUtf8("fac_kingdom_2|维 吉 亚 王 国   -60  交战"));
+        const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-factions-window.png";
+        EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
+        Click(modal, "Button2");
+    });
+    EXPECT_TRUE(shown.isNull()) << "the factions window is gone";
+    EXPECT_EQ(FactionRelation(form.State.Save.Factions, kVaegirs, kSwadia), -60);
+    Save();
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    testing::FactionRelationEdit(original, kSwadia, kVaegirs, -60)),
+              "");
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(WindowTest, ALoadWithMembersEndsInTheEditingState) {
         {"Button1", true, false, "载入存档"}, {"Button2", true, true, "物品栏修改"}, {"Button3", true, true, "保存存档"},
         {"Button4", true, true, "人员修改"}, {"Button5", true, true, "降为俘虏"}, {"Button6", true, true, "声望修改"},
         {"Button7", true, true, "搜索"}, {"Button8", true, true, "搜索"}, {"Button9", true, true, "人物属性"},
-        {"Label4", true, true, "Vantorel"}, {"Label7", true, true, "玩家卫队"},
+        {"Button10", true, true, "阵营关系"}, {"Label4", true, true, "Vantorel"}, {"Label7", true, true, "玩家卫队"},
     });
     EXPECT_EQ(Utf8(form().ListBox2.Items().Row(95)), "96");
     EXPECT_EQ(Utf8(form().ListBox4.Items().Row(0)), "trp_npc1|波 尔 查");
@@ -89,7 +89,7 @@ TEST_F(WindowTest, ALoadWithoutMembersHidesThePartyControls) {
         {"Button1", true, false, "载入存档"}, {"Button2", true, true, "物品栏修改"}, {"Button3", true, true, "保存存档"},
         {"Button4", false, false, "人员修改"}, {"Button5", false, true, "俘虏收编"}, {"Button6", true, true, "声望修改"},
         {"Button7", true, true, "搜索"}, {"Button8", true, true, "搜索"}, {"Button9", true, true, "人物属性"},
-        {"Label4", false, true, "loading sav_troop"},
+        {"Button10", true, true, "阵营关系"}, {"Label4", false, true, "loading sav_troop"},
     });
     // No slot is selected, so a slot change has no slot to go to.
     UserClick(app(), form().Button2);
@@ -104,7 +104,7 @@ TEST_F(WindowTest, WithoutARenownMarkerTheRenownIsNotOffered) {
     LoadDemo();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     ExpectControls(form(), {{"Edit5", false, true, "0"}, {"Button6", false, true, "声望修改"}, {"Label4", true, true, "Vantorel"},
-                            {"Button9", false, true, "人物属性"}});
+                            {"Button9", false, true, "人物属性"}, {"Button10", false, true, "阵营关系"}});
 }
 
 struct EarlyEnd {

@@ -3,6 +3,7 @@
 #include "save/save_layout.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vantorel::testing {
 
@@ -30,6 +31,16 @@ std::vector<BytesAt> GoldAndLeadershipEdit(std::string_view original) {
     const SaveLayout layout = WalkSave(original, [] {});
     if (!layout.Exact) return {};
     return {{layout.Player().Gold, LittleEndian(100000, 4)}, {layout.Player().Skills, "\x71"}};
+}
+
+std::vector<BytesAt> FactionRelationEdit(std::string_view original, int a, int b, int value) {
+    const SaveLayout layout = WalkSave(original, [] {});
+    if (!layout.Exact) return {};
+    const float relation = static_cast<float>(value) / 100.f;
+    std::string bytes(4, '\0');
+    std::memcpy(bytes.data(), &relation, 4);
+    const auto at = [&](int from, int to) { return layout.Factions[static_cast<std::size_t>(from)].Relations + 4 * to; };
+    return {{at(a, b), bytes}, {at(b, a), bytes}};
 }
 
 std::string SaveProblems(std::string_view original, std::string_view saved, const std::vector<BytesAt>& changes,

@@ -21,6 +21,11 @@ std::string LittleEndian(std::int64_t value, int size);
 // leadership 7 (in the byte it shares with trade, 1), where the original's walk puts them.
 std::vector<BytesAt> GoldAndLeadershipEdit(std::string_view original);
 
+// The edit the factions window tests make on a save: factions a and b get the relation
+// value (value / 100 as a float in a's entry for b and b's entry for a), where the
+// original's walk puts them.
+std::vector<BytesAt> FactionRelationEdit(std::string_view original, int a, int b, int value);
+
 enum class Walk { Required, NotRequired };
 
 // What is wrong with a saved image that should be the original with exactly these

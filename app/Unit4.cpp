@@ -1,0 +1,77 @@
+#include "app/Unit4.h"
+
+#include "app/form4_design.h"
+#include "app/form_setup.h"
+#include "app/ui_texts.h"
+#include "text/integer.h"
+
+namespace vantorel {
+
+TForm4::TForm4(EditorState& state) : state_(state) {
+    controls_ = {&Label1, &Label2, &Label3, &ListBox1, &ListBox2, &Edit1, &Button1, &Button2, &Button3};
+    ApplyDesign(Form4Design(), controls_);
+    for (ListBox* list : {&ListBox1, &ListBox2}) list->SetHorizontalExtent(Form4Design().listHorizontalExtent);
+    ListBox1.OnClick = [this] { ListBox1Click(); };
+    ListBox2.OnClick = [this] { ListBox2Click(); };
+    Button1.OnClick = [this] { Button1Click(); };
+    Button2.OnClick = [this] { Button2Click(); };
+    Button3.OnClick = [this] { Button3Click(); };
+}
+
+const FormDesign& TForm4::Design() const { return Form4Design(); }
+
+void TForm4::FormShow() {
+    relations_ = state_.Save.Factions;
+    ListBox1.Items().Clear();
+    for (const FactionName& faction : state_.FactionNames) ListBox1.Items().SetRow(ListBox1.Items().Count(), FactionRow(faction));
+    ListBox1.SetItemIndex(0);
+    ListBox2.SetItemIndex(-1);
+    ListBox1Click();
+}
+
+std::string TForm4::RelationRowText(int b) const {
+    const int relation = FactionRelation(relations_, ListBox1.ItemIndex(), b);
+    return FactionRow(state_.FactionNames[static_cast<std::size_t>(b)]) + "   " + IntToStr(relation) +
+           (relation < 0 ? "  " + Texts().warMark : "");
+}
+
+// Every faction's row, the chosen one's own among them; the chosen relation row stays.
+void TForm4::ShowRelations() {
+    const int kept = ListBox2.ItemIndex();
+    ListBox2.Items().Clear();
+    if (ListBox1.ItemIndex() >= 0)
+        for (int b = 0; b < relations_.Count(); ++b) ListBox2.Items().SetRow(b, RelationRowText(b));
+    ListBox2.SetItemIndex(kept);
+}
+
+void TForm4::ListBox1Click() {
+    ShowRelations();
+    ListBox2Click();
+}
+
+// A faction's relation with itself is shown, never offered.
+void TForm4::ListBox2Click() {
+    const int a = ListBox1.ItemIndex();
+    const int b = ListBox2.ItemIndex();
+    const bool offered = a >= 0 && b >= 0 && a != b;
+    Edit1.SetText(offered ? IntToStr(FactionRelation(relations_, a, b)) : std::string());
+    Edit1.SetEnabled(offered);
+    Button1.SetEnabled(offered);
+}
+
+void TForm4::Button1Click() {
+    const int a = ListBox1.ItemIndex();
+    const int b = ListBox2.ItemIndex();
+    if (a < 0 || b < 0) return;
+    SetFactionRelation(relations_, a, b, StrToInt(Edit1.Text()));
+    ListBox2.Items().SetRow(b, RelationRowText(b));
+}
+
+void TForm4::Button2Click() {
+    state_.Save.Factions = relations_;
+    Close();
+}
+
+void TForm4::Button3Click() { Close(); }
+
+}  // namespace vantorel

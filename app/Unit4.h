@@ -1,0 +1,49 @@
+#pragma once
+// The editor's fourth window, Form4: the relations between the save's factions. It works
+// on a copy of the relations while it is open; 确定 gives the editor the edited copy,
+// 取消 and the close box forget it.
+
+#include "app/editor_state.h"
+#include "save/factions.h"
+#include "toolkit/controls.h"
+#include "toolkit/modal_form.h"
+
+#include <string>
+#include <vector>
+
+namespace vantorel {
+
+class TForm4 : public ModalForm {
+public:
+    // Creates every control from the design; state is the main window's.
+    explicit TForm4(EditorState& state);
+    TForm4(const TForm4&) = delete;
+    TForm4& operator=(const TForm4&) = delete;
+
+    Label Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"};
+    ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"};
+    Edit Edit1{"Edit1"};
+    Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"};
+
+    // Shows the factions as the editor holds them, each time the window opens.
+    void FormShow();
+    void ListBox1Click();
+    void ListBox2Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+    const FormDesign& Design() const override;
+    const std::vector<Control*>& Controls() const override { return controls_; }
+
+private:
+    // Row b of ListBox2: faction b with its relation to the faction chosen in ListBox1.
+    std::string RelationRowText(int b) const;
+    void ShowRelations();
+
+    EditorState& state_;
+    std::vector<Control*> controls_;
+    FactionRelations relations_;  // the relations as edited here
+};
+
+}  // namespace vantorel

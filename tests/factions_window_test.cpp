@@ -1,0 +1,187 @@
+// The window of the relations between factions on the headless backend, opened from the
+// main window over the demo game as a user would: the input waits until the window
+// processes it.
+
+#include "app/Unit1.h"
+#include "text/codepage.h"
+#include "toolkit/user_input.h"
+#include "tests/support/case_name.h"
+#include "tests/support/demo_game.h"
+#include "tests/support/landmark_save.h"
+#include "tests/support/paths.h"
+#include "tests/support/saved_bytes.h"
+
+#include <gtest/gtest.h>
+
+namespace vantorel {
+namespace {
+
+using testing::DemoGame;
+using testing::DemoWindow;
+
+// The demo's factions: 3 the player, 4 the player's supporters, 5 Swadia, 6 the Vaegirs.
+constexpr int kPlayer = 3, kSupporters = 4, kSwadia = 5, kVaegirs = 6;
+
+std::string Utf8(const std::string& text) { return SystemCodePage().ToUtf8(text); }
+
+class FactionsWindowTest : public ::testing::Test {
+protected:
+    FactionsWindowTest() : window(game) {}
+    void Load() {
+        window.app.AnswerDialog(game.SavePath());
+        window.Load();
+    }
+    TForm4& form4() { return window.form.Form4; }
+    HeadlessApp& app() { return window.app; }
+    int Relation(int a, int b) const { return FactionRelation(window.form.State.Save.Factions, a, b); }
+    // Input for the factions window, handled once it is open.
+    void Choose(int a, int b) {
+        app().Post([this, a, b] {
+            UserSelect(app(), form4().ListBox1, a);
+            UserSelect(app(), form4().ListBox2, b);
+        });
+    }
+    void SetRelation(std::string value) {
+        app().Post([this, value] {
+            UserType(app(), form4().Edit1, value);
+            UserClick(app(), form4().Button1);
+        });
+    }
+    void Click(Button TForm4::*button) {
+        app().Post([this, button] { UserClick(app(), form4().*button); });
+    }
+    // What the window shows at this point of the input.
+    void Note(std::string& row, int r) {
+        app().Post([this, &row, r] { row = Utf8(form4().ListBox2.Items().Row(r)); });
+    }
+    void Open() { ASSERT_TRUE(UserClick(app(), window.form.Button10)); }
+
+    DemoGame game;
+    DemoWindow window;
+};
+
+TEST_F(FactionsWindowTest, AWarBetweenSwadiaAndTheVaegirsReachesTheFileAndNothingElse) {
+    Load();
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    ASSERT_TRUE(window.form.Button10.Visible());
+    std::string vaegirs;
+    Choose(kSwadia, kVaegirs);
+    SetRelation("-60");
+    Note(vaegirs, kVaegirs);
+    Click(&TForm4::Button2);
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_TRUE(form4().Closed());
+    EXPECT_EQ(vaegirs, "fac_kingdom_2|维 吉 亚 王 国   -60  交战");
+    EXPECT_EQ(Relation(kSwadia, kVaegirs), -60);
+    EXPECT_EQ(Relation(kVaegirs, kSwadia), -60);
+    ASSERT_TRUE(UserClick(app(), window.form.Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    testing::FactionRelationEdit(original, kSwadia, kVaegirs, -60)),
+              "");
+}
+
+TEST_F(FactionsWindowTest, EachFactionsRowsShowItsWarsAndItsOwnRowIsNotOffered) {
+    Load();
+    std::string supporters, swadia, own, edit;
+    bool ownOffered = true, otherOffered = false;
+    Choose(kPlayer, kSwadia);
+    Note(supporters, kSupporters);
+    Note(swadia, kSwadia);
+    Note(own, kPlayer);
+    app().Post([&] {
+        edit = form4().Edit1.Text();
+        otherOffered = form4().Edit1.Enabled() && form4().Button1.Enabled();
+        UserSelect(app(), form4().ListBox2, kPlayer);
+        ownOffered = form4().Edit1.Enabled() || form4().Button1.Enabled() || !form4().Edit1.Text().empty();
+    });
+    Open();
+    EXPECT_TRUE(app().errors.empty());
+    ASSERT_EQ(form4().ListBox1.Items().Count(), 11);
+    EXPECT_EQ(Utf8(form4().ListBox1.Items().Row(kSwadia)), "fac_kingdom_1|斯 瓦 迪 亚 王 国");
+    EXPECT_EQ(form4().ListBox2.Items().Count(), 11);
+    EXPECT_EQ(supporters, "fac_player_supporters_faction|玩 家 支 持 者   100");
+    EXPECT_EQ(swadia, "fac_kingdom_1|斯 瓦 迪 亚 王 国   -50  交战");
+    EXPECT_EQ(own, "fac_player_faction|玩 家 阵 营   90") << "a faction's relation with itself is shown";
+    EXPECT_EQ(edit, "-50");
+    EXPECT_TRUE(otherOffered);
+    EXPECT_FALSE(ownOffered);
+}
+
+TEST_F(FactionsWindowTest, AnErrorIsShownAndTheWindowStaysOpen) {
+    Load();
+    bool stillOpen = false;
+    Choose(kSwadia, kVaegirs);
+    SetRelation("101");
+    SetRelation("abc");
+    app().Post([&] { stillOpen = !form4().Closed(); });
+    SetRelation("-60");
+    Click(&TForm4::Button2);
+    Open();
+    EXPECT_EQ(app().errors, (std::vector<std::string>{
+                                "The relation of faction 5 (Kingdom of Swadia) and faction 6 (Kingdom of Vaegirs) must be "
+                                "from -100 to 100, not 101",
+                                "'abc' is not a valid integer value"}));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(Relation(kVaegirs, kSwadia), -60);
+}
+
+TEST_F(FactionsWindowTest, CancelAndTheCloseBoxForgetTheEdits) {
+    Load();
+    Choose(kPlayer, kSwadia);
+    SetRelation("0");
+    Click(&TForm4::Button3);
+    Open();
+    Choose(kSwadia, kVaegirs);
+    SetRelation("-60");
+    Open();  // the input runs out: the user closed the window
+    EXPECT_TRUE(app().errors.empty());
+    EXPECT_EQ(Relation(kPlayer, kSwadia), -50);
+    EXPECT_EQ(Relation(kSwadia, kVaegirs), 0);
+    Choose(kPlayer, kSwadia);
+    Open();
+    EXPECT_EQ(form4().Edit1.Text(), "-50") << "each opening shows the relations anew";
+}
+
+TEST_F(FactionsWindowTest, ASaveWithoutItsStructureOffersNoRelations) {
+    testing::LandmarkSave save(24000);
+    save.Anchor(15000).PartyName(700).PartyGap(760).Member(1, 0, 1, 0).EndMembers(2);
+    game.WriteSave(save.Build());
+    Load();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(window.form.Label4.Caption(), "Vantorel");
+    EXPECT_FALSE(window.form.Button10.Visible());
+    EXPECT_TRUE(window.form.State.FactionNames.empty());
+}
+
+// Without the module's factions file (or its names) the load goes on, and the save's
+// own names stand in.
+struct MissingNames {
+    const char* name;
+    const char* missing;  // below the install folder
+    const char* swadia;   // Swadia's row
+    friend void PrintTo(const MissingNames& c, std::ostream* os) { *os << c.name; }
+};
+
+class MissingFactionNamesTest : public FactionsWindowTest, public ::testing::WithParamInterface<MissingNames> {};
+
+TEST_P(MissingFactionNamesTest, TheLoadCompletesWithTheSavesNames) {
+    game.Remove(GetParam().missing);
+    Load();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(window.form.State.Load.Outcome, LoadOutcome::Complete);
+    EXPECT_EQ(window.form.Label4.Caption(), "Vantorel");
+    EXPECT_TRUE(window.form.Button10.Visible());
+    Open();
+    EXPECT_EQ(Utf8(form4().ListBox1.Items().Row(kSwadia)), GetParam().swadia);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, MissingFactionNamesTest, ::testing::Values(
+    MissingNames{"FactionsTxt", "Modules/Native/factions.txt", "Kingdom of Swadia"},
+    MissingNames{"FactionsCsv", "Modules/Native/languages/cns/factions.csv", "fac_kingdom_1|Kingdom of Swadia"}),
+    testing::CaseName);
+
+}  // namespace
+}  // namespace vantorel

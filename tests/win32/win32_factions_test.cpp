@@ -1,0 +1,138 @@
+// The window of the relations between factions of the Windows program: the editor's own
+// modal window over its main window, on a copy of the demo game. Once the demo save is
+// loaded, 阵营关系 opens it; it is driven with window messages posted as the native
+// controls deliver a user's input. Run under Wine.
+//
+//     win32_factions_test DEMO_DIR SCREENSHOT.png
+//
+// DEMO_DIR holds a fresh copy of the demo game ("Mount&Blade Warband", "Savegames"),
+// which the test edits.
+
+#include "app/form4_design.h"
+#include "app/ui_texts.h"
+#include "platform/host_fs.h"
+#include "tests/support/saved_bytes.h"
+#include "tests/win32/win32_modal_steps.h"
+#include "tests/win32/win32_test_support.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using namespace vantorel;
+using testing::Check;
+using testing::CheckEqual;
+using testing::DesignedWindow;
+using testing::MainWindow;
+using testing::Then;
+using testing::WindowText;
+
+// The demo's factions: 5 Swadia, 6 the Vaegirs.
+constexpr int kSwadia = 5, kVaegirs = 6;
+
+DesignedWindow FactionsWindow(HWND window) { return {Form4Design(), window}; }
+
+int Relation(const MainWindow& main, int a, int b) { return FactionRelation(main.State().Save.Factions, a, b); }
+
+std::string RelationRow(HWND window, int row) { return testing::ListRow(FactionsWindow(window).Control("ListBox2"), row); }
+
+void ExpectTheFactionsWindow(const MainWindow& main, HWND window) {
+    const DesignedWindow factions = FactionsWindow(window);
+    Check(!IsWindowEnabled(main.Handle()), "the main window takes no input while the factions window is open");
+    CheckEqual(WindowText(window), CodePageText("阵营关系"), "the factions window's caption");
+    CheckEqual(factions.Text("Label3"), CodePageText("关系值"), "Label3");
+    Check(SendMessageA(factions.Control("ListBox1"), LB_GETCOUNT, 0, 0) == 11, "11 faction rows");
+    CheckEqual(testing::ListRow(factions.Control("ListBox1"), kSwadia), CodePageText("fac_kingdom_1|斯 瓦 迪 亚 王 国"), "Swadia's row");
+    RECT client;
+    GetClientRect(window, &client);
+    for (const ControlDesign& d : Form4Design().controls)
+        Check(d.left + d.width <= client.right && d.top + d.height <= client.bottom, d.name + " inside the window");
+}
+
+void SetAWarBetweenSwadiaAndTheVaegirs(MainWindow& main, const std::string& screenshot) {
+    HWND shown = nullptr;
+    Then("the factions window on the screen", [&] {
+        const HWND window = main.ModalWindow();
+        return window && FactionsWindow(window).OnTheScreen("ListBox1") ? window : nullptr;
+    }, [&](HWND window) {
+        shown = window;
+        ExpectTheFactionsWindow(main, window);
+        FactionsWindow(window).PostSelect("ListBox1", kSwadia);
+        FactionsWindow(window).PostSelect("ListBox2", kSwadia);
+    });
+    Then("Swadia's own row", [&] { return main.ModalWindow(); }, [](HWND window) {
+        const DesignedWindow factions = FactionsWindow(window);
+        CheckEqual(RelationRow(window, kSwadia), CodePageText("fac_kingdom_1|斯 瓦 迪 亚 王 国   90"), "Swadia's relation with itself");
+        Check(!IsWindowEnabled(factions.Control("Edit1")) && !IsWindowEnabled(factions.Control("Button1")),
+              "a faction's relation with itself is not offered");
+        factions.PostSelect("ListBox2", kVaegirs);
+    });
+    Then("Swadia and the Vaegirs", [&] { return main.ModalWindow(); }, [](HWND window) {
+        const DesignedWindow factions = FactionsWindow(window);
+        CheckEqual(factions.Text("Edit1"), "0", "the pair's relation");
+        factions.PostTyping("Edit1", "-60");
+        factions.PostClick("Button1");
+    });
+    Then("the war on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
+        CheckEqual(RelationRow(window, kVaegirs), CodePageText("fac_kingdom_2|维 吉 亚 王 国   -60  交战"), "the Vaegirs' row");
+        CheckEqual(FactionsWindow(window).Text("Edit1"), "-60", "the typed relation");
+        Check(testing::Screenshot(window, screenshot), "screenshot written");
+        FactionsWindow(window).PostClick("Button2");
+    });
+    main.Click("Button10");
+    Check(shown && !IsWindow(shown), "the factions window is gone");
+    Check(IsWindowEnabled(main.Handle()), "the main window takes input again");
+    Check(Relation(main, kSwadia, kVaegirs) == -60 && Relation(main, kVaegirs, kSwadia) == -60, "the war taken both ways");
+}
+
+// An error box over the window, which stays open; 取消 then forgets what was set.
+void AnErrorAndCancelLeaveTheRelations(MainWindow& main) {
+    HWND shown = nullptr;
+    std::string error;
+    Then("a relation above the highest", [&] { return main.ModalWindow(); }, [&](HWND window) {
+        shown = window;
+        const DesignedWindow factions = FactionsWindow(window);
+        factions.PostSelect("ListBox1", kSwadia);
+        factions.PostSelect("ListBox2", kVaegirs);
+        factions.PostTyping("Edit1", "101");
+        factions.PostClick("Button1");
+    });
+    Then("the error box over the factions window", [&] { return testing::Owned(shown, true); }, [&](HWND box) {
+        error = testing::BoxText(box);
+        testing::PostOk(box);
+    });
+    Then("the factions window after the error", [&] { return main.ModalWindow(); }, [&](HWND window) {
+        Check(window == shown, "the factions window stays open after the error");
+        FactionsWindow(window).PostTyping("Edit1", "20");
+        FactionsWindow(window).PostClick("Button1");
+        FactionsWindow(window).PostClick("Button3");
+    });
+    main.Click("Button10");
+    CheckEqual(error,
+               "The relation of faction 5 (Kingdom of Swadia) and faction 6 (Kingdom of Vaegirs) must be from -100 to 100, not 101",
+               "the error box");
+    Check(Relation(main, kSwadia, kVaegirs) == -60, "取消 leaves the relations as they were");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::printf("usage: win32_factions_test DEMO_DIR SCREENSHOT.png\n");
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    testing::StartSteps();
+    MainWindow main(argv[1]);
+    const std::string original(host::ReadWholeFile(main.saveFile).View());
+    testing::LoadTheDemo(main);
+    Check(IsWindowVisible(main.Control("Button10")), "the relations are offered");
+    SetAWarBetweenSwadiaAndTheVaegirs(main, argv[2]);
+    testing::SaveAndExpect(main, original, testing::FactionRelationEdit(original, kSwadia, kVaegirs, -60),
+                           "Swadia and the Vaegirs at war (-60)");
+    AnErrorAndCancelLeaveTheRelations(main);
+    return testing::Summary();
+}

@@ -1,0 +1,175 @@
+#include "tests/win32/win32_modal_steps.h"
+
+#include "app/form_design.h"
+#include "app/ui_texts.h"
+#include "platform/host_fs.h"
+#include "text/codepage.h"
+#include "tests/support/design_controls.h"
+#include "tests/win32/win32_test_support.h"
+
+#include <cstdio>
+#include <deque>
+#include <utility>
+
+namespace vantorel::testing {
+
+namespace {
+
+constexpr ULONGLONG kStepTimeout = 10000;  // milliseconds
+constexpr ULONGLONG kSettleTime = 500;     // milliseconds
+
+struct Step {
+    std::string what;
+    std::function<HWND()> find;  // the window the step acts on, once it is there
+    std::function<void(HWND)> act;
+};
+
+std::deque<Step> steps;
+ULONGLONG waitingSince = 0;  // when the first step queued began to wait
+
+BOOL CALLBACK FindOwnedWindow(HWND window, LPARAM found) {
+    if (!IsWindowVisible(window) || !GetWindow(window, GW_OWNER)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// A window over the main one (a box, a window of the editor's) that no step waits for
+// ends the test, named with its message, once it has been open longer than a step may wait.
+void FailOnForgottenWindow() {
+    HWND window = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindOwnedWindow, reinterpret_cast<LPARAM>(&window));
+    if (!window || GetTickCount64() < waitingSince + kStepTimeout) return;
+    const std::string name = WindowText(window) + (IsDialogBox(window) ? ": " + BoxText(window) : "");
+    std::printf("FAILED: a window that no step expected: %s\n", SystemCodePage().ToUtf8(name).c_str());
+    ExitProcess(1);
+}
+
+void CALLBACK RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
+    if (steps.empty()) {
+        FailOnForgottenWindow();
+        return;
+    }
+    const HWND window = steps.front().find();
+    if (!window) {
+        if (GetTickCount64() < waitingSince + kStepTimeout) return;
+        std::printf("FAILED: %s: the window did not come within 10 s\n", steps.front().what.c_str());
+        ExitProcess(1);
+    }
+    const Step step = std::move(steps.front());
+    steps.pop_front();
+    waitingSince = GetTickCount64();
+    step.act(window);
+}
+
+struct OwnedSearch {
+    HWND owner;
+    bool box;
+    HWND found;
+};
+
+BOOL CALLBACK FindOwned(HWND window, LPARAM search) {
+    auto& s = *reinterpret_cast<OwnedSearch*>(search);
+    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != s.owner || IsDialogBox(window) != s.box) return TRUE;
+    s.found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+void StartSteps() { SetTimer(nullptr, 0, 20, RunNextStep); }
+
+void Then(std::string what, std::function<HWND()> find, std::function<void(HWND)> act) {
+    if (steps.empty()) waitingSince = GetTickCount64();
+    steps.push_back({std::move(what), std::move(find), std::move(act)});
+}
+
+HWND Settled(HWND window) { return GetTickCount64() >= waitingSince + kSettleTime ? window : nullptr; }
+
+HWND Owned(HWND owner, bool box) {
+    OwnedSearch search{owner, box, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindOwned, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void PostOk(HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); }
+
+// ---- a window of the editor's own
+
+HWND DesignedWindow::Control(const char* name) const {
+    const ControlDesign& d = FindDesign(design, name);
+    return ChildWindowFromPointEx(window, POINT{d.left + 2, d.top + 2}, CWP_ALL);
+}
+
+std::string DesignedWindow::Text(const char* name) const { return WindowText(Control(name)); }
+
+void DesignedWindow::PostClick(const char* button) const { PostMessageA(Control(button), BM_CLICK, 0, 0); }
+
+void DesignedWindow::PostTyping(const char* edit, const std::string& text) const {
+    const HWND control = Control(edit);
+    PostMessageA(control, EM_SETSEL, 0, -1);
+    for (const char c : text) PostMessageA(control, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+void DesignedWindow::PostSelect(const char* list, int row) const {
+    const HWND control = Control(list);
+    PostMessageA(control, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    PostMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), LBN_SELCHANGE), reinterpret_cast<LPARAM>(control));
+}
+
+void DesignedWindow::PostCloseBox() const { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+bool DesignedWindow::OnTheScreen(const char* list) const {
+    const ControlDesign& d = FindDesign(design, list);
+    POINT point{d.left + d.width / 2, d.top + d.height - 30};
+    ClientToScreen(window, &point);
+    const HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, point.x, point.y);
+    ReleaseDC(nullptr, screen);
+    return colour == RGB(0, 255, 0);
+}
+
+// ---- the main window
+
+MainWindow::MainWindow(const std::string& demo)
+    : saveFile(demo + "\\Savegames\\Native\\sg00.sav"), form_(app_, demo + "\\Mount&Blade Warband\\"),
+      window_(Form1Design(), form_.Controls(), app_) {
+    ShowWindow(Handle(), SW_SHOW);
+    UpdateWindow(Handle());
+    app_.ProcessMessages();
+}
+
+HWND MainWindow::ModalWindow() const {
+    const HWND shown = Owned(Handle(), false);
+    return shown && IsWindowEnabled(shown) ? shown : nullptr;
+}
+
+void MainWindow::Click(const char* button) {
+    SendMessageA(Control(button), BM_CLICK, 0, 0);
+    Check(steps.empty(), std::string("every step of ") + button + " ran");
+    steps.clear();
+}
+
+void LoadTheDemo(MainWindow& main) {
+    // The open dialog is there once it has its file name box, which the user types into.
+    Then("the open dialog", [&] {
+        const HWND dialog = Owned(main.Handle(), true);
+        return dialog && EnterFileName(dialog, main.saveFile) ? dialog : nullptr;
+    }, PostOk);
+    main.Click("Button1");
+    CheckEqual(WindowText(main.Control("Label4")), "Vantorel", "the demo save loads");
+}
+
+void SaveAndExpect(MainWindow& main, const std::string& original, const std::vector<BytesAt>& changes,
+                   const std::string& what) {
+    std::string confirmation;
+    Then("the confirmation box over the main window", [&] { return Owned(main.Handle(), true); }, [&](HWND box) {
+        confirmation = BoxText(box);
+        PostOk(box);
+    });
+    main.Click("Button3");
+    CheckEqual(confirmation, Texts().saveConfirmed, "the confirmation, in a box of the main window again");
+    CheckEqual(SaveProblems(original, host::ReadWholeFile(main.saveFile).View(), changes), std::string(),
+               "the saved file: the original with " + what + ", and it walks");
+}
+
+}  // namespace vantorel::testing

@@ -1,0 +1,82 @@
+#pragma once
+// What the Windows tests of the editor's own modal windows share: steps that run inside
+// the message loops of the modal windows once their window is there, the windows over
+// the main one, the controls of such a window where its design puts them, the input a
+// user gives them as posted messages, and the main window on a copy of the demo game.
+
+#include "app/Unit1.h"
+#include "tests/support/saved_bytes.h"
+#include "toolkit/design.h"
+#include "toolkit/win32/win32_app.h"
+#include "toolkit/win32/win32_window.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vantorel::testing {
+
+// Runs the queued steps from a timer of the thread, every 20 ms; a window over the main
+// one that no step waits for ends the test once it has been open longer than a step may
+// wait (10 s).
+void StartSteps();
+// Queues a step: it runs once find gives its window; when that takes longer than 10 s,
+// the test ends at once.
+void Then(std::string what, std::function<HWND()> find, std::function<void(HWND)> act);
+// The window, once the step before ran a while ago: the screen shows what a window
+// painted some moments after it painted it.
+HWND Settled(HWND window);
+
+// The shown window of the owner: a dialog box, or another window; nullptr for none.
+HWND Owned(HWND owner, bool box);
+
+void PostOk(HWND box);
+
+// A window of the editor's own over the main one. Its native controls are found in the
+// design's places of the named ones: nothing overlaps in the design.
+struct DesignedWindow {
+    const FormDesign& design;
+    HWND window;
+
+    HWND Control(const char* name) const;
+    std::string Text(const char* name) const;
+    // What the user does, as posted messages.
+    void PostClick(const char* button) const;
+    void PostTyping(const char* edit, const std::string& text) const;
+    void PostSelect(const char* list, int row) const;
+    void PostCloseBox() const;
+    // The screen shows the window: the list's lime below its rows.
+    bool OnTheScreen(const char* list) const;
+};
+
+// The main window on a copy of the demo game.
+class MainWindow {
+public:
+    explicit MainWindow(const std::string& demo);
+    HWND Handle() const { return window_.Handle(); }
+    HWND Control(const char* name) const { return window_.ControlHandle(name); }
+    const EditorState& State() const { return form_.State; }
+    // The window over the main one while it takes input: shown, and without a box over it.
+    HWND ModalWindow() const;
+    // A click on one of the main window's buttons, as the user does; it returns once the
+    // button's handler has, by when every step queued for it has run.
+    void Click(const char* button);
+
+    const std::string saveFile;
+
+private:
+    Win32App app_;
+    TForm1 form_;
+    Win32Window window_;
+};
+
+// The open dialog answered with the demo save; the load ends with the editing state.
+void LoadTheDemo(MainWindow& main);
+// 保存存档 and its confirmation: the file is then the original with these changes and
+// walks; what names the changes.
+void SaveAndExpect(MainWindow& main, const std::string& original, const std::vector<BytesAt>& changes,
+                   const std::string& what);
+
+}  // namespace vantorel::testing
