@@ -334,4 +334,9 @@ void TForm1::Button9Click() {
     app_.ShowModal(Form2);
 }
 
+void TForm1::OpenEquipment(std::int32_t troop, const std::string& name) {
+    Form3.FormShow(troop, name);
+    app_.ShowModal(Form3);
+}
+
 }  // namespace vantorel
