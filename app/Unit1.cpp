@@ -357,4 +357,9 @@ void TForm1::Button10Click() {
     app_.ShowModal(Form4);
 }
 
+void TForm1::OpenEquipment(std::int32_t troop, const std::string& name) {
+    Form3.FormShow(troop, name);
+    app_.ShowModal(Form3);
+}
+
 }  // namespace vantorel

@@ -4,6 +4,7 @@
 
 #include "app/Unit2.h"
 #include "app/Unit4.h"
+#include "app/Unit3.h"
 #include "app/editor_state.h"
 #include "text/pump.h"
 #include "toolkit/application.h"
@@ -34,7 +35,9 @@ public:
     Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"}, Edit7{"Edit7"};
     OpenDialog OpenDialog1;
     EditorState State;
-    TForm2 Form2{State, ListBox5.Items()};  // the character window
+    TForm3 Form3{State, ListBox1.Items(), ListBox3.Items()};  // the equipment window
+    TForm2 Form2{State, ListBox5.Items(),  // the character window
+                 [this](std::int32_t troop, const std::string& name) { OpenEquipment(troop, name); }};
     TForm4 Form4{State};  // the relations between factions
 
     void FormCreate();
@@ -52,6 +55,8 @@ public:
     void Edit7Change();
     void Button9Click();
     void Button10Click();
+    // Shows troop's equipment over the character window.
+    void OpenEquipment(std::int32_t troop, const std::string& name);
 
     void UpdatePrisonerCaption();
     // Member k's row: its troop's row, behind the prisoner mark when it is a prisoner.

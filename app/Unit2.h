@@ -3,7 +3,8 @@
 // companions, the lords and ladies), shown over Form1 until it closes. It opens on the
 // player; picking another hero in the list shows that one. It edits copies of the values
 // of every hero shown; 确定 checks them all and stores them in the editor's state that the
-// main window hands it, 取消 and the close box leave the state as it was.
+// main window hands it, 取消 and the close box leave the state as it was. 装备 opens the
+// equipment of the hero shown.
 
 #include "app/editor_state.h"
 #include "save/character.h"
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,8 +24,10 @@ namespace vantorel {
 class TForm2 : public ModalForm {
 public:
     // Creates every control from the design; state is the main window's and troopNames its
-    // troop list (row n names troop n).
-    TForm2(EditorState& state, const RowList& troopNames);
+    // troop list (row n names troop n); openEquipment shows a hero's equipment, given the
+    // troop and the hero's name.
+    TForm2(EditorState& state, const RowList& troopNames,
+           std::function<void(std::int32_t, const std::string&)> openEquipment);
     TForm2(const TForm2&) = delete;
     TForm2& operator=(const TForm2&) = delete;
 
@@ -37,7 +41,7 @@ public:
     Edit Edit13{"Edit13"}, Edit14{"Edit14"}, Edit15{"Edit15"}, Edit16{"Edit16"}, Edit17{"Edit17"}, Edit18{"Edit18"};
     Edit Edit19{"Edit19"}, Edit20{"Edit20"}, Edit21{"Edit21"};
     ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"};
-    Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"};
+    Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"}, Button5{"Button5"};
 
     // Lists the heroes and shows the player as the editor holds it, each time the window opens.
     void FormShow();
@@ -47,6 +51,7 @@ public:
     void Button2Click();
     void Button3Click();
     void Button4Click();
+    void Button5Click();
     void Edit20Change();
 
     // The edit of field i (0 for gold, ... 17 for firearms, 18 for the relation).
@@ -80,6 +85,7 @@ private:
 
     EditorState& state_;
     const RowList& troopNames_;
+    std::function<void(std::int32_t, const std::string&)> openEquipment_;
     std::vector<Control*> controls_;
     std::array<Edit*, kHeroFields> fieldEdits_;
     std::vector<int> rowSkill_;                // the active skills, in the module's order

@@ -68,6 +68,7 @@ FormDesign MakeDesign() {
     const int buttonsLeft = kValuesLeft + 2 * kColumnPitch + 12;
     form.controls.push_back(Button("Button2", buttonsLeft, 300, 81, 33, "确定", 25));
     form.controls.push_back(Button("Button3", buttonsLeft + 96, 300, 81, 33, "取消", 26));
+    form.controls.push_back(Button("Button5", kValuesLeft, 300, 81, 33, "装备", 27));
     AddHeroes(form.controls);
     return form;
 }

@@ -1,6 +1,7 @@
 // The modal window on the headless backend, and the designs of the windows it shows.
 
 #include "app/form2_design.h"
+#include "app/form3_design.h"
 #include "app/form4_design.h"
 #include "app/form_design.h"
 #include "tests/support/design_controls.h"
@@ -107,9 +108,10 @@ TEST(Form2Design, HasTheCharactersValuesSkillsAndButtons) {
     EXPECT_EQ(Design("Label22").caption, "关系");
     EXPECT_EQ(Design("Button4").caption, "人物查询");
     EXPECT_EQ(Design("Edit19").caption, "");
+    EXPECT_EQ(Design("Button5").caption, "装备");
     EXPECT_EQ(Design("ListBox1").caption, "");
-    EXPECT_EQ(Form2Design().controls.size(), 19u * 2 + 3 + 2 + 2 + 4)
-        << "labels and edits of the values and the relation, three labels, two lists, the two other edits, four buttons";
+    EXPECT_EQ(Form2Design().controls.size(), 19u * 2 + 3 + 2 + 2 + 5)
+        << "labels and edits of the values and the relation, three labels, two lists, the two other edits, five buttons";
 }
 
 void ExpectBeside(const std::string& labelName, const std::string& editName) {
@@ -172,7 +174,7 @@ TEST(Form2Design, TabOrderGoesDownEachColumnLeftToRight) {
     for (const ControlDesign* d : stops) names.push_back(d->name);
     std::vector<std::string> expected = {"Edit20", "Button4", "ListBox2"};
     for (int k = 1; k <= 18; ++k) expected.push_back("Edit" + std::to_string(k));
-    expected.insert(expected.end(), {"Edit21", "ListBox1", "Edit19", "Button1", "Button2", "Button3"});
+    expected.insert(expected.end(), {"Edit21", "ListBox1", "Edit19", "Button1", "Button2", "Button3", "Button5"});
     EXPECT_EQ(names, expected);
     for (std::size_t i = 1; i < stops.size(); ++i)
         if (stops[i]->left == stops[i - 1]->left) {
@@ -219,6 +221,43 @@ TEST(Form1Design, TheRelationsButtonOverlapsNothingAndFitsTheWindow) {
         if (d.tabOrder >= 0) {
             EXPECT_TRUE(orders.insert(d.tabOrder).second) << d.name << " shares its tab order";
         }
+}
+
+// ---- the design of the equipment window
+
+const ControlDesign& Design3(const std::string& name) { return testing::FindDesign(Form3Design(), name); }
+
+TEST(Form3Design, HasTheSlotsTheItemAndModifierListsTheSearchAndTheButtons) {
+    EXPECT_EQ(Form3Design().caption, "装备");
+    EXPECT_EQ(Design3("Label1").caption, "") << "the hero's name, set when the window opens";
+    EXPECT_EQ(Design3("Label2").caption, "物品");
+    EXPECT_EQ(Design3("Label3").caption, "修饰");
+    EXPECT_EQ(Design3("Button1").caption, "物品查询");
+    EXPECT_EQ(Design3("Button2").caption, "装备修改");
+    EXPECT_EQ(Design3("Button3").caption, "确定");
+    EXPECT_EQ(Design3("Button4").caption, "取消");
+    EXPECT_EQ(Form3Design().controls.size(), 3u + 3 + 1 + 4) << "three labels, three lists, the search, four buttons";
+    for (const char* list : {"ListBox1", "ListBox2", "ListBox3"}) {
+        EXPECT_EQ(Design3(list).color, std::optional<std::uint32_t>(0x00FF00)) << list;
+        EXPECT_EQ(Design3(list).top, Design3("ListBox1").top) << list;
+    }
+    EXPECT_LT(Design3("ListBox1").left, Design3("ListBox2").left) << "the slots, the items, the modifiers";
+    EXPECT_LT(Design3("ListBox2").left, Design3("ListBox3").left);
+    EXPECT_GE(Design3("Edit1").top, Design3("ListBox2").top + Design3("ListBox2").height) << "the search below the items";
+    EXPECT_EQ(Design3("Edit1").left, Design3("ListBox2").left);
+}
+
+TEST(Form3Design, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(Form3Design()); }
+
+TEST(Form3Design, TabOrderGoesFromTheSlotsToTheItemsAndTheirSearchToTheModifiersAndTheButtons) {
+    std::vector<const ControlDesign*> stops;
+    for (const ControlDesign& d : Form3Design().controls)
+        if (d.tabOrder >= 0) stops.push_back(&d);
+    std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabOrder < b->tabOrder; });
+    std::vector<std::string> names;
+    for (const ControlDesign* d : stops) names.push_back(d->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"ListBox1", "ListBox2", "Edit1", "Button1", "ListBox3", "Button2",
+                                               "Button3", "Button4"}));
 }
 
 }  // namespace

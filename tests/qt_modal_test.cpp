@@ -5,7 +5,9 @@
 
 #include "app/Unit1.h"
 #include "app/form_design.h"
+#include "demo/game_save.h"
 #include "tests/support/demo_game.h"
+#include "save/save_layout.h"
 #include "tests/support/paths.h"
 #include "tests/support/saved_bytes.h"
 #include "toolkit/qt/qt_app.h"
@@ -37,16 +39,18 @@ constexpr qint64 kModalTimeout = 10000;  // milliseconds
 constexpr int kGold = 0, kLevel = 3, kLeadership = 1;
 
 // Runs answer on the active modal window once it is one of type W (the open dialog, the
-// character window, a message box), from inside the event loop that shows it. When none
-// comes within the time limit, the test fails.
+// character window, a message box), with this title unless the title is empty, from
+// inside the event loop that shows it. When none comes within the time limit, the test
+// fails.
 template <typename W>
-void WhenModal(std::function<void(W&)> answer) {
+void WhenModal(std::function<void(W&)> answer, const QString& title = {}) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QElapsedTimer waited;
     waited.start();
-    QObject::connect(timer, &QTimer::timeout, [timer, waited, answer] {
+    QObject::connect(timer, &QTimer::timeout, [timer, waited, answer, title] {
         auto* wanted = dynamic_cast<W*>(QApplication::activeModalWidget());
+        if (wanted && !title.isEmpty() && wanted->windowTitle() != title) wanted = nullptr;
         if (!wanted && !waited.hasExpired(kModalTimeout)) return;
         timer->stop();
         timer->deleteLater();
@@ -113,6 +117,14 @@ void Type(QWidget& window, const char* edit, const QString& text) {
 }
 
 QString Text(QWidget& window, const char* edit) { return Widget<QLineEdit>(window, edit).text(); }
+
+void SelectRow(QWidget& window, const char* name, int r) {
+    QListWidget& list = Widget<QListWidget>(window, name);
+    QListWidgetItem* row = list.item(r);
+    if (!row) throw std::out_of_range(std::string("no row ") + std::to_string(r) + " in " + name);
+    list.scrollToItem(row);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(row).center());
+}
 
 // The row of the skill list that shows leadership, as the user finds it by its name.
 QListWidgetItem& LeadershipRow(QWidget& window) {
@@ -273,6 +285,42 @@ TEST_F(QtModalTest, AWarTypedInTheFactionsWindowReachesTheSave) {
     Save();
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
                                     testing::FactionRelationEdit(original, kSwadia, kVaegirs, -60)),
+              "");
+}
+
+// 装备 opens the equipment window over the character window for the hero shown there.
+TEST_F(QtModalTest, AHorseGivenInTheEquipmentWindowReachesTheSave) {
+    constexpr int kHorseRow = 8, kCourser = 27;
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    OpenCharacterWindow([&](QtWindow& character) {
+        SelectRow(character, "ListBox2", form.Form2.RowOfHero(demo::kDemoCompanion));
+        WhenModal<QtWindow>(
+            [&](QtWindow& equipment) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&equipment));
+                EXPECT_EQ(equipment.parentWidget(), &character);
+                EXPECT_EQ(Widget<QLabel>(equipment, "Label1").text(), QString::fromUtf8("trp_npc1|波 尔 查"));
+                EXPECT_EQ(Widget<QListWidget>(equipment, "ListBox1").count(), 106);
+                SelectRow(equipment, "ListBox1", kHorseRow);
+                SelectRow(equipment, "ListBox2", kCourser);
+                SelectRow(equipment, "ListBox3", 0);
+                Click(equipment, "Button2");
+                EXPECT_TRUE(Widget<QListWidget>(equipment, "ListBox1").item(kHorseRow)->text().contains("itm_courser"));
+                const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-equipment-window.png";
+                EXPECT_TRUE(equipment.grab().save(file)) << file.toStdString();
+                Click(equipment, "Button3");
+            },
+            QString::fromUtf8("装备"));
+        Click(character, "Button5");
+        Click(character, "Button2");
+    });
+    QString confirmation;
+    QWidget* boxOwner = nullptr;
+    ExpectMessageBox(confirmation, boxOwner);
+    Click(window, "Button3");
+    const std::int32_t horseSlot = form.State.Save.Layout.Hero(demo::kDemoCompanion)->Inventory +
+                                   kSlotRecordSize * (kSlotCount + kHorseRow);
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{horseSlot, testing::LittleEndian(kCourser, 4) + std::string(4, '\0')}}),
               "");
 }
 

@@ -1,0 +1,99 @@
+#include "app/Unit3.h"
+
+#include "app/form3_design.h"
+#include "app/form_setup.h"
+#include "app/list_search.h"
+#include "app/ui_texts.h"
+#include "text/integer.h"
+
+#include <array>
+
+namespace vantorel {
+
+namespace {
+
+// The equipped slots' captions; the carried slots are shown by their number.
+constexpr std::array<const char*, kEquippedSlotCount> kEquippedCaptions = {
+    "武器1", "武器2", "武器3", "武器4", "头部", "身体", "脚部", "手部", "坐骑", "保留",
+};
+
+std::string SlotCaption(HeroSlot slot) {
+    if (slot.Group == SlotGroup::Carried) return IntToStr(slot.K);
+    return CodePageText(kEquippedCaptions[static_cast<std::size_t>(slot.K - 1)]);
+}
+
+}  // namespace
+
+TForm3::TForm3(EditorState& state, const RowList& itemNames, const RowList& modifierNames)
+    : state_(state), itemNames_(itemNames), modifierNames_(modifierNames) {
+    controls_ = {&Label1, &ListBox1, &Label2, &ListBox2, &Edit1, &Button1, &Label3, &ListBox3, &Button2, &Button3, &Button4};
+    ApplyDesign(Form3Design(), controls_);
+    for (ListBox* list : {&ListBox1, &ListBox2, &ListBox3}) list->SetHorizontalExtent(Form3Design().listHorizontalExtent);
+    Button1.OnClick = [this] { Button1Click(); };
+    Button2.OnClick = [this] { Button2Click(); };
+    Button3.OnClick = [this] { Button3Click(); };
+    Button4.OnClick = [this] { Button4Click(); };
+    Edit1.OnChange = [this] { Edit1Change(); };
+}
+
+const FormDesign& TForm3::Design() const { return Form3Design(); }
+
+HeroSlot TForm3::SlotOfRow(int r) {
+    if (r < kEquippedSlotCount) return {SlotGroup::Equipped, r + 1};
+    return {SlotGroup::Carried, r - kEquippedSlotCount + 1};
+}
+
+void TForm3::FormShow(std::int32_t troop, const std::string& name) {
+    troop_ = troop;
+    edits_.clear();
+    itemSearchPos_ = 0;
+    LoadedHeroItems(state_.Save, troop, *state_.Save.Layout.Hero(troop), [] {});
+    Label1.SetCaption(name);
+    ListBox2.Items().Assign(itemNames_.Rows());
+    ListBox3.Items().Assign(modifierNames_.Rows());
+    RowList& slotRows = ListBox1.Items();
+    slotRows.Clear();
+    slotRows.Reserve(kHeroSlotCount);
+    for (int r = 0; r < kHeroSlotCount; ++r) slotRows.SetRow(r, SlotRowText(r));
+    for (ListBox* list : {&ListBox1, &ListBox2, &ListBox3}) list->SetItemIndex(0);
+}
+
+SlotContent TForm3::Shown(int row) const {
+    const auto edit = edits_.find(row);
+    return edit != edits_.end() ? edit->second : HeroSlotContent(state_.Save, troop_, SlotOfRow(row));
+}
+
+// The slot's caption, its item's row and its modifier's row.
+std::string TForm3::SlotRowText(int row) const {
+    const SlotContent content = Shown(row);
+    const auto rowOf = [](const RowList& list, std::int32_t n) { return n < list.Count() ? list.Row(n) : IntToStr(n); };
+    return SlotCaption(SlotOfRow(row)) + "  " + rowOf(itemNames_, content.Item) + "  " + rowOf(modifierNames_, content.Modifier);
+}
+
+void TForm3::Button1Click() { StepSearch(ListBox2, Edit1.Text(), itemSearchPos_); }
+
+void TForm3::Edit1Change() { itemSearchPos_ = 0; }
+
+// The selected item and modifier go into the selected slot, unless the slot rules refuse
+// them; an item or modifier not selected stays as the slot has it.
+void TForm3::Button2Click() {
+    const int row = ListBox1.ItemIndex();
+    if (row < 0) return;
+    SlotContent content = Shown(row);
+    if (const int i = ListBox2.ItemIndex(); i >= 0) content.Item = i;
+    if (const int m = ListBox3.ItemIndex(); m >= 0) content.Modifier = m;
+    CheckHeroSlot(state_.Save.HeroItemSlots.at(troop_), SlotOfRow(row), content.Item, content.Modifier, itemNames_,
+                  state_.ItemTypes);
+    edits_[row] = content;
+    ListBox1.Items().SetRow(row, SlotRowText(row));
+}
+
+void TForm3::Button3Click() {
+    for (const auto& [row, content] : edits_)
+        EditHeroSlot(state_.Save, troop_, SlotOfRow(row), content.Item, content.Modifier, itemNames_, state_.ItemTypes);
+    Close();
+}
+
+void TForm3::Button4Click() { Close(); }
+
+}  // namespace vantorel

@@ -1,0 +1,61 @@
+#pragma once
+// The editor's third window, Form3: the 106 item slots of one hero, the 10 the hero wears,
+// wields and rides and the 96 carried, shown over Form2 until it closes. It edits copies
+// of the slots; 确定 stores them in the editor's state by the slot rules, 取消 and the
+// close box leave the state as it was. The player's carried slots are the main window's.
+
+#include "app/editor_state.h"
+#include "save/hero_item_edits.h"
+#include "save/hero_items.h"
+#include "text/row_list.h"
+#include "toolkit/controls.h"
+#include "toolkit/modal_form.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vantorel {
+
+class TForm3 : public ModalForm {
+public:
+    // state is the main window's, itemNames and modifierNames its item and modifier lists.
+    TForm3(EditorState& state, const RowList& itemNames, const RowList& modifierNames);
+    TForm3(const TForm3&) = delete;
+    TForm3& operator=(const TForm3&) = delete;
+
+    Label Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"};
+    ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"}, ListBox3{"ListBox3"};
+    Edit Edit1{"Edit1"};
+    Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"};
+
+    // Shows troop's slots as the editor holds them, under the hero's name.
+    void FormShow(std::int32_t troop, const std::string& name);
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Edit1Change();
+
+    // The slot of row r of ListBox1: the equipped slots, then the carried ones.
+    static HeroSlot SlotOfRow(int r);
+    std::int32_t ShownHero() const { return troop_; }
+
+    const FormDesign& Design() const override;
+    const std::vector<Control*>& Controls() const override { return controls_; }
+
+private:
+    SlotContent Shown(int row) const;
+    std::string SlotRowText(int row) const;
+
+    EditorState& state_;
+    const RowList& itemNames_;
+    const RowList& modifierNames_;
+    std::vector<Control*> controls_;
+    std::map<int, SlotContent> edits_;  // by row, every slot given an item since the window opened
+    std::int32_t troop_ = 0;
+    std::int32_t itemSearchPos_ = 0;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,132 @@
+// The equipment window on the headless backend, opened from the character window over
+// the demo game as a user would: the input waits until the window processes it.
+
+#include "app/Unit1.h"
+#include "demo/game_save.h"
+#include "save/hero_item_edits.h"
+#include "text/codepage.h"
+#include "toolkit/user_input.h"
+#include "tests/support/demo_game.h"
+#include "tests/support/paths.h"
+#include "tests/support/saved_bytes.h"
+
+#include <gtest/gtest.h>
+
+namespace vantorel {
+namespace {
+
+using testing::DemoGame;
+using testing::DemoWindow;
+
+// The demo module's items that the tests put into slots.
+constexpr std::int32_t kCourser = 27, kBread = 29, kWine = 30;
+// Rows of the equipment window's slot list: 头部, 坐骑, then the carried slots from 1.
+constexpr int kHeadRow = 4, kHorseRow = 8, kFirstCarriedRow = 10;
+
+class EquipmentWindowTest : public ::testing::Test {
+protected:
+    EquipmentWindowTest() : window(game) {
+        window.app.AnswerDialog(game.SavePath());
+        window.Load();
+    }
+    TForm1& form1() { return window.form; }
+    TForm2& form2() { return window.form.Form2; }
+    TForm3& form3() { return window.form.Form3; }
+    HeadlessApp& app() { return window.app; }
+    void Pick(std::int32_t troop) {
+        app().Post([this, troop] { UserSelect(app(), form2().ListBox2, form2().RowOfHero(troop)); });
+    }
+    // In the equipment window: the item and the modifier into the slot of this row.
+    void Put(int row, std::int32_t item, std::int32_t modifier) {
+        app().Post([this, row, item, modifier] {
+            UserSelect(app(), form3().ListBox1, row);
+            UserSelect(app(), form3().ListBox2, item);
+            UserSelect(app(), form3().ListBox3, modifier);
+            UserClick(app(), form3().Button2);
+        });
+    }
+    template <class Form>
+    void Click(Form& form, Button Form::*button) {
+        app().Post([this, &form, button] { UserClick(app(), form.*button); });
+    }
+    void Open() { ASSERT_TRUE(UserClick(app(), form1().Button9)); }
+    SlotContent Content(std::int32_t troop, HeroSlot slot) const {
+        return HeroSlotContent(window.form.State.Save, troop, slot);
+    }
+    std::string CarriedRowText(int k) const {
+        const TForm1& f = window.form;
+        const Inventory& inventory = f.State.Save.PlayerInventory;
+        return std::to_string(k) + "  " + f.ListBox1.Items().Row(std::stoi(inventory.SlotItem[k])) + "  " +
+               f.ListBox3.Items().Row(std::stoi(inventory.SlotModifier[k]));
+    }
+
+    DemoGame game;
+    DemoWindow window;
+};
+
+TEST_F(EquipmentWindowTest, AHorseForACompanionReachesTheFileAndNothingElse) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    Pick(demo::kDemoCompanion);
+    Click(form2(), &TForm2::Button5);
+    std::string name;
+    app().Post([&] { name = SystemCodePage().ToUtf8(form3().Label1.Caption()); });
+    Put(kHorseRow, kCourser, 0);
+    Click(form3(), &TForm3::Button3);
+    Click(form2(), &TForm2::Button2);
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(name, "trp_npc1|波 尔 查");
+    EXPECT_EQ(form3().ListBox1.Items().Count(), 106);
+    EXPECT_EQ(SystemCodePage().ToUtf8(form3().ListBox1.Items().Row(kHorseRow)).substr(0, 8), "坐骑  ");
+    ASSERT_TRUE(UserClick(app(), form1().Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    const HeroTroop& borcha = *form1().State.Save.Layout.Hero(demo::kDemoCompanion);
+    const std::int32_t horseSlot = borcha.Inventory + kSlotRecordSize * (kSlotCount + kHorseRow);
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{horseSlot, testing::LittleEndian(kCourser, 4) + std::string(4, '\0')}}),
+              "");
+}
+
+TEST_F(EquipmentWindowTest, AnItemOfTheWrongKindIsRefusedAndCancelForgetsTheRest) {
+    Pick(demo::kDemoCompanion);
+    Click(form2(), &TForm2::Button5);
+    std::string headRow, headRowAfter;
+    app().Post([&] { headRow = form3().ListBox1.Items().Row(kHeadRow); });
+    Put(kHeadRow, kCourser, 0);
+    app().Post([&] { headRowAfter = form3().ListBox1.Items().Row(kHeadRow); });
+    Put(kFirstCarriedRow, kWine, 1);
+    Click(form3(), &TForm3::Button4);
+    Click(form2(), &TForm2::Button2);
+    Open();
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]),
+              "Item 27 \"itm_courser|猎 马\" is a horse (type 1) and does not fit equipped slot 5 (head) of troop 36, "
+              "which takes head armour (type 12).");
+    EXPECT_EQ(headRowAfter, headRow) << "the refusal changes nothing";
+    EXPECT_EQ(Content(demo::kDemoCompanion, {SlotGroup::Carried, 1}), (SlotContent{})) << "取消 forgets the edits";
+}
+
+// The player's carried slots are the main window's: each window shows the other's change.
+TEST_F(EquipmentWindowTest, ThePlayersCarriedSlotsAreTheMainWindowsSlotList) {
+    Click(form2(), &TForm2::Button5);
+    Put(kFirstCarriedRow + 2, kBread, 0);
+    Click(form3(), &TForm3::Button3);
+    Click(form2(), &TForm2::Button2);
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    ASSERT_TRUE(UserSelect(app(), form1().ListBox2, 2));
+    EXPECT_EQ(form1().Edit2.Text(), form1().ListBox1.Items().Row(kBread));
+
+    ASSERT_TRUE(UserSelect(app(), form1().ListBox2, 4));
+    ASSERT_TRUE(UserSelect(app(), form1().ListBox1, kWine));
+    ASSERT_TRUE(UserSelect(app(), form1().ListBox3, 1));
+    ASSERT_TRUE(UserClick(app(), form1().Button2));
+    Click(form2(), &TForm2::Button5);
+    Open();
+    EXPECT_EQ(form3().ListBox1.Items().Row(kFirstCarriedRow + 4), CarriedRowText(5));
+    EXPECT_EQ(form3().ListBox1.Items().Row(kFirstCarriedRow + 2), CarriedRowText(3));
+    EXPECT_EQ(Content(0, {SlotGroup::Carried, 5}).Item, kWine);
+}
+
+}  // namespace
+}  // namespace vantorel
