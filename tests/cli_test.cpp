@@ -373,6 +373,46 @@ TEST_F(CliTest, TextsAndNumbersThatJsonCannotHoldStillGiveAValidDocument) {
         << garbled["slots"][0]["item_text"];
 }
 
+INSTANTIATE_TEST_SUITE_P(Heroes, CliUsageTest, ::testing::Values(
+    UsageCase{"NotAHero", {"--hero", "7", "--set", "strength=5"}, "troop 7 is not a hero"},
+    UsageCase{"NoSuchHero", {"--hero", "trp_dragon", "--set", "strength=5"}, "troop trp_dragon does not exist"},
+    UsageCase{"RelationOutOfRange", {"--hero", "trp_npc1", "--set", "relation=101"}, "relation must be from -100 to 100, not 101"},
+    UsageCase{"RelationOfThePlayer", {"--set", "relation=5"}, "the player has no relation"},
+    UsageCase{"HeroWithoutAction", {"--hero", "trp_npc1"}, "at least one action besides --hero"}),
+    testing::CaseName);
+
+// Every hero in the JSON; the actions after --hero edit that hero and nothing else.
+TEST_F(CliTest, ShowsAndEditsEveryHero) {
+    const Json shown = Parsed(Show());
+    ASSERT_EQ(shown["heroes"].size(), 4u);
+    EXPECT_EQ(shown["heroes"][0]["troop"], 0);
+    EXPECT_TRUE(shown["heroes"][0]["relation"].is_null());
+    EXPECT_EQ(shown["heroes"][1], Json({{"troop", 36}, {"identifier", "trp_npc1"}, {"name", "trp_npc1|波 尔 查"},
+                                        {"in_party", true}, {"level", 3}, {"relation", 5}}));
+    EXPECT_EQ(shown["heroes"][3]["in_party"], false);
+    EXPECT_EQ(shown["heroes"][3]["relation"], -12);
+
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const Result edited = EditWith({"--hero", "trp_npc1", "--set", "strength=12", "--set", "relation=-100", "--hero",
+                                    "38", "--set", "level=42", "--hero", "0", "--set", "gold=7"});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    EXPECT_EQ(Parsed(edited)["heroes"][3]["level"], 42);
+    testing::DemoWindow window(game);
+    window.app.AnswerDialog(game.SavePath());
+    window.Load();
+    const SaveLayout& layout = window.form.State.Save.Layout;
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{layout.Hero(36)->Attributes, testing::LittleEndian(12, 4)},
+                                     {layout.Hero(36)->Slot(22), testing::LittleEndian(-100, 8)},
+                                     {layout.Hero(38)->Level, testing::LittleEndian(42, 4)},
+                                     {layout.Player().Gold, testing::LittleEndian(7, 4)}}),
+              "");
+    const Json borcha = Parsed(Cli({"show", game.SaveFile().string(), "--game", game.Install().string(), "--json", "--hero",
+                                    "trp_npc1"}))["character"];
+    EXPECT_EQ(borcha["attributes"]["strength"], 12);
+    EXPECT_EQ(borcha["relation"], -100);
+}
+
 INSTANTIATE_TEST_SUITE_P(Character, CliUsageTest, ::testing::Values(
     UsageCase{"UnknownField", {"--set", "wealth=5"}, "no character field 'wealth'"},
     UsageCase{"FieldOutOfRange", {"--set", "level=64"}, "level must be from 1 to 63, not 64"},
