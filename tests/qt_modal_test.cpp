@@ -226,6 +226,32 @@ TEST_F(QtModalTest, GoldAndLeadershipTypedInTheWindowReachTheSave) {
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), testing::GoldAndLeadershipEdit(original)), "");
 }
 
+// A companion picked in the hero list, its strength and relation typed, then a lord's
+// level: 确定 and the save write those three fields and nothing else.
+TEST_F(QtModalTest, EditsOfTwoHeroesInTheWindowReachTheSave) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    OpenCharacterWindow([&](QtWindow& modal) {
+        EXPECT_FALSE(Widget<QLineEdit>(modal, "Edit21").isVisible()) << "the player has no relation";
+        SelectRow(modal, "ListBox2", form.Form2.RowOfHero(demo::kDemoCompanion));
+        EXPECT_TRUE(Widget<QLineEdit>(modal, "Edit21").isVisible());
+        EXPECT_EQ(Text(modal, "Edit21"), "5");
+        Type(modal, "Edit8", "20");
+        Type(modal, "Edit21", "-40");
+        const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-hero-window.png";
+        EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
+        SelectRow(modal, "ListBox2", form.Form2.RowOfHero(demo::kDemoLord));
+        Type(modal, "Edit4", "42");
+        Click(modal, "Button2");
+    });
+    Save();
+    const SaveLayout& layout = form.State.Save.Layout;
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{layout.Hero(demo::kDemoCompanion)->Attributes, testing::LittleEndian(20, 4)},
+                                     {layout.Hero(demo::kDemoCompanion)->Slot(kRelationSlot), testing::LittleEndian(-40, 8)},
+                                     {layout.Hero(demo::kDemoLord)->Level, testing::LittleEndian(42, 4)}}),
+              "");
+}
+
 TEST_F(QtModalTest, AnErrorShowsTheBoxOverTheWindowWhichStaysOpen) {
     QString error;
     QWidget* boxOwner = nullptr;

@@ -100,6 +100,33 @@ void EditGoldAndLeadership(MainWindow& main, const std::string& screenshot) {
     Check(Player(main).SkillLevel[kLeadership] == 7, "leadership taken");
 }
 
+// The hero list: Borcha picked, his values and his relation to the player shown; the
+// window is left with 取消.
+void ACompanionIsShown(MainWindow& main, const std::string& screenshot) {
+    const ULONGLONG opened = GetTickCount64();
+    Then("the character window with its heroes", [&] {
+        const HWND window = main.ModalWindow();
+        return window && CharacterWindow(window).OnTheScreen("ListBox2") ? window : nullptr;
+    }, [&](HWND window) {
+        const DesignedWindow character = CharacterWindow(window);
+        const auto heroes = SendMessageA(character.Control("ListBox2"), LB_GETCOUNT, 0, 0);
+        std::printf("the character window with its %d heroes was on the screen %llu ms after the click\n",
+                    static_cast<int>(heroes), GetTickCount64() - opened);
+        Check(heroes == 4, "the demo's four heroes listed");
+        Check(!IsWindowVisible(character.Control("Edit21")), "no relation for the player");
+        character.PostSelect("ListBox2", 1);
+    });
+    Then("Borcha on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
+        const DesignedWindow character = CharacterWindow(window);
+        CheckEqual(character.Text("Edit8"), "8", "Borcha's strength");
+        CheckEqual(character.Text("Edit21"), "5", "Borcha's relation to the player");
+        Check(IsWindowVisible(character.Control("Edit21")), "the relation shown for a companion");
+        Check(testing::Screenshot(window, screenshot), "screenshot of a companion written");
+        character.PostClick("Button3");
+    });
+    main.Click("Button9");
+}
+
 void AnErrorLeavesTheWindowOpen(MainWindow& main) {
     HWND shown = nullptr;
     std::string error;
@@ -148,6 +175,8 @@ int main(int argc, char** argv) {
     testing::LoadTheDemo(main);
     Check(IsWindowVisible(main.Control("Button9")), "the character is offered");
     EditGoldAndLeadership(main, argv[2]);
+    const std::string picture = argv[2];
+    ACompanionIsShown(main, picture.substr(0, picture.rfind('.')) + "-hero.png");
     testing::SaveAndExpect(main, original, testing::GoldAndLeadershipEdit(original), "gold 100000 and leadership 7");
     AnErrorLeavesTheWindowOpen(main);
     TheCloseBoxLeavesTheCharacter(main);
