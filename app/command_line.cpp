@@ -4,6 +4,7 @@
 #include "app/save_report.h"
 #include "app/ui_texts.h"
 #include "platform/host_fs.h"
+#include "save/hero_item_edits.h"
 #include "save/save_load.h"
 #include "toolkit/headless/headless_app.h"
 #include "text/error.h"
@@ -37,6 +38,9 @@ constexpr const char* kUsage =
     "  --hero TROOP             the --set and --skill after it are for hero TROOP (a troop row or\n"
     "                           identifier, trp_npc1), until the next --hero; before any, the player;\n"
     "                           --set relation=V (-100 to 100) for a hero other than the player\n"
+    "  --equip K=ITEM[:MOD]     the hero's equipped slot K (1-4 weapons, 5 head, 6 body, 7 feet, 8 hands,\n"
+    "                           9 horse) gets ITEM and MOD (rows or identifiers); the item must fit\n"
+    "  --carry K=ITEM[:MOD]     the hero's carried slot K (1-96); for the player the same as --slot\n"
     "  --faction-relation A:B=V factions A and B (rows or identifiers, fac_kingdom_1) get the\n"
     "                           relation V (-100 to 100, below 0 at war) with each other\n"
     "DIR is the game's install folder (default: the folder of vantorel-cli).\n"
@@ -287,7 +291,7 @@ Options Parse(const std::vector<std::string>& args, const std::string& defaultGa
         else if (arg == "--game") options.gameDir = host::AbsolutePath(value());
         else if (options.command == "edit" && (arg == "--slot" || arg == "--member" || arg == "--prisoner" || arg == "--renown" ||
                                                 arg == "--set" || arg == "--skill" || arg == "--hero" ||
-                                                arg == "--faction-relation"))
+                                                arg == "--faction-relation" || arg == "--equip" || arg == "--carry"))
             options.actions.emplace_back(arg, value());
         else if (arg == "--hero") options.hero = value();
         else if (arg.starts_with("--")) throw UsageError("unknown option '" + arg + "'");
@@ -297,6 +301,54 @@ Options Parse(const std::vector<std::string>& args, const std::string& defaultGa
     if (options.save.empty()) throw UsageError("the save file is missing");
     if (options.command == "edit" && options.actions.empty()) throw UsageError("edit needs at least one action");
     return options;
+}
+
+// The equipment window of the hero opened from the character window, the input given
+// there, 确定 in both windows.
+Action EquipmentAction(std::int32_t hero, std::function<void(HeadlessApp&, TForm3&)> input) {
+    return [hero, input = std::move(input)](HeadlessApp& app, TForm1& f) {
+        app.Post([&app, &f, hero] {
+            if (hero != 0) UserSelect(app, f.Form2.ListBox2, f.Form2.RowOfHero(hero));
+        });
+        app.Post([&app, &f] { UserClick(app, f.Form2.Button5); });
+        app.Post([&app, &f, input] {
+            input(app, f.Form3);
+            UserClick(app, f.Form3.Button3);
+        });
+        app.Post([&app, &f] { UserClick(app, f.Form2.Button2); });
+        UserClick(app, f.Button9);
+    };
+}
+
+// --equip K=ITEM[:MOD] (K 1 to 9) or --carry K=ITEM[:MOD] (K 1 to 96) of a hero; the
+// player's carried slots are the inventory's, which --slot edits.
+Action ItemSlotAction(TForm1& form, std::int32_t hero, SlotGroup group, const std::string& value,
+                      const std::string& argument) {
+    if (group == SlotGroup::Carried && hero == 0) return SlotAction(form, value, argument);
+    RequireCharacter(form, argument);
+    const Assignment a = SplitAssignment(value, argument);
+    const int k = Number(a.key, argument);
+    const int most = group == SlotGroup::Equipped ? kEquippedSlotCount - 1 : kSlotCount;
+    if (k < 1 || k > most) throw UsageError("'" + argument + "': slot " + a.key + " is not from 1 to " + std::to_string(most));
+    const HeroSlot slot{group, k};
+    const int item = CatalogueRow(form.ListBox1, a.first, "item", argument);
+    SaveData& save = form.State.Save;
+    LoadedHeroItems(save, hero, *save.Layout.Hero(hero), [] {});
+    // Without a modifier the slot keeps its own.
+    const int modifier =
+        a.second ? CatalogueRow(form.ListBox3, *a.second, "modifier", argument) : HeroSlotContent(save, hero, slot).Modifier;
+    try {
+        CheckHeroSlot(save.HeroItemSlots.at(hero), slot, item, modifier, form.ListBox1.Items(), form.State.ItemTypes);
+    } catch (const EditorError& error) {
+        throw UsageError("'" + argument + "': " + SystemCodePage().ToUtf8(error.what()));
+    }
+    const int row = group == SlotGroup::Equipped ? k - 1 : kEquippedSlotCount + k - 1;
+    return EquipmentAction(hero, [row, item, modifier](HeadlessApp& app, TForm3& form3) {
+        UserSelect(app, form3.ListBox1, row);
+        UserSelect(app, form3.ListBox2, item);
+        UserSelect(app, form3.ListBox3, modifier);
+        UserClick(app, form3.Button2);
+    });
 }
 
 struct CheckedActions {
@@ -318,6 +370,8 @@ CheckedActions CheckActions(TForm1& form, const Options& options) {
         else if (flag == "--prisoner") actions.push_back(PrisonerAction(form, value, argument));
         else if (flag == "--set") actions.push_back(SetAction(form, hero, value, argument));
         else if (flag == "--skill") actions.push_back(SkillAction(form, hero, value, argument));
+        else if (flag == "--equip") actions.push_back(ItemSlotAction(form, hero, SlotGroup::Equipped, value, argument));
+        else if (flag == "--carry") actions.push_back(ItemSlotAction(form, hero, SlotGroup::Carried, value, argument));
         else if (flag == "--faction-relation") actions.push_back(FactionRelationAction(form, value, argument));
         else actions.push_back(RenownAction(form, value, argument));
     }
@@ -342,9 +396,15 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const std::int32_t shownHero =
         status == kExitOk && !options.hero.empty() ? HeroTroopOf(form, options.hero, "--hero " + options.hero) : 0;
     if (shownHero != 0) HeroCharacter(form.State.Save, shownHero, [] {});
+    // The report shows the hero's item slots; the save releases the image they are read from.
+    const auto loadItems = [&form](std::int32_t hero) {
+        if (form.State.Save.Player.Offered) LoadedHeroItems(form.State.Save, hero, *form.State.Save.Layout.Hero(hero), [] {});
+    };
+    if (status == kExitOk) loadItems(shownHero);
     Report report = MakeReport(form, app.errors, shownHero);
     if (options.command == "edit" && status == kExitOk) {
         const CheckedActions checked = CheckActions(form, options);
+        loadItems(checked.lastHero);
         for (const Action& action : checked.actions) {
             action(app, form);
             if (!app.errors.empty()) break;

@@ -1,5 +1,6 @@
 #include "app/save_report.h"
 
+#include "save/hero_item_edits.h"
 #include "text/codepage.h"
 
 #include <charconv>
@@ -171,6 +172,28 @@ Json HeroesOf(const TForm1& form, const Report* loaded) {
     return heroes;
 }
 
+// A hero's slot as the JSON shows it: like the inventory's slots.
+Json SlotOf(const TForm1& form, std::int32_t troop, HeroSlot slot) {
+    const SlotContent content = HeroSlotContent(form.State.Save, troop, slot);
+    Json entry = {{"slot", slot.K}};
+    if (slot.Group == SlotGroup::Equipped) entry["kind"] = std::string(SlotKindName(KindOf(slot)));
+    entry["item"] = content.Item;
+    entry["modifier"] = content.Modifier;
+    entry["amount"] = content.Amount;
+    entry["item_text"] = RowText(form.ListBox1, entry["item"]);
+    entry["modifier_text"] = RowText(form.ListBox3, entry["modifier"]);
+    return entry;
+}
+
+// The hero's slots of the group, when its slots were read; null otherwise.
+Json ItemSlotsOf(const TForm1& form, std::int32_t troop, SlotGroup group) {
+    if (!form.State.Save.HeroItemSlots.contains(troop)) return nullptr;
+    Json slots = Json::array();
+    const int count = group == SlotGroup::Equipped ? kEquippedSlotCount : kSlotCount;
+    for (int k = 1; k <= count; ++k) slots.push_back(SlotOf(form, troop, {group, k}));
+    return slots;
+}
+
 // The stacks after the player's that the party really has; the members list at most 49.
 Json PartyStacksOf(const SaveData& save) {
     if (!save.Members.Structured) return nullptr;
@@ -288,6 +311,8 @@ Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, st
     const auto hero = state.Save.OtherHeroes.find(character);
     const Character& shown = character == 0 || hero == state.Save.OtherHeroes.end() ? state.Save.Player : hero->second;
     report["character"] = CharacterOf(state, shown, "/character", made);
+    report["equipment"] = ItemSlotsOf(form, character, SlotGroup::Equipped);
+    if (character != 0) report["carried"] = ItemSlotsOf(form, character, SlotGroup::Carried);
     report["heroes"] = HeroesOf(form, loaded);
     report["slots"] = SlotsOf(form);
     report["members"] = MembersOf(form);

@@ -413,6 +413,44 @@ TEST_F(CliTest, ShowsAndEditsEveryHero) {
     EXPECT_EQ(borcha["relation"], -100);
 }
 
+// The demo's items: 3 an arming sword (a weapon), 17 a mail shirt (body armour), 27 a courser.
+INSTANTIATE_TEST_SUITE_P(Equipment, CliUsageTest, ::testing::Values(
+    UsageCase{"SwordOnTheHead", {"--hero", "trp_npc1", "--equip", "5=itm_arming_sword"}, "does not fit equipped slot 5 (head)"},
+    UsageCase{"HorseInAWeaponSlot", {"--equip", "1=itm_courser"}, "does not fit equipped slot 1 (weapon)"},
+    UsageCase{"ArmourOnTheHorse", {"--hero", "38", "--equip", "9=17"}, "does not fit equipped slot 9 (horse)"},
+    UsageCase{"TheTenthSlot", {"--equip", "10=0"}, "slot 10 is not from 1 to 9"},
+    UsageCase{"CarriedSlot97", {"--hero", "trp_npc1", "--carry", "97=1"}, "slot 97 is not from 1 to 96"}),
+    testing::CaseName);
+
+// The equipment in the JSON; --equip and --carry of two heroes change exactly those slots.
+TEST_F(CliTest, ShowsAndEditsTheEquipmentOfEveryHero) {
+    const Json player = Parsed(Show());
+    ASSERT_EQ(player["equipment"].size(), 10u);
+    EXPECT_EQ(player["equipment"][8]["kind"], "horse");
+    EXPECT_FALSE(player.contains("carried")) << "the player's carried slots are the slots";
+    const Json borcha = Parsed(Cli({"show", game.SaveFile().string(), "--game", game.Install().string(), "--json", "--hero",
+                                    "trp_npc1"}));
+    EXPECT_EQ(borcha["carried"].size(), 96u);
+
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const Result edited = EditWith({"--hero", "trp_npc1", "--equip", "9=itm_courser", "--carry", "3=17:0", "--hero", "0",
+                                    "--equip", "6=itm_mail_shirt:imod_plain", "--carry", "12=27"});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    EXPECT_EQ(Parsed(edited)["equipment"][5]["item"], 17);
+    testing::DemoWindow window(game);
+    window.app.AnswerDialog(game.SavePath());
+    window.Load();
+    const SaveLayout& layout = window.form.State.Save.Layout;
+    const auto slot = [&](std::int32_t troop, int index) { return layout.Hero(troop)->Inventory + 8 * index; };
+    const auto fresh = [](int item) { return testing::LittleEndian(item, 4) + std::string(4, '\0'); };
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{slot(36, 96 + 8), fresh(27)}, {slot(36, 2), fresh(17)}, {slot(0, 96 + 5), fresh(17)},
+                                     {slot(0, 11), testing::LittleEndian(27, 4) + std::string("\0\0\0", 3) +
+                                                       testing::ReadHostFile(game.SaveFile()).substr(
+                                                           static_cast<std::size_t>(slot(0, 11) + 7), 1)}}),
+              "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Character, CliUsageTest, ::testing::Values(
     UsageCase{"UnknownField", {"--set", "wealth=5"}, "no character field 'wealth'"},
     UsageCase{"FieldOutOfRange", {"--set", "level=64"}, "level must be from 1 to 63, not 64"},
