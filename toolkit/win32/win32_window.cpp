@@ -165,13 +165,17 @@ Win32Window::~Win32Window() {
 }
 
 void Win32Window::CreateControl(const ControlDesign& d, Control& control, int id) {
-    // Controls that overlap do not paint over each other.
+    // The control is made as it is to be shown, so that the first sync has nothing to
+    // change but the rows of the lists. Controls that overlap do not paint over each other.
+    const auto* edit = dynamic_cast<const Edit*>(&control);
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | StyleOf(d.kind);
-    if (d.readOnly) style |= ES_READONLY;
-    const HWND handle = CreateWindowExA(d.kind == ControlKind::Edit ? WS_EX_CLIENTEDGE : 0, ClassOf(d.kind), "", style, d.left,
-                                        d.top, d.width, d.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                        GetModuleHandleA(nullptr), nullptr);
-    SetWindowTextA(handle, "");
+    if (control.Visible()) style |= WS_VISIBLE;
+    if (!control.Enabled()) style |= WS_DISABLED;
+    if (edit && edit->ReadOnly()) style |= ES_READONLY;
+    const std::string text = d.kind == ControlKind::ListBox ? std::string() : control.ShownText();
+    const HWND handle = CreateWindowExA(d.kind == ControlKind::Edit ? WS_EX_CLIENTEDGE : 0, ClassOf(d.kind), text.c_str(), style,
+                                        d.left, d.top, d.width, d.height, window_,
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
     const HFONT font = MakeFont(d.font);
     SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // The design's row height, unless the characters need more.
@@ -187,6 +191,11 @@ void Win32Window::CreateControl(const ControlDesign& d, Control& control, int id
     binding.lime = d.color.has_value();
     binding.blackText = d.font.color.has_value();
     binding.autoSize = d.autoSize;
+    binding.textShown = text;
+    binding.visibleShown = static_cast<int>(control.Visible());
+    binding.enabledShown = static_cast<int>(control.Enabled());
+    if (edit) binding.readOnlyShown = static_cast<int>(edit->ReadOnly());
+    if (d.autoSize) FitToText(binding, text);
     bindings_.push_back(std::move(binding));
 }
 
