@@ -80,10 +80,8 @@ TEST_F(EquipmentWindowTest, AHorseForACompanionReachesTheFileAndNothingElse) {
     EXPECT_EQ(SystemCodePage().ToUtf8(form3().ListBox1.Items().Row(kHorseRow)).substr(0, 8), "坐骑  ");
     ASSERT_TRUE(UserClick(app(), form1().Button3));
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
-    const HeroTroop& borcha = *form1().State.Save.Layout.Hero(demo::kDemoCompanion);
-    const std::int32_t horseSlot = borcha.Inventory + kSlotRecordSize * (kSlotCount + kHorseRow);
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
-                                    {{horseSlot, testing::LittleEndian(kCourser, 4) + std::string(4, '\0')}}),
+                                    testing::EquippedItemEdit(original, demo::kDemoCompanion, kHorseRow + 1, kCourser)),
               "");
 }
 

@@ -343,10 +343,8 @@ TEST_F(QtModalTest, AHorseGivenInTheEquipmentWindowReachesTheSave) {
     QWidget* boxOwner = nullptr;
     ExpectMessageBox(confirmation, boxOwner);
     Click(window, "Button3");
-    const std::int32_t horseSlot = form.State.Save.Layout.Hero(demo::kDemoCompanion)->Inventory +
-                                   kSlotRecordSize * (kSlotCount + kHorseRow);
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
-                                    {{horseSlot, testing::LittleEndian(kCourser, 4) + std::string(4, '\0')}}),
+                                    testing::EquippedItemEdit(original, demo::kDemoCompanion, kHorseRow + 1, kCourser)),
               "");
 }
 

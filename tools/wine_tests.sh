@@ -36,6 +36,10 @@ start_wine() {
     export LANG=zh_CN.GBK LC_ALL=zh_CN.GBK
     timeout 300 wineboot --init >/dev/null 2>&1 || { echo "retrying the Wine start-up" >&2; wineserver -k 2>/dev/null || true; timeout 300 wineboot --init >/dev/null 2>&1; } ||
         { echo "error: Wine does not start (wineboot failed twice)" >&2; exit 1; }
+    # The virtual display has no window manager: Wine then waits 2 s at each closing
+    # window for a manager to say it has gone, unless it leaves its windows unmanaged.
+    timeout 120 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 ||
+        { echo "error: the Wine prefix does not take the X11 driver setting" >&2; exit 1; }
     # The programs start a server of their own, whose output is the test's output.
     timeout 60 wineserver -w || wineserver -k 2>/dev/null || true
 }
@@ -84,7 +88,7 @@ run_wine_tests() {
         install_with_module "$work/pendor" "../shared/realdata/pendor/MountBlade Warband" Pendor
         timings=("$(windows_path "$work/native")" "$(windows_path "$work/pendor")")
     else
-        echo "real game data not found (../shared/realdata); the window's load is timed on the demo only"
+        echo "real game data not found (../shared/realdata): the main window's load is timed on the demo only; the character and equipment windows are not timed"
     fi
     echo "running the Windows window test under Wine (code page 936)"
     timeout 600 wine build/windows/tests/win32/win32_window_test.exe "$(windows_path "$work/demo")" \
@@ -92,8 +96,13 @@ run_wine_tests() {
     echo "running the Windows character window test under Wine"
     fresh_copy build/linux/demo "$work/character"
     timeout 300 wine build/windows/tests/win32/win32_modal_test.exe "$(windows_path "$work/character")" \
-        "$(windows_path build)\\wine-character-window.png" ||
+        "$(windows_path build)\\wine-character-window.png" "${timings[@]}" ||
         { echo "error: the character window test (win32_modal_test.exe) failed under Wine" >&2; exit 1; }
+    echo "running the Windows equipment window test under Wine"
+    fresh_copy build/linux/demo "$work/equipment"
+    timeout 300 wine build/windows/tests/win32/win32_equipment_test.exe "$(windows_path "$work/equipment")" \
+        "$(windows_path build)\\wine-equipment-window.png" "${timings[@]}" ||
+        { echo "error: the equipment window test (win32_equipment_test.exe) failed under Wine" >&2; exit 1; }
     echo "running the Windows factions window test under Wine"
     fresh_copy build/linux/demo "$work/factions"
     timeout 300 wine build/windows/tests/win32/win32_factions_test.exe "$(windows_path "$work/factions")" \

@@ -1,5 +1,7 @@
 #include "tests/support/saved_bytes.h"
 
+#include "save/inventory.h"
+#include "save/item_slot.h"
 #include "save/save_layout.h"
 
 #include <algorithm>
@@ -41,6 +43,14 @@ std::vector<BytesAt> FactionRelationEdit(std::string_view original, int a, int b
     std::memcpy(bytes.data(), &relation, 4);
     const auto at = [&](int from, int to) { return layout.Factions[static_cast<std::size_t>(from)].Relations + 4 * to; };
     return {{at(a, b), bytes}, {at(b, a), bytes}};
+}
+
+std::vector<BytesAt> EquippedItemEdit(std::string_view original, std::int32_t troop, int k, std::int32_t item) {
+    const SaveLayout layout = WalkSave(original, [] {});
+    const HeroTroop* hero = layout.Exact ? layout.Hero(troop) : nullptr;
+    if (!hero) return {};
+    // The equipped slots follow the 96 carried ones.
+    return {{hero->Inventory + kSlotRecordSize * (kSlotCount + k - 1), LittleEndian(item, 4) + std::string(4, '\0')}};
 }
 
 std::string SaveProblems(std::string_view original, std::string_view saved, const std::vector<BytesAt>& changes,

@@ -26,6 +26,10 @@ std::vector<BytesAt> GoldAndLeadershipEdit(std::string_view original);
 // original's walk puts them.
 std::vector<BytesAt> FactionRelationEdit(std::string_view original, int a, int b, int value);
 
+// The edit the equipment window tests make on a save: the hero troop's equipped slot k
+// (1 to 10) gets the item, with no modifier and no state, where the original's walk puts it.
+std::vector<BytesAt> EquippedItemEdit(std::string_view original, std::int32_t troop, int k, std::int32_t item);
+
 enum class Walk { Required, NotRequired };
 
 // What is wrong with a saved image that should be the original with exactly these

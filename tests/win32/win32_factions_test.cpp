@@ -46,10 +46,7 @@ void ExpectTheFactionsWindow(const MainWindow& main, HWND window) {
     CheckEqual(factions.Text("Label3"), CodePageText("关系值"), "Label3");
     Check(SendMessageA(factions.Control("ListBox1"), LB_GETCOUNT, 0, 0) == 11, "11 faction rows");
     CheckEqual(testing::ListRow(factions.Control("ListBox1"), kSwadia), CodePageText("fac_kingdom_1|斯 瓦 迪 亚 王 国"), "Swadia's row");
-    RECT client;
-    GetClientRect(window, &client);
-    for (const ControlDesign& d : Form4Design().controls)
-        Check(d.left + d.width <= client.right && d.top + d.height <= client.bottom, d.name + " inside the window");
+    factions.CheckControlsInside();
 }
 
 void SetAWarBetweenSwadiaAndTheVaegirs(MainWindow& main, const std::string& screenshot) {
@@ -117,22 +114,18 @@ void AnErrorAndCancelLeaveTheRelations(MainWindow& main) {
     Check(Relation(main, kSwadia, kVaegirs) == -60, "取消 leaves the relations as they were");
 }
 
+// The relations window's edits on a copy of the demo game, and its save.
+void EditTheDemo(const std::string& demo, const std::string& screenshot) {
+    testing::WithTheSaveLoaded(demo, [&](MainWindow& main) {
+        const std::string original(host::ReadWholeFile(main.saveFile).View());
+        Check(IsWindowVisible(main.Control("Button10")), "the relations are offered");
+        SetAWarBetweenSwadiaAndTheVaegirs(main, screenshot);
+        testing::SaveAndExpect(main, original, testing::FactionRelationEdit(original, kSwadia, kVaegirs, -60),
+                               "Swadia and the Vaegirs at war (-60)");
+        AnErrorAndCancelLeaveTheRelations(main);
+    });
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::printf("usage: win32_factions_test DEMO_DIR SCREENSHOT.png\n");
-        return 2;
-    }
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    testing::StartSteps();
-    MainWindow main(argv[1]);
-    const std::string original(host::ReadWholeFile(main.saveFile).View());
-    testing::LoadTheDemo(main);
-    Check(IsWindowVisible(main.Control("Button10")), "the relations are offered");
-    SetAWarBetweenSwadiaAndTheVaegirs(main, argv[2]);
-    testing::SaveAndExpect(main, original, testing::FactionRelationEdit(original, kSwadia, kVaegirs, -60),
-                           "Swadia and the Vaegirs at war (-60)");
-    AnErrorAndCancelLeaveTheRelations(main);
-    return testing::Summary();
-}
+int main(int argc, char** argv) { return testing::RunWindowTest(argc, argv, "win32_factions_test", EditTheDemo); }

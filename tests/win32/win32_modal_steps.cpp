@@ -85,6 +85,8 @@ void Then(std::string what, std::function<HWND()> find, std::function<void(HWND)
 
 HWND Settled(HWND window) { return GetTickCount64() >= waitingSince + kSettleTime ? window : nullptr; }
 
+HWND Painted(HWND window) { return window && !(HIWORD(GetQueueStatus(QS_PAINT)) & QS_PAINT) ? window : nullptr; }
+
 HWND Owned(HWND owner, bool box) {
     OwnedSearch search{owner, box, nullptr};
     EnumThreadWindows(GetCurrentThreadId(), FindOwned, reinterpret_cast<LPARAM>(&search));
@@ -128,6 +130,13 @@ bool DesignedWindow::OnTheScreen(const char* list) const {
     return colour == RGB(0, 255, 0);
 }
 
+void DesignedWindow::CheckControlsInside() const {
+    RECT client;
+    GetClientRect(window, &client);
+    for (const ControlDesign& d : design.controls)
+        Check(d.left + d.width <= client.right && d.top + d.height <= client.bottom, d.name + " inside the window");
+}
+
 // ---- the main window
 
 MainWindow::MainWindow(const std::string& demo)
@@ -149,15 +158,20 @@ void MainWindow::Click(const char* button) {
     steps.clear();
 }
 
-void LoadTheDemo(MainWindow& main) {
+namespace {
+
+// The open dialog answered with the folder's save; the load ends with the editing state.
+void LoadTheSave(MainWindow& main) {
     // The open dialog is there once it has its file name box, which the user types into.
     Then("the open dialog", [&] {
         const HWND dialog = Owned(main.Handle(), true);
         return dialog && EnterFileName(dialog, main.saveFile) ? dialog : nullptr;
     }, PostOk);
     main.Click("Button1");
-    CheckEqual(WindowText(main.Control("Label4")), "Vantorel", "the demo save loads");
+    CheckEqual(WindowText(main.Control("Label4")), "Vantorel", "the save loads: " + main.saveFile);
 }
+
+}  // namespace
 
 void SaveAndExpect(MainWindow& main, const std::string& original, const std::vector<BytesAt>& changes,
                    const std::string& what) {
@@ -170,6 +184,39 @@ void SaveAndExpect(MainWindow& main, const std::string& original, const std::vec
     CheckEqual(confirmation, Texts().saveConfirmed, "the confirmation, in a box of the main window again");
     CheckEqual(SaveProblems(original, host::ReadWholeFile(main.saveFile).View(), changes), std::string(),
                "the saved file: the original with " + what + ", and it walks");
+}
+
+void WithTheSaveLoaded(const std::string& folder, const std::function<void(MainWindow&)>& use) {
+    {
+        MainWindow main(folder);
+        LoadTheSave(main);
+        use(main);
+    }
+    ForgetQuit();
+}
+
+void PrintTiming(const std::string& what, const std::vector<double>& times, const std::string& folder) {
+    const Spread spread = SpreadOf(times);
+    std::printf("%s: %.0f ms (median of %d, %.0f to %.0f) for %s\n", what.c_str(), spread.median,
+                static_cast<int>(times.size()), spread.least, spread.most, folder.c_str());
+}
+
+int RunWindowTest(int argc, char** argv, const char* name,
+                  const std::function<void(const std::string& demo, const std::string& screenshot)>& edit,
+                  const std::function<void(const std::string& folder)>& time) {
+    if (argc < 3) {
+        std::printf("usage: %s DEMO_DIR SCREENSHOT.png%s\n", name, time ? " [TIMING_INSTALLS...]" : "");
+        return 2;
+    }
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    StartSteps();
+    edit(argv[1], argv[2]);
+    if (time) {
+        // First the demo's short lists: beside them, the whole lists show what their rows cost.
+        time(argv[1]);
+        for (int i = 3; i < argc; ++i) time(argv[i]);
+    }
+    return Summary();
 }
 
 }  // namespace vantorel::testing

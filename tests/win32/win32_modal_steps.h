@@ -28,6 +28,9 @@ void Then(std::string what, std::function<HWND()> find, std::function<void(HWND)
 // The window, once the step before ran a while ago: the screen shows what a window
 // painted some moments after it painted it.
 HWND Settled(HWND window);
+// The window, once the thread has painted all it shows: then it has drawn the window
+// and its controls with their rows.
+HWND Painted(HWND window);
 
 // The shown window of the owner: a dialog box, or another window; nullptr for none.
 HWND Owned(HWND owner, bool box);
@@ -49,9 +52,11 @@ struct DesignedWindow {
     void PostCloseBox() const;
     // The screen shows the window: the list's lime below its rows.
     bool OnTheScreen(const char* list) const;
+    // Checks that every control of the design lies inside the window's client area.
+    void CheckControlsInside() const;
 };
 
-// The main window on a copy of the demo game.
+// The main window on a copy of the demo game, or on a game folder of the same layout.
 class MainWindow {
 public:
     explicit MainWindow(const std::string& demo);
@@ -72,11 +77,24 @@ private:
     Win32Window window_;
 };
 
-// The open dialog answered with the demo save; the load ends with the editing state.
-void LoadTheDemo(MainWindow& main);
 // 保存存档 and its confirmation: the file is then the original with these changes and
 // walks; what names the changes.
 void SaveAndExpect(MainWindow& main, const std::string& original, const std::vector<BytesAt>& changes,
                    const std::string& what);
+
+// A fresh main window with the folder's save loaded through the open dialog, for use; the
+// window closes after it.
+void WithTheSaveLoaded(const std::string& folder, const std::function<void(MainWindow&)>& use);
+
+// How many times a timing opens its window, and what it prints of them for a game folder.
+inline constexpr int kTimedOpenings = 5;
+void PrintTiming(const std::string& what, const std::vector<double>& times, const std::string& folder);
+
+// The whole of a test of such a window, run as NAME DEMO_DIR SCREENSHOT.png, and with
+// time as NAME DEMO_DIR SCREENSHOT.png [TIMING_INSTALLS...]: edit on the copy of the demo
+// game, then time on the demo and on each further folder; the exit status.
+int RunWindowTest(int argc, char** argv, const char* name,
+                  const std::function<void(const std::string& demo, const std::string& screenshot)>& edit,
+                  const std::function<void(const std::string& folder)>& time = nullptr);
 
 }  // namespace vantorel::testing

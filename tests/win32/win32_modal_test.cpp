@@ -3,10 +3,12 @@
 // it; it is driven with window messages posted as the native controls deliver a user's
 // input. Run under Wine.
 //
-//     win32_modal_test DEMO_DIR SCREENSHOT.png
+//     win32_modal_test DEMO_DIR SCREENSHOT.png [TIMING_INSTALLS...]
 //
 // DEMO_DIR holds a fresh copy of the demo game ("Mount&Blade Warband", "Savegames"),
-// which the test edits.
+// which the test edits. Each TIMING_INSTALLS folder has the same layout; its save is
+// loaded to time how long the character window takes to come with all its heroes, as
+// the demo's is after the edits.
 
 #include "app/form2_design.h"
 #include "app/ui_texts.h"
@@ -19,6 +21,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,10 +67,7 @@ void ExpectTheCharacterWindow(const MainWindow& main, HWND window) {
     CheckEqual(character.Text("Edit1"), "1830", "the demo's gold");
     CheckEqual(character.Text("Edit3"), "47.5", "the demo's health");
     Check(SendMessageA(character.Control("ListBox1"), LB_GETCOUNT, 0, 0) == 24, "24 skill rows");
-    RECT client;
-    GetClientRect(window, &client);
-    for (const ControlDesign& d : Form2Design().controls)
-        Check(d.left + d.width <= client.right && d.top + d.height <= client.bottom, d.name + " inside the window");
+    character.CheckControlsInside();
 }
 
 void EditGoldAndLeadership(MainWindow& main, const std::string& screenshot) {
@@ -103,16 +103,12 @@ void EditGoldAndLeadership(MainWindow& main, const std::string& screenshot) {
 // The hero list: Borcha picked, his values and his relation to the player shown; the
 // window is left with 取消.
 void ACompanionIsShown(MainWindow& main, const std::string& screenshot) {
-    const ULONGLONG opened = GetTickCount64();
     Then("the character window with its heroes", [&] {
         const HWND window = main.ModalWindow();
         return window && CharacterWindow(window).OnTheScreen("ListBox2") ? window : nullptr;
     }, [&](HWND window) {
         const DesignedWindow character = CharacterWindow(window);
-        const auto heroes = SendMessageA(character.Control("ListBox2"), LB_GETCOUNT, 0, 0);
-        std::printf("the character window with its %d heroes was on the screen %llu ms after the click\n",
-                    static_cast<int>(heroes), GetTickCount64() - opened);
-        Check(heroes == 4, "the demo's four heroes listed");
+        Check(SendMessageA(character.Control("ListBox2"), LB_GETCOUNT, 0, 0) == 4, "the demo's four heroes listed");
         Check(!IsWindowVisible(character.Control("Edit21")), "no relation for the player");
         character.PostSelect("ListBox2", 1);
     });
@@ -161,24 +157,39 @@ void TheCloseBoxLeavesTheCharacter(MainWindow& main) {
           "the close box leaves the character as it was");
 }
 
+// Opens the character window on the folder's save several times, each time from the click
+// of 人物属性 to the window drawn with its hero list, and prints the median.
+void TimeTheHeroList(const std::string& install) {
+    std::vector<double> times;
+    int heroes = 0;
+    testing::WithTheSaveLoaded(install, [&](MainWindow& main) {
+        for (int i = 0; i < testing::kTimedOpenings; ++i) {
+            const LONGLONG clicked = testing::Ticks();
+            Then("the character window drawn", [&] { return testing::Painted(main.ModalWindow()); }, [&](HWND window) {
+                times.push_back(testing::Milliseconds(testing::Ticks() - clicked));
+                heroes = static_cast<int>(SendMessageA(CharacterWindow(window).Control("ListBox2"), LB_GETCOUNT, 0, 0));
+                CharacterWindow(window).PostClick("Button3");
+            });
+            main.Click("Button9");
+        }
+        Check(heroes == static_cast<int>(main.State().Save.Layout.Heroes.size()), "every hero of the save listed");
+    });
+    testing::PrintTiming("the character window with its " + std::to_string(heroes) + " heroes, from the click", times, install);
+}
+
+// The character window's edits on a copy of the demo game, and its save.
+void EditTheDemo(const std::string& demo, const std::string& screenshot) {
+    testing::WithTheSaveLoaded(demo, [&](MainWindow& main) {
+        const std::string original(host::ReadWholeFile(main.saveFile).View());
+        Check(IsWindowVisible(main.Control("Button9")), "the character is offered");
+        EditGoldAndLeadership(main, screenshot);
+        ACompanionIsShown(main, screenshot.substr(0, screenshot.rfind('.')) + "-hero.png");
+        testing::SaveAndExpect(main, original, testing::GoldAndLeadershipEdit(original), "gold 100000 and leadership 7");
+        AnErrorLeavesTheWindowOpen(main);
+        TheCloseBoxLeavesTheCharacter(main);
+    });
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::printf("usage: win32_modal_test DEMO_DIR SCREENSHOT.png\n");
-        return 2;
-    }
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
-    testing::StartSteps();
-    MainWindow main(argv[1]);
-    const std::string original(host::ReadWholeFile(main.saveFile).View());
-    testing::LoadTheDemo(main);
-    Check(IsWindowVisible(main.Control("Button9")), "the character is offered");
-    EditGoldAndLeadership(main, argv[2]);
-    const std::string picture = argv[2];
-    ACompanionIsShown(main, picture.substr(0, picture.rfind('.')) + "-hero.png");
-    testing::SaveAndExpect(main, original, testing::GoldAndLeadershipEdit(original), "gold 100000 and leadership 7");
-    AnErrorLeavesTheWindowOpen(main);
-    TheCloseBoxLeavesTheCharacter(main);
-    return testing::Summary();
-}
+int main(int argc, char** argv) { return testing::RunWindowTest(argc, argv, "win32_modal_test", EditTheDemo, TimeTheHeroList); }

@@ -1,10 +1,12 @@
 #pragma once
 // What the Windows window tests share: their checks and the count of them, the texts of
-// windows, lists and message boxes, the open dialog's file name, and the screen capture.
+// windows, lists and message boxes, the open dialog's file name, the screen capture, and
+// the clock of their timings.
 
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace vantorel::testing {
 
@@ -27,5 +29,19 @@ bool EnterFileName(HWND dialog, const std::string& file);
 
 // Writes what the screen shows of the window, as a person sees it, as a PNG file.
 bool Screenshot(HWND window, const std::string& path);
+
+// The performance counter, and a span of it in milliseconds.
+LONGLONG Ticks();
+double Milliseconds(LONGLONG ticks);
+
+// Timings of one thing done several times: their median and their range.
+struct Spread {
+    double median, least, most;
+};
+Spread SpreadOf(std::vector<double> times);
+
+// A closed main window leaves a quit message for the thread; the next window of the
+// test takes no notice of it.
+void ForgetQuit();
 
 }  // namespace vantorel::testing

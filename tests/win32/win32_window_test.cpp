@@ -33,6 +33,9 @@ namespace {
 using namespace vantorel;
 using testing::Check;
 using testing::CheckEqual;
+using testing::ForgetQuit;
+using testing::Milliseconds;
+using testing::Ticks;
 
 // ---- answering the modal windows that a command opens
 
@@ -118,13 +121,6 @@ private:
     TForm1 form_;
     Win32Window window_;
 };
-
-// Closing a window asks the program to end; the test goes on with the next window.
-void ForgetQuit() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-}
 
 std::string ReadFile(const std::string& path) { return std::string(host::ReadWholeFile(path).View()); }
 
@@ -270,18 +266,6 @@ void EditAndSave(Window& w, const std::string& demo, const std::string& screensh
 
 // ---- timing the load
 
-LONGLONG Ticks() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
-double Milliseconds(LONGLONG ticks) {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
-}
-
 // How long the window's thread leaves its queue unlooked at: another thread keeps one
 // message posted to it, and each time the thread takes that message, the time since it
 // last took one is noted and the next may be posted.
@@ -383,13 +367,12 @@ void TimeLoad(const std::string& install) {
         unlooked.push_back(load.longestUnlooked);
         finalUpdates.push_back(load.finalUpdate);
     }
-    for (std::vector<double>* values : {&times, &unlooked, &finalUpdates}) std::sort(values->begin(), values->end());
-    constexpr int kMedian = kLoads / 2;
+    const testing::Spread whole = testing::SpreadOf(times), unlookedSpread = testing::SpreadOf(unlooked);
     std::printf("whole load in the window, after the dialog: %.0f ms (%d items, %d troops; median of %d, %.0f to %.0f) for %s\n",
-                times[kMedian], load.items, load.troops, kLoads, times.front(), times.back(), install.c_str());
+                whole.median, load.items, load.troops, kLoads, whole.least, whole.most, install.c_str());
     std::printf("  longest time without a look at the messages during the load: %.0f ms (median; %.0f to %.0f); "
                 "then the window's final update: %.0f ms\n",
-                unlooked[kMedian], unlooked.front(), unlooked.back(), finalUpdates[kMedian]);
+                unlookedSpread.median, unlookedSpread.least, unlookedSpread.most, testing::SpreadOf(finalUpdates).median);
 }
 
 }  // namespace
