@@ -152,6 +152,7 @@ Json HeroesOf(const TForm1& form, const Report* loaded) {
         if (troop >= 0 && static_cast<std::size_t>(troop) < inParty.size()) inParty[static_cast<std::size_t>(troop)] = true;
     }
     const RowList& troops = form.ListBox5.Items();
+    const int levelField = FindCharacterField("level");
     Json heroes = Json::array();
     for (std::size_t i = 0; i < save.Layout.Heroes.size(); ++i) {
         const HeroTroop& hero = save.Layout.Heroes[i];
@@ -160,7 +161,7 @@ Json HeroesOf(const TForm1& form, const Report* loaded) {
                       {"identifier", Utf8(row.substr(0, row.find_first_of("| ")))},
                       {"name", Utf8(hero.Name.empty() ? row : hero.Name)},
                       {"in_party", inParty[static_cast<std::size_t>(hero.Troop)]},
-                      {"level", HeroValue<std::int32_t>(save, hero, FindCharacterField("level"), hero.Level)},
+                      {"level", HeroValue<std::int32_t>(save, hero, levelField, hero.Level)},
                       {"relation", nullptr}};
         if (hero.Troop != 0 && hero.NumSlots > kRelationSlot)
             entry["relation"] = HeroValue<std::int64_t>(save, hero, kRelationField, hero.Slot(kRelationSlot));
