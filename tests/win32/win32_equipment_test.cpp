@@ -51,16 +51,12 @@ HWND EquipmentOver(HWND character) {
     return shown && IsWindowEnabled(shown) ? shown : nullptr;
 }
 
-int Rows(const DesignedWindow& window, const char* list) {
-    return static_cast<int>(SendMessageA(window.Control(list), LB_GETCOUNT, 0, 0));
-}
-
 void ExpectBorchasEquipment(HWND character, HWND window) {
     const DesignedWindow equipment = EquipmentWindow(window);
     Check(!IsWindowEnabled(character), "the character window takes no input while the equipment window is open");
     CheckEqual(WindowText(window), CodePageText("装备"), "the equipment window's caption");
     CheckEqual(equipment.Text("Label1"), CodePageText("trp_npc1|波 尔 查"), "the hero's name over the slots");
-    Check(Rows(equipment, "ListBox1") == 106, "106 slot rows");
+    Check(equipment.Rows("ListBox1") == 106, "106 slot rows");
     CheckEqual(testing::ListRow(equipment.Control("ListBox1"), kHorseRow).substr(0, 4), CodePageText("坐骑"), "the horse row");
     equipment.CheckControlsInside();
 }
@@ -74,8 +70,7 @@ void GiveBorchaACourser(MainWindow& main, const std::string& screenshot) {
         CharacterWindow(window).PostClick("Button5");
     });
     Then("the equipment window on the screen", [&] {
-        const HWND window = EquipmentOver(character);
-        return window && EquipmentWindow(window).OnTheScreen("ListBox3") ? window : nullptr;
+        return EquipmentWindow(EquipmentOver(character)).OnTheScreen("ListBox3");
     }, [&](HWND window) {
         shown = window;
         ExpectBorchasEquipment(character, window);
@@ -130,7 +125,7 @@ void TimeTheItemList(const std::string& install) {
             });
             Then("the equipment window drawn", [&] { return testing::Painted(EquipmentOver(character)); }, [&](HWND window) {
                 times.push_back(testing::Milliseconds(testing::Ticks() - clicked));
-                items = Rows(EquipmentWindow(window), "ListBox2");
+                items = EquipmentWindow(window).Rows("ListBox2");
                 EquipmentWindow(window).PostClick("Button4");
             });
             Then("the character window again", [&] { return main.ModalWindow() == character ? character : nullptr; },

@@ -44,7 +44,7 @@ void ExpectTheFactionsWindow(const MainWindow& main, HWND window) {
     Check(!IsWindowEnabled(main.Handle()), "the main window takes no input while the factions window is open");
     CheckEqual(WindowText(window), CodePageText("阵营关系"), "the factions window's caption");
     CheckEqual(factions.Text("Label3"), CodePageText("关系值"), "Label3");
-    Check(SendMessageA(factions.Control("ListBox1"), LB_GETCOUNT, 0, 0) == 11, "11 faction rows");
+    Check(factions.Rows("ListBox1") == 11, "11 faction rows");
     CheckEqual(testing::ListRow(factions.Control("ListBox1"), kSwadia), CodePageText("fac_kingdom_1|斯 瓦 迪 亚 王 国"), "Swadia's row");
     factions.CheckControlsInside();
 }
@@ -52,8 +52,7 @@ void ExpectTheFactionsWindow(const MainWindow& main, HWND window) {
 void SetAWarBetweenSwadiaAndTheVaegirs(MainWindow& main, const std::string& screenshot) {
     HWND shown = nullptr;
     Then("the factions window on the screen", [&] {
-        const HWND window = main.ModalWindow();
-        return window && FactionsWindow(window).OnTheScreen("ListBox1") ? window : nullptr;
+        return FactionsWindow(main.ModalWindow()).OnTheScreen("ListBox1");
     }, [&](HWND window) {
         shown = window;
         ExpectTheFactionsWindow(main, window);

@@ -120,14 +120,17 @@ void DesignedWindow::PostSelect(const char* list, int row) const {
 
 void DesignedWindow::PostCloseBox() const { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
-bool DesignedWindow::OnTheScreen(const char* list) const {
+int DesignedWindow::Rows(const char* list) const { return static_cast<int>(SendMessageA(Control(list), LB_GETCOUNT, 0, 0)); }
+
+HWND DesignedWindow::OnTheScreen(const char* list) const {
+    if (!window) return nullptr;
     const ControlDesign& d = FindDesign(design, list);
     POINT point{d.left + d.width / 2, d.top + d.height - 30};
     ClientToScreen(window, &point);
     const HDC screen = GetDC(nullptr);
     const COLORREF colour = GetPixel(screen, point.x, point.y);
     ReleaseDC(nullptr, screen);
-    return colour == RGB(0, 255, 0);
+    return colour == RGB(0, 255, 0) ? window : nullptr;
 }
 
 void DesignedWindow::CheckControlsInside() const {

@@ -50,8 +50,10 @@ struct DesignedWindow {
     void PostTyping(const char* edit, const std::string& text) const;
     void PostSelect(const char* list, int row) const;
     void PostCloseBox() const;
-    // The screen shows the window: the list's lime below its rows.
-    bool OnTheScreen(const char* list) const;
+    int Rows(const char* list) const;
+    // The window, once the screen shows it: the list's lime below its rows; nullptr
+    // before, or for no window.
+    HWND OnTheScreen(const char* list) const;
     // Checks that every control of the design lies inside the window's client area.
     void CheckControlsInside() const;
 };

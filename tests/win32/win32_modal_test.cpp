@@ -41,7 +41,7 @@ DesignedWindow CharacterWindow(HWND window) { return {Form2Design(), window}; }
 // when there is none.
 int LeadershipRow(HWND window) {
     const HWND list = CharacterWindow(window).Control("ListBox1");
-    const int rows = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    const int rows = CharacterWindow(window).Rows("ListBox1");
     for (int row = 0; row < rows; ++row)
         if (testing::ListRow(list, row).starts_with("skl_leadership|")) return row;
     return -1;
@@ -66,15 +66,14 @@ void ExpectTheCharacterWindow(const MainWindow& main, HWND window) {
     CheckEqual(character.Text("Label7"), CodePageText("熟练度点"), "Label7");
     CheckEqual(character.Text("Edit1"), "1830", "the demo's gold");
     CheckEqual(character.Text("Edit3"), "47.5", "the demo's health");
-    Check(SendMessageA(character.Control("ListBox1"), LB_GETCOUNT, 0, 0) == 24, "24 skill rows");
+    Check(character.Rows("ListBox1") == 24, "24 skill rows");
     character.CheckControlsInside();
 }
 
 void EditGoldAndLeadership(MainWindow& main, const std::string& screenshot) {
     HWND shown = nullptr;
     Then("the character window on the screen", [&] {
-        const HWND window = main.ModalWindow();
-        return window && CharacterWindow(window).OnTheScreen("ListBox1") ? window : nullptr;
+        return CharacterWindow(main.ModalWindow()).OnTheScreen("ListBox1");
     }, [&](HWND window) {
         shown = window;
         ExpectTheCharacterWindow(main, window);
@@ -104,11 +103,10 @@ void EditGoldAndLeadership(MainWindow& main, const std::string& screenshot) {
 // window is left with 取消.
 void ACompanionIsShown(MainWindow& main, const std::string& screenshot) {
     Then("the character window with its heroes", [&] {
-        const HWND window = main.ModalWindow();
-        return window && CharacterWindow(window).OnTheScreen("ListBox2") ? window : nullptr;
+        return CharacterWindow(main.ModalWindow()).OnTheScreen("ListBox2");
     }, [&](HWND window) {
         const DesignedWindow character = CharacterWindow(window);
-        Check(SendMessageA(character.Control("ListBox2"), LB_GETCOUNT, 0, 0) == 4, "the demo's four heroes listed");
+        Check(character.Rows("ListBox2") == 4, "the demo's four heroes listed");
         Check(!IsWindowVisible(character.Control("Edit21")), "no relation for the player");
         character.PostSelect("ListBox2", 1);
     });
@@ -167,7 +165,7 @@ void TimeTheHeroList(const std::string& install) {
             const LONGLONG clicked = testing::Ticks();
             Then("the character window drawn", [&] { return testing::Painted(main.ModalWindow()); }, [&](HWND window) {
                 times.push_back(testing::Milliseconds(testing::Ticks() - clicked));
-                heroes = static_cast<int>(SendMessageA(CharacterWindow(window).Control("ListBox2"), LB_GETCOUNT, 0, 0));
+                heroes = CharacterWindow(window).Rows("ListBox2");
                 CharacterWindow(window).PostClick("Button3");
             });
             main.Click("Button9");
