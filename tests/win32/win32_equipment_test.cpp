@@ -100,8 +100,9 @@ void GiveBorchaACourser(MainWindow& main, const std::string& screenshot) {
     Check(horse.Item == kCourser, "the courser taken for Borcha");
 }
 
-void EditTheDemo(const std::string& demo, const std::string& screenshot) {
-    testing::WithTheSaveLoaded(demo, [&](MainWindow& main) {
+// Borcha's courser given on a copy of the demo game, and its save.
+void EditTheDemo(const std::string& folder, const std::string& screenshot) {
+    testing::WithTheSaveLoaded(folder, [&](MainWindow& main) {
         const std::string original(host::ReadWholeFile(main.saveFile).View());
         GiveBorchaACourser(main, screenshot);
         testing::SaveAndExpect(main, original, testing::EquippedItemEdit(original, demo::kDemoCompanion, kHorseRow + 1, kCourser),

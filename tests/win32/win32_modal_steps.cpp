@@ -142,8 +142,8 @@ void DesignedWindow::CheckControlsInside() const {
 
 // ---- the main window
 
-MainWindow::MainWindow(const std::string& demo)
-    : saveFile(demo + "\\Savegames\\Native\\sg00.sav"), form_(app_, demo + "\\Mount&Blade Warband\\"),
+MainWindow::MainWindow(const std::string& folder)
+    : saveFile(folder + "\\Savegames\\Native\\sg00.sav"), form_(app_, folder + "\\Mount&Blade Warband\\"),
       window_(Form1Design(), form_.Controls(), app_) {
     ShowWindow(Handle(), SW_SHOW);
     UpdateWindow(Handle());

@@ -2,7 +2,8 @@
 // What the Windows tests of the editor's own modal windows share: steps that run inside
 // the message loops of the modal windows once their window is there, the windows over
 // the main one, the controls of such a window where its design puts them, the input a
-// user gives them as posted messages, and the main window on a copy of the demo game.
+// user gives them as posted messages, the main window on a copy of a game folder, the
+// timings of an opening, and the run of such a test.
 
 #include "app/Unit1.h"
 #include "tests/support/saved_bytes.h"
@@ -61,7 +62,7 @@ struct DesignedWindow {
 // The main window on a copy of the demo game, or on a game folder of the same layout.
 class MainWindow {
 public:
-    explicit MainWindow(const std::string& demo);
+    explicit MainWindow(const std::string& folder);
     HWND Handle() const { return window_.Handle(); }
     HWND Control(const char* name) const { return window_.ControlHandle(name); }
     const EditorState& State() const { return form_.State; }
