@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 #include "app/Unit1.h"
 #include "demo/game_save.h"
+#include "save/character.h"
+#include "save/save_layout.h"
 #include "tests/support/landmark_save.h"
 #include "tests/support/saved_bytes.h"
 #include "text/codepage.h"
@@ -590,6 +592,48 @@ TEST(CliRealSave, ShowsAndEditsTheRealNativeSave) {
     EXPECT_EQ(again["slots"][0]["item"], 120);
     EXPECT_EQ(again["slots"][0]["modifier"], 3);
 }
+
+// A companion's relation, horse and first carried slot and the player's body armour, on
+// each real save: the file is the original with exactly those bytes, and it walks.
+class CliRealHeroEdit : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { VANTOREL_REQUIRE_REALDATA(); }
+};
+
+TEST_P(CliRealHeroEdit, ChangesExactlyTheHerosBytes) {
+    constexpr std::int32_t kCompanion = 336;  // a hero of the player's party in both saves
+    testing::TempDir dir;
+    const std::string name = GetParam();
+    const fs::path save = dir.Write("Native/" + name, testing::ReadHostFile(testing::RealDataDir() / "native/Savegames/Native" / name));
+    const std::string game = (testing::RealDataDir() / "native/Mount&Blade Warband").string();
+    const std::string original = testing::ReadHostFile(save);
+    const Result edited = Cli({"edit", save.string(), "--game", game, "--equip", "6=itm_mail_shirt:imod_plain", "--hero",
+                               std::to_string(kCompanion), "--set", "relation=60", "--equip", "9=itm_courser:imod_plain",
+                               "--carry", "1=itm_bread:imod_plain", "--json"});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+
+    // The items' rows, as the saved file's companion and player show them by name.
+    const Json companion = Parsed(Cli({"show", save.string(), "--game", game, "--hero", std::to_string(kCompanion), "--json"}));
+    const Json player = Parsed(Cli({"show", save.string(), "--game", game, "--json"}));
+    ASSERT_TRUE(companion["equipment"][8]["item_text"].get<std::string>().starts_with("itm_courser"));
+    ASSERT_TRUE(companion["carried"][0]["item_text"].get<std::string>().starts_with("itm_bread"));
+    ASSERT_TRUE(player["equipment"][5]["item_text"].get<std::string>().starts_with("itm_mail_shirt"));
+    EXPECT_EQ(companion["character"]["relation"], 60);
+    const int courser = companion["equipment"][8]["item"], bread = companion["carried"][0]["item"];
+    const int mailShirt = player["equipment"][5]["item"];
+
+    const SaveLayout layout = WalkSave(original, [] {});
+    ASSERT_TRUE(layout.Exact);
+    const HeroTroop& hero = *layout.Hero(kCompanion);
+    std::vector<testing::BytesAt> changes = testing::EquippedItemEdit(original, kCompanion, 9, courser);
+    for (const testing::BytesAt& change : testing::EquippedItemEdit(original, 0, 6, mailShirt)) changes.push_back(change);
+    changes.push_back({hero.Slot(kRelationSlot), testing::LittleEndian(60, 8)});
+    changes.push_back({hero.Inventory, testing::LittleEndian(bread, 4) + std::string(4, '\0')});
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(save), changes), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RealSaves, CliRealHeroEdit, ::testing::Values("sg00.sav", "sg01.sav"),
+                         [](const ::testing::TestParamInfo<const char*>& c) { return std::string(c.param).substr(0, 4); });
 
 }  // namespace
 }  // namespace vantorel
