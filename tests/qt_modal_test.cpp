@@ -153,7 +153,8 @@ void SetLeadership(QWidget& window, const QString& level) {
 
 class QtModalTest : public ::testing::Test {
 protected:
-    QtModalTest() : form(app, game.ProgramDir()), window(Form1Design(), form.Controls(), app) {}
+    explicit QtModalTest(testing::GameCopy copy = testing::GameCopy::Demo)
+        : game(copy), form(app, game.ProgramDir()), window(Form1Design(), form.Controls(), app) {}
     const Character& Player() const { return form.State.Save.Player; }
 
     void SetUp() override {
@@ -346,6 +347,40 @@ TEST_F(QtModalTest, AHorseGivenInTheEquipmentWindowReachesTheSave) {
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
                                     testing::EquippedItemEdit(original, demo::kDemoCompanion, kHorseRow + 1, kCourser)),
               "");
+}
+
+// The real Native game and save: the party's first companion among all the save's heroes,
+// and his equipment among all of Native's items, each left as a picture.
+class QtRealModalTest : public QtModalTest {
+protected:
+    QtRealModalTest() : QtModalTest(testing::GameCopy::RealNative) {}
+    void SetUp() override {
+        VANTOREL_REQUIRE_REALDATA();
+        QtModalTest::SetUp();
+    }
+};
+
+TEST_F(QtRealModalTest, ACompanionAndHisEquipmentOnTheRealSave) {
+    const QString pictures = QString::fromStdString(VANTOREL_SCREENSHOT_DIR);
+    OpenCharacterWindow([&](QtWindow& character) {
+        const QListWidget& heroes = Widget<QListWidget>(character, "ListBox2");
+        EXPECT_EQ(heroes.count(), static_cast<int>(form.State.Save.Layout.Heroes.size()));
+        SelectRow(character, "ListBox2", 1);
+        EXPECT_TRUE(Widget<QLineEdit>(character, "Edit21").isVisible()) << "the relation of a companion";
+        EXPECT_TRUE(character.grab().save(pictures + "/qt-hero-window-real.png"));
+        WhenModal<QtWindow>(
+            [&](QtWindow& equipment) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(&equipment));
+                EXPECT_EQ(Widget<QLabel>(equipment, "Label1").text(), heroes.item(1)->text());
+                EXPECT_EQ(Widget<QListWidget>(equipment, "ListBox1").count(), 106);
+                EXPECT_EQ(Widget<QListWidget>(equipment, "ListBox2").count(), static_cast<int>(form.State.ItemTypes.size()));
+                EXPECT_TRUE(equipment.grab().save(pictures + "/qt-equipment-window-real.png"));
+                Click(equipment, "Button4");
+            },
+            QString::fromUtf8("装备"));
+        Click(character, "Button5");
+        Click(character, "Button3");
+    });
 }
 
 }  // namespace

@@ -6,8 +6,20 @@
 
 namespace vantorel::testing {
 
-DemoGame::DemoGame() {
-    std::filesystem::copy(DemoDir(), dir_.Path(), std::filesystem::copy_options::recursive);
+DemoGame::DemoGame(GameCopy copy) {
+    namespace fs = std::filesystem;
+    if (copy == GameCopy::Demo) {
+        fs::copy(DemoDir(), dir_.Path(), fs::copy_options::recursive);
+        return;
+    }
+    const fs::path real = RealDataDir() / "native";
+    if (RealDataDir().empty()) return;
+    fs::copy(real / "Mount&Blade Warband", Install(), fs::copy_options::recursive);
+    fs::create_directories(SaveFile().parent_path());
+    fs::copy_file(real / "Savegames/Native/sg00.sav", SaveFile());
+    // The real data is kept read-only; its copy is the test's own, to change and remove.
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir_.Path()))
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
 }
 
 std::string DemoGame::ProgramDir() const { return host::ToEditorPath(Install().string()) + "\\"; }

@@ -1,6 +1,6 @@
 #pragma once
-// A copy of the demo game in a temporary folder, and a window on the headless backend
-// that runs from its install folder.
+// A copy of the demo game (or of the real Native game) in a temporary folder, and a
+// window on the headless backend that runs from its install folder.
 
 #include "app/Unit1.h"
 #include "tests/support/paths.h"
@@ -12,9 +12,13 @@
 
 namespace vantorel::testing {
 
+// What a game copy holds: the demo game, or the real Native install of the real game data
+// with its sg00.sav (nothing when the real data is absent).
+enum class GameCopy { Demo, RealNative };
+
 class DemoGame {
 public:
-    DemoGame();
+    explicit DemoGame(GameCopy copy = GameCopy::Demo);
     std::filesystem::path Install() const { return dir_.Path() / "Mount&Blade Warband"; }
     std::filesystem::path SaveFile() const { return dir_.Path() / "Savegames/Native/sg00.sav"; }
     // The install folder as the editor's program folder, with its closing "\".
