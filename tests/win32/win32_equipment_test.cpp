@@ -110,9 +110,35 @@ void EditTheDemo(const std::string& folder, const std::string& screenshot) {
     });
 }
 
+// The equipment window of the hero after the player (the party's first companion) with
+// the whole item list, left as a picture; both windows are left with 取消.
+void TheFirstCompanionsEquipment(MainWindow& main, const std::string& screenshot) {
+    HWND character = nullptr;
+    std::string companion;
+    Then("the character window", [&] { return main.ModalWindow(); }, [&](HWND window) {
+        character = window;
+        companion = testing::ListRow(CharacterWindow(window).Control("ListBox2"), 1);
+        CharacterWindow(window).PostSelect("ListBox2", 1);
+        CharacterWindow(window).PostClick("Button5");
+    });
+    Then("the companion's equipment on the screen", [&] { return testing::Settled(EquipmentOver(character)); }, [&](HWND window) {
+        const DesignedWindow equipment = EquipmentWindow(window);
+        CheckEqual(equipment.Text("Label1"), companion, "the companion's name over the slots");
+        Check(equipment.Rows("ListBox1") == 106, "106 slot rows");
+        Check(equipment.Rows("ListBox2") == static_cast<int>(main.State().ItemTypes.size()), "the whole item list");
+        Check(testing::Screenshot(window, screenshot), "screenshot of a companion's equipment written");
+        equipment.PostClick("Button4");
+    });
+    Then("the character window again", [&] { return main.ModalWindow() == character ? character : nullptr; },
+         [](HWND window) { CharacterWindow(window).PostClick("Button3"); });
+    main.Click("Button9");
+}
+
 // Opens the player's equipment window on the folder's save several times, each time from
-// the click of 装备 to the window drawn with the whole item list, and prints the median.
-void TimeTheItemList(const std::string& install) {
+// the click of 装备 to the window drawn with the whole item list, and prints the median;
+// then the party's first companion's equipment is left as the screenshot, unless that is
+// empty.
+void TimeTheItemList(const std::string& install, const std::string& screenshot) {
     std::vector<double> times;
     int items = 0;
     testing::WithTheSaveLoaded(install, [&](MainWindow& main) {
@@ -134,6 +160,7 @@ void TimeTheItemList(const std::string& install) {
             main.Click("Button9");
         }
         Check(items == static_cast<int>(main.State().ItemTypes.size()), "the whole item list");
+        if (!screenshot.empty()) TheFirstCompanionsEquipment(main, screenshot);
     });
     testing::PrintTiming("the equipment window with its " + std::to_string(items) + " items, from the click", times, install);
 }

@@ -204,20 +204,23 @@ void PrintTiming(const std::string& what, const std::vector<double>& times, cons
                 static_cast<int>(times.size()), spread.least, spread.most, folder.c_str());
 }
 
-int RunWindowTest(int argc, char** argv, const char* name,
-                  const std::function<void(const std::string& demo, const std::string& screenshot)>& edit,
-                  const std::function<void(const std::string& folder)>& time) {
+int RunWindowTest(int argc, char** argv, const char* name, const WindowEdit& edit, const WindowTiming& time) {
     if (argc < 3) {
         std::printf("usage: %s DEMO_DIR SCREENSHOT.png%s\n", name, time ? " [TIMING_INSTALLS...]" : "");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     StartSteps();
-    edit(argv[1], argv[2]);
+    const std::string screenshot = argv[2];
+    edit(argv[1], screenshot);
     if (time) {
         // First the demo's short lists: beside them, the whole lists show what their rows cost.
-        time(argv[1]);
-        for (int i = 3; i < argc; ++i) time(argv[i]);
+        time(argv[1], "");
+        const std::string base = screenshot.substr(0, screenshot.rfind('.'));
+        for (int i = 3; i < argc; ++i) {
+            const std::string folder = argv[i];
+            time(folder, base + "-" + folder.substr(folder.find_last_of('\\') + 1) + ".png");
+        }
     }
     return Summary();
 }

@@ -95,9 +95,11 @@ void PrintTiming(const std::string& what, const std::vector<double>& times, cons
 
 // The whole of a test of such a window, run as NAME DEMO_DIR SCREENSHOT.png, and with
 // time as NAME DEMO_DIR SCREENSHOT.png [TIMING_INSTALLS...]: edit on the copy of the demo
-// game, then time on the demo and on each further folder; the exit status.
-int RunWindowTest(int argc, char** argv, const char* name,
-                  const std::function<void(const std::string& demo, const std::string& screenshot)>& edit,
-                  const std::function<void(const std::string& folder)>& time = nullptr);
+// game, then time on the demo and on each further folder; the exit status. Each further
+// folder also gets a screenshot, named after SCREENSHOT.png and the folder
+// (wine-window-native.png for the folder native); the demo's timing gets none.
+using WindowEdit = std::function<void(const std::string& demo, const std::string& screenshot)>;
+using WindowTiming = std::function<void(const std::string& folder, const std::string& screenshot)>;
+int RunWindowTest(int argc, char** argv, const char* name, const WindowEdit& edit, const WindowTiming& time = nullptr);
 
 }  // namespace vantorel::testing

@@ -12,6 +12,7 @@
 
 #include "app/form2_design.h"
 #include "app/ui_texts.h"
+#include "save/character.h"
 #include "platform/host_fs.h"
 #include "tests/support/saved_bytes.h"
 #include "tests/win32/win32_modal_steps.h"
@@ -20,6 +21,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,26 +101,42 @@ void EditGoldAndLeadership(MainWindow& main, const std::string& screenshot) {
     Check(Player(main).SkillLevel[kLeadership] == 7, "leadership taken");
 }
 
-// The hero list: Borcha picked, his values and his relation to the player shown; the
-// window is left with 取消.
-void ACompanionIsShown(MainWindow& main, const std::string& screenshot) {
-    Then("the character window with its heroes", [&] {
-        return CharacterWindow(main.ModalWindow()).OnTheScreen("ListBox2");
-    }, [&](HWND window) {
+// The hero list: the first hero after the player picked (the party's first companion),
+// the relation to the player shown for him, expect's checks of his values, and the window
+// left as a picture and with 取消.
+void ACompanionIsShown(MainWindow& main, const std::string& screenshot, const std::function<void(const DesignedWindow&)>& expect) {
+    Then("the character window with its heroes", [&] { return testing::Painted(main.ModalWindow()); }, [&](HWND window) {
         const DesignedWindow character = CharacterWindow(window);
-        Check(character.Rows("ListBox2") == 4, "the demo's four heroes listed");
+        Check(character.Rows("ListBox2") == static_cast<int>(main.State().Save.Layout.Heroes.size()), "every hero listed");
         Check(!IsWindowVisible(character.Control("Edit21")), "no relation for the player");
         character.PostSelect("ListBox2", 1);
     });
-    Then("Borcha on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
+    Then("the companion on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
         const DesignedWindow character = CharacterWindow(window);
-        CheckEqual(character.Text("Edit8"), "8", "Borcha's strength");
-        CheckEqual(character.Text("Edit21"), "5", "Borcha's relation to the player");
         Check(IsWindowVisible(character.Control("Edit21")), "the relation shown for a companion");
+        expect(character);
         Check(testing::Screenshot(window, screenshot), "screenshot of a companion written");
         character.PostClick("Button3");
     });
     main.Click("Button9");
+}
+
+// The values shown for the hero at row 1 of the list are the editor's, field by field.
+void ExpectTheStoredValues(const MainWindow& main, const DesignedWindow& character) {
+    const std::int32_t troop = HeroListOrder(main.State().Save.Layout)[1];
+    const Character& stored = main.State().Save.OtherHeroes.at(troop);
+    for (int field = 0; field < kHeroFields; ++field) {
+        if (!stored.Has(field)) continue;
+        const std::string edit = field == kRelationField ? "Edit21" : "Edit" + std::to_string(field + 1);
+        CheckEqual(character.Text(edit.c_str()), stored.FieldText[static_cast<std::size_t>(field)],
+                   "troop " + std::to_string(troop) + "'s " + edit);
+    }
+}
+
+void ExpectBorcha(const DesignedWindow& character) {
+    Check(character.Rows("ListBox2") == 4, "the demo's four heroes listed");
+    CheckEqual(character.Text("Edit8"), "8", "Borcha's strength");
+    CheckEqual(character.Text("Edit21"), "5", "Borcha's relation to the player");
 }
 
 void AnErrorLeavesTheWindowOpen(MainWindow& main) {
@@ -156,8 +174,9 @@ void TheCloseBoxLeavesTheCharacter(MainWindow& main) {
 }
 
 // Opens the character window on the folder's save several times, each time from the click
-// of 人物属性 to the window drawn with its hero list, and prints the median.
-void TimeTheHeroList(const std::string& install) {
+// of 人物属性 to the window drawn with its hero list, and prints the median; then the
+// party's first companion is shown and left as the screenshot, unless that is empty.
+void TimeTheHeroList(const std::string& install, const std::string& screenshot) {
     std::vector<double> times;
     int heroes = 0;
     testing::WithTheSaveLoaded(install, [&](MainWindow& main) {
@@ -171,6 +190,8 @@ void TimeTheHeroList(const std::string& install) {
             main.Click("Button9");
         }
         Check(heroes == static_cast<int>(main.State().Save.Layout.Heroes.size()), "every hero of the save listed");
+        if (!screenshot.empty())
+            ACompanionIsShown(main, screenshot, [&](const DesignedWindow& character) { ExpectTheStoredValues(main, character); });
     });
     testing::PrintTiming("the character window with its " + std::to_string(heroes) + " heroes, from the click", times, install);
 }
@@ -181,7 +202,7 @@ void EditTheDemo(const std::string& demo, const std::string& screenshot) {
         const std::string original(host::ReadWholeFile(main.saveFile).View());
         Check(IsWindowVisible(main.Control("Button9")), "the character is offered");
         EditGoldAndLeadership(main, screenshot);
-        ACompanionIsShown(main, screenshot.substr(0, screenshot.rfind('.')) + "-hero.png");
+        ACompanionIsShown(main, screenshot.substr(0, screenshot.rfind('.')) + "-hero.png", ExpectBorcha);
         testing::SaveAndExpect(main, original, testing::GoldAndLeadershipEdit(original), "gold 100000 and leadership 7");
         AnErrorLeavesTheWindowOpen(main);
         TheCloseBoxLeavesTheCharacter(main);
