@@ -4,6 +4,7 @@
 #include "app/ui_texts.h"
 #include "save/hero_item_edits.h"
 #include "save/save_load.h"
+#include "text/codepage.h"
 #include "text/error.h"
 #include "text/integer.h"
 #include "toolkit/headless/headless_app.h"
