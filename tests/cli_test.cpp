@@ -1,3 +1,4 @@
+#include "app/cli_actions.h"
 #include "app/command_line.h"
 #include "app/Unit1.h"
 #include "demo/game_save.h"
@@ -14,10 +15,12 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <sstream>
 
 namespace vantorel {
@@ -191,6 +194,129 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CliUsageTest, ::testing::Values(
     UsageCase{"NoForm", {"--member", "1"}, "K=VALUE"}, UsageCase{"LaterBadAction", {"--renown", "5", "--slot", "1=99"}, "item 99 does not exist"},
     UsageCase{"Unknown", {"--colour", "red"}, "--colour"}, UsageCase{"NoAction", {}, "at least one action"}),
     testing::CaseName);
+
+// A whole command line that is wrong as given, before anything is checked against the save.
+struct ArgumentCase {
+    std::string name;
+    std::vector<std::string> args;  // after the command, the save and --game
+    std::string command;
+    std::string named;  // what the message must name
+};
+
+// Unknown flags, a flag without its value (last, or followed by another flag) and an
+// action given to show, each flag of the table once.
+std::vector<ArgumentCase> BadArgumentLists() {
+    std::vector<ArgumentCase> cases = {
+        {"UnknownForShow", {"--foo"}, "show", "unknown option '--foo'"},
+        {"UnknownForEdit", {"--renown", "5", "--foo", "1"}, "edit", "unknown option '--foo'"},
+        {"UnknownBeforeTheActions", {"--colour", "--renown", "5"}, "edit", "unknown option '--colour'"},
+        {"GameWithoutItsFolderForShow", {"--game"}, "show", "'--game' needs a value"},
+        {"GameWithoutItsFolderForEdit", {"--renown", "5", "--game"}, "edit", "'--game' needs a value"},
+        {"HeroWithoutItsTroopForShow", {"--hero"}, "show", "'--hero' needs a value"},
+    };
+    for (const CliAction& entry : CliActions()) {
+        const std::string flag(entry.flag);
+        cases.push_back({flag + "Last", {"--renown", "5", flag}, "edit", "'" + flag + "' needs a value"});
+        cases.push_back({flag + "BeforeAFlag", {flag, "--json", "--renown", "5"}, "edit", "'" + flag + "' needs a value"});
+        if (!entry.show) cases.push_back({flag + "ForShow", {flag, "1=1"}, "show",
+                                          "'" + flag + "' is an action of edit: show takes only --hero"});
+    }
+    return cases;
+}
+
+TEST_F(CliTest, BadArgumentListsAreUsageErrorsThatNameTheFlagAndWriteNothing) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    for (const ArgumentCase& c : BadArgumentLists()) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {c.command, game.SaveFile().string(), "--game", game.Install().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = Cli(args);
+        EXPECT_EQ(r.status, kExitUsage);
+        EXPECT_TRUE(Has(r.err, "vantorel-cli: " + c.named + "\n")) << r.err;
+        EXPECT_TRUE(Has(r.err, "usage: vantorel-cli")) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
+        EXPECT_FALSE(fs::exists(game.SaveFile().string() + ".bak"));
+    }
+    // The program itself ends with the usage status.
+    const std::string command = std::string("\"") + VANTOREL_CLI + "\" edit \"" + game.SaveFile().string() + "\" --game \"" +
+                                game.Install().string() + "\" --slot 1=5 --foo 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (const std::size_t got = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, got);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kExitUsage);
+    EXPECT_TRUE(Has(output, "unknown option '--foo'")) << output;
+    EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
+}
+
+// Each entry is a subject-starting flag or an action, with its value and help; the help
+// gives each of them, and every action line of the help is an entry.
+TEST(CliActionTable, EveryEntryIsWholeAndInTheHelp) {
+    const Result help = Cli({"--help"});
+    std::set<std::string_view> flags;
+    for (const CliAction& entry : CliActions()) {
+        SCOPED_TRACE(entry.flag);
+        EXPECT_TRUE(flags.insert(entry.flag).second) << "one entry a flag";
+        EXPECT_TRUE(entry.flag.starts_with("--"));
+        EXPECT_NE(entry.start == nullptr, entry.check == nullptr) << "a subject-starting flag or an action";
+        if (entry.start) {
+            EXPECT_EQ(entry.subjects, kNoSubject) << "a subject-starting flag is for no subject";
+        }
+        EXPECT_FALSE(entry.syntax.empty());
+        EXPECT_EQ(FindCliAction(entry.flag), &entry);
+        const std::string line = "\n  " + std::string(entry.flag) + " " + std::string(entry.syntax) + " ";
+        const std::string firstHelpLine(entry.help.substr(0, entry.help.find('\n')));
+        ASSERT_TRUE(Has(help.out, line)) << help.out;
+        EXPECT_TRUE(Has(help.out.substr(help.out.find(line)), firstHelpLine + "\n")) << help.out;
+    }
+    std::istringstream lines(help.out);
+    std::size_t actionLines = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with("  --")) {
+            ++actionLines;
+            EXPECT_NE(FindCliAction(line.substr(2, line.find(' ', 2) - 2)), nullptr) << line;
+        }
+    EXPECT_EQ(actionLines, CliActions().size());
+    EXPECT_TRUE(help.out.starts_with("usage: vantorel-cli show SAVE [--game DIR] [--json] [--hero TROOP]\n")) << help.out;
+    EXPECT_EQ(FindCliAction("--game"), nullptr) << "an option of both commands, not an action";
+}
+
+// An action of a kind of subject that the current one is not names both; an action
+// without a subject takes any.
+TEST_F(CliTest, AnActionUnderASubjectItIsNotForNamesBoth) {
+    testing::DemoWindow window(game);
+    window.app.AnswerDialog(game.SavePath());
+    window.Load();
+    constexpr SubjectKinds kOtherKind = Kinds(SubjectKind::Hero) << 1;
+    const CliAction notForHeroes{.flag = "--other",
+                                 .syntax = "X",
+                                 .help = "",
+                                 .subjects = kOtherKind,
+                                 .check = [](TForm1&, const Subject&, const std::string&, const std::string&) { return Action(); }};
+    const CliAction* hero = FindCliAction("--hero");
+    const CliAction* renown = FindCliAction("--renown");
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(renown, nullptr);
+    const auto message = [&](std::vector<GivenAction> given) {
+        try {
+            CheckActions(window.form, given);
+        } catch (const CliUsageError& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+    EXPECT_EQ(message({{&notForHeroes, "x"}}), "'--other x' does not apply to the player");
+    EXPECT_EQ(message({{renown, "5"}, {hero, "trp_npc1"}, {&notForHeroes, "x"}}),
+              "'--other x' does not apply to '--hero trp_npc1'");
+    const CheckedActions checked = CheckActions(window.form, {{hero, "trp_npc1"}, {renown, "5"}});
+    EXPECT_EQ(checked.actions.size(), 1u);
+    EXPECT_EQ(checked.subject.kind, SubjectKind::Hero);
+    EXPECT_EQ(checked.subject.troop, 36);
+}
 
 TEST_F(CliTest, AFailedLoadOrActionIsReportedAndNothingSaved) {
     const std::string original = testing::ReadHostFile(game.SaveFile());

@@ -1,0 +1,383 @@
+#include "app/cli_actions.h"
+
+#include "app/Unit1.h"
+#include "app/ui_texts.h"
+#include "save/hero_item_edits.h"
+#include "save/save_load.h"
+#include "text/codepage.h"
+#include "text/error.h"
+#include "text/integer.h"
+#include "toolkit/headless/headless_app.h"
+#include "toolkit/user_input.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+namespace vantorel {
+
+namespace {
+
+int Number(const std::string& text, const std::string& argument) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        throw CliUsageError("'" + argument + "': '" + text + "' is not a number");
+    return value;
+}
+
+// "K=A" or "K=A:B" split into its parts; B is absent without a ":".
+struct Assignment {
+    std::string key, first;
+    std::optional<std::string> second;
+};
+
+Assignment SplitAssignment(const std::string& value, const std::string& argument) {
+    const std::size_t equals = value.find('=');
+    if (equals == std::string::npos) throw CliUsageError("'" + argument + "' needs the form K=VALUE");
+    Assignment parts{value.substr(0, equals), value.substr(equals + 1), std::nullopt};
+    if (const std::size_t colon = parts.first.find(':'); colon != std::string::npos) {
+        parts.second = parts.first.substr(colon + 1);
+        parts.first.resize(colon);
+    }
+    return parts;
+}
+
+// The row of that number among count rows; -1 for none.
+int RowOfNumber(const std::string& key, int count) {
+    int row = -1;
+    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), row);
+    if (key.empty() || error != std::errc() || end != key.data() + key.size() || row < 0 || row >= count) return -1;
+    return row;
+}
+
+// The row of a list that key names: the row whose identifier (the text before its first
+// "|" or blank) it is, or the row of that number; -1 for none.
+int RowOfKey(const RowList& rows, const std::string& key) {
+    for (int r = 0; r < rows.Count(); ++r) {
+        const std::string& row = rows.Row(r);
+        if (row.compare(0, row.find_first_of("| "), key) == 0) return r;
+    }
+    return RowOfNumber(key, rows.Count());
+}
+
+// The row of a catalogue list that key names, by identifier or number.
+int CatalogueRow(const ListBox& list, const std::string& key, const std::string& what, const std::string& argument) {
+    const int row = RowOfKey(list.Items(), key);
+    if (row < 0)
+        throw CliUsageError("'" + argument + "': " + what + " " + key + " does not exist (the list has " +
+                         std::to_string(list.Items().Count()) + " rows, numbered from 0, or give an identifier)");
+    return row;
+}
+
+Action SlotAction(TForm1& form, const Subject&, const std::string& value, const std::string& argument) {
+    const Assignment a = SplitAssignment(value, argument);
+    const int slot = Number(a.key, argument);
+    if (slot < 1 || slot > kSlotCount) throw CliUsageError("'" + argument + "': slot " + a.key + " is not from 1 to 96");
+    const int item = CatalogueRow(form.ListBox1, a.first, "item", argument);
+    const std::optional<int> modifier =
+        a.second ? std::optional(CatalogueRow(form.ListBox3, *a.second, "modifier", argument)) : std::nullopt;
+    return [=](HeadlessApp& app, TForm1& f) {
+        UserSelect(app, f.ListBox2, slot - 1);
+        UserSelect(app, f.ListBox1, item);
+        // Without a modifier the slot keeps its own, as earlier actions left it.
+        UserSelect(app, f.ListBox3, modifier ? *modifier : StrToInt(f.State.Save.PlayerInventory.SlotModifier[slot]));
+        UserClick(app, f.Button2);
+    };
+}
+
+int MemberRow(TForm1& form, const std::string& text, const std::string& argument) {
+    const int row = Number(text, argument);
+    if (!form.ListBox4.Visible() || row < 1 || row > form.ListBox4.Items().Count())
+        throw CliUsageError("'" + argument + "': member row " + text + " does not exist (the party has " +
+                         std::to_string(form.ListBox4.Visible() ? form.ListBox4.Items().Count() : 0) + " members)");
+    return row;
+}
+
+Action MemberAction(TForm1& form, const Subject&, const std::string& value, const std::string& argument) {
+    const Assignment a = SplitAssignment(value, argument);
+    const int row = MemberRow(form, a.key, argument);
+    const int troop = CatalogueRow(form.ListBox5, a.first, "troop", argument);
+    const std::optional<std::string> count = a.second;
+    return [=](HeadlessApp& app, TForm1& f) {
+        UserSelect(app, f.ListBox4, row - 1);
+        UserSelect(app, f.ListBox5, troop);
+        if (count) UserType(app, f.Edit4, CodePageText(*count));
+        UserClick(app, f.Button4);
+    };
+}
+
+Action PrisonerAction(TForm1& form, const Subject&, const std::string& value, const std::string& argument) {
+    const int row = MemberRow(form, value, argument);
+    return [=](HeadlessApp& app, TForm1& f) {
+        UserSelect(app, f.ListBox4, row - 1);
+        UserClick(app, f.Button5);
+    };
+}
+
+Action RenownAction(TForm1& form, const Subject&, const std::string& value, const std::string& argument) {
+    if (const std::string& refusal = form.State.Save.RegionPlacement.RenownRefusal; !refusal.empty())
+        throw CliUsageError("'" + argument + "': the renown is not offered: " + refusal);
+    if (!form.Edit5.Visible()) throw CliUsageError("'" + argument + "': this save has no renown the editor can find");
+    return [=](HeadlessApp& app, TForm1& f) {
+        UserType(app, f.Edit5, CodePageText(value));
+        UserClick(app, f.Button6);
+    };
+}
+
+// The character window opened, the hero picked (the player is shown first), the input
+// given there, and 确定.
+Action CharacterAction(std::int32_t hero, std::function<void(HeadlessApp&, TForm2&)> input) {
+    return [hero, input = std::move(input)](HeadlessApp& app, TForm1& f) {
+        app.Post([&app, &f, hero, input] {
+            if (hero != 0) UserSelect(app, f.Form2.ListBox2, f.Form2.RowOfHero(hero));
+            input(app, f.Form2);
+            UserClick(app, f.Form2.Button2);
+        });
+        UserClick(app, f.Button9);
+    };
+}
+
+void RequireCharacter(const TForm1& form, const std::string& argument) {
+    if (!form.State.Save.Player.Offered)
+        throw CliUsageError("'" + argument + "': the structure of this save was not recognised, so its character cannot be edited");
+}
+
+// --hero TROOP: a troop row or identifier that names a hero of the save.
+Subject HeroSubject(TForm1& form, const std::string& key, const std::string& argument) {
+    RequireCharacter(form, argument);
+    const std::int32_t troop = CatalogueRow(form.ListBox5, key, "troop", argument);
+    if (form.State.Save.Layout.Hero(troop) == nullptr)
+        throw CliUsageError("'" + argument + "': troop " + key + " is not a hero: only heroes have a character to edit");
+    return {SubjectKind::Hero, troop, argument};
+}
+
+Action SetAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
+    const std::int32_t hero = subject.troop;
+    RequireCharacter(form, argument);
+    const Assignment a = SplitAssignment(value, argument);
+    const int field = FindCharacterField(a.key);
+    if (field < 0 || a.second) throw CliUsageError("'" + argument + "': there is no character field '" + a.key + "'");
+    const std::string text = a.first;
+    try {
+        CheckCharacterField(HeroCharacter(form.State.Save, hero, [] {}), field, text);
+    } catch (const EditorError& error) {
+        throw CliUsageError("'" + argument + "': " + error.what());
+    }
+    return CharacterAction(hero, [field, text](HeadlessApp& app, TForm2& form2) { UserType(app, form2.FieldEdit(field), text); });
+}
+
+// A skill by its index or identifier.
+int SkillIndex(const EditorState& state, const std::string& key, const std::string& argument) {
+    const int skill = RowOfKey(state.SkillNames, key);
+    if (skill < 0)
+        throw CliUsageError("'" + argument + "': skill " + key + " does not exist (the module has " +
+                         std::to_string(state.SkillNames.Count()) + " skills)");
+    return skill;
+}
+
+Action SkillAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
+    const std::int32_t hero = subject.troop;
+    RequireCharacter(form, argument);
+    const Assignment a = SplitAssignment(value, argument);
+    const int skill = SkillIndex(form.State, a.key, argument);
+    if (skill >= kSkillCount || !form.State.Skills[static_cast<std::size_t>(skill)].Active())
+        throw CliUsageError("'" + argument + "': skill " + a.key + " is reserved by the game and not offered");
+    const int level = Number(a.first, argument);
+    if (a.second || level < 0 || level > form.State.SkillLimit(skill))
+        throw CliUsageError("'" + argument + "': the level of skill " + a.key + " must be from 0 to " +
+                         std::to_string(form.State.SkillLimit(skill)));
+    return CharacterAction(hero, [skill, level](HeadlessApp& app, TForm2& form2) {
+        for (int row = 0; row < form2.ListBox1.Items().Count(); ++row)
+            if (form2.SkillOfRow(row) == skill) UserSelect(app, form2.ListBox1, row);
+        UserType(app, form2.Edit19, std::to_string(level));
+        UserClick(app, form2.Button1);
+    });
+}
+
+// A faction by its row or identifier.
+int FactionIndex(const EditorState& state, const std::string& key, const std::string& argument) {
+    const int count = state.Save.Factions.Count();
+    const int found = FindFaction(state.FactionNames, key);
+    const int faction = found >= 0 ? found : RowOfNumber(key, count);
+    if (faction < 0)
+        throw CliUsageError("'" + argument + "': faction " + key + " does not exist (the save has " + std::to_string(count) +
+                         " factions, numbered from 0, or give an identifier)");
+    return faction;
+}
+
+// The relations window opened, the pair chosen there, its value typed and set, and 确定.
+Action FactionRelationAction(TForm1& form, const Subject&, const std::string& value, const std::string& argument) {
+    const FactionRelations& relations = form.State.Save.Factions;
+    if (!relations.Offered)
+        throw CliUsageError("'" + argument + "': the structure of this save was not recognised, so its factions cannot be edited");
+    const std::size_t equals = value.find('=');
+    const std::size_t colon = value.find(':');
+    if (equals == std::string::npos || colon > equals) throw CliUsageError("'" + argument + "' needs the form A:B=VALUE");
+    const int a = FactionIndex(form.State, value.substr(0, colon), argument);
+    const int b = FactionIndex(form.State, value.substr(colon + 1, equals - colon - 1), argument);
+    const int relation = Number(value.substr(equals + 1), argument);
+    try {
+        CheckFactionRelation(relations, a, b, relation);
+    } catch (const EditorError& error) {
+        throw CliUsageError("'" + argument + "': " + error.what());
+    }
+    return [=](HeadlessApp& app, TForm1& f) {
+        app.Post([&app, &f, a, b, relation] {
+            TForm4& form4 = f.Form4;
+            UserSelect(app, form4.ListBox1, a);
+            UserSelect(app, form4.ListBox2, b);
+            UserType(app, form4.Edit1, std::to_string(relation));
+            UserClick(app, form4.Button1);
+            UserClick(app, form4.Button2);
+        });
+        UserClick(app, f.Button10);
+    };
+}
+
+// The equipment window of the hero opened from the character window, the input given
+// there, 确定 in both windows.
+Action EquipmentAction(std::int32_t hero, std::function<void(HeadlessApp&, TForm3&)> input) {
+    return [hero, input = std::move(input)](HeadlessApp& app, TForm1& f) {
+        app.Post([&app, &f, hero] {
+            if (hero != 0) UserSelect(app, f.Form2.ListBox2, f.Form2.RowOfHero(hero));
+        });
+        app.Post([&app, &f] { UserClick(app, f.Form2.Button5); });
+        app.Post([&app, &f, input] {
+            input(app, f.Form3);
+            UserClick(app, f.Form3.Button3);
+        });
+        app.Post([&app, &f] { UserClick(app, f.Form2.Button2); });
+        UserClick(app, f.Button9);
+    };
+}
+
+// --equip K=ITEM[:MOD] (K 1 to 9) or --carry K=ITEM[:MOD] (K 1 to 96) of a hero; the
+// player's carried slots are the inventory's, which --slot edits.
+Action ItemSlotAction(TForm1& form, const Subject& subject, SlotGroup group, const std::string& value,
+                      const std::string& argument) {
+    const std::int32_t hero = subject.troop;
+    if (group == SlotGroup::Carried && hero == 0) return SlotAction(form, subject, value, argument);
+    RequireCharacter(form, argument);
+    const Assignment a = SplitAssignment(value, argument);
+    const int k = Number(a.key, argument);
+    const int most = group == SlotGroup::Equipped ? kEquippedSlotCount - 1 : kSlotCount;
+    if (k < 1 || k > most) throw CliUsageError("'" + argument + "': slot " + a.key + " is not from 1 to " + std::to_string(most));
+    const HeroSlot slot{group, k};
+    const int item = CatalogueRow(form.ListBox1, a.first, "item", argument);
+    SaveData& save = form.State.Save;
+    LoadedHeroItems(save, hero, *save.Layout.Hero(hero), [] {});
+    // Without a modifier the slot keeps its own.
+    const int modifier =
+        a.second ? CatalogueRow(form.ListBox3, *a.second, "modifier", argument) : HeroSlotContent(save, hero, slot).Modifier;
+    try {
+        CheckHeroSlot(save.HeroItemSlots.at(hero), slot, item, modifier, form.ListBox1.Items(), form.State.ItemTypes);
+    } catch (const EditorError& error) {
+        throw CliUsageError("'" + argument + "': " + SystemCodePage().ToUtf8(error.what()));
+    }
+    const int row = group == SlotGroup::Equipped ? k - 1 : kEquippedSlotCount + k - 1;
+    return EquipmentAction(hero, [row, item, modifier](HeadlessApp& app, TForm3& form3) {
+        UserSelect(app, form3.ListBox1, row);
+        UserSelect(app, form3.ListBox2, item);
+        UserSelect(app, form3.ListBox3, modifier);
+        UserClick(app, form3.Button2);
+    });
+}
+
+// --equip and --carry: the two slot groups of the hero's equipment window.
+Action EquipAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
+    return ItemSlotAction(form, subject, SlotGroup::Equipped, value, argument);
+}
+
+Action CarryAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
+    return ItemSlotAction(form, subject, SlotGroup::Carried, value, argument);
+}
+
+constexpr SubjectKinds kHero = Kinds(SubjectKind::Hero);
+
+// A new action is one more entry here, with its check above; a new kind of subject one
+// more subject-starting entry and a bit of SubjectKind.
+constexpr CliAction kActions[] = {
+    {.flag = "--slot",
+     .syntax = "K=ITEM[:MOD]",
+     .help = "slot K (1-96) gets item ITEM and modifier MOD (rows or identifiers:\n"
+             "3=itm_long_sword:imod_balanced)",
+     .check = SlotAction},
+    {.flag = "--member",
+     .syntax = "R=TROOP[:COUNT]",
+     .help = "member row R (from 1) gets troop TROOP (row or identifier) and COUNT men",
+     .check = MemberAction},
+    {.flag = "--prisoner",
+     .syntax = "R",
+     .help = "member row R is made a prisoner, or taken into the party",
+     .check = PrisonerAction},
+    {.flag = "--renown", .syntax = "TEXT", .help = "the renown becomes TEXT", .check = RenownAction},
+    {.flag = "--set",
+     .syntax = "FIELD=VALUE",
+     .help = "the character's FIELD (gold, experience, health, level, skill_points,\n"
+             "attribute_points, proficiency_points, strength, agility, intelligence,\n"
+             "charisma, one_handed, two_handed, polearms, archery, crossbows,\n"
+             "throwing, firearms) becomes VALUE",
+     .subjects = kHero,
+     .check = SetAction},
+    {.flag = "--skill",
+     .syntax = "ID=LEVEL",
+     .help = "the character's skill ID (its index or identifier, skl_leadership)\n"
+             "gets LEVEL",
+     .subjects = kHero,
+     .check = SkillAction},
+    {.flag = "--hero",
+     .syntax = "TROOP",
+     .help = "the --set and --skill after it are for hero TROOP (a troop row or\n"
+             "identifier, trp_npc1), until the next --hero; before any, the player;\n"
+             "--set relation=V (-100 to 100) for a hero other than the player",
+     .show = true,
+     .start = HeroSubject},
+    {.flag = "--equip",
+     .syntax = "K=ITEM[:MOD]",
+     .help = "the hero's equipped slot K (1-4 weapons, 5 head, 6 body, 7 feet, 8 hands,\n"
+             "9 horse) gets ITEM and MOD (rows or identifiers); the item must fit",
+     .subjects = kHero,
+     .check = EquipAction},
+    {.flag = "--carry",
+     .syntax = "K=ITEM[:MOD]",
+     .help = "the hero's carried slot K (1-96); for the player the same as --slot",
+     .subjects = kHero,
+     .check = CarryAction},
+    {.flag = "--faction-relation",
+     .syntax = "A:B=V",
+     .help = "factions A and B (rows or identifiers, fac_kingdom_1) get the\n"
+             "relation V (-100 to 100, below 0 at war) with each other",
+     .check = FactionRelationAction},
+};
+
+// The current subject as messages name it.
+std::string SubjectName(const Subject& subject) {
+    return subject.argument.empty() ? "the player" : "'" + subject.argument + "'";
+}
+
+}  // namespace
+
+std::span<const CliAction> CliActions() { return kActions; }
+
+const CliAction* FindCliAction(std::string_view flag) {
+    const auto found = std::ranges::find(kActions, flag, &CliAction::flag);
+    return found == std::ranges::end(kActions) ? nullptr : &*found;
+}
+
+CheckedActions CheckActions(TForm1& form, const std::vector<GivenAction>& given) {
+    CheckedActions checked;
+    for (const auto& [entry, value] : given) {
+        const std::string argument = std::string(entry->flag) + " " + value;
+        if (entry->start) {
+            checked.subject = entry->start(form, value, argument);
+            continue;
+        }
+        if (entry->subjects != kNoSubject && (entry->subjects & Kinds(checked.subject.kind)) == 0)
+            throw CliUsageError("'" + argument + "' does not apply to " + SubjectName(checked.subject));
+        checked.actions.push_back(entry->check(form, checked.subject, value, argument));
+    }
+    return checked;
+}
+
+}  // namespace vantorel

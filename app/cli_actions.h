@@ -1,0 +1,77 @@
+#pragma once
+// The actions of vantorel-cli, one table: each entry is a flag with its value syntax and
+// help, the check of its value against the loaded window and the user input it runs.
+// The usage text, the parse of the arguments and the pass over the actions all come from
+// it. An action of a subject (a hero's --set) applies to the current subject, which a
+// subject-starting entry (--hero) sets until the next one.
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorel {
+
+class HeadlessApp;
+class TForm1;
+
+// A command line that cannot run as given: the program prints it with the usage.
+struct CliUsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The kinds of subject an action can be for, as bits of a set.
+enum class SubjectKind : unsigned { Hero = 1 };
+using SubjectKinds = unsigned;
+inline constexpr SubjectKinds kNoSubject = 0;
+constexpr SubjectKinds Kinds(SubjectKind kind) { return static_cast<SubjectKinds>(kind); }
+
+// What the actions of a subject apply to: before any subject-starting flag, the player.
+struct Subject {
+    SubjectKind kind = SubjectKind::Hero;
+    std::int32_t troop = 0;
+    std::string argument;  // the flag and value that started it; empty for the player
+};
+
+// An action checked against the loaded window, ready to run as a user's input.
+using Action = std::function<void(HeadlessApp&, TForm1&)>;
+
+struct CliAction {
+    std::string_view flag;    // "--slot"
+    std::string_view syntax;  // its value: "K=ITEM[:MOD]"
+    std::string_view help;    // its help, lines separated by '\n'
+    // The kinds of subject it is for; kNoSubject for an action that has none (--slot is
+    // the player's inventory, --member the main party's).
+    SubjectKinds subjects = kNoSubject;
+    bool show = false;  // show takes it too
+    // Exactly one of the two: a subject-starting entry makes the subject of the actions
+    // after it; an action checks its value and returns the input that applies it.
+    Subject (*start)(TForm1&, const std::string& value, const std::string& argument) = nullptr;
+    Action (*check)(TForm1&, const Subject&, const std::string& value, const std::string& argument) = nullptr;
+};
+
+// Every action of the command line, in the order of the usage text.
+std::span<const CliAction> CliActions();
+
+// The entry of that flag; null for none.
+const CliAction* FindCliAction(std::string_view flag);
+
+// A flag of the table with its value, as the arguments gave them.
+struct GivenAction {
+    const CliAction* entry;
+    std::string value;
+};
+
+struct CheckedActions {
+    std::vector<Action> actions;
+    Subject subject;  // the subject at the end: the report shows its character
+};
+
+// The given actions checked in order against the loaded window, each action of a subject
+// for the current one; a CliUsageError for the first that cannot apply.
+CheckedActions CheckActions(TForm1& form, const std::vector<GivenAction>& given);
+
+}  // namespace vantorel
