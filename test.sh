@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the builds need, builds the Linux and the Windows programs into build/
-# and runs every test: the Windows ones under Wine, the players' packages (made by
-# package.sh), the save tests under the sanitizers, then the rest with CTest.
+# (and the benchmarks once more, without the tests) and runs every test: the Windows
+# ones under Wine, the players' packages (made by package.sh), the save tests under the
+# sanitizers, then the rest with CTest.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/setup.sh
@@ -10,6 +11,7 @@ source tools/package_tests.sh
 install_packages "${VANTOREL_PACKAGES[@]}" "${VANTOREL_WINDOWS_PACKAGES[@]}" \
     "${VANTOREL_PACKAGING_PACKAGES[@]}" "${VANTOREL_PACKAGE_TEST_PACKAGES[@]}"
 build_project
+build_benchmarks_alone
 build_windows
 run_wine_tests
 ./package.sh

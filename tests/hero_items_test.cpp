@@ -2,6 +2,8 @@
 #include "demo/game_save.h"
 #include "platform/host_fs.h"
 #include "save/hero_item_edits.h"
+#include "save/hero_items.h"
+#include "save/item_slot.h"
 #include "save/save_load.h"
 #include "save/save_writer.h"
 #include "text/error.h"
@@ -257,6 +259,94 @@ INSTANTIATE_TEST_SUITE_P(Table, SlotKindTest, ::testing::Values(
              "Item 18 \"itm_plate_armor\" is body armour (type 13) and does not fit equipped slot 9 (horse) of troop "
              "36, which takes horses (type 1)."},
     KindCase{"CarriedTakesAnything", Carried(40), kCourser, -1, ""}),
+    testing::CaseName);
+
+// ---- every equipped slot against every item type
+
+// The item types of the game, 0 to 20, and 21, the first beyond them.
+constexpr int kTypeColumns = 22;
+
+// An item list of one item per type: item 0, the empty slot, then item 1 + T of type T.
+struct OneItemPerType {
+    OneItemPerType() {
+        names.SetRow(0, "itm_no_item");
+        types.push_back(0);
+        for (int type = 0; type < kTypeColumns; ++type) {
+            names.SetRow(type + 1, "itm_type_" + std::to_string(type));
+            types.push_back(static_cast<std::uint8_t>(type));
+        }
+    }
+    static std::int32_t ItemOfType(int type) { return type + 1; }
+    RowList names;
+    std::vector<std::uint8_t> types;
+};
+
+// A hero whose slot holds this item as read.
+HeroItems Holding(HeroSlot slot, std::int32_t item) {
+    HeroItems items;
+    items.Troop = 36;
+    const std::size_t index = static_cast<std::size_t>(slot.K - 1 + (slot.Group == SlotGroup::Equipped ? kSlotCount : 0));
+    EncodeSlotRecord(items.ReadRecords.data() + kSlotRecordSize * index, item, 0);
+    items.Records = items.ReadRecords;
+    items.Item[index] = item;
+    return items;
+}
+
+bool Takes(const HeroItems& items, HeroSlot slot, std::int32_t item, const OneItemPerType& list) {
+    try {
+        CheckHeroSlot(items, slot, item, 0, list.names, list.types);
+        return true;
+    } catch (const EditorError&) {
+        return false;
+    }
+}
+
+struct FitRow {
+    const char* name;
+    HeroSlot slot;
+    const char* fits;  // per type from 0: '#' the slot takes an item of the type, '.' it refuses it
+    friend void PrintTo(const FitRow& r, std::ostream* os) { *os << r.name; }
+};
+
+class SlotTypeFitTest : public ::testing::TestWithParam<FitRow> {};
+
+TEST_P(SlotTypeFitTest, TakesTheTypesOfItsKindTheItemItHoldsAndTheEmptySlot) {
+    const FitRow& row = GetParam();
+    ASSERT_EQ(std::strlen(row.fits), static_cast<std::size_t>(kTypeColumns));
+    ASSERT_NE(ItemTypeName(kTypeColumns - 2), ItemTypeName(kTypeColumns - 1)) << "the grid misses a type the game knows";
+    const OneItemPerType list;
+    const bool editable = KindOf(row.slot) != SlotKind::Kept;
+    for (int type = 0; type < kTypeColumns; ++type) {
+        SCOPED_TRACE("type " + std::to_string(type) + ", " + std::string(ItemTypeName(type)));
+        const std::int32_t item = OneItemPerType::ItemOfType(type);
+        const bool fits = row.fits[type] == '#';
+        EXPECT_EQ(ItemFits(row.slot, item, type), fits);
+        EXPECT_TRUE(ItemFits(row.slot, 0, type)) << "the empty slot fits every slot";
+        EXPECT_EQ(Takes(Holding(row.slot, 0), row.slot, item, list), fits) << "into the empty slot";
+        EXPECT_EQ(Takes(Holding(row.slot, OneItemPerType::ItemOfType((type + 1) % kTypeColumns)), row.slot, item, list), fits)
+            << "into a slot that holds another item";
+        EXPECT_EQ(Takes(Holding(row.slot, item), row.slot, item, list), editable) << "the item the slot holds as read";
+        EXPECT_EQ(Takes(Holding(row.slot, item), row.slot, 0, list), editable) << "the slot emptied";
+    }
+}
+
+// The slot rules: a weapon slot takes weapons, ammunition and shields (types 2 to 10 and
+// 16 to 18), head, body, feet and hands their armour (12 to 15), the horse slot a horse
+// (1), the kept slot nothing; a carried slot takes every item.
+//                                            type 0         1         2
+//                                                 0123456789012345678901
+INSTANTIATE_TEST_SUITE_P(Grid, SlotTypeFitTest, ::testing::Values(
+    FitRow{"Weapon1", Equipped(1),                "..#########.....###..."},
+    FitRow{"Weapon2", Equipped(2),                "..#########.....###..."},
+    FitRow{"Weapon3", Equipped(3),                "..#########.....###..."},
+    FitRow{"Weapon4", Equipped(4),                "..#########.....###..."},
+    FitRow{"Head", Equipped(5),                   "............#........."},
+    FitRow{"Body", Equipped(6),                   ".............#........"},
+    FitRow{"Feet", Equipped(7),                   "..............#......."},
+    FitRow{"Hands", Equipped(8),                  "...............#......"},
+    FitRow{"Horse", Equipped(9),                  ".#...................."},
+    FitRow{"Kept", Equipped(10),                  "......................"},
+    FitRow{"Carried", Carried(1),                 "######################"}),
     testing::CaseName);
 
 struct RefusalCase {

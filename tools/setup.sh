@@ -54,6 +54,14 @@ run_sanitized_save_tests() {
     ctest --preset asan -L '^save_tests$' --timeout 600
 }
 
+# The benchmarks alone, with the tests off, built afresh into build/bench-only: they need
+# no more of the tests than the support they share with them.
+build_benchmarks_alone() {
+    rm -rf build/bench-only
+    cmake -S . -B build/bench-only -DVANTOREL_TESTS=OFF -DVANTOREL_BENCH=ON -DVANTOREL_QT=OFF
+    cmake --build build/bench-only -j "$(nproc)" --target save_bench catalog_bench window_bench
+}
+
 build_windows() {
     cmake --preset windows
     cmake --build --preset windows -j "$(nproc)"
