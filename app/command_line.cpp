@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "app/cli_actions.h"
+#include "app/cli_check.h"
 #include "app/save_report.h"
 #include "platform/host_fs.h"
 #include "save/hero_item_edits.h"
@@ -36,6 +37,7 @@ std::string Usage() {
     for (const CliAction& entry : CliActions())
         if (entry.show) usage += " [" + std::string(entry.flag) + " " + std::string(entry.syntax) + "]";
     usage += "\n       vantorel-cli edit SAVE [--game DIR] [--json] ACTION...\n"
+             "       vantorel-cli check SAVE [--json]     whether the save walks by its structure to its end\n"
              "actions, applied in order before the save:\n";
     for (const CliAction& entry : CliActions()) {
         std::string line = "  " + std::string(entry.flag) + " " + std::string(entry.syntax) + " ";
@@ -55,8 +57,8 @@ struct Options {
 };
 
 Options Parse(const std::vector<std::string>& args, const std::string& defaultGameDir) {
-    if (args.empty() || (args[0] != "show" && args[0] != "edit"))
-        throw CliUsageError("a command, show or edit, comes first");
+    if (args.empty() || (args[0] != "show" && args[0] != "edit" && args[0] != "check"))
+        throw CliUsageError("a command, show, edit or check, comes first");
     Options options;
     options.command = args[0];
     options.gameDir = host::AbsolutePath(defaultGameDir);
@@ -68,6 +70,8 @@ Options Parse(const std::vector<std::string>& args, const std::string& defaultGa
             return args[++i];
         };
         if (arg == "--json") options.json = true;
+        else if (options.command == "check" && arg.starts_with("--"))
+            throw CliUsageError("'" + arg + "': check takes only the save and --json");
         else if (arg == "--game") options.gameDir = host::AbsolutePath(value());
         else if (const CliAction* entry = FindCliAction(arg)) {
             if (options.command == "show" && !entry->show)
@@ -147,7 +151,9 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& defa
         return kExitOk;
     }
     try {
-        return Run(Parse(args, defaultGameDir), out, err);
+        const Options options = Parse(args, defaultGameDir);
+        if (options.command == "check") return RunCheck(options.save, options.json, out, err);
+        return Run(options, out, err);
     } catch (const CliUsageError& error) {
         err << "vantorel-cli: " << error.what() << "\n" << Usage();
         return kExitUsage;

@@ -1,0 +1,64 @@
+#include "app/cli_check.h"
+
+#include "app/command_line.h"
+#include "platform/host_fs.h"
+#include "save/save_layout.h"
+#include "text/codepage.h"
+#include "text/error.h"
+
+#include <nlohmann/json.hpp>
+
+namespace vantorel {
+
+namespace {
+
+struct Finding {
+    SaveLayout layout;
+    std::size_t size = 0;
+};
+
+void WriteCheckJson(const Finding& finding, std::ostream& out) {
+    const SaveLayout& layout = finding.layout;
+    nlohmann::ordered_json document = {{"exact", layout.Exact},
+                                       {"version", layout.Version},
+                                       {"size", finding.size},
+                                       {"stopped_at", nullptr},
+                                       {"field", nullptr}};
+    if (!layout.Exact) {
+        document["stopped_at"] = layout.StoppedAt;
+        document["field"] = SystemCodePage().ToUtf8(layout.StoppedField);
+    }
+    out << document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+}
+
+void WriteCheckTable(const Finding& finding, std::ostream& out) {
+    const SaveLayout& layout = finding.layout;
+    const std::string what = "(version " + std::to_string(layout.Version) + ", " + std::to_string(finding.size) + " bytes)";
+    if (layout.Exact) {
+        out << "exact " << what << "\n";
+        return;
+    }
+    out << "not exact " << what << ": the walk stopped at byte " << layout.StoppedAt << ", at the field "
+        << SystemCodePage().ToUtf8(layout.StoppedField) << "\n";
+}
+
+}  // namespace
+
+int RunCheck(const std::string& hostPath, bool json, std::ostream& out, std::ostream& err) {
+    Finding finding;
+    try {
+        const std::string save = host::ToEditorPath(hostPath);
+        host::CheckReadableFile(save);
+        const host::FileBytes bytes = host::ReadWholeFile(save);
+        finding.size = std::string_view(bytes).size();
+        finding.layout = WalkSave(bytes, [] {});
+    } catch (const EditorError& error) {
+        err << "vantorel-cli: " << SystemCodePage().ToUtf8(error.what()) << "\n";
+        return kExitUsage;
+    }
+    if (json) WriteCheckJson(finding, out);
+    else WriteCheckTable(finding, out);
+    return finding.layout.Exact ? kExitOk : kExitFailed;
+}
+
+}  // namespace vantorel
