@@ -68,26 +68,6 @@ std::vector<FactionName> SavedNames(const std::vector<FactionLayout>& saved) {
     return names;
 }
 
-// Each identifier as the localised file names it, after the troop names' merge.
-RowList LocalisedRows(const CodePage& cp, const GameFolders& folders, const std::vector<std::string>& identifiers,
-                      const Pump& pump) {
-    RowList rows;
-    rows.Assign(identifiers);
-    if (const auto names = FindLocalisedFile(folders, "\\factions.csv")) {
-        RowList scratch;
-        SplitAtLineFeeds(ReadLocalisedText(cp, *names), scratch);
-        ReplaceMerge(cp, rows, scratch, pump);
-    }
-    return rows;
-}
-
-// The name of a merged row, trimmed: empty when no localised line took its place.
-std::string_view LocalisedName(const CodePage& cp, std::string_view row) {
-    const std::string_view trimmed = Trim(row);
-    const std::size_t bar = FindChar(cp, trimmed, '|');
-    return bar == std::string_view::npos ? std::string_view() : Trim(trimmed.substr(bar + 1));
-}
-
 }  // namespace
 
 std::string FactionIdFile(const GameFolders& folders) {
@@ -99,12 +79,11 @@ std::vector<FactionName> LoadFactionNames(const CodePage& cp, const GameFolders&
     const std::string path = FactionIdFile(folders);
     const auto identifiers = host::FileExists(path) ? IdentifiersIn(host::ReadWholeFile(path)) : std::nullopt;
     if (!identifiers || identifiers->size() != saved.size()) return SavedNames(saved);
-    const RowList rows = LocalisedRows(cp, folders, *identifiers, pump);
+    const std::vector<std::string> localised = LocalisedNamesOf(cp, folders, "\\factions.csv", *identifiers, pump);
     std::vector<FactionName> names;
     for (std::size_t i = 0; i < saved.size(); ++i) {
-        const std::string_view localised = LocalisedName(cp, rows.Row(static_cast<int>(i)));
-        const bool ownName = saved[i].Renamed || localised.empty();
-        names.push_back({(*identifiers)[i], ownName ? saved[i].Name : std::string(localised)});
+        const bool ownName = saved[i].Renamed || localised[i].empty();
+        names.push_back({(*identifiers)[i], ownName ? saved[i].Name : localised[i]});
     }
     return names;
 }

@@ -60,6 +60,27 @@ std::string ReadLocalisedText(const CodePage& cp, std::string_view path) {
     return ConvertLocalisedText(cp, host::ReadWholeFile(path));
 }
 
+std::vector<std::string> LocalisedNamesOf(const CodePage& cp, const GameFolders& folders, std::string_view piece,
+                                          const std::vector<std::string>& identifiers, const Pump& pump) {
+    RowList rows;
+    rows.Assign(identifiers);
+    if (const auto file = FindLocalisedFile(folders, piece)) {
+        RowList scratch;
+        SplitAtLineFeeds(ReadLocalisedText(cp, *file), scratch);
+        ReplaceMerge(cp, rows, scratch, pump);
+    }
+    // A row that a line took is "identifier|name"; one that none took is still the
+    // identifier alone.
+    std::vector<std::string> names;
+    names.reserve(identifiers.size());
+    for (int i = 0; i < rows.Count(); ++i) {
+        const std::string_view row = Trim(rows.Row(i));
+        const std::size_t bar = FindChar(cp, row, '|');
+        names.emplace_back(bar == std::string_view::npos ? std::string_view() : Trim(row.substr(bar + 1)));
+    }
+    return names;
+}
+
 void SplitAtLineFeeds(std::string_view text, RowList& scratch) {
     text = text.substr(0, text.find('\x1A'));
     scratch.Reserve(static_cast<std::size_t>(scratch.Count()) + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);

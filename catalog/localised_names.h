@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantorel {
 
@@ -43,6 +44,12 @@ void ReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch
 // Each catalogue row gets appended the text after the "|" of each line, in order, whose
 // key equals the row's trimmed text as it stands at that line.
 void AppendMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch, const Pump& pump);
+
+// Each identifier's name as the localised file piece ("\\factions.csv", ...) gives it,
+// merged as the troop names are and trimmed; empty for one it does not name, and for
+// every one without the file.
+std::vector<std::string> LocalisedNamesOf(const CodePage& cp, const GameFolders& folders, std::string_view piece,
+                                          const std::vector<std::string>& identifiers, const Pump& pump);
 
 StageResult LoadItemNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& items,
                           const Pump& pump, const NameProgress& progress);

@@ -1,5 +1,6 @@
 #include "catalog/identifier_list.h"
 #include "catalog/localised_names.h"
+#include "catalog/party_names.h"
 #include "platform/host_fs.h"
 #include "text/error.h"
 #include "tests/support/case_name.h"
@@ -189,6 +190,15 @@ TEST_F(NameStageTest, NoFileStopsQuietlyAndBadUtf8NamesNothing) {
     Write("Modules/M/languages/cns/item_kinds.csv", "itm_a|A\nitm_b|\xFF\n");
     EXPECT_EQ(LoadItems(), StageResult::Continue);
     EXPECT_EQ(items.Rows(), (std::vector<std::string>{"itm_a ", "itm_b "}));
+}
+
+TEST_F(NameStageTest, PartiesTakeTheirLocalisedNamesOrTheSavesOwn) {
+    const std::vector<SavedPartyName> saved = {{"p_town_6", "Praven"}, {"p_castle_4", "Veluca Castle"}, {"p_town_1", "Sargoth"}};
+    EXPECT_EQ(LoadPartyNames(Gbk(), folders, saved, [] {}), (std::vector<std::string>{"Praven", "Veluca Castle", "Sargoth"}))
+        << "without parties.csv every party keeps the save's name";
+    Write("Modules/M/languages/cns/parties.csv", "\xEF\xBB\xBFp_town_6|\xE7\x9F\x9B \r\np_castle_4|  \r\np_town_10|X\r\n");
+    EXPECT_EQ(LoadPartyNames(Gbk(), folders, saved, [] {}), (std::vector<std::string>{"\xC3\xAC", "Veluca Castle", "Sargoth"}))
+        << "a blank name and a party the file does not name keep the save's name";
 }
 
 TEST_F(NameStageTest, AFileThatCannotBeReadFails) {
