@@ -2,6 +2,7 @@
 #include "tests/support/landmark_save.h"
 #include "platform/host_fs.h"
 #include "save/landmarks.h"
+#include "save/region_kinds.h"
 #include "save/save_load.h"
 #include "save/save_writer.h"
 #include "tests/support/saved_bytes.h"
@@ -25,16 +26,13 @@ namespace {
 using testing::ReadHostFile;
 using testing::LandmarkSave;
 
-// Loads a save file through the placement and the three decoders, as the load command does.
+// Loads a save file through the placement and every kind of region, as the load command does.
 struct LoadedSave {
     explicit LoadedSave(const std::filesystem::path& path) : file(host::ToEditorPath(path.string())) {
         const Pump none = [] {};
         LoadAndPlace(data, file, none);
-        LoadInventory(data.Stream, data.AnchorPos, data.PlayerInventory, none);
-        LoadPlacedRenown(data, none);
-        LoadPlacedParty(data, none, [](int) {});
-        LoadPlacedCharacter(data, none);
-        LoadPlacedFactions(data, none);
+        for (const LoadStage stage : {LoadStage::Placed, LoadStage::BeforeNames, LoadStage::AfterNames})
+            LoadRegions(data, stage, {none});
     }
     void Save(const WriteHooks& hooks = {}) { WriteSave(data, file, [] {}, hooks); }
 
