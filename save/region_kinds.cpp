@@ -90,8 +90,8 @@ void EncodeFactionRegions(SaveData& data, std::vector<EditedRegion>& regions) {
     for (EditedRegion& region : FactionRelationRegions(data.Factions)) regions.push_back(std::move(region));
 }
 
-// ---- the heroes' item slots: a hero's are read on first use (LoadedHeroItems); the
-// slots an edit changed
+// ---- the heroes' item slots: a hero's are read on first use (LoadedHeroItems), so the
+// slots kept are offered; the slots an edit changed
 
 void ForgetHeroItems(SaveData& data, const RegionLoad&) { data.HeroItemSlots.clear(); }
 
@@ -102,6 +102,8 @@ void EncodeHeroItemRegions(SaveData& data, std::vector<EditedRegion>& regions) {
     }
 }
 
+// One entry per kind, in the order of RegionKindId: a new kind adds its id, its state in
+// SaveData, its steps above and its entry here.
 constexpr std::array kKinds{
     RegionKind{RegionKindId::Inventory, LoadStage::Placed, LoadPlacedInventory, Always, EncodeInventoryRegion},
     RegionKind{RegionKindId::Party, LoadStage::AfterNames, LoadPlacedParty, PartyOffered, EncodePartyRegions},
