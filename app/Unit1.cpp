@@ -11,6 +11,7 @@
 #include "platform/host_fs.h"
 #include "save/landmarks.h"
 #include "save/party_edits.h"
+#include "save/region_kinds.h"
 #include "save/save_load.h"
 #include "save/save_writer.h"
 #include "text/codepage.h"
@@ -118,11 +119,11 @@ void TForm1::RunLoad() {
     LoadAndPlace(save, OpenDialog1.FileName, pump_);
     Label4.SetVisible(true);
     Label4.SetCaption("loading sav");
-    LoadInventory(save.Stream, save.AnchorPos, save.PlayerInventory, pump_);
+    LoadRegions(save, LoadStage::Placed, {pump_});
 
     Label4.SetCaption("loading prestige");
-    LoadPlacedRenown(save, pump_);
-    if (save.PlayerRenown.Found()) Edit5.SetText(save.PlayerRenown.RenownText);
+    LoadRegions(save, LoadStage::BeforeNames, {pump_});
+    if (Offered(save, RegionKindId::Renown)) Edit5.SetText(save.PlayerRenown.RenownText);
 
     Label4.SetCaption("lodaing item_kinds1.txt");
     folders.ModuleName = LastFolderName(cp, OpenDialog1.FileName);
@@ -155,15 +156,13 @@ void TForm1::RunLoad() {
 
     Label4.SetCaption("loading sav_troop");
     ListBox4.Items().Clear();
-    LoadPlacedParty(save, pump_, [this](int k) { ListBox4.Items().SetRow(k - 1, MemberRowText(k)); });
-    LoadPlacedCharacter(save, pump_);
-    RowList skillScratch;
-    if (save.Player.Offered) LoadSkills(cp, folders, skillScratch, State.SkillNames, State.Skills, pump_);
-    LoadPlacedFactions(save, pump_);
+    LoadRegions(save, LoadStage::AfterNames, {pump_, [this](int k) { ListBox4.Items().SetRow(k - 1, MemberRowText(k)); }});
     State.FactionNames.clear();
-    if (save.Factions.Offered) State.FactionNames = LoadFactionNames(cp, folders, save.Layout.Factions, pump_);
+    if (Offered(save, RegionKindId::Factions)) State.FactionNames = LoadFactionNames(cp, folders, save.Layout.Factions, pump_);
+    RowList skillScratch;
+    if (Offered(save, RegionKindId::Character)) LoadSkills(cp, folders, skillScratch, State.SkillNames, State.Skills, pump_);
 
-    if (save.Members.MemberCount != 0) FinishLoadWithMembers();
+    if (Offered(save, RegionKindId::Party)) FinishLoadWithMembers();
     else FinishLoadWithoutMembers();
 }
 
@@ -178,7 +177,6 @@ void TForm1::FinishLoadWithMembers() {
     ShowSlot(1);
     for (ListBox* list : {&ListBox1, &ListBox3, &ListBox4, &ListBox5}) list->SetItemIndex(0);
     Edit4.SetVisible(true);
-    OfferRenown();
     for (Button* button : {&Button7, &Button8}) {
         button->SetEnabled(true);
         button->SetVisible(true);
@@ -190,8 +188,7 @@ void TForm1::FinishLoadWithMembers() {
     }
     UpdatePrisonerCaption();
     Button5.SetVisible(true);
-    OfferCharacter();
-    OfferFactions();
+    OfferRegions();
 }
 
 void TForm1::FinishLoadWithoutMembers() {
@@ -212,28 +209,23 @@ void TForm1::FinishLoadWithoutMembers() {
         edit->SetVisible(true);
         edit->SetEnabled(true);
     }
-    OfferRenown();
     Button5.SetVisible(false);
     Button4.SetVisible(false);
-    OfferCharacter();
-    OfferFactions();
+    OfferRegions();
 }
 
-// The character button, when the save's structure was recognised; its fields lie
-// where only the structure tells.
-void TForm1::OfferCharacter() { Button9.SetVisible(State.Save.Player.Offered); }
-
-// The relations button, when the save's structure was recognised: only the structure
-// tells where the relations lie.
-void TForm1::OfferFactions() { Button10.SetVisible(State.Save.Factions.Offered); }
-
-// The renown edit and its button, when the load found the renown: a save without the
-// renown marker has no renown the editor could show or write.
-void TForm1::OfferRenown() {
-    const bool found = State.Save.PlayerRenown.Found();
-    Edit5.SetVisible(found);
+// The controls of the kinds of region that the load may not offer: the renown's edit and
+// button (a save without the renown marker has no renown the editor could show or
+// write), the character's button and the relations' button (their fields lie where only
+// the save's structure tells).
+void TForm1::OfferRegions() {
+    const SaveData& save = State.Save;
+    const bool renown = Offered(save, RegionKindId::Renown);
+    Edit5.SetVisible(renown);
     Button6.SetEnabled(true);
-    Button6.SetVisible(found);
+    Button6.SetVisible(renown);
+    Button9.SetVisible(Offered(save, RegionKindId::Character));
+    Button10.SetVisible(Offered(save, RegionKindId::Factions));
 }
 
 std::string TForm1::MemberRowText(int k) const {

@@ -74,9 +74,7 @@ private:
     void ShowSlot(int k);
     void FinishLoadWithMembers();
     void FinishLoadWithoutMembers();
-    void OfferRenown();
-    void OfferCharacter();
-    void OfferFactions();
+    void OfferRegions();
     void RewriteMemberRow(int r);
 
     Application& app_;

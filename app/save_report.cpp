@@ -1,6 +1,7 @@
 #include "app/save_report.h"
 
 #include "save/hero_item_edits.h"
+#include "save/region_kinds.h"
 #include "text/codepage.h"
 
 #include <charconv>
@@ -291,6 +292,49 @@ void WriteTableFactions(const Json& report, std::ostream& out) {
     }
 }
 
+// What the sections of the report are made from.
+struct ReportSources {
+    const TForm1& form;
+    std::int32_t character;  // the hero whose character and item slots are shown
+    const Report* loaded;    // the report made after the load, when this one follows a save
+    Report& made;
+};
+
+// A section's value; none leaves its key out of the document.
+using Value = std::optional<Json>;
+
+// A key of the document and what makes its value.
+struct Section {
+    const char* key;
+    Value (*value)(const ReportSources& s);
+};
+
+// What the editor holds of the save, after the load's own keys, in the document's order:
+// a new kind of region adds its sections here.
+constexpr Section kSections[] = {
+    {"renown", [](const ReportSources& s) -> Value {
+         const SaveData& save = s.form.State.Save;
+         return Offered(save, RegionKindId::Renown) ? IntegerOf(save.PlayerRenown.RenownText) : Json();
+     }},
+    {"character", [](const ReportSources& s) -> Value {
+         const SaveData& save = s.form.State.Save;
+         const auto hero = save.OtherHeroes.find(s.character);
+         const Character& shown = s.character == 0 || hero == save.OtherHeroes.end() ? save.Player : hero->second;
+         return CharacterOf(s.form.State, shown, "/character", s.made);
+     }},
+    {"equipment", [](const ReportSources& s) -> Value { return ItemSlotsOf(s.form, s.character, SlotGroup::Equipped); }},
+    {"carried", [](const ReportSources& s) -> Value {
+         if (s.character == 0) return std::nullopt;  // the player's carried slots are the inventory's
+         return ItemSlotsOf(s.form, s.character, SlotGroup::Carried);
+     }},
+    {"heroes", [](const ReportSources& s) -> Value { return HeroesOf(s.form, s.loaded); }},
+    {"slots", [](const ReportSources& s) -> Value { return SlotsOf(s.form); }},
+    {"members", [](const ReportSources& s) -> Value { return MembersOf(s.form); }},
+    {"party_stacks", [](const ReportSources& s) -> Value { return PartyStacksOf(s.form.State.Save); }},
+    {"player_faction", [](const ReportSources& s) -> Value { return PlayerFactionOf(s.form.State.Save.Factions); }},
+    {"factions", [](const ReportSources& s) -> Value { return FactionsOf(s.form.State); }},
+};
+
 }  // namespace
 
 Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, std::int32_t character,
@@ -308,18 +352,9 @@ Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, st
     report["structure"] = read ? StructureOf(save.Layout) : Json();
     if (read) AddPlacement(save.RegionPlacement, report);
     else report["placement"] = nullptr;
-    report["renown"] = save.PlayerRenown.Found() ? IntegerOf(save.PlayerRenown.RenownText) : Json();
-    const auto hero = state.Save.OtherHeroes.find(character);
-    const Character& shown = character == 0 || hero == state.Save.OtherHeroes.end() ? state.Save.Player : hero->second;
-    report["character"] = CharacterOf(state, shown, "/character", made);
-    report["equipment"] = ItemSlotsOf(form, character, SlotGroup::Equipped);
-    if (character != 0) report["carried"] = ItemSlotsOf(form, character, SlotGroup::Carried);
-    report["heroes"] = HeroesOf(form, loaded);
-    report["slots"] = SlotsOf(form);
-    report["members"] = MembersOf(form);
-    report["party_stacks"] = PartyStacksOf(save);
-    report["player_faction"] = PlayerFactionOf(save.Factions);
-    report["factions"] = FactionsOf(state);
+    const ReportSources sources{form, character, loaded, made};
+    for (const Section& section : kSections)
+        if (Value value = section.value(sources)) report[section.key] = std::move(*value);
     return made;
 }
 

@@ -10,6 +10,7 @@
 #include "save/inventory.h"
 #include "save/landmarks.h"
 #include "save/party.h"
+#include "save/region_kinds.h"
 #include "save/renown.h"
 #include "save/save_data.h"
 #include "save/save_layout.h"
@@ -91,8 +92,8 @@ void LoadAndDecode(benchmark::State& state) {
         SaveData data;
         LoadAndPlace(data, file, none);
         LoadInventory(data.Stream, data.AnchorPos, data.PlayerInventory, none);
-        LoadPlacedRenown(data, none);
-        LoadPlacedParty(data, none, [](int) {});
+        KindOf(RegionKindId::Renown).Load(data, {none});
+        KindOf(RegionKindId::Party).Load(data, {none});
         benchmark::DoNotOptimize(data.Members.MemberCount);
     }
 }

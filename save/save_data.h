@@ -1,5 +1,6 @@
 #pragma once
-// Everything the editor holds of one save between its load and its save.
+// Everything the editor holds of one save between its load and its save: the image, its
+// walk and placement, and the state of each kind of region (save/region_kinds.h).
 
 #include "save/character.h"
 #include "save/factions.h"

@@ -15,23 +15,6 @@ void LoadAndPlace(SaveData& data, std::string_view fileName, const Pump& pump) {
     data.AnchorPos = data.RegionPlacement.AnchorPos;
 }
 
-void LoadPlacedRenown(SaveData& data, const Pump& pump) {
-    if (!data.RegionPlacement.ByStructure) LoadRenown(data.Stream, data.AnchorPos, data.PlayerRenown, pump);
-    else if (data.RegionPlacement.RenownRefusal.empty()) LoadRenownSlot(data.Stream, data.Layout.RenownPos(), data.PlayerRenown, pump);
-    else data.PlayerRenown = Renown{};
-}
-
-void LoadPlacedCharacter(SaveData& data, const Pump& pump) {
-    data.OtherHeroes.clear();
-    if (data.RegionPlacement.ByStructure) LoadCharacter(data.Stream, data.Layout.Player(), data.Player, pump);
-    else data.Player = Character{};
-}
-
-void LoadPlacedFactions(SaveData& data, const Pump& pump) {
-    if (data.RegionPlacement.ByStructure) LoadFactionRelations(data.Stream, data.Layout, data.Factions, pump);
-    else data.Factions = FactionRelations{};
-}
-
 Character& HeroCharacter(SaveData& data, std::int32_t troop, const Pump& pump) {
     if (!data.Player.Offered) throw EditorError("the structure of this save was not recognised, so its heroes cannot be edited");
     if (troop == 0) return data.Player;
@@ -43,11 +26,6 @@ Character& HeroCharacter(SaveData& data, std::int32_t troop, const Pump& pump) {
     const auto [at, first] = data.OtherHeroes.try_emplace(troop);
     if (first) LoadCharacter(data.Stream, *hero, at->second, pump);
     return at->second;
-}
-
-void LoadPlacedParty(SaveData& data, const Pump& pump, const std::function<void(int)>& showMember) {
-    if (data.RegionPlacement.ByStructure) LoadPartyStacks(data.Stream, data.Layout, data.Members, pump, showMember);
-    else LoadParty(data.Stream, data.Members, pump, showMember);
 }
 
 }  // namespace vantorel

@@ -2,6 +2,7 @@
 
 #include "platform/host_fs.h"
 #include "save/region.h"
+#include "save/region_kinds.h"
 #include "text/error.h"
 
 #include <algorithm>
@@ -21,40 +22,11 @@ void RequireUnchanged(std::string_view onDisk, std::string_view loaded, std::str
                           "Start the editor again to load it and edit it.");
 }
 
-// The player's character and every other hero's that was read, when the save's
-// structure was recognised.
-std::vector<Character*> LoadedCharacters(SaveData& data) {
-    std::vector<Character*> characters;
-    if (!data.Player.Offered) return characters;
-    characters.push_back(&data.Player);
-    for (auto& [troop, character] : data.OtherHeroes) characters.push_back(&character);
-    return characters;
-}
-
-// Every region the save writes, encoded.
+// Every region the save writes: each offered kind's, encoded, in the kinds' order.
 std::vector<EditedRegion> EncodedRegions(SaveData& data) {
-    EncodeInventory(data.PlayerInventory);
-    std::vector<EditedRegion> regions{{"the inventory", InventoryPos(data.AnchorPos), data.PlayerInventory.InventoryBuffer}};
-    if (data.Members.MemberCount != 0) {
-        EncodeParty(data.Members);
-        regions.push_back({"the party's members", data.Members.PartyPos, MemberRecords(data.Members)});
-        regions.push_back({"the party's stack records", data.Members.StackRecordsPos, data.Members.StackRecords});
-    }
-    if (data.PlayerRenown.Found()) {
-        EncodeRenown(data.PlayerRenown);
-        regions.push_back({"the renown", data.PlayerRenown.RenownPos,
-                           std::span(data.PlayerRenown.RenownBytes).first(static_cast<std::size_t>(data.PlayerRenown.FieldSize))});
-    }
-    for (Character* character : LoadedCharacters(data)) {
-        EncodeCharacter(*character);
-        for (EditedRegion& region : CharacterRegions(*character)) regions.push_back(std::move(region));
-    }
-    if (data.Factions.Offered)
-        for (EditedRegion& region : FactionRelationRegions(data.Factions)) regions.push_back(std::move(region));
-    for (auto& [troop, items] : data.HeroItemSlots) {
-        EncodeHeroItems(items);
-        for (EditedRegion& region : HeroItemRegions(items)) regions.push_back(std::move(region));
-    }
+    std::vector<EditedRegion> regions;
+    for (const RegionKind& kind : RegionKinds())
+        if (kind.Offered(data)) kind.Encode(data, regions);
     return regions;
 }
 

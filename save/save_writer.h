@@ -23,11 +23,8 @@ struct WriteHooks {
     std::function<void()> AfterExchange;
 };
 
-// Encodes the tables, writes the inventory block, the party block and its stack records
-// (when the party has members), the renown field (when it is offered), the characters
-// of the player and of every other hero that was read, the item slots of a hero that an
-// edit changed, and the relations between factions that an edit set (when the save's
-// structure was recognised) into the image, replaces the file with the image in one
+// Encodes every kind of region that the load offered (save/region_kinds.h), writes
+// their regions into the image, replaces the file with the image in one
 // step, keeping its previous content as "<file name>.bak", and releases the image. When
 // the file on disk no longer holds what the load read (checked first, again just before
 // the new file takes the old one's place, and where the two are exchanged, on what the

@@ -1,6 +1,7 @@
 #include "demo/game_save.h"
 #include "platform/host_fs.h"
 #include "save/character.h"
+#include "save/region_kinds.h"
 #include "save/save_layout.h"
 #include "save/save_load.h"
 #include "save/save_writer.h"
@@ -39,7 +40,7 @@ SaveData& Load(SaveData& data, std::string_view bytes) {
     data.Stream.LoadFromBytes(bytes);
     data.Layout = WalkSave(data.Stream.Bytes(), none);
     data.RegionPlacement.ByStructure = data.Layout.Exact;
-    LoadPlacedCharacter(data, none);
+    KindOf(RegionKindId::Character).Load(data, {none});
     return data;
 }
 
@@ -132,7 +133,7 @@ TEST(HeroSaveTest, EditsOfSeveralHeroesReachTheFileTogether) {
     SaveData data;
     LoadAndPlace(data, file, none);
     LoadInventory(data.Stream, data.AnchorPos, data.PlayerInventory, none);
-    LoadPlacedCharacter(data, none);
+    KindOf(RegionKindId::Character).Load(data, {none});
     const auto at = [](const Character& c, std::string_view name) { return c.FieldPos[static_cast<std::size_t>(FindCharacterField(name))]; };
     const auto set = [](Character& c, std::string_view name, std::string text) {
         c.FieldText[static_cast<std::size_t>(FindCharacterField(name))] = std::move(text);

@@ -1,7 +1,9 @@
 #include "demo/game_save.h"
 #include "tests/support/landmark_save.h"
 #include "platform/host_fs.h"
+#include "save/hero_item_edits.h"
 #include "save/landmarks.h"
+#include "save/region_kinds.h"
 #include "save/save_load.h"
 #include "save/save_writer.h"
 #include "tests/support/saved_bytes.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <vector>
 
 namespace vantorel {
@@ -25,16 +28,13 @@ namespace {
 using testing::ReadHostFile;
 using testing::LandmarkSave;
 
-// Loads a save file through the placement and the three decoders, as the load command does.
+// Loads a save file through the placement and every kind of region, as the load command does.
 struct LoadedSave {
     explicit LoadedSave(const std::filesystem::path& path) : file(host::ToEditorPath(path.string())) {
         const Pump none = [] {};
         LoadAndPlace(data, file, none);
-        LoadInventory(data.Stream, data.AnchorPos, data.PlayerInventory, none);
-        LoadPlacedRenown(data, none);
-        LoadPlacedParty(data, none, [](int) {});
-        LoadPlacedCharacter(data, none);
-        LoadPlacedFactions(data, none);
+        for (const LoadStage stage : {LoadStage::Placed, LoadStage::BeforeNames, LoadStage::AfterNames})
+            LoadRegions(data, stage, {none});
     }
     void Save(const WriteHooks& hooks = {}) { WriteSave(data, file, [] {}, hooks); }
 
@@ -427,6 +427,75 @@ TEST_F(SaveWriterTest, RegionsOverTheSameBytesAreRefusedWhenTheyDisagree) {
     LoadedSave unedited(path);
     unedited.Save();  // both keep the bytes as read
     EXPECT_EQ(ReadHostFile(path), original);
+}
+
+// ---- the kinds of region
+
+// The demo save with every kind of region loaded, and the companion's character and the
+// item slots of the player and the companion read as their windows read them.
+struct LoadedDemo : LoadedSave {
+    explicit LoadedDemo(const std::filesystem::path& path) : LoadedSave(path) {
+        const Pump none = [] {};
+        HeroCharacter(data, demo::kDemoCompanion, none);
+        for (const std::int32_t troop : {0, demo::kDemoCompanion}) LoadedHeroItems(data, troop, *data.Layout.Hero(troop), none);
+    }
+};
+
+TEST_F(SaveWriterTest, EveryKindReadAndNothingEditedWritesTheSaveBackUnchanged) {
+    const std::string original = demo::DemoSave().bytes;
+    const auto path = WriteSaveFile(original);
+    LoadedDemo loaded(path);
+    for (const RegionKind& kind : RegionKinds()) ASSERT_TRUE(kind.Offered(loaded.data)) << "kind " << static_cast<int>(kind.Id);
+    loaded.Save();
+    EXPECT_EQ(ReadHostFile(path), original);
+}
+
+// An edit of one kind of region and the bytes it gives the demo save.
+struct KindEdit {
+    RegionKindId kind;
+    void (*edit)(SaveData& data);
+    std::vector<BytesAt> (*changes)(const demo::BuiltSave& built);
+};
+
+// Each kind that the registry lists writes its edit, and nothing else changes.
+TEST_F(SaveWriterTest, EachKindOfRegionWritesItsEdit) {
+    const KindEdit edits[] = {
+        {RegionKindId::Inventory, [](SaveData& data) { data.PlayerInventory.SlotItem[8] = "21"; },
+         [](const demo::BuiltSave& built) { return std::vector<BytesAt>{{built.inventory + 56, Bytes({0x15, 0, 0, 0, 0, 0, 0, 0})}}; }},
+        {RegionKindId::Party,
+         [](SaveData& data) {
+             data.Members.MemberNumber[2] = "1";
+             data.Members.MemberWounded[2] = "1";
+         },
+         [](const demo::BuiltSave& built) {
+             return std::vector<BytesAt>{{built.numStacks + 4 + 32 + 4, LittleEndian(1, 4) + LittleEndian(1, 4)}};
+         }},
+        {RegionKindId::Renown, [](SaveData& data) { data.PlayerRenown.RenownText = "-5"; },
+         [](const demo::BuiltSave& built) { return std::vector<BytesAt>{{built.renown, LittleEndian(-5, 8)}}; }},
+        {RegionKindId::Character,
+         [](SaveData& data) {
+             data.Player.FieldText[static_cast<std::size_t>(FindCharacterField("gold"))] = "100000";
+             data.Player.SkillLevel[1] = 7;  // leadership
+         },
+         [](const demo::BuiltSave& built) { return testing::GoldAndLeadershipEdit(built.bytes); }},
+        {RegionKindId::Factions, [](SaveData& data) { SetFactionRelation(data.Factions, 1, 2, -40); },
+         [](const demo::BuiltSave& built) { return testing::FactionRelationEdit(built.bytes, 1, 2, -40); }},
+        {RegionKindId::HeroItemSlots,
+         [](SaveData& data) { data.HeroItemSlots.at(demo::kDemoCompanion).Item[kSlotCount + 8] = 27; },  // the horse slot
+         [](const demo::BuiltSave& built) { return testing::EquippedItemEdit(built.bytes, demo::kDemoCompanion, 9, 27); }},
+    };
+    const demo::BuiltSave built = demo::DemoSave();
+    std::set<RegionKindId> edited;
+    for (const KindEdit& e : edits) {
+        SCOPED_TRACE("kind " + std::to_string(static_cast<int>(e.kind)));
+        const auto path = dir.Write("kind" + std::to_string(static_cast<int>(e.kind)) + "/sg00.sav", built.bytes);
+        LoadedDemo loaded(path);
+        e.edit(loaded.data);
+        loaded.Save();
+        EXPECT_EQ(SaveProblems(built.bytes, ReadHostFile(path), e.changes(built)), "");
+        edited.insert(e.kind);
+    }
+    EXPECT_EQ(edited.size(), RegionKinds().size()) << "every kind of region has its edit here";
 }
 
 // ---- the real save

@@ -1,0 +1,136 @@
+#include "save/region_kinds.h"
+
+#include <array>
+#include <cstddef>
+
+namespace vantorel {
+
+namespace {
+
+bool Always(const SaveData&) { return true; }
+
+// ---- the inventory: 856 bytes before the anchor, whichever way it was found
+
+void LoadPlacedInventory(SaveData& data, const RegionLoad& load) {
+    LoadInventory(data.Stream, data.AnchorPos, data.PlayerInventory, load.ProcessMessages);
+}
+
+void EncodeInventoryRegion(SaveData& data, std::vector<EditedRegion>& regions) {
+    EncodeInventory(data.PlayerInventory);
+    regions.push_back({"the inventory", InventoryPos(data.AnchorPos), data.PlayerInventory.InventoryBuffer});
+}
+
+// ---- the party's members: by the structure, or by the landmarks without it
+
+void LoadPlacedParty(SaveData& data, const RegionLoad& load) {
+    if (data.RegionPlacement.ByStructure)
+        LoadPartyStacks(data.Stream, data.Layout, data.Members, load.ProcessMessages, load.ShowMember);
+    else LoadParty(data.Stream, data.Members, load.ProcessMessages, load.ShowMember);
+}
+
+bool PartyOffered(const SaveData& data) { return data.Members.MemberCount != 0; }
+
+void EncodePartyRegions(SaveData& data, std::vector<EditedRegion>& regions) {
+    EncodeParty(data.Members);
+    regions.push_back({"the party's members", data.Members.PartyPos, MemberRecords(data.Members)});
+    regions.push_back({"the party's stack records", data.Members.StackRecordsPos, data.Members.StackRecords});
+}
+
+// ---- the renown: the player's slot by the structure, unless the marker rule points
+// elsewhere (then it is not offered); by the marker rule without the structure
+
+void LoadPlacedRenown(SaveData& data, const RegionLoad& load) {
+    if (!data.RegionPlacement.ByStructure) LoadRenown(data.Stream, data.AnchorPos, data.PlayerRenown, load.ProcessMessages);
+    else if (data.RegionPlacement.RenownRefusal.empty())
+        LoadRenownSlot(data.Stream, data.Layout.RenownPos(), data.PlayerRenown, load.ProcessMessages);
+    else data.PlayerRenown = Renown{};
+}
+
+bool RenownOffered(const SaveData& data) { return data.PlayerRenown.Found(); }
+
+void EncodeRenownRegion(SaveData& data, std::vector<EditedRegion>& regions) {
+    Renown& renown = data.PlayerRenown;
+    EncodeRenown(renown);
+    const auto field = std::span(renown.RenownBytes).first(static_cast<std::size_t>(renown.FieldSize));
+    regions.push_back({"the renown", renown.RenownPos, field});
+}
+
+// ---- the characters: the player's, offered only by the structure; another hero's is
+// read on first use (HeroCharacter) and written with the player's
+
+void LoadPlacedCharacter(SaveData& data, const RegionLoad& load) {
+    data.OtherHeroes.clear();
+    if (data.RegionPlacement.ByStructure) LoadCharacter(data.Stream, data.Layout.Player(), data.Player, load.ProcessMessages);
+    else data.Player = Character{};
+}
+
+bool CharacterOffered(const SaveData& data) { return data.Player.Offered; }
+
+void AppendCharacterRegions(Character& character, std::vector<EditedRegion>& regions) {
+    EncodeCharacter(character);
+    for (EditedRegion& region : CharacterRegions(character)) regions.push_back(std::move(region));
+}
+
+void EncodeCharacterRegions(SaveData& data, std::vector<EditedRegion>& regions) {
+    AppendCharacterRegions(data.Player, regions);
+    for (auto& [troop, character] : data.OtherHeroes) AppendCharacterRegions(character, regions);
+}
+
+// ---- the relations between the factions, offered only by the structure; the entries
+// an edit set
+
+void LoadPlacedFactions(SaveData& data, const RegionLoad& load) {
+    if (data.RegionPlacement.ByStructure) LoadFactionRelations(data.Stream, data.Layout, data.Factions, load.ProcessMessages);
+    else data.Factions = FactionRelations{};
+}
+
+bool FactionsOffered(const SaveData& data) { return data.Factions.Offered; }
+
+void EncodeFactionRegions(SaveData& data, std::vector<EditedRegion>& regions) {
+    for (EditedRegion& region : FactionRelationRegions(data.Factions)) regions.push_back(std::move(region));
+}
+
+// ---- the heroes' item slots: a hero's are read on first use (LoadedHeroItems), so the
+// slots kept are offered; the slots an edit changed
+
+void ForgetHeroItems(SaveData& data, const RegionLoad&) { data.HeroItemSlots.clear(); }
+
+void EncodeHeroItemRegions(SaveData& data, std::vector<EditedRegion>& regions) {
+    for (auto& [troop, items] : data.HeroItemSlots) {
+        EncodeHeroItems(items);
+        for (EditedRegion& region : HeroItemRegions(items)) regions.push_back(std::move(region));
+    }
+}
+
+// One entry per kind, in the order of RegionKindId: a new kind adds its id, its state in
+// SaveData, its steps above and its entry here.
+constexpr std::array kKinds{
+    RegionKind{RegionKindId::Inventory, LoadStage::Placed, LoadPlacedInventory, Always, EncodeInventoryRegion},
+    RegionKind{RegionKindId::Party, LoadStage::AfterNames, LoadPlacedParty, PartyOffered, EncodePartyRegions},
+    RegionKind{RegionKindId::Renown, LoadStage::BeforeNames, LoadPlacedRenown, RenownOffered, EncodeRenownRegion},
+    RegionKind{RegionKindId::Character, LoadStage::AfterNames, LoadPlacedCharacter, CharacterOffered, EncodeCharacterRegions},
+    RegionKind{RegionKindId::Factions, LoadStage::AfterNames, LoadPlacedFactions, FactionsOffered, EncodeFactionRegions},
+    RegionKind{RegionKindId::HeroItemSlots, LoadStage::AfterNames, ForgetHeroItems, Always, EncodeHeroItemRegions},
+};
+
+constexpr bool InIdOrder() {
+    for (std::size_t i = 0; i < kKinds.size(); ++i)
+        if (kKinds[i].Id != static_cast<RegionKindId>(i)) return false;
+    return true;
+}
+static_assert(InIdOrder(), "every kind stands at its id's place");
+
+}  // namespace
+
+std::span<const RegionKind> RegionKinds() { return kKinds; }
+
+const RegionKind& KindOf(RegionKindId id) { return kKinds[static_cast<std::size_t>(id)]; }
+
+bool Offered(const SaveData& data, RegionKindId id) { return KindOf(id).Offered(data); }
+
+void LoadRegions(SaveData& data, LoadStage stage, const RegionLoad& load) {
+    for (const RegionKind& kind : kKinds)
+        if (kind.Stage == stage) kind.Load(data, load);
+}
+
+}  // namespace vantorel

@@ -1,0 +1,54 @@
+#pragma once
+// The kinds of region the editor reads from a save and writes back into it, each listed
+// once: the stage of the load that reads it, its load from the placed save, whether the
+// load offers it for editing, and how the writer encodes it. The load command, the writer
+// and the windows all take the kinds from this list; SaveData holds their state.
+
+#include "save/region.h"
+#include "save/save_data.h"
+#include "text/pump.h"
+
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace vantorel {
+
+// In the order the writer encodes the kinds; a stage reads its kinds in the same order.
+enum class RegionKindId { Inventory, Party, Renown, Character, Factions, HeroItemSlots };
+
+// The stages of the load that read regions, in their order. The load command shows a
+// caption for each and reads the item and troop names between the second and the third.
+enum class LoadStage {
+    Placed,       // as soon as the file is placed: the player's inventory
+    BeforeNames,  // the renown
+    AfterNames,   // once the troops are named: the party, the heroes, the factions
+};
+
+// What a kind's load hands back to the load command while it reads.
+struct RegionLoad {
+    Pump ProcessMessages;                              // after each byte read
+    std::function<void(int)> ShowMember = [](int) {};  // after the party's member k is decoded
+};
+
+struct RegionKind {
+    RegionKindId Id;
+    LoadStage Stage;
+    // Reads the kind's region where the placement puts it; a placement that does not offer
+    // the kind leaves it empty.
+    void (*Load)(SaveData& data, const RegionLoad& load);
+    // Whether the load found the region, so that it may be edited and is written.
+    bool (*Offered)(const SaveData& data);
+    // Encodes an offered kind and appends the regions it writes.
+    void (*Encode)(SaveData& data, std::vector<EditedRegion>& regions);
+};
+
+// Every kind, in the order of RegionKindId.
+std::span<const RegionKind> RegionKinds();
+const RegionKind& KindOf(RegionKindId id);
+bool Offered(const SaveData& data, RegionKindId id);
+
+// Loads the kinds of the stage, in their order.
+void LoadRegions(SaveData& data, LoadStage stage, const RegionLoad& load);
+
+}  // namespace vantorel
