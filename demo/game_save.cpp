@@ -479,7 +479,7 @@ StackRecordFields GameSave::StackRecordValues(std::int32_t stackIndex) const {
 
 void GameSave::WriteHeader(FieldWriter& out, BuiltSave& built) const {
     out.Bytes("WRDR").Int32(version_).Int32(0).String("Vantorel test save");
-    built.playerNameOffset = out.Offset();
+    built.playerNamePos = out.Offset();
     out.String(playerName_).Int32(troops_.front().level);
     const auto hours = static_cast<std::int32_t>(gameTime_ / kUnitsPerHour);
     out.Float(static_cast<float>(static_cast<double>(gameTime_) / kUnitsPerHour)).UInt64(gameTime_);
@@ -497,7 +497,7 @@ void GameSave::WriteFactions(FieldWriter& out, BuiltSave& built) const {
     for (const FactionFields& f : factions_) {
         const std::int64_t slots[] = {f.color, 0};
         out.Slots(slots);
-        built.factionRelations.push_back(out.Offset());
+        built.factionRelationsPos.push_back(out.Offset());
         for (float relation : f.relations) out.Float(relation);
         out.String(f.name).Bool(f.renamed).UInt32(f.color).Int32(0).Notes(out.NoteCount());
     }
@@ -511,19 +511,19 @@ void GameSave::WritePartyRecords(FieldWriter& out, BuiltSave& built) const {
             continue;
         }
         const std::int32_t numStacks = WriteParty(out, *parties_[i], static_cast<std::int32_t>(i));
-        if (i == 0) built.numStacks = numStacks;
+        if (i == 0) built.numStacksPos = numStacks;
     }
 }
 
 // One entry per stack of the main party: none for a hero's stack.
 void GameSave::WriteStackRecords(FieldWriter& out, BuiltSave& built) const {
-    built.stackRecords = out.Offset();
+    built.stackRecordsPos = out.Offset();
     const std::vector<StackFields>& stacks = MainParty().stacks;
     for (std::int32_t k = 0; k < static_cast<std::int32_t>(stacks.size()); ++k) {
         const std::int32_t start = out.Offset();
         const auto troop = static_cast<std::size_t>(stacks[static_cast<std::size_t>(k)].troop);
         if (!IsHero(troops_.at(troop))) WriteStackRecord(out, k, StackRecordValues(k));
-        built.stackRecordOffsets.push_back(start);
+        built.stackRecordPos.push_back(start);
         built.stackRecordSizes.push_back(out.Offset() - start);
     }
 }
@@ -531,13 +531,13 @@ void GameSave::WriteStackRecords(FieldWriter& out, BuiltSave& built) const {
 void GameSave::WriteTroops(FieldWriter& out, BuiltSave& built) const {
     const std::vector<std::int64_t> zeroSlots(static_cast<std::size_t>(slotCount_), 0);
     out.Count(troops_.size());
-    built.troop0 = out.Offset();
-    built.renown = built.troop0 + 4 + 8 * 7;
+    built.troop0Pos = out.Offset();
+    built.renownPos = built.troop0Pos + 4 + 8 * 7;
     for (std::size_t i = 0; i < troops_.size(); ++i) {
         const std::int32_t inventory = WriteTroop(out, troops_[i], CarriesHeroBlock(troops_[i]), zeroSlots);
-        if (i == 0) built.inventory = inventory;
+        if (i == 0) built.inventoryPos = inventory;
     }
-    if (built.inventory >= 0) built.faceKeys = built.inventory + 848;
+    if (built.inventoryPos >= 0) built.faceKeysPos = built.inventoryPos + 848;
 }
 
 BuiltSave GameSave::Build() const {

@@ -25,7 +25,7 @@ inline constexpr int kMostMembers = kMemberRecords - 1;
 
 // One stack's entry among the stack records: where it lies in StackRecords, its size.
 struct StackRecordSlice {
-    std::int32_t Offset = 0, Size = 0;
+    std::int32_t Pos = 0, Size = 0;
 };
 
 struct Party {

@@ -186,9 +186,9 @@ public:
 
     void CheckPlayerStack(const SaveLayout& layout) const {
         if (layout.Stacks.empty() || layout.Stacks[0].Troop != 0)
-            Reader::StopAt(static_cast<std::size_t>(layout.NumStacks), "party record 0 (its first stack is not the player)");
+            Reader::StopAt(static_cast<std::size_t>(layout.NumStacksPos), "party record 0 (its first stack is not the player)");
         if (layout.Stacks.size() > kMostStacksWalked)
-            Reader::StopAt(static_cast<std::size_t>(layout.NumStacks), "num_stacks (more stacks than the editor walks)");
+            Reader::StopAt(static_cast<std::size_t>(layout.NumStacksPos), "num_stacks (more stacks than the editor walks)");
     }
 
     void Quest() {
@@ -201,7 +201,7 @@ public:
     FactionLayout Faction(std::int32_t factions) {
         FactionLayout faction;
         r_.Slots("faction slots");
-        faction.Relations = Offset(r_.Pos());
+        faction.RelationsPos = Offset(r_.Pos());
         r_.Skip(4 * static_cast<std::size_t>(factions), "faction relations");
         faction.Name = SystemCodePage().FromUtf8(r_.String("faction name"));
         faction.Renamed = r_.Bool("faction renamed");
@@ -230,11 +230,11 @@ public:
         if (layout != nullptr && id != kMainPartyId) r_.Stop("party record 0 (its id is not p_main_party)");
         r_.String("party name");
         r_.Skip(8 + 32 + 28, "party flags, behaviour, positions");
-        if (layout != nullptr) layout->NumStacks = Offset(r_.Pos());
+        if (layout != nullptr) layout->NumStacksPos = Offset(r_.Pos());
         const std::int32_t stacks = r_.Count("num_stacks", 16);
         for (std::int32_t k = 0; k < stacks; ++k) {
             StackLayout stack;
-            stack.Offset = Offset(r_.Pos());
+            stack.Pos = Offset(r_.Pos());
             stack.Troop = r_.Int("stack troop");
             stack.Count = r_.Int("stack count");
             stack.Wounded = r_.Int("stack wounded");
@@ -287,23 +287,23 @@ public:
     bool Troop(std::int32_t troop, std::vector<HeroTroop>& heroes, bool allHeroBlocks) {
         HeroTroop at;
         at.Troop = troop;
-        at.Record = Offset(r_.Pos());
+        at.RecordPos = Offset(r_.Pos());
         at.NumSlots = r_.Count("troop slots", 8);
         r_.Skip(8 * static_cast<std::size_t>(at.NumSlots), "troop slots");
-        at.Attributes = Offset(r_.Pos());
+        at.AttributesPos = Offset(r_.Pos());
         r_.Skip(16, "troop attributes");
-        at.Proficiencies = Offset(r_.Pos());
+        at.ProficienciesPos = Offset(r_.Pos());
         r_.Skip(28, "troop proficiencies");
-        at.Skills = Offset(r_.Pos());
+        at.SkillsPos = Offset(r_.Pos());
         r_.Skip(24, "troop skills");
         if (gates_.warband) Notes(16);
-        at.Flags = Offset(r_.Pos());
+        at.FlagsPos = Offset(r_.Pos());
         const bool hero = (r_.U64("troop flags") & kHeroFlag) != 0;
         r_.Skip(4, "troop site");
-        at.Points = Offset(r_.Pos());
+        at.PointsPos = Offset(r_.Pos());
         r_.Skip(12, "troop points");
         if (gates_.warband) {
-            at.Level = Offset(r_.Pos());
+            at.LevelPos = Offset(r_.Pos());
             r_.Skip(4, "troop level");
         }
         if (hero || allHeroBlocks) {
@@ -318,26 +318,26 @@ public:
 
     void HeroBlock(HeroTroop& at) {
         if (!gates_.warband) {
-            at.FactionId = Offset(r_.Pos());
+            at.FactionIdPos = Offset(r_.Pos());
             r_.Skip(4, "troop faction");
         }
-        at.Gold = Offset(r_.Pos());
-        at.Experience = at.Gold + 4;
-        at.Health = at.Gold + 8;
-        at.FactionId = gates_.warband ? at.Gold + 12 : at.Gold - 4;  // 1011 begins the block with it
+        at.GoldPos = Offset(r_.Pos());
+        at.ExperiencePos = at.GoldPos + 4;
+        at.HealthPos = at.GoldPos + 8;
+        at.FactionIdPos = gates_.warband ? at.GoldPos + 12 : at.GoldPos - 4;  // 1011 begins the block with it
         r_.Skip(12, "troop gold, experience, health");
         if (!gates_.warband) {
-            at.Level = Offset(r_.Pos());
+            at.LevelPos = Offset(r_.Pos());
             r_.Skip(4, "troop level");
         } else {
-            at.FactionId = Offset(r_.Pos());
+            at.FactionIdPos = Offset(r_.Pos());
             r_.Skip(4, "troop faction");
         }
-        at.Inventory = Offset(r_.Pos());
-        at.FaceKeys = at.Inventory + 848;
+        at.InventoryPos = Offset(r_.Pos());
+        at.FaceKeysPos = at.InventoryPos + 848;
         r_.Skip(768 + 80 + 32, "troop inventory, equipment, face keys");
         if (gates_.warband) {
-            at.Renamed = Offset(r_.Pos());
+            at.RenamedPos = Offset(r_.Pos());
             if (r_.Bool("troop renamed")) {
                 at.Name = SystemCodePage().FromUtf8(r_.String("troop name"));
                 r_.String("troop plural name");
@@ -366,7 +366,7 @@ namespace {
 
 SaveLayout NotExact(SaveLayout layout, const WalkStop& stop) {
     layout.Exact = false;
-    layout.StoppedAt = Offset(stop.at);
+    layout.StoppedPos = Offset(stop.at);
     layout.StoppedField = stop.field;
     return layout;
 }
@@ -401,10 +401,10 @@ std::vector<std::int32_t> PossibleStackRecordLengths(const SaveLayout& layout) {
 }
 
 void PlaceStackRecords(SaveLayout& layout, std::int32_t first) {
-    layout.StackRecords = first;
+    layout.StackRecordsPos = first;
     std::int32_t at = first;
     for (std::size_t k = 0; k < layout.Stacks.size(); ++k) {
-        layout.Stacks[k].RecordOffset = at;
+        layout.Stacks[k].RecordPos = at;
         layout.Stacks[k].RecordSize = StackRecordSize(layout, k);
         at += layout.Stacks[k].RecordSize;
     }
@@ -433,7 +433,7 @@ SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t 
     Walk walk(r, Gates(layout.Version));
     walk.Troops(layout, allHeroBlocks);
     walk.SectionsAfterTroops();
-    const auto faceKeys = static_cast<std::size_t>(layout.Player().FaceKeys);
+    const auto faceKeys = static_cast<std::size_t>(layout.Player().FaceKeysPos);
     if (bytes.substr(faceKeys, 16) != bytes.substr(bytes.size() - 32, 16))
         Reader::StopAt(bytes.size() - 32, "player face keys (not the copy of troop 0's)");
     if (StackRecordLength(layout) != candidate.Length)

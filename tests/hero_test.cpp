@@ -76,11 +76,11 @@ TEST_P(HeroWalkTest, ListsEveryRecordWithTheHeroBlockAndWhereItsFieldsLie) {
     EXPECT_EQ(ListedTroops(layout), carriers);
     EXPECT_EQ(layout.Hero(7) != nullptr, GetParam().regularTroopsCarryTheBlock);
     const HeroTroop& hero = *layout.Hero(5);
-    EXPECT_EQ(IntAt(bytes, hero.FactionId), 3);
-    EXPECT_EQ(IntAt(bytes, hero.Gold), 77);
+    EXPECT_EQ(IntAt(bytes, hero.FactionIdPos), 3);
+    EXPECT_EQ(IntAt(bytes, hero.GoldPos), 77);
     EXPECT_EQ(hero.Name, SystemCodePage().FromUtf8(GetParam().savedName));
-    if (hero.Renamed >= 0) {
-        EXPECT_EQ(bytes[static_cast<std::size_t>(hero.Renamed)], 1) << "the renamed bool";
+    if (hero.RenamedPos >= 0) {
+        EXPECT_EQ(bytes[static_cast<std::size_t>(hero.RenamedPos)], 1) << "the renamed bool";
     }
 }
 
