@@ -2,6 +2,8 @@
 // Builds small but complete saves: every section in file order, laid out by the game
 // version's rules, so that a save walker reads each one to its last byte.
 
+#include "save/save_format.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -12,7 +14,6 @@
 
 namespace vantorel::demo {
 
-inline constexpr std::uint64_t kHeroFlag = 0x10;                 // tf_hero in a troop's flags
 inline constexpr std::uint64_t kPlayerTroopFlags = 0x10000010;
 inline constexpr std::uint64_t kMainPartyFlags = 0x100000;
 

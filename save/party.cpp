@@ -71,7 +71,7 @@ void LoadPartyStacks(SaveStream& stream, const SaveLayout& layout, Party& party,
                      const std::function<void(int)>& showMember) {
     StartParty(party);
     party.Structured = true;
-    party.PartyPos = layout.NumStacksPos + 4 + kMemberRecordSize;
+    party.PartyPos = StackPos(layout.NumStacksPos, 1);
     party.MemberCount = std::min(static_cast<std::int32_t>(layout.Stacks.size()) - 1, kMostMembers);
     ReadRegion(stream, party.PartyPos, std::span(party.PartyBuffer).first(static_cast<std::size_t>(party.MemberCount) * kMemberRecordSize), pump);
     party.StackRecordsPos = layout.StackRecordsPos;

@@ -20,7 +20,7 @@
 namespace vantorel {
 
 inline constexpr int kMemberRecords = 50;
-inline constexpr int kMemberRecordSize = 16;
+inline constexpr int kMemberRecordSize = kStackSize;
 inline constexpr int kMostMembers = kMemberRecords - 1;
 
 // One stack's entry among the stack records: where it lies in StackRecords, its size.

@@ -29,7 +29,7 @@ std::optional<std::int32_t> MarkedRenownPos(const SaveStream& stream, std::int32
 }
 
 void CompareParty(const SaveStream& stream, const SaveLayout& layout, Placement& placement) {
-    const std::int32_t structurePos = layout.NumStacksPos + 4 + kMemberRecordSize;
+    const std::int32_t structurePos = StackPos(layout.NumStacksPos, 1);
     const auto gap = SearchPartyGap(stream, FindPartyName(stream));
     if (!gap) {
         placement.Disagreements.push_back("party block: no party gap found");

@@ -52,16 +52,6 @@ private:
     std::size_t left_;
 };
 
-struct Gates {
-    explicit Gates(std::int32_t v)
-        : warband(v > 1011), marshall((v >= 900 && v < 1000) || v >= 1020), mapIcons(v > 1136), partyExtra(v > 1143) {}
-    bool warband;     // class names, info pages, 16 notes, the note's bool, the Warband troop layout
-    bool marshall;    // the party's marshall field
-    bool mapIcons;    // combat settings in the game block, extra map icon fields per party
-    bool partyExtra;  // one more int32 per party
-    int Notes() const { return warband ? 16 : 8; }
-};
-
 class Reader {
 public:
     Reader(std::string_view bytes, std::size_t pos, WalkWork& work) : bytes_(bytes), pos_(pos), work_(work) {}
@@ -129,13 +119,13 @@ std::int32_t Offset(std::size_t pos) { return static_cast<std::int32_t>(pos); }
 
 class Walk {
 public:
-    Walk(Reader& r, Gates gates) : r_(r), gates_(gates) {}
+    Walk(Reader& r, VersionGates gates) : r_(r), gates_(gates) {}
 
     void Notes(int count) {
         for (int i = 0; i < count; ++i) {
             r_.String("note text");
             r_.Skip(8, "note value");
-            if (gates_.warband) r_.Bool("note available");
+            if (gates_.Warband) r_.Bool("note available");
         }
     }
 
@@ -144,14 +134,14 @@ public:
         r_.String("savegame name");
         layout.PlayerName = SystemCodePage().FromUtf8(r_.String("player name"));
         r_.Skip(4 + 4 + 8 + 8, "player level, date, game time, random seed, save mode");
-        if (gates_.mapIcons) r_.Skip(20, "combat settings");
+        if (gates_.MapIcons) r_.Skip(20, "combat settings");
         r_.Skip(8 + 20 + 4 + 16, "date timer, calendar, weather");
         r_.String("unused string");
         r_.Bool("unused bool");
         r_.Skip(40, "tutorial flags to party creation values");
         r_.String("game log");
         r_.Skip(24 + 8 + 4 + 12, "rest settings");
-        if (gates_.warband)
+        if (gates_.Warband)
             for (int i = 0; i < 9; ++i) r_.String("class name");
     }
 
@@ -170,7 +160,7 @@ public:
         Records("triggers", 28, [&] { r_.Skip(28, "trigger"); });
         Records("simple triggers", 8, [&] { r_.Skip(8, "simple trigger"); });
         Records("quests", 4, [&] { Quest(); });
-        if (gates_.warband) Records("info pages", 16, [&] { Notes(16); });
+        if (gates_.Warband) Records("info pages", 16, [&] { Notes(16); });
         Records("sites", 4, [&] { r_.Slots("site slots"); });
         const std::int32_t factions = r_.Count("factions", 4);
         for (std::int32_t i = 0; i < factions; ++i) {
@@ -231,7 +221,7 @@ public:
         r_.String("party name");
         r_.Skip(8 + 32 + 28, "party flags, behaviour, positions");
         if (layout != nullptr) layout->NumStacksPos = Offset(r_.Pos());
-        const std::int32_t stacks = r_.Count("num_stacks", 16);
+        const std::int32_t stacks = r_.Count("num_stacks", kStackSize);
         for (std::int32_t k = 0; k < stacks; ++k) {
             StackLayout stack;
             stack.Pos = Offset(r_.Pos());
@@ -245,11 +235,11 @@ public:
         r_.Bool("party renamed");
         r_.String("party extra text");
         r_.Skip(24 + 4 + 4, "party morale to bandit attraction");
-        if (gates_.marshall) r_.Skip(4, "party marshall");
+        if (gates_.Marshall) r_.Skip(4, "party marshall");
         r_.Skip(8 + 4, "party timer, banner icon");
-        if (gates_.mapIcons) r_.Skip(20, "party extra map icon");
-        if (gates_.partyExtra) r_.Skip(4, "party extra field");
-        if (gates_.warband) r_.Skip(4, "attached to party");
+        if (gates_.MapIcons) r_.Skip(20, "party extra map icon");
+        if (gates_.PartyExtra) r_.Skip(4, "party extra field");
+        if (gates_.Warband) r_.Skip(4, "attached to party");
         r_.Bool("party is attached");
         r_.Skip(4 * static_cast<std::size_t>(r_.Count("attached parties", 4)), "attached parties");
         r_.Skip(4 * static_cast<std::size_t>(r_.Count("particle systems", 4)), "particle systems");
@@ -296,13 +286,13 @@ public:
         r_.Skip(28, "troop proficiencies");
         at.SkillsPos = Offset(r_.Pos());
         r_.Skip(24, "troop skills");
-        if (gates_.warband) Notes(16);
+        if (gates_.Warband) Notes(16);
         at.FlagsPos = Offset(r_.Pos());
         const bool hero = (r_.U64("troop flags") & kHeroFlag) != 0;
         r_.Skip(4, "troop site");
         at.PointsPos = Offset(r_.Pos());
         r_.Skip(12, "troop points");
-        if (gates_.warband) {
+        if (gates_.Warband) {
             at.LevelPos = Offset(r_.Pos());
             r_.Skip(4, "troop level");
         }
@@ -312,21 +302,21 @@ public:
         } else if (troop == 0) {
             r_.Stop("troop 0 (no hero block: the player's inventory is missing)");
         }
-        if (gates_.warband) r_.Skip(4, "troop class");
+        if (gates_.Warband) r_.Skip(4, "troop class");
         return hero;
     }
 
     void HeroBlock(HeroTroop& at) {
-        if (!gates_.warband) {
+        if (!gates_.Warband) {
             at.FactionIdPos = Offset(r_.Pos());
             r_.Skip(4, "troop faction");
         }
         at.GoldPos = Offset(r_.Pos());
         at.ExperiencePos = at.GoldPos + 4;
         at.HealthPos = at.GoldPos + 8;
-        at.FactionIdPos = gates_.warband ? at.GoldPos + 12 : at.GoldPos - 4;  // 1011 begins the block with it
+        at.FactionIdPos = gates_.Warband ? at.GoldPos + 12 : at.GoldPos - 4;  // 1011 begins the block with it
         r_.Skip(12, "troop gold, experience, health");
-        if (!gates_.warband) {
+        if (!gates_.Warband) {
             at.LevelPos = Offset(r_.Pos());
             r_.Skip(4, "troop level");
         } else {
@@ -336,7 +326,7 @@ public:
         at.InventoryPos = Offset(r_.Pos());
         at.FaceKeysPos = at.InventoryPos + 848;
         r_.Skip(768 + 80 + 32, "troop inventory, equipment, face keys");
-        if (gates_.warband) {
+        if (gates_.Warband) {
             at.RenamedPos = Offset(r_.Pos());
             if (r_.Bool("troop renamed")) {
                 at.Name = SystemCodePage().FromUtf8(r_.String("troop name"));
@@ -357,7 +347,7 @@ public:
 
 private:
     Reader& r_;
-    Gates gates_;
+    VersionGates gates_;
 };
 
 }  // namespace
@@ -421,7 +411,7 @@ struct Candidate {
 Candidate WalkMapEvents(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, std::int32_t length,
                         WalkWork& work) {
     Reader r(bytes, partiesEnd + static_cast<std::size_t>(length), work);
-    Walk(r, Gates(head.Version)).MapEvents();
+    Walk(r, VersionGates(head.Version)).MapEvents();
     return {length, r.Pos()};
 }
 
@@ -430,7 +420,7 @@ SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t 
                     bool allHeroBlocks, WalkWork& work) {
     SaveLayout layout = head;
     Reader r(bytes, candidate.TroopsAt, work);
-    Walk walk(r, Gates(layout.Version));
+    Walk walk(r, VersionGates(layout.Version));
     walk.Troops(layout, allHeroBlocks);
     walk.SectionsAfterTroops();
     const auto faceKeys = static_cast<std::size_t>(layout.Player().FaceKeysPos);
@@ -496,7 +486,7 @@ SaveLayout WalkSave(std::string_view bytes, const Pump& pump) {
         if (bytes.substr(0, kMagic.size()) != kMagic) r.Stop("magic (not WRDR)");
         r.Skip(kMagic.size(), "magic");
         head.Version = r.Int("game version");
-        Walk walk(r, Gates(head.Version));
+        Walk walk(r, VersionGates(head.Version));
         walk.GameBlock(head);
         walk.SectionsBeforeParties(head);
         walk.Parties(head);

@@ -2,6 +2,7 @@
 // The save's own structure: one sequential walk of the whole file, from the header to
 // the kill counts, that tells where the fields the editor changes lie.
 
+#include "save/save_format.h"
 #include "text/pump.h"
 
 #include <cstddef>
@@ -11,26 +12,6 @@
 #include <vector>
 
 namespace vantorel {
-
-inline constexpr std::uint64_t kHeroFlag = 0x10;
-// The player's renown: its troop slot 7, an int64.
-inline constexpr std::int32_t kRenownSlot = 7;
-
-// The smallest file that can be a save: the magic and the game version (8 bytes), the
-// original game's game block with every text empty (181), and the player's face keys and
-// the kill counts that end every save (32).
-inline constexpr std::int32_t kSmallestSave = 8 + 181 + 32;
-
-// The player party's stack record of stack k: none for a hero; experience, upgradeable
-// count and 32 dna values below stack 32; experience and upgradeable count from there on.
-inline constexpr std::int32_t kFullStackRecord = 136;
-inline constexpr std::int32_t kShortStackRecord = 8;
-inline constexpr std::int32_t kFullRecordStacks = 32;
-
-constexpr std::int32_t StackRecordSizeAt(std::size_t k, bool hero) {
-    if (hero) return 0;
-    return k < static_cast<std::size_t>(kFullRecordStacks) ? kFullStackRecord : kShortStackRecord;
-}
 
 // Where a troop whose record has the hero block keeps the fields the editor reads and
 // writes: troop 0, the player, and every other hero.

@@ -62,7 +62,7 @@ class HeroWalkTest : public ::testing::TestWithParam<WalkCase> {};
 TEST_P(HeroWalkTest, ListsEveryRecordWithTheHeroBlockAndWhereItsFieldsLie) {
     demo::GameSave save(GetParam().version);
     demo::TroopFields& ymira = save.TroopAt(5);
-    ymira.flags = demo::kHeroFlag;
+    ymira.flags = kHeroFlag;
     ymira.factionId = 3;
     ymira.gold = 77;
     ymira.renamed = true;
@@ -184,7 +184,7 @@ TEST_P(HeroRefusalTest, SaysWhy) {
 
 std::string ShortRecords() {
     demo::GameSave save(1174);
-    save.SlotCount(22).TroopAt(5).flags = demo::kHeroFlag;
+    save.SlotCount(22).TroopAt(5).flags = kHeroFlag;
     return save.Build().bytes;
 }
 

@@ -32,7 +32,7 @@ SaveStream StreamOf(const std::string& bytes) {
 // a prisoner stack.
 GameSave MixedParty(std::int32_t version) {
     GameSave save(version);
-    save.TroopAt(5).flags = demo::kHeroFlag;
+    save.TroopAt(5).flags = kHeroFlag;
     for (const StackFields& stack : {StackFields{5, 1}, StackFields{7, 12, 3}, StackFields{9, 4}, StackFields{11, 2, 0, 1}})
         save.Stack(stack);
     return save;
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionGateTest, ::testing::Values(1011, 1100
 TEST(SaveLayoutTest, StacksFrom32OnHaveShortRecords) {
     GameSave save(1174);
     for (int k = 1; k <= 35; ++k) save.Stack({k % 2 == 0 ? 8 : 9, k});
-    save.TroopAt(8).flags = demo::kHeroFlag;
+    save.TroopAt(8).flags = kHeroFlag;
     const BuiltSave built = save.Build();
     ExpectPlacedAsBuilt(Walk(built.bytes), built);
     EXPECT_EQ(built.stackRecordSizes[31], 136);

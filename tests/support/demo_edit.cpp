@@ -6,9 +6,9 @@ namespace vantorel::testing {
 
 std::vector<BytesAt> DemoWindowEdit() {
     const demo::BuiltSave demo = demo::DemoSave();
-    const auto stack = [&](int k) { return demo.bytes.substr(static_cast<std::size_t>(demo.numStacksPos + 4 + 16 * k), 16); };
+    const auto stack = [&](int k) { return demo.bytes.substr(static_cast<std::size_t>(StackPos(demo.numStacksPos, k)), kStackSize); };
     const auto record = [&](int k) {
-        return demo.bytes.substr(static_cast<std::size_t>(demo.stackRecordPos[static_cast<std::size_t>(k)]), 136);
+        return demo.bytes.substr(static_cast<std::size_t>(demo.stackRecordPos[static_cast<std::size_t>(k)]), kFullStackRecord);
     };
     std::string archers = stack(3);
     archers[12] = 1;
