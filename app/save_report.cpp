@@ -57,7 +57,7 @@ bool FileWasRead(const SaveLayout& layout) { return layout.Version != 0 || layou
 Json StructureOf(const SaveLayout& layout) {
     Json structure = {{"exact", layout.Exact}, {"version", layout.Version}};
     if (!layout.Exact) {
-        structure["stopped_at"] = layout.StoppedAt;
+        structure["stopped_at"] = layout.StoppedPos;
         structure["stopped_field"] = Utf8(layout.StoppedField);
     }
     return structure;
@@ -162,10 +162,10 @@ Json HeroesOf(const TForm1& form, const Report* loaded) {
                       {"identifier", Utf8(row.substr(0, row.find_first_of("| ")))},
                       {"name", Utf8(hero.Name.empty() ? row : hero.Name)},
                       {"in_party", inParty[static_cast<std::size_t>(hero.Troop)]},
-                      {"level", HeroValue<std::int32_t>(save, hero, levelField, hero.Level)},
+                      {"level", HeroValue<std::int32_t>(save, hero, levelField, hero.LevelPos)},
                       {"relation", nullptr}};
         if (hero.Troop != 0 && hero.NumSlots > kRelationSlot)
-            entry["relation"] = HeroValue<std::int64_t>(save, hero, kRelationField, hero.Slot(kRelationSlot));
+            entry["relation"] = HeroValue<std::int64_t>(save, hero, kRelationField, hero.SlotPos(kRelationSlot));
         if (loaded != nullptr && loaded->Document["heroes"].is_array() && i < loaded->Document["heroes"].size())
             for (const char* key : {"level", "relation"})
                 if (entry[key].is_null()) entry[key] = loaded->Document["heroes"][i][key];

@@ -42,7 +42,7 @@ void Walk(benchmark::State& state) {
     for (auto _ : state) {
         const SaveLayout layout = WalkSave(stream.Bytes(), [] {});
         if (!layout.Exact) return state.SkipWithError("the real save does not walk");
-        benchmark::DoNotOptimize(layout.Player().Inventory);
+        benchmark::DoNotOptimize(layout.Player().InventoryPos);
     }
 }
 
@@ -51,7 +51,7 @@ void WalkCrafted(benchmark::State& state) {
     for (auto _ : state) {
         const SaveLayout layout = WalkSave(bytes, [] {});
         if (layout.Exact) return state.SkipWithError("the crafted save walks");
-        benchmark::DoNotOptimize(layout.StoppedAt);
+        benchmark::DoNotOptimize(layout.StoppedPos);
     }
 }
 
@@ -61,7 +61,7 @@ std::vector<std::string> DamagedDemoSaves() {
     std::vector<std::string> saves;
     for (std::size_t cut = 0; cut < built.bytes.size(); cut += 211) saves.push_back(built.bytes.substr(0, cut));
     for (const std::int32_t value : {-1, 2147483647, 1 << 20}) {
-        for (const std::int32_t at : {built.numStacks, built.playerNameOffset, built.troop0}) {
+        for (const std::int32_t at : {built.numStacksPos, built.playerNamePos, built.troop0Pos}) {
             std::string bytes = built.bytes;
             std::memcpy(bytes.data() + at, &value, sizeof value);
             saves.push_back(std::move(bytes));
@@ -77,7 +77,7 @@ void WalkDamaged(benchmark::State& state) {
         for (const std::string& bytes : saves) {
             const SaveLayout layout = WalkSave(bytes, [] {});
             if (layout.Exact) return state.SkipWithError("a damaged save walks");
-            benchmark::DoNotOptimize(layout.StoppedAt);
+            benchmark::DoNotOptimize(layout.StoppedPos);
         }
     }
     state.counters["per_save"] = benchmark::Counter(static_cast<double>(saves.size()),

@@ -15,28 +15,18 @@ constexpr std::uint64_t kUnitsPerHour = 100000;
 constexpr std::int32_t kDefaultTroops = 40;
 constexpr std::int32_t kDefaultItemKinds = 24;
 constexpr std::int32_t kInfoPageNotes = 16;
-constexpr std::int32_t kStackRecordsWithDnas = 32;
 constexpr std::int32_t kTroopDnas = 32;
-
-// Warband: every version after the original game's 1011.
-bool IsWarband(std::int32_t version) { return version > 1011; }
-bool HasMarshall(std::int32_t version) { return (version >= 900 && version < 1000) || version >= 1020; }
-// From 1.137: the combat settings in the game block and each party's extra map icon.
-bool HasCombatSettingsAndMapIcons(std::int32_t version) { return version > 1136; }
-// From 1.144 each party holds one more int32, always -1.
-bool HasPartyMarker(std::int32_t version) { return version > 1143; }
 
 }  // namespace
 
 // Appends little-endian fields to the file being built.
 class FieldWriter {
 public:
-    explicit FieldWriter(std::int32_t version) : version_(version) {}
+    explicit FieldWriter(std::int32_t version) : gates_(version) {}
 
-    std::int32_t Version() const { return version_; }
-    std::int32_t Offset() const { return static_cast<std::int32_t>(bytes_.size()); }
-    // Quests, factions, parties and troops hold 16 notes, 8 up to 1011.
-    std::int32_t NoteCount() const { return IsWarband(version_) ? 16 : 8; }
+    const VersionGates& Gates() const { return gates_; }
+    std::int32_t Pos() const { return static_cast<std::int32_t>(bytes_.size()); }
+    std::int32_t NoteCount() const { return gates_.Notes(); }
 
     FieldWriter& Bytes(std::string_view bytes) {
         bytes_ += bytes;
@@ -72,7 +62,7 @@ public:
         for (std::int32_t i = 0; i < count; ++i) {
             const std::string_view note = text != texts.end() ? *text++ : std::string_view{};
             String(note).Int32(0).Int32(0);
-            if (IsWarband(version_)) Bool(!note.empty());
+            if (gates_.Warband) Bool(!note.empty());
         }
         return *this;
     }
@@ -85,7 +75,7 @@ private:
         return *this;
     }
 
-    std::int32_t version_;
+    VersionGates gates_;
     std::string bytes_;
 };
 
@@ -191,7 +181,7 @@ void WriteGameBlock(FieldWriter& out) {
     out.Int64(0);
     out.Float(0.f);  // rest_period
     out.Int32(0).Int32(0).Int32(0);  // rest_time_speed, rest_is_interactive, rest_remain_attackable
-    if (!IsWarband(out.Version())) return;
+    if (!out.Gates().Warband) return;
     for (std::string_view name : {"Infantry", "Archers", "Cavalry", "", "", "", "", "", ""}) out.String(name);
 }
 
@@ -265,21 +255,21 @@ std::int32_t WriteParty(FieldWriter& out, const PartyFields& party, std::int32_t
     out.Int32(1).Int32(index).Int32(index).String(party.id).String(party.name).UInt64(party.flags);
     for (std::int32_t id : party.ids) out.Int32(id);
     for (float position : party.positions) out.Float(position);
-    const std::int32_t numStacks = out.Offset();
+    const std::int32_t numStacks = out.Pos();
     out.Count(party.stacks.size());
     for (const StackFields& s : party.stacks) out.Int32(s.troop).Int32(s.count).Int32(s.wounded).Int32(s.flags);
     const PartyTail& tail = party.tail;
     out.Float(tail.bearing).Bool(tail.renamed).String(tail.extraText);
     for (float value : tail.state) out.Float(value);
     out.Int32(tail.labelVisible).Float(tail.banditAttraction);
-    if (HasMarshall(out.Version())) out.Int32(tail.marshall);
+    if (out.Gates().Marshall) out.Int32(tail.marshall);
     out.Int64(tail.ignorePlayerTimer).Int32(tail.bannerMapIcon);
-    if (HasCombatSettingsAndMapIcons(out.Version())) {
+    if (out.Gates().MapIcons) {
         out.Int32(tail.extraMapIcon);
         for (float value : tail.extraMapIconMotion) out.Float(value);
     }
-    if (HasPartyMarker(out.Version())) out.Int32(-1);
-    if (IsWarband(out.Version())) out.Int32(tail.attachedTo);
+    if (out.Gates().PartyExtra) out.Int32(-1);
+    if (out.Gates().Warband) out.Int32(tail.attachedTo);
     out.Bool(tail.isAttached).Ids(tail.attachedIds).Ids(tail.particleSystemIds);
     out.Notes(out.NoteCount()).Slots(tail.slots);
     return numStacks;
@@ -289,7 +279,7 @@ std::int32_t WriteParty(FieldWriter& out, const PartyFields& party, std::int32_t
 // troop_dnas, distinct and non-zero across all entries.
 void WriteStackRecord(FieldWriter& out, std::int32_t stackIndex, StackRecordFields values) {
     out.Float(values.experience).Int32(values.numUpgradeable);
-    if (stackIndex >= kStackRecordsWithDnas) return;
+    if (stackIndex >= kFullRecordStacks) return;
     for (std::int32_t i = 1; i <= kTroopDnas; ++i) {
         const auto n = static_cast<std::uint32_t>(stackIndex * kTroopDnas + i);
         out.UInt32(n * 2654435761u);  // an odd factor keeps distinct values distinct and non-zero
@@ -310,11 +300,11 @@ void WriteMapEvents(FieldWriter& out) {
 // Returns the offset of the hero block's inventory_items. Up to 1011 the block begins with
 // faction_id and holds level where Warband holds faction_id, and its notes close it.
 std::int32_t WriteHeroBlock(FieldWriter& out, const TroopFields& troop) {
-    const bool warband = IsWarband(out.Version());
+    const bool warband = out.Gates().Warband;
     if (!warband) out.Int32(troop.factionId);
     out.UInt32(troop.gold).Int32(troop.experience).Float(troop.health);
     out.Int32(warband ? troop.factionId : troop.level);
-    const std::int32_t inventory = out.Offset();
+    const std::int32_t inventory = out.Pos();
     out.Items(troop.inventory).Items(troop.equipped);
     for (std::uint64_t key : troop.faceKeys) out.UInt64(key);
     if (!warband) {
@@ -329,7 +319,7 @@ std::int32_t WriteHeroBlock(FieldWriter& out, const TroopFields& troop) {
 // Returns the offset of the inventory_items, -1 without the hero block.
 std::int32_t WriteTroop(FieldWriter& out, const TroopFields& troop, bool heroBlock,
                         std::span<const std::int64_t> zeroSlots) {
-    const bool warband = IsWarband(out.Version());
+    const bool warband = out.Gates().Warband;
     out.Slots(troop.slots.empty() ? zeroSlots : std::span<const std::int64_t>(troop.slots));
     for (std::int32_t attribute : troop.attributes) out.Int32(attribute);
     for (float proficiency : troop.proficiencies) out.Float(proficiency);
@@ -388,8 +378,8 @@ std::vector<FactionFields> DemoFactions() {
 
 GameSave::GameSave(std::int32_t version)
     : version_(version),
-      slotCount_(IsWarband(version) ? 256 : 128),
-      allTroopsCarryHeroBlock_(!IsWarband(version)),
+      slotCount_(VersionGates(version).Warband ? 256 : 128),
+      allTroopsCarryHeroBlock_(!VersionGates(version).Warband),
       gameTime_(22'150'000),  // 221.5 hours
       factions_(DefaultFactions()),
       troops_{PlayerTroop()},
@@ -479,12 +469,12 @@ StackRecordFields GameSave::StackRecordValues(std::int32_t stackIndex) const {
 
 void GameSave::WriteHeader(FieldWriter& out, BuiltSave& built) const {
     out.Bytes("WRDR").Int32(version_).Int32(0).String("Vantorel test save");
-    built.playerNameOffset = out.Offset();
+    built.playerNamePos = out.Pos();
     out.String(playerName_).Int32(troops_.front().level);
     const auto hours = static_cast<std::int32_t>(gameTime_ / kUnitsPerHour);
     out.Float(static_cast<float>(static_cast<double>(gameTime_) / kUnitsPerHour)).UInt64(gameTime_);
     out.Int32(0x5EED).Int32(0);  // random_seed, save_mode (saving allowed)
-    if (HasCombatSettingsAndMapIcons(version_)) {
+    if (VersionGates(version_).MapIcons) {
         for (std::int32_t value : {1, 1, 0, 0, 2}) out.Int32(value);
     }
     out.Int64(static_cast<std::int64_t>(gameTime_));  // date_timer
@@ -497,7 +487,7 @@ void GameSave::WriteFactions(FieldWriter& out, BuiltSave& built) const {
     for (const FactionFields& f : factions_) {
         const std::int64_t slots[] = {f.color, 0};
         out.Slots(slots);
-        built.factionRelations.push_back(out.Offset());
+        built.factionRelationsPos.push_back(out.Pos());
         for (float relation : f.relations) out.Float(relation);
         out.String(f.name).Bool(f.renamed).UInt32(f.color).Int32(0).Notes(out.NoteCount());
     }
@@ -511,33 +501,33 @@ void GameSave::WritePartyRecords(FieldWriter& out, BuiltSave& built) const {
             continue;
         }
         const std::int32_t numStacks = WriteParty(out, *parties_[i], static_cast<std::int32_t>(i));
-        if (i == 0) built.numStacks = numStacks;
+        if (i == 0) built.numStacksPos = numStacks;
     }
 }
 
 // One entry per stack of the main party: none for a hero's stack.
 void GameSave::WriteStackRecords(FieldWriter& out, BuiltSave& built) const {
-    built.stackRecords = out.Offset();
+    built.stackRecordsPos = out.Pos();
     const std::vector<StackFields>& stacks = MainParty().stacks;
     for (std::int32_t k = 0; k < static_cast<std::int32_t>(stacks.size()); ++k) {
-        const std::int32_t start = out.Offset();
+        const std::int32_t start = out.Pos();
         const auto troop = static_cast<std::size_t>(stacks[static_cast<std::size_t>(k)].troop);
         if (!IsHero(troops_.at(troop))) WriteStackRecord(out, k, StackRecordValues(k));
-        built.stackRecordOffsets.push_back(start);
-        built.stackRecordSizes.push_back(out.Offset() - start);
+        built.stackRecordPos.push_back(start);
+        built.stackRecordSizes.push_back(out.Pos() - start);
     }
 }
 
 void GameSave::WriteTroops(FieldWriter& out, BuiltSave& built) const {
     const std::vector<std::int64_t> zeroSlots(static_cast<std::size_t>(slotCount_), 0);
     out.Count(troops_.size());
-    built.troop0 = out.Offset();
-    built.renown = built.troop0 + 4 + 8 * 7;
+    built.troop0Pos = out.Pos();
+    built.renownPos = built.troop0Pos + 4 + 8 * 7;
     for (std::size_t i = 0; i < troops_.size(); ++i) {
         const std::int32_t inventory = WriteTroop(out, troops_[i], CarriesHeroBlock(troops_[i]), zeroSlots);
-        if (i == 0) built.inventory = inventory;
+        if (i == 0) built.inventoryPos = inventory;
     }
-    if (built.inventory >= 0) built.faceKeys = built.inventory + 848;
+    if (built.inventoryPos >= 0) built.faceKeysPos = built.inventoryPos + 848;
 }
 
 BuiltSave GameSave::Build() const {
@@ -549,7 +539,7 @@ BuiltSave GameSave::Build() const {
     WriteTriggers(out);
     WriteSimpleTriggers(out);
     WriteQuests(out);
-    if (IsWarband(version_)) WriteInfoPages(out);
+    if (VersionGates(version_).Warband) WriteInfoPages(out);
     WriteSites(out);
     WriteFactions(out, built);
     WriteMapTracks(out);

@@ -2,6 +2,8 @@
 // Builds small but complete saves: every section in file order, laid out by the game
 // version's rules, so that a save walker reads each one to its last byte.
 
+#include "save/save_format.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -12,24 +14,23 @@
 
 namespace vantorel::demo {
 
-inline constexpr std::uint64_t kHeroFlag = 0x10;                 // tf_hero in a troop's flags
 inline constexpr std::uint64_t kPlayerTroopFlags = 0x10000010;
 inline constexpr std::uint64_t kMainPartyFlags = 0x100000;
 
 // A built file and where its fields ended up. -1 marks a field the file does not hold.
 struct BuiltSave {
     std::string bytes;
-    std::int32_t playerNameOffset = -1;  // the header player_name string's length field
-    std::int32_t troop0 = -1;            // first byte of troop 0's record (its num_slots)
-    std::int32_t inventory = -1;         // I: troop 0's inventory_items (-1 without its hero block)
-    std::int32_t faceKeys = -1;          // F = I + 848
-    std::int32_t renown = -1;            // troop 0's slot 7 (troop0 + 4 + 56)
-    std::int32_t numStacks = -1;         // party record 0's num_stacks field
-    std::int32_t stackRecords = -1;      // first byte of the player party stack records
-    std::vector<std::int32_t> factionRelations;  // per faction, the first byte of its relations
+    std::int32_t playerNamePos = -1;     // the header player_name string's length field
+    std::int32_t troop0Pos = -1;          // first byte of troop 0's record (its num_slots)
+    std::int32_t inventoryPos = -1;       // I: troop 0's inventory_items (-1 without its hero block)
+    std::int32_t faceKeysPos = -1;        // F = I + 848
+    std::int32_t renownPos = -1;          // troop 0's slot 7 (troop0 + 4 + 56)
+    std::int32_t numStacksPos = -1;       // party record 0's num_stacks field
+    std::int32_t stackRecordsPos = -1;    // first byte of the player party stack records
+    std::vector<std::int32_t> factionRelationsPos;  // per faction, the first byte of its relations
     // Per stack of party record 0: the offset of its entry (for a hero, where it would be)
     // and its size, 0, 8 or 136.
-    std::vector<std::int32_t> stackRecordOffsets;
+    std::vector<std::int32_t> stackRecordPos;
     std::vector<std::int32_t> stackRecordSizes;
 };
 

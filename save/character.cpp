@@ -101,25 +101,25 @@ void PutSkillLevel(std::array<std::uint8_t, 4 * kSkillWords>& words, int skill, 
 const std::array<CharacterField, kHeroFields>& CharacterFields() {
     using P = HeroTroop;
     static const std::array<CharacterField, kHeroFields> fields{{
-        {"gold", FieldKind::UInt32, 0, kIntLimit, false, &P::Gold, 0, ""},
-        {"experience", FieldKind::Int32, 0, kIntLimit, false, &P::Experience, 0, ""},
-        {"health", FieldKind::Float, 0, 100000, true, &P::Health, 0, ""},
-        {"level", FieldKind::Int32, 1, 63, false, &P::Level, 0, ""},
-        {"skill_points", FieldKind::Int32, 0, kIntLimit, false, &P::Points, 0, ""},
-        {"attribute_points", FieldKind::Int32, 0, kIntLimit, false, &P::Points, 4, ""},
-        {"proficiency_points", FieldKind::Int32, 0, kIntLimit, false, &P::Points, 8, ""},
-        {"strength", FieldKind::Int32, 0, kIntLimit, false, &P::Attributes, 0, "attributes"},
-        {"agility", FieldKind::Int32, 0, kIntLimit, false, &P::Attributes, 4, "attributes"},
-        {"intelligence", FieldKind::Int32, 0, kIntLimit, false, &P::Attributes, 8, "attributes"},
-        {"charisma", FieldKind::Int32, 0, kIntLimit, false, &P::Attributes, 12, "attributes"},
-        {"one_handed", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 0, "proficiencies"},
-        {"two_handed", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 4, "proficiencies"},
-        {"polearms", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 8, "proficiencies"},
-        {"archery", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 12, "proficiencies"},
-        {"crossbows", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 16, "proficiencies"},
-        {"throwing", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 20, "proficiencies"},
-        {"firearms", FieldKind::Float, 0, 10000, false, &P::Proficiencies, 24, "proficiencies"},
-        {"relation", FieldKind::Int64, -kRelationLimit, kRelationLimit, false, &P::Record, 4 + 8 * kRelationSlot, ""},
+        {"gold", FieldKind::UInt32, 0, kIntLimit, false, &P::GoldPos, 0, ""},
+        {"experience", FieldKind::Int32, 0, kIntLimit, false, &P::ExperiencePos, 0, ""},
+        {"health", FieldKind::Float, 0, 100000, true, &P::HealthPos, 0, ""},
+        {"level", FieldKind::Int32, 1, 63, false, &P::LevelPos, 0, ""},
+        {"skill_points", FieldKind::Int32, 0, kIntLimit, false, &P::PointsPos, 0, ""},
+        {"attribute_points", FieldKind::Int32, 0, kIntLimit, false, &P::PointsPos, 4, ""},
+        {"proficiency_points", FieldKind::Int32, 0, kIntLimit, false, &P::PointsPos, 8, ""},
+        {"strength", FieldKind::Int32, 0, kIntLimit, false, &P::AttributesPos, 0, "attributes"},
+        {"agility", FieldKind::Int32, 0, kIntLimit, false, &P::AttributesPos, 4, "attributes"},
+        {"intelligence", FieldKind::Int32, 0, kIntLimit, false, &P::AttributesPos, 8, "attributes"},
+        {"charisma", FieldKind::Int32, 0, kIntLimit, false, &P::AttributesPos, 12, "attributes"},
+        {"one_handed", FieldKind::Float, 0, 10000, false, &P::ProficienciesPos, 0, "proficiencies"},
+        {"two_handed", FieldKind::Float, 0, 10000, false, &P::ProficienciesPos, 4, "proficiencies"},
+        {"polearms", FieldKind::Float, 0, 10000, false, &P::ProficienciesPos, 8, "proficiencies"},
+        {"archery", FieldKind::Float, 0, 10000, false, &P::ProficienciesPos, 12, "proficiencies"},
+        {"crossbows", FieldKind::Float, 0, 10000, false, &P::ProficienciesPos, 16, "proficiencies"},
+        {"throwing", FieldKind::Float, 0, 10000, false, &P::ProficienciesPos, 20, "proficiencies"},
+        {"firearms", FieldKind::Float, 0, 10000, false, &P::ProficienciesPos, 24, "proficiencies"},
+        {"relation", FieldKind::Int64, -kRelationLimit, kRelationLimit, false, &P::RecordPos, 4 + 8 * kRelationSlot, ""},
     }};
     return fields;
 }
@@ -142,7 +142,7 @@ void LoadCharacter(SaveStream& stream, const HeroTroop& hero, Character& charact
         ReadRegion(stream, character.FieldPos[i], std::span(character.FieldBytes[i]).first(SizeOf(f)), pump);
         character.FieldText[i] = TextOf(f, character.FieldBytes[i]);
     }
-    character.SkillsPos = hero.Skills;
+    character.SkillsPos = hero.SkillsPos;
     ReadRegion(stream, character.SkillsPos, character.SkillBytes, pump);
     for (int skill = 0; skill < kSkillCount; ++skill)
         character.SkillLevel[static_cast<std::size_t>(skill)] = SkillLevelOf(character.SkillBytes, skill);

@@ -21,11 +21,8 @@ namespace vantorel {
 inline constexpr int kCharacterFields = 18;
 inline constexpr int kRelationField = kCharacterFields;
 inline constexpr int kHeroFields = kCharacterFields + 1;
-// Native's scripts keep a hero's relation to the player in this troop slot.
-inline constexpr std::int32_t kRelationSlot = 22;
 inline constexpr int kSkillCount = 48;
 inline constexpr int kSkillWords = 6;
-inline constexpr int kHighestSkillLevel = 15;
 
 enum class FieldKind { Int32, UInt32, Float, Int64 };
 

@@ -50,7 +50,7 @@ void SetEntry(FactionRelations& factions, int a, int b, int value) {
 
 int PlayerFactionOf(SaveStream& stream, const SaveLayout& layout, const Pump& pump) {
     std::array<std::uint8_t, 4> bytes{};
-    ReadRegion(stream, layout.Player().FactionId, bytes, pump);
+    ReadRegion(stream, layout.Player().FactionIdPos, bytes, pump);
     std::int32_t faction;
     std::memcpy(&faction, bytes.data(), 4);
     return faction >= 0 && static_cast<std::size_t>(faction) < layout.Factions.size() ? faction : -1;
@@ -65,7 +65,7 @@ void LoadFactionRelations(SaveStream& stream, const SaveLayout& layout, FactionR
     factions.RelationBytes.resize(4 * count * count);
     factions.Set.assign(count * count, false);
     for (std::size_t a = 0; a < count; ++a)
-        ReadRegion(stream, factions.Records[a].Relations, std::span(factions.RelationBytes).subspan(4 * count * a, 4 * count), pump);
+        ReadRegion(stream, factions.Records[a].RelationsPos, std::span(factions.RelationBytes).subspan(4 * count * a, 4 * count), pump);
     factions.PlayerFaction = PlayerFactionOf(stream, layout, pump);
     factions.Offered = true;
 }
@@ -99,7 +99,7 @@ std::vector<EditedRegion> FactionRelationRegions(const FactionRelations& faction
             const std::size_t entry = Entry(factions, a, b);
             if (!factions.Set[entry]) continue;
             regions.push_back({"the relation of " + FactionText(factions, a) + " with " + FactionText(factions, b),
-                               factions.Records[static_cast<std::size_t>(a)].Relations + 4 * b, EntryBytes(factions, entry)});
+                               factions.Records[static_cast<std::size_t>(a)].RelationsPos + 4 * b, EntryBytes(factions, entry)});
         }
     return regions;
 }

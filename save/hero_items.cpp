@@ -62,7 +62,7 @@ HeroSlot SlotAt(std::size_t index) {
     return i < kSlotCount ? HeroSlot{SlotGroup::Carried, i + 1} : HeroSlot{SlotGroup::Equipped, i - kSlotCount + 1};
 }
 
-std::size_t RecordOffset(std::size_t index) { return index * kSlotRecordSize; }
+std::size_t RecordPos(std::size_t index) { return index * kSlotRecordSize; }
 
 std::string TroopText(const HeroItems& items) { return "troop " + IntToStr(items.Troop); }
 
@@ -109,12 +109,12 @@ bool ItemFits(HeroSlot slot, std::int32_t item, int type) { return item == 0 || 
 void LoadHeroItems(SaveStream& stream, std::int32_t troop, const HeroTroop& at, HeroItems& items, const Pump& pump) {
     HeroItems read;
     read.Troop = troop;
-    read.SlotsPos = at.Inventory;
+    read.SlotsPos = at.InventoryPos;
     ReadRegion(stream, read.SlotsPos, read.ReadRecords, pump);
     read.Records = read.ReadRecords;
     for (std::size_t i = 0; i < kHeroSlotCount; ++i) {
-        read.Item[i] = SlotRecordItem(read.ReadRecords.data() + RecordOffset(i));
-        read.Modifier[i] = SlotRecordModifier(read.ReadRecords.data() + RecordOffset(i));
+        read.Item[i] = SlotRecordItem(read.ReadRecords.data() + RecordPos(i));
+        read.Modifier[i] = SlotRecordModifier(read.ReadRecords.data() + RecordPos(i));
     }
     items = read;
 }
@@ -124,7 +124,7 @@ std::int32_t HeroSlotItem(const HeroItems& items, HeroSlot slot) { return items.
 std::int32_t HeroSlotModifier(const HeroItems& items, HeroSlot slot) { return items.Modifier.at(IndexOf(slot)); }
 
 std::int32_t HeroSlotAmount(const HeroItems& items, HeroSlot slot) {
-    return SlotRecordAmount(items.ReadRecords.data() + RecordOffset(IndexOf(slot)));
+    return SlotRecordAmount(items.ReadRecords.data() + RecordPos(IndexOf(slot)));
 }
 
 void CheckHeroSlot(const HeroItems& items, HeroSlot slot, std::int32_t item, std::int32_t modifier,
@@ -138,7 +138,7 @@ void CheckHeroSlot(const HeroItems& items, HeroSlot slot, std::int32_t item, std
                           IntToStr(kHighestModifier) + ".");
     const std::size_t index = IndexOf(slot);
     const int type = itemTypes[static_cast<std::size_t>(item)];
-    if (item == SlotRecordItem(items.ReadRecords.data() + RecordOffset(index)) || ItemFits(slot, item, type)) return;
+    if (item == SlotRecordItem(items.ReadRecords.data() + RecordPos(index)) || ItemFits(slot, item, type)) return;
     throw EditorError(ItemText(itemNames, item) + " is " + std::string(ItemTypeName(type)) + " (type " + IntToStr(type) +
                       ") and does not fit " + SlotName(slot) + " of " + TroopText(items) + ", which takes " +
                       std::string(TakenBy(KindOf(slot))) + ".");
@@ -154,16 +154,16 @@ void SetHeroSlot(HeroItems& items, HeroSlot slot, std::int32_t item, std::int32_
 void EncodeHeroItems(HeroItems& items) {
     items.Records = items.ReadRecords;
     for (std::size_t i = 0; i < kHeroSlotCount; ++i)
-        EncodeSlotRecord(items.Records.data() + RecordOffset(i), items.Item[i], items.Modifier[i]);
+        EncodeSlotRecord(items.Records.data() + RecordPos(i), items.Item[i], items.Modifier[i]);
 }
 
 std::vector<EditedRegion> HeroItemRegions(const HeroItems& items) {
     std::vector<EditedRegion> regions;
     for (std::size_t i = 0; i < kHeroSlotCount; ++i) {
-        const auto record = std::span(items.Records).subspan(RecordOffset(i), kSlotRecordSize);
-        if (std::ranges::equal(record, std::span(items.ReadRecords).subspan(RecordOffset(i), kSlotRecordSize))) continue;
+        const auto record = std::span(items.Records).subspan(RecordPos(i), kSlotRecordSize);
+        if (std::ranges::equal(record, std::span(items.ReadRecords).subspan(RecordPos(i), kSlotRecordSize))) continue;
         regions.push_back({TroopText(items) + "'s " + SlotName(SlotAt(i)),
-                           items.SlotsPos + static_cast<std::int32_t>(RecordOffset(i)), record});
+                           items.SlotsPos + static_cast<std::int32_t>(RecordPos(i)), record});
     }
     return regions;
 }

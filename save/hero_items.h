@@ -62,7 +62,7 @@ struct HeroItems {
     std::array<std::int32_t, kHeroSlotCount> Modifier{};
 };
 
-// Reads troop's 106 slots where its record keeps them (at.Inventory).
+// Reads troop's 106 slots where its record keeps them (at.InventoryPos).
 void LoadHeroItems(SaveStream& stream, std::int32_t troop, const HeroTroop& at, HeroItems& items, const Pump& pump);
 
 std::int32_t HeroSlotItem(const HeroItems& items, HeroSlot slot);

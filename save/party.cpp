@@ -71,14 +71,14 @@ void LoadPartyStacks(SaveStream& stream, const SaveLayout& layout, Party& party,
                      const std::function<void(int)>& showMember) {
     StartParty(party);
     party.Structured = true;
-    party.PartyPos = layout.NumStacks + 4 + kMemberRecordSize;
+    party.PartyPos = StackPos(layout.NumStacksPos, 1);
     party.MemberCount = std::min(static_cast<std::int32_t>(layout.Stacks.size()) - 1, kMostMembers);
     ReadRegion(stream, party.PartyPos, std::span(party.PartyBuffer).first(static_cast<std::size_t>(party.MemberCount) * kMemberRecordSize), pump);
-    party.StackRecordsPos = layout.StackRecords;
+    party.StackRecordsPos = layout.StackRecordsPos;
     for (const StackLayout& stack : layout.Stacks)
-        party.StackSlices.push_back({stack.RecordOffset - layout.StackRecords, stack.RecordSize});
+        party.StackSlices.push_back({stack.RecordPos - layout.StackRecordsPos, stack.RecordSize});
     const StackLayout& last = layout.Stacks.back();
-    party.StackRecords.resize(static_cast<std::size_t>(last.RecordOffset + last.RecordSize - layout.StackRecords));
+    party.StackRecords.resize(static_cast<std::size_t>(last.RecordPos + last.RecordSize - layout.StackRecordsPos));
     ReadRegion(stream, party.StackRecordsPos, party.StackRecords, pump);
     DecodeMembers(party, pump, showMember);
 }
@@ -114,7 +114,7 @@ void EncodeParty(Party& party) {
         if (party.StackSlices.empty()) continue;
         // Iterators, not pointers: a party of heroes only has no stack records at all.
         const StackRecordSlice& slice = party.StackSlices[static_cast<std::size_t>(origin)];
-        std::copy_n(readRecords.begin() + slice.Offset, slice.Size, party.StackRecords.begin() + static_cast<std::ptrdiff_t>(at));
+        std::copy_n(readRecords.begin() + slice.Pos, slice.Size, party.StackRecords.begin() + static_cast<std::ptrdiff_t>(at));
         at += static_cast<std::size_t>(slice.Size);
     }
 }

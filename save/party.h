@@ -20,12 +20,12 @@
 namespace vantorel {
 
 inline constexpr int kMemberRecords = 50;
-inline constexpr int kMemberRecordSize = 16;
+inline constexpr int kMemberRecordSize = kStackSize;
 inline constexpr int kMostMembers = kMemberRecords - 1;
 
 // One stack's entry among the stack records: where it lies in StackRecords, its size.
 struct StackRecordSlice {
-    std::int32_t Offset = 0, Size = 0;
+    std::int32_t Pos = 0, Size = 0;
 };
 
 struct Party {

@@ -29,7 +29,7 @@ std::optional<std::int32_t> MarkedRenownPos(const SaveStream& stream, std::int32
 }
 
 void CompareParty(const SaveStream& stream, const SaveLayout& layout, Placement& placement) {
-    const std::int32_t structurePos = layout.NumStacks + 4 + kMemberRecordSize;
+    const std::int32_t structurePos = StackPos(layout.NumStacksPos, 1);
     const auto gap = SearchPartyGap(stream, FindPartyName(stream));
     if (!gap) {
         placement.Disagreements.push_back("party block: no party gap found");
@@ -64,7 +64,7 @@ std::string RenownRefusal(const SaveLayout& layout, std::optional<std::int32_t> 
 Placement ByStructure(const SaveStream& stream, const SaveLayout& layout, std::int32_t landmarkAnchor) {
     Placement placement;
     placement.ByStructure = true;
-    placement.AnchorPos = layout.Player().FaceKeys + kAnchorFromFaceKeys;
+    placement.AnchorPos = layout.Player().FaceKeysPos + kAnchorFromFaceKeys;
     if (landmarkAnchor != placement.AnchorPos)
         placement.Disagreements.push_back("anchor: " + Places(landmarkAnchor, placement.AnchorPos));
     CompareParty(stream, layout, placement);

@@ -52,16 +52,6 @@ private:
     std::size_t left_;
 };
 
-struct Gates {
-    explicit Gates(std::int32_t v)
-        : warband(v > 1011), marshall((v >= 900 && v < 1000) || v >= 1020), mapIcons(v > 1136), partyExtra(v > 1143) {}
-    bool warband;     // class names, info pages, 16 notes, the note's bool, the Warband troop layout
-    bool marshall;    // the party's marshall field
-    bool mapIcons;    // combat settings in the game block, extra map icon fields per party
-    bool partyExtra;  // one more int32 per party
-    int Notes() const { return warband ? 16 : 8; }
-};
-
 class Reader {
 public:
     Reader(std::string_view bytes, std::size_t pos, WalkWork& work) : bytes_(bytes), pos_(pos), work_(work) {}
@@ -129,13 +119,13 @@ std::int32_t Offset(std::size_t pos) { return static_cast<std::int32_t>(pos); }
 
 class Walk {
 public:
-    Walk(Reader& r, Gates gates) : r_(r), gates_(gates) {}
+    Walk(Reader& r, VersionGates gates) : r_(r), gates_(gates) {}
 
     void Notes(int count) {
         for (int i = 0; i < count; ++i) {
             r_.String("note text");
             r_.Skip(8, "note value");
-            if (gates_.warband) r_.Bool("note available");
+            if (gates_.Warband) r_.Bool("note available");
         }
     }
 
@@ -144,14 +134,14 @@ public:
         r_.String("savegame name");
         layout.PlayerName = SystemCodePage().FromUtf8(r_.String("player name"));
         r_.Skip(4 + 4 + 8 + 8, "player level, date, game time, random seed, save mode");
-        if (gates_.mapIcons) r_.Skip(20, "combat settings");
+        if (gates_.MapIcons) r_.Skip(20, "combat settings");
         r_.Skip(8 + 20 + 4 + 16, "date timer, calendar, weather");
         r_.String("unused string");
         r_.Bool("unused bool");
         r_.Skip(40, "tutorial flags to party creation values");
         r_.String("game log");
         r_.Skip(24 + 8 + 4 + 12, "rest settings");
-        if (gates_.warband)
+        if (gates_.Warband)
             for (int i = 0; i < 9; ++i) r_.String("class name");
     }
 
@@ -170,7 +160,7 @@ public:
         Records("triggers", 28, [&] { r_.Skip(28, "trigger"); });
         Records("simple triggers", 8, [&] { r_.Skip(8, "simple trigger"); });
         Records("quests", 4, [&] { Quest(); });
-        if (gates_.warband) Records("info pages", 16, [&] { Notes(16); });
+        if (gates_.Warband) Records("info pages", 16, [&] { Notes(16); });
         Records("sites", 4, [&] { r_.Slots("site slots"); });
         const std::int32_t factions = r_.Count("factions", 4);
         for (std::int32_t i = 0; i < factions; ++i) {
@@ -186,9 +176,9 @@ public:
 
     void CheckPlayerStack(const SaveLayout& layout) const {
         if (layout.Stacks.empty() || layout.Stacks[0].Troop != 0)
-            Reader::StopAt(static_cast<std::size_t>(layout.NumStacks), "party record 0 (its first stack is not the player)");
+            Reader::StopAt(static_cast<std::size_t>(layout.NumStacksPos), "party record 0 (its first stack is not the player)");
         if (layout.Stacks.size() > kMostStacksWalked)
-            Reader::StopAt(static_cast<std::size_t>(layout.NumStacks), "num_stacks (more stacks than the editor walks)");
+            Reader::StopAt(static_cast<std::size_t>(layout.NumStacksPos), "num_stacks (more stacks than the editor walks)");
     }
 
     void Quest() {
@@ -201,7 +191,7 @@ public:
     FactionLayout Faction(std::int32_t factions) {
         FactionLayout faction;
         r_.Slots("faction slots");
-        faction.Relations = Offset(r_.Pos());
+        faction.RelationsPos = Offset(r_.Pos());
         r_.Skip(4 * static_cast<std::size_t>(factions), "faction relations");
         faction.Name = SystemCodePage().FromUtf8(r_.String("faction name"));
         faction.Renamed = r_.Bool("faction renamed");
@@ -230,11 +220,11 @@ public:
         if (layout != nullptr && id != kMainPartyId) r_.Stop("party record 0 (its id is not p_main_party)");
         r_.String("party name");
         r_.Skip(8 + 32 + 28, "party flags, behaviour, positions");
-        if (layout != nullptr) layout->NumStacks = Offset(r_.Pos());
-        const std::int32_t stacks = r_.Count("num_stacks", 16);
+        if (layout != nullptr) layout->NumStacksPos = Offset(r_.Pos());
+        const std::int32_t stacks = r_.Count("num_stacks", kStackSize);
         for (std::int32_t k = 0; k < stacks; ++k) {
             StackLayout stack;
-            stack.Offset = Offset(r_.Pos());
+            stack.Pos = Offset(r_.Pos());
             stack.Troop = r_.Int("stack troop");
             stack.Count = r_.Int("stack count");
             stack.Wounded = r_.Int("stack wounded");
@@ -245,11 +235,11 @@ public:
         r_.Bool("party renamed");
         r_.String("party extra text");
         r_.Skip(24 + 4 + 4, "party morale to bandit attraction");
-        if (gates_.marshall) r_.Skip(4, "party marshall");
+        if (gates_.Marshall) r_.Skip(4, "party marshall");
         r_.Skip(8 + 4, "party timer, banner icon");
-        if (gates_.mapIcons) r_.Skip(20, "party extra map icon");
-        if (gates_.partyExtra) r_.Skip(4, "party extra field");
-        if (gates_.warband) r_.Skip(4, "attached to party");
+        if (gates_.MapIcons) r_.Skip(20, "party extra map icon");
+        if (gates_.PartyExtra) r_.Skip(4, "party extra field");
+        if (gates_.Warband) r_.Skip(4, "attached to party");
         r_.Bool("party is attached");
         r_.Skip(4 * static_cast<std::size_t>(r_.Count("attached parties", 4)), "attached parties");
         r_.Skip(4 * static_cast<std::size_t>(r_.Count("particle systems", 4)), "particle systems");
@@ -287,23 +277,23 @@ public:
     bool Troop(std::int32_t troop, std::vector<HeroTroop>& heroes, bool allHeroBlocks) {
         HeroTroop at;
         at.Troop = troop;
-        at.Record = Offset(r_.Pos());
+        at.RecordPos = Offset(r_.Pos());
         at.NumSlots = r_.Count("troop slots", 8);
         r_.Skip(8 * static_cast<std::size_t>(at.NumSlots), "troop slots");
-        at.Attributes = Offset(r_.Pos());
+        at.AttributesPos = Offset(r_.Pos());
         r_.Skip(16, "troop attributes");
-        at.Proficiencies = Offset(r_.Pos());
+        at.ProficienciesPos = Offset(r_.Pos());
         r_.Skip(28, "troop proficiencies");
-        at.Skills = Offset(r_.Pos());
+        at.SkillsPos = Offset(r_.Pos());
         r_.Skip(24, "troop skills");
-        if (gates_.warband) Notes(16);
-        at.Flags = Offset(r_.Pos());
+        if (gates_.Warband) Notes(16);
+        at.FlagsPos = Offset(r_.Pos());
         const bool hero = (r_.U64("troop flags") & kHeroFlag) != 0;
         r_.Skip(4, "troop site");
-        at.Points = Offset(r_.Pos());
+        at.PointsPos = Offset(r_.Pos());
         r_.Skip(12, "troop points");
-        if (gates_.warband) {
-            at.Level = Offset(r_.Pos());
+        if (gates_.Warband) {
+            at.LevelPos = Offset(r_.Pos());
             r_.Skip(4, "troop level");
         }
         if (hero || allHeroBlocks) {
@@ -312,32 +302,32 @@ public:
         } else if (troop == 0) {
             r_.Stop("troop 0 (no hero block: the player's inventory is missing)");
         }
-        if (gates_.warband) r_.Skip(4, "troop class");
+        if (gates_.Warband) r_.Skip(4, "troop class");
         return hero;
     }
 
     void HeroBlock(HeroTroop& at) {
-        if (!gates_.warband) {
-            at.FactionId = Offset(r_.Pos());
+        if (!gates_.Warband) {
+            at.FactionIdPos = Offset(r_.Pos());
             r_.Skip(4, "troop faction");
         }
-        at.Gold = Offset(r_.Pos());
-        at.Experience = at.Gold + 4;
-        at.Health = at.Gold + 8;
-        at.FactionId = gates_.warband ? at.Gold + 12 : at.Gold - 4;  // 1011 begins the block with it
+        at.GoldPos = Offset(r_.Pos());
+        at.ExperiencePos = at.GoldPos + 4;
+        at.HealthPos = at.GoldPos + 8;
+        at.FactionIdPos = gates_.Warband ? at.GoldPos + 12 : at.GoldPos - 4;  // 1011 begins the block with it
         r_.Skip(12, "troop gold, experience, health");
-        if (!gates_.warband) {
-            at.Level = Offset(r_.Pos());
+        if (!gates_.Warband) {
+            at.LevelPos = Offset(r_.Pos());
             r_.Skip(4, "troop level");
         } else {
-            at.FactionId = Offset(r_.Pos());
+            at.FactionIdPos = Offset(r_.Pos());
             r_.Skip(4, "troop faction");
         }
-        at.Inventory = Offset(r_.Pos());
-        at.FaceKeys = at.Inventory + 848;
+        at.InventoryPos = Offset(r_.Pos());
+        at.FaceKeysPos = at.InventoryPos + 848;
         r_.Skip(768 + 80 + 32, "troop inventory, equipment, face keys");
-        if (gates_.warband) {
-            at.Renamed = Offset(r_.Pos());
+        if (gates_.Warband) {
+            at.RenamedPos = Offset(r_.Pos());
             if (r_.Bool("troop renamed")) {
                 at.Name = SystemCodePage().FromUtf8(r_.String("troop name"));
                 r_.String("troop plural name");
@@ -357,7 +347,7 @@ public:
 
 private:
     Reader& r_;
-    Gates gates_;
+    VersionGates gates_;
 };
 
 }  // namespace
@@ -366,7 +356,7 @@ namespace {
 
 SaveLayout NotExact(SaveLayout layout, const WalkStop& stop) {
     layout.Exact = false;
-    layout.StoppedAt = Offset(stop.at);
+    layout.StoppedPos = Offset(stop.at);
     layout.StoppedField = stop.field;
     return layout;
 }
@@ -401,10 +391,10 @@ std::vector<std::int32_t> PossibleStackRecordLengths(const SaveLayout& layout) {
 }
 
 void PlaceStackRecords(SaveLayout& layout, std::int32_t first) {
-    layout.StackRecords = first;
+    layout.StackRecordsPos = first;
     std::int32_t at = first;
     for (std::size_t k = 0; k < layout.Stacks.size(); ++k) {
-        layout.Stacks[k].RecordOffset = at;
+        layout.Stacks[k].RecordPos = at;
         layout.Stacks[k].RecordSize = StackRecordSize(layout, k);
         at += layout.Stacks[k].RecordSize;
     }
@@ -421,7 +411,7 @@ struct Candidate {
 Candidate WalkMapEvents(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, std::int32_t length,
                         WalkWork& work) {
     Reader r(bytes, partiesEnd + static_cast<std::size_t>(length), work);
-    Walk(r, Gates(head.Version)).MapEvents();
+    Walk(r, VersionGates(head.Version)).MapEvents();
     return {length, r.Pos()};
 }
 
@@ -430,10 +420,10 @@ SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t 
                     bool allHeroBlocks, WalkWork& work) {
     SaveLayout layout = head;
     Reader r(bytes, candidate.TroopsAt, work);
-    Walk walk(r, Gates(layout.Version));
+    Walk walk(r, VersionGates(layout.Version));
     walk.Troops(layout, allHeroBlocks);
     walk.SectionsAfterTroops();
-    const auto faceKeys = static_cast<std::size_t>(layout.Player().FaceKeys);
+    const auto faceKeys = static_cast<std::size_t>(layout.Player().FaceKeysPos);
     if (bytes.substr(faceKeys, 16) != bytes.substr(bytes.size() - 32, 16))
         Reader::StopAt(bytes.size() - 32, "player face keys (not the copy of troop 0's)");
     if (StackRecordLength(layout) != candidate.Length)
@@ -496,7 +486,7 @@ SaveLayout WalkSave(std::string_view bytes, const Pump& pump) {
         if (bytes.substr(0, kMagic.size()) != kMagic) r.Stop("magic (not WRDR)");
         r.Skip(kMagic.size(), "magic");
         head.Version = r.Int("game version");
-        Walk walk(r, Gates(head.Version));
+        Walk walk(r, VersionGates(head.Version));
         walk.GameBlock(head);
         walk.SectionsBeforeParties(head);
         walk.Parties(head);

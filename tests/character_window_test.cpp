@@ -150,9 +150,9 @@ TEST_F(CharacterWindowTest, EditsOfTwoHeroesReachTheFileAndNothingElse) {
     ASSERT_TRUE(UserClick(app(), window.form.Button3));
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
-                                    {{Hero(demo::kDemoCompanion).Attributes, testing::LittleEndian(20, 4)},
-                                     {Hero(demo::kDemoCompanion).Slot(kRelationSlot), testing::LittleEndian(-40, 8)},
-                                     {Hero(demo::kDemoLord).Level, testing::LittleEndian(42, 4)}}),
+                                    {{Hero(demo::kDemoCompanion).AttributesPos, testing::LittleEndian(20, 4)},
+                                     {Hero(demo::kDemoCompanion).SlotPos(kRelationSlot), testing::LittleEndian(-40, 8)},
+                                     {Hero(demo::kDemoLord).LevelPos, testing::LittleEndian(42, 4)}}),
               "");
 }
 

@@ -129,10 +129,10 @@ TEST_F(CliTest, EditAppliesEachActionThroughTheWindowAndSaves) {
     // stack 2 become 40 of troop 9, their 2 wounded and their stack record kept.
     const demo::BuiltSave layout = demo::DemoSave();
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
-                                    {{layout.inventory + 88, std::string("\x1C\0\0\0\0\0\0\x0F", 8)},
-                                     {layout.numStacks + 4 + 16 + 12, testing::LittleEndian(1, 4)},
-                                     {layout.numStacks + 4 + 32, testing::LittleEndian(9, 4) + testing::LittleEndian(40, 4)},
-                                     {layout.renown, testing::LittleEndian(777, 8)}}),
+                                    {{layout.inventoryPos + 88, std::string("\x1C\0\0\0\0\0\0\x0F", 8)},
+                                     {layout.numStacksPos + 4 + 16 + 12, testing::LittleEndian(1, 4)},
+                                     {layout.numStacksPos + 4 + 32, testing::LittleEndian(9, 4) + testing::LittleEndian(40, 4)},
+                                     {layout.renownPos, testing::LittleEndian(777, 8)}}),
               "");
     const Json again = Parsed(Show());
     EXPECT_EQ(again["renown"], 777);
@@ -408,7 +408,7 @@ TEST_F(CliTest, ASlotWithoutAModifierKeepsItsOwn) {
     const Result r = EditWith({"--slot", "1=5"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
-                                    {{demo::DemoSave().inventory, std::string("\x05\0\0\0\0\0\0\x0A", 8)}}),
+                                    {{demo::DemoSave().inventoryPos, std::string("\x05\0\0\0\0\0\0\x0A", 8)}}),
               "");
     EXPECT_EQ(Parsed(Show())["slots"][0]["item"], 5);
     EXPECT_EQ(Parsed(Show())["slots"][0]["modifier"], 10);
@@ -530,10 +530,10 @@ TEST_F(CliTest, ShowsAndEditsEveryHero) {
     window.Load();
     const SaveLayout& layout = window.form.State.Save.Layout;
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
-                                    {{layout.Hero(36)->Attributes, testing::LittleEndian(12, 4)},
-                                     {layout.Hero(36)->Slot(22), testing::LittleEndian(-100, 8)},
-                                     {layout.Hero(38)->Level, testing::LittleEndian(42, 4)},
-                                     {layout.Player().Gold, testing::LittleEndian(7, 4)}}),
+                                    {{layout.Hero(36)->AttributesPos, testing::LittleEndian(12, 4)},
+                                     {layout.Hero(36)->SlotPos(22), testing::LittleEndian(-100, 8)},
+                                     {layout.Hero(38)->LevelPos, testing::LittleEndian(42, 4)},
+                                     {layout.Player().GoldPos, testing::LittleEndian(7, 4)}}),
               "");
     const Json borcha = Parsed(Cli({"show", game.SaveFile().string(), "--game", game.Install().string(), "--json", "--hero",
                                     "trp_npc1"}))["character"];
@@ -569,7 +569,7 @@ TEST_F(CliTest, ShowsAndEditsTheEquipmentOfEveryHero) {
     window.app.AnswerDialog(game.SavePath());
     window.Load();
     const SaveLayout& layout = window.form.State.Save.Layout;
-    const auto slot = [&](std::int32_t troop, int index) { return layout.Hero(troop)->Inventory + 8 * index; };
+    const auto slot = [&](std::int32_t troop, int index) { return layout.Hero(troop)->InventoryPos + 8 * index; };
     const auto fresh = [](int item) { return testing::LittleEndian(item, 4) + std::string(4, '\0'); };
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
                                     {{slot(36, 96 + 8), fresh(27)}, {slot(36, 2), fresh(17)}, {slot(0, 96 + 5), fresh(17)},
@@ -753,8 +753,8 @@ TEST_P(CliRealHeroEdit, ChangesExactlyTheHerosBytes) {
     const HeroTroop& hero = *layout.Hero(kCompanion);
     std::vector<testing::BytesAt> changes = testing::EquippedItemEdit(original, kCompanion, 9, courser);
     for (const testing::BytesAt& change : testing::EquippedItemEdit(original, 0, 6, mailShirt)) changes.push_back(change);
-    changes.push_back({hero.Slot(kRelationSlot), testing::LittleEndian(60, 8)});
-    changes.push_back({hero.Inventory, testing::LittleEndian(bread, 4) + std::string(4, '\0')});
+    changes.push_back({hero.SlotPos(kRelationSlot), testing::LittleEndian(60, 8)});
+    changes.push_back({hero.InventoryPos, testing::LittleEndian(bread, 4) + std::string(4, '\0')});
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(save), changes), "");
 }
 

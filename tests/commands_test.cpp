@@ -188,15 +188,15 @@ TEST_F(PartyTest, APrisonerToggleMovesWholeStacksAndTheirRecords) {
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     // The knights, made prisoners, move below the archers with their wounded and their
     // stack record; the archers' record moves up.
-    const auto stack = [&](int k) { return built.bytes.substr(static_cast<std::size_t>(built.numStacks + 4 + 16 * k), 16); };
+    const auto stack = [&](int k) { return built.bytes.substr(static_cast<std::size_t>(built.numStacksPos + 4 + 16 * k), 16); };
     const auto record = [&](int k) {
-        return built.bytes.substr(static_cast<std::size_t>(built.stackRecordOffsets[static_cast<std::size_t>(k)]), 136);
+        return built.bytes.substr(static_cast<std::size_t>(built.stackRecordPos[static_cast<std::size_t>(k)]), 136);
     };
     std::string knights = stack(2);
     knights[12] = 1;
     EXPECT_EQ(testing::SaveProblems(built.bytes, testing::ReadHostFile(game.SaveFile()),
-                                    {{built.numStacks + 4 + 32, stack(3) + knights},
-                                     {built.stackRecordOffsets[2], record(3) + record(2)}}),
+                                    {{built.numStacksPos + 4 + 32, stack(3) + knights},
+                                     {built.stackRecordPos[2], record(3) + record(2)}}),
               "");
 }
 

@@ -50,8 +50,8 @@ TEST(FactionWalkTest, PlacesEachFactionsRelationsAndItsName) {
         const SaveLayout layout = WalkSave(built.bytes, [] {});
         ASSERT_TRUE(layout.Exact) << version;
         ASSERT_EQ(layout.Factions.size(), 2u);
-        EXPECT_EQ(layout.Factions[0].Relations, built.factionRelations[0]);
-        EXPECT_EQ(layout.Factions[1].Relations, built.factionRelations[1]);
+        EXPECT_EQ(layout.Factions[0].RelationsPos, built.factionRelationsPos[0]);
+        EXPECT_EQ(layout.Factions[1].RelationsPos, built.factionRelationsPos[1]);
         EXPECT_EQ(layout.Factions[0].Name, "Kingdom of Swadia");
         EXPECT_EQ(layout.Factions[1].Name, Cp("斯 瓦 迪 亚 叛 军"));
         EXPECT_FALSE(layout.Factions[0].Renamed);
@@ -69,7 +69,7 @@ TEST(FactionWalkTest, ThePlayersFactionIsThatOfTheirTroopRecord) {
             save.TroopAt(0).factionId = stored;
             const LoadedFactions loaded(save.Build().bytes);
             ASSERT_TRUE(loaded.factions.Offered) << version;
-            EXPECT_EQ(loaded.stream.Bytes().substr(static_cast<std::size_t>(loaded.layout.Player().FactionId), 4),
+            EXPECT_EQ(loaded.stream.Bytes().substr(static_cast<std::size_t>(loaded.layout.Player().FactionIdPos), 4),
                       testing::LittleEndian(stored, 4))
                 << version;
             EXPECT_EQ(loaded.factions.PlayerFaction, player) << version << " " << stored;
@@ -98,7 +98,7 @@ TEST_F(RealFactionTest, EveryRelationIsTheStoredFloatTimes100Rounded) {
         for (int a = 0; a < n; ++a)
             for (int b = 0; b < n; ++b) {
                 float stored;
-                std::memcpy(&stored, loaded.stream.Bytes().data() + loaded.layout.Factions[a].Relations + 4 * b, 4);
+                std::memcpy(&stored, loaded.stream.Bytes().data() + loaded.layout.Factions[a].RelationsPos + 4 * b, 4);
                 ASSERT_EQ(FactionRelation(loaded.factions, a, b), std::lround(100.0 * stored)) << save << " " << a << "-" << b;
             }
     }
@@ -159,8 +159,8 @@ TEST(FactionEditTest, ASetPairChangesExactlyItsTwoFloats) {
     const std::string saved = loaded.Saved();
     const std::string sixty = testing::LittleEndian(0xBF19999A, 4);  // -0.6f
     EXPECT_EQ(testing::SaveProblems(built.bytes, saved,
-                                    {{built.factionRelations[kSwadia] + 4 * kVaegirs, sixty},
-                                     {built.factionRelations[kVaegirs] + 4 * kSwadia, sixty}}),
+                                    {{built.factionRelationsPos[kSwadia] + 4 * kVaegirs, sixty},
+                                     {built.factionRelationsPos[kVaegirs] + 4 * kSwadia, sixty}}),
               "");
     const LoadedFactions again(saved);
     EXPECT_EQ(FactionRelation(again.factions, kSwadia, kVaegirs), -60);
@@ -174,7 +174,7 @@ TEST(FactionEditTest, AnEntryThatAlreadyShowsTheValueKeepsItsBytes) {
     const demo::BuiltSave built = save.Build();
     LoadedFactions loaded(built.bytes);
     SetFactionRelation(loaded.factions, 0, 1, -50);
-    EXPECT_EQ(testing::SaveProblems(built.bytes, loaded.Saved(), {{built.factionRelations[1], testing::LittleEndian(0xBF000000, 4)}}),
+    EXPECT_EQ(testing::SaveProblems(built.bytes, loaded.Saved(), {{built.factionRelationsPos[1], testing::LittleEndian(0xBF000000, 4)}}),
               "")
         << "-0.4999 shows -50 already; only -0.45 becomes -0.5";
 }

@@ -63,7 +63,7 @@ class HeroWalkTest : public ::testing::TestWithParam<WalkCase> {};
 TEST_P(HeroWalkTest, ListsEveryRecordWithTheHeroBlockAndWhereItsFieldsLie) {
     demo::GameSave save(GetParam().version);
     demo::TroopFields& ymira = save.TroopAt(5);
-    ymira.flags = demo::kHeroFlag;
+    ymira.flags = kHeroFlag;
     ymira.factionId = 3;
     ymira.gold = 77;
     ymira.renamed = true;
@@ -77,11 +77,11 @@ TEST_P(HeroWalkTest, ListsEveryRecordWithTheHeroBlockAndWhereItsFieldsLie) {
     EXPECT_EQ(ListedTroops(layout), carriers);
     EXPECT_EQ(layout.Hero(7) != nullptr, GetParam().regularTroopsCarryTheBlock);
     const HeroTroop& hero = *layout.Hero(5);
-    EXPECT_EQ(IntAt(bytes, hero.FactionId), 3);
-    EXPECT_EQ(IntAt(bytes, hero.Gold), 77);
+    EXPECT_EQ(IntAt(bytes, hero.FactionIdPos), 3);
+    EXPECT_EQ(IntAt(bytes, hero.GoldPos), 77);
     EXPECT_EQ(hero.Name, SystemCodePage().FromUtf8(GetParam().savedName));
-    if (hero.Renamed >= 0) {
-        EXPECT_EQ(bytes[static_cast<std::size_t>(hero.Renamed)], 1) << "the renamed bool";
+    if (hero.RenamedPos >= 0) {
+        EXPECT_EQ(bytes[static_cast<std::size_t>(hero.RenamedPos)], 1) << "the renamed bool";
     }
 }
 
@@ -185,7 +185,7 @@ TEST_P(HeroRefusalTest, SaysWhy) {
 
 std::string ShortRecords() {
     demo::GameSave save(1174);
-    save.SlotCount(22).TroopAt(5).flags = demo::kHeroFlag;
+    save.SlotCount(22).TroopAt(5).flags = kHeroFlag;
     return save.Build().bytes;
 }
 

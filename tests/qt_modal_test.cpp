@@ -247,9 +247,9 @@ TEST_F(QtModalTest, EditsOfTwoHeroesInTheWindowReachTheSave) {
     Save();
     const SaveLayout& layout = form.State.Save.Layout;
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
-                                    {{layout.Hero(demo::kDemoCompanion)->Attributes, testing::LittleEndian(20, 4)},
-                                     {layout.Hero(demo::kDemoCompanion)->Slot(kRelationSlot), testing::LittleEndian(-40, 8)},
-                                     {layout.Hero(demo::kDemoLord)->Level, testing::LittleEndian(42, 4)}}),
+                                    {{layout.Hero(demo::kDemoCompanion)->AttributesPos, testing::LittleEndian(20, 4)},
+                                     {layout.Hero(demo::kDemoCompanion)->SlotPos(kRelationSlot), testing::LittleEndian(-40, 8)},
+                                     {layout.Hero(demo::kDemoLord)->LevelPos, testing::LittleEndian(42, 4)}}),
               "");
 }
 

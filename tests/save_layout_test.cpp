@@ -32,24 +32,24 @@ SaveStream StreamOf(const std::string& bytes) {
 // a prisoner stack.
 GameSave MixedParty(std::int32_t version) {
     GameSave save(version);
-    save.TroopAt(5).flags = demo::kHeroFlag;
+    save.TroopAt(5).flags = kHeroFlag;
     for (const StackFields& stack : {StackFields{5, 1}, StackFields{7, 12, 3}, StackFields{9, 4}, StackFields{11, 2, 0, 1}})
         save.Stack(stack);
     return save;
 }
 
 void ExpectPlacedAsBuilt(const SaveLayout& layout, const BuiltSave& built) {
-    ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedAt;
-    EXPECT_EQ(layout.Player().Record, built.troop0);
-    EXPECT_EQ(layout.Player().Inventory, built.inventory);
-    EXPECT_EQ(layout.Player().FaceKeys, built.faceKeys);
-    EXPECT_EQ(layout.RenownPos(), built.renown);
-    EXPECT_EQ(layout.NumStacks, built.numStacks);
-    EXPECT_EQ(layout.StackRecords, built.stackRecords);
+    ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedPos;
+    EXPECT_EQ(layout.Player().RecordPos, built.troop0Pos);
+    EXPECT_EQ(layout.Player().InventoryPos, built.inventoryPos);
+    EXPECT_EQ(layout.Player().FaceKeysPos, built.faceKeysPos);
+    EXPECT_EQ(layout.RenownPos(), built.renownPos);
+    EXPECT_EQ(layout.NumStacksPos, built.numStacksPos);
+    EXPECT_EQ(layout.StackRecordsPos, built.stackRecordsPos);
     ASSERT_EQ(layout.Stacks.size(), built.stackRecordSizes.size());
     for (std::size_t k = 0; k < layout.Stacks.size(); ++k) {
-        EXPECT_EQ(layout.Stacks[k].Offset, built.numStacks + 4 + 16 * static_cast<std::int32_t>(k));
-        EXPECT_EQ(layout.Stacks[k].RecordOffset, built.stackRecordOffsets[k]) << "stack " << k;
+        EXPECT_EQ(layout.Stacks[k].Pos, built.numStacksPos + 4 + 16 * static_cast<std::int32_t>(k));
+        EXPECT_EQ(layout.Stacks[k].RecordPos, built.stackRecordPos[k]) << "stack " << k;
         EXPECT_EQ(layout.Stacks[k].RecordSize, built.stackRecordSizes[k]) << "stack " << k;
     }
 }
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, VersionGateTest, ::testing::Values(1011, 1100
 TEST(SaveLayoutTest, StacksFrom32OnHaveShortRecords) {
     GameSave save(1174);
     for (int k = 1; k <= 35; ++k) save.Stack({k % 2 == 0 ? 8 : 9, k});
-    save.TroopAt(8).flags = demo::kHeroFlag;
+    save.TroopAt(8).flags = kHeroFlag;
     const BuiltSave built = save.Build();
     ExpectPlacedAsBuilt(Walk(built.bytes), built);
     EXPECT_EQ(built.stackRecordSizes[31], 136);
@@ -100,7 +100,7 @@ TEST(SaveLayoutTest, OtherSlotCountsMoveTheRenownSlot) {
     const SaveLayout layout = Walk(built.bytes);
     ExpectPlacedAsBuilt(layout, built);
     EXPECT_EQ(layout.Player().NumSlots, 512);
-    EXPECT_NE(layout.RenownPos(), layout.Player().Inventory - 2312);
+    EXPECT_NE(layout.RenownPos(), layout.Player().InventoryPos - 2312);
 }
 
 // ---- files the walk must refuse without reading outside them (bench/save_bench times
@@ -110,14 +110,14 @@ void ExpectNotExact(const std::string& bytes, const std::string& what) {
     const SaveLayout layout = Walk(bytes);
     EXPECT_FALSE(layout.Exact) << what;
     EXPECT_FALSE(layout.StoppedField.empty()) << what;
-    EXPECT_GE(layout.StoppedAt, 0) << what;
-    EXPECT_LE(layout.StoppedAt, static_cast<std::int32_t>(bytes.size())) << what;
+    EXPECT_GE(layout.StoppedPos, 0) << what;
+    EXPECT_LE(layout.StoppedPos, static_cast<std::int32_t>(bytes.size())) << what;
 }
 
 TEST(SaveLayoutTest, TruncatedFilesAreNotExact) {
     const BuiltSave built = MixedParty(1174).Build();
-    std::vector<std::size_t> cuts = {0, 3, 4, 8, 12, static_cast<std::size_t>(built.playerNameOffset) + 2};
-    for (const std::int32_t at : {built.numStacks, built.stackRecords, built.troop0, built.inventory, built.faceKeys})
+    std::vector<std::size_t> cuts = {0, 3, 4, 8, 12, static_cast<std::size_t>(built.playerNamePos) + 2};
+    for (const std::int32_t at : {built.numStacksPos, built.stackRecordsPos, built.troop0Pos, built.inventoryPos, built.faceKeysPos})
         for (const std::int32_t near : {at - 1, at, at + 1}) cuts.push_back(static_cast<std::size_t>(near));
     for (const std::size_t fromEnd : {1, 15, 16, 17, 32, 33}) cuts.push_back(built.bytes.size() - fromEnd);
     for (std::size_t cut = 0; cut < built.bytes.size(); cut += 211) cuts.push_back(cut);
@@ -138,7 +138,7 @@ void PutInt(std::string& bytes, std::int32_t at, std::int32_t value) {
 TEST(SaveLayoutTest, NegativeAndHugeCountsAndLengthsAreNotExact) {
     const BuiltSave built = MixedParty(1174).Build();
     for (const std::int32_t value : {-1, -2147483647 - 1, 2147483647, 1 << 20}) {
-        for (const std::int32_t at : {built.numStacks, built.playerNameOffset, built.troop0}) {
+        for (const std::int32_t at : {built.numStacksPos, built.playerNamePos, built.troop0Pos}) {
             std::string bytes = built.bytes;
             PutInt(bytes, at, value);
             ExpectNotExact(bytes, std::to_string(value) + " at " + std::to_string(at));
@@ -152,7 +152,7 @@ TEST(SaveLayoutTest, NegativeAndHugeCountsAndLengthsAreNotExact) {
 TEST(SaveLayoutTest, AnotherPlayerStackOrFaceKeyCopyIsNotExact) {
     const BuiltSave built = MixedParty(1174).Build();
     std::string otherFirstStack = built.bytes;
-    PutInt(otherFirstStack, built.numStacks + 4, 7);
+    PutInt(otherFirstStack, built.numStacksPos + 4, 7);
     ExpectNotExact(otherFirstStack, "first stack not the player");
     std::string otherCopy = built.bytes;
     otherCopy[otherCopy.size() - 30] ^= 1;
@@ -162,7 +162,7 @@ TEST(SaveLayoutTest, AnotherPlayerStackOrFaceKeyCopyIsNotExact) {
 TEST(SaveLayoutTest, ARegularStackGivenAHeroTroopIsNotExact) {
     const BuiltSave built = MixedParty(1174).Build();
     std::string bytes = built.bytes;
-    PutInt(bytes, built.numStacks + 4 + 16 * 2, 5);  // stack 2 becomes the companion, its record stays
+    PutInt(bytes, built.numStacksPos + 4 + 16 * 2, 5);  // stack 2 becomes the companion, its record stays
     ExpectNotExact(bytes, "hero swap in place");
 }
 
@@ -175,7 +175,7 @@ TEST(SaveLayoutTest, ASaveCraftedAgainstTheWalkIsGivenUp) {
     EXPECT_EQ(layout.Stacks.size(), 512u);
     EXPECT_EQ(layout.StoppedField, "player party stack records (too many possible layouts: their walks read 8 times "
                                    "the file's size)");
-    EXPECT_GT(layout.StoppedAt, layout.Stacks.back().Offset);
+    EXPECT_GT(layout.StoppedPos, layout.Stacks.back().Pos);
 }
 
 TEST(SaveLayoutTest, RandomDamageNeverReadsOutsideTheFile) {
@@ -208,14 +208,14 @@ TEST(PlacementTest, TheStructurePlacesTheRegionsAndNamesTheLandmarksThatDisagree
     const SaveStream stream = StreamOf(built.bytes);
     const SaveLayout layout = Walk(built.bytes);
     ASSERT_TRUE(layout.Exact);
-    const Placement placement = PlaceRegions(stream, layout, built.faceKeys + 8);
+    const Placement placement = PlaceRegions(stream, layout, built.faceKeysPos + 8);
     EXPECT_TRUE(placement.ByStructure);
-    EXPECT_EQ(placement.AnchorPos, built.faceKeys + 8);
+    EXPECT_EQ(placement.AnchorPos, built.faceKeysPos + 8);
     ASSERT_EQ(placement.Disagreements.size(), 1u);
     EXPECT_EQ(placement.Disagreements[0], "member count: the end mark gives 5, the structure 0");
     EXPECT_TRUE(placement.RenownRefusal.empty());
     EXPECT_EQ(PlaceRegions(stream, layout, 17).Disagreements[0], "anchor: at 17, the structure's is at " +
-                                                                     std::to_string(built.faceKeys + 8));
+                                                                     std::to_string(built.faceKeysPos + 8));
 }
 
 TEST(PlacementTest, ARenownMarkerElsewhereRefusesTheRenown) {
@@ -228,10 +228,10 @@ TEST(PlacementTest, ARenownMarkerElsewhereRefusesTheRenown) {
     for (int i = 0; i < 8; ++i) slots[static_cast<std::size_t>(87 + 2 * i)] = marker[i];
     const BuiltSave built = save.Build();
     const SaveLayout layout = Walk(built.bytes);
-    const Placement placement = PlaceRegions(StreamOf(built.bytes), layout, built.faceKeys + 8);
-    EXPECT_NE(placement.RenownRefusal.find(std::to_string(built.renown + 16)), std::string::npos) << placement.RenownRefusal;
-    EXPECT_EQ(placement.Disagreements.back(), "renown: at " + std::to_string(built.renown + 16) +
-                                                  ", the structure's is at " + std::to_string(built.renown));
+    const Placement placement = PlaceRegions(StreamOf(built.bytes), layout, built.faceKeysPos + 8);
+    EXPECT_NE(placement.RenownRefusal.find(std::to_string(built.renownPos + 16)), std::string::npos) << placement.RenownRefusal;
+    EXPECT_EQ(placement.Disagreements.back(), "renown: at " + std::to_string(built.renownPos + 16) +
+                                                  ", the structure's is at " + std::to_string(built.renownPos));
 }
 
 TEST(PlacementTest, WithoutTheStructureTheFaceKeyCopyCorrectsTheAnchor) {
@@ -257,7 +257,7 @@ TEST(RealSaveLayoutTest, TheNativeSaveWalksAndAgreesWithEveryLandmark) {
     VANTOREL_REQUIRE_REALDATA();
     const std::string bytes = RealSave("sg00.sav");
     const SaveLayout layout = Walk(bytes);
-    ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedAt;
+    ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedPos;
     EXPECT_EQ(layout.Version, 1168);
     SaveStream stream = StreamOf(bytes);
     const std::int32_t landmarkAnchor = FindFaceKeyCopy(stream).value() + 8;
@@ -271,17 +271,17 @@ TEST(RealSaveLayoutTest, TheFirstDaySaveHasNoMembers) {
     VANTOREL_REQUIRE_REALDATA();
     const std::string bytes = RealSave("sg01.sav");
     const SaveLayout layout = Walk(bytes);
-    ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedAt;
+    ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedPos;
     EXPECT_EQ(layout.Version, 1174);
-    EXPECT_EQ(layout.NumStacks, 81716);
+    EXPECT_EQ(layout.NumStacksPos, 81716);
     EXPECT_EQ(layout.Stacks.size(), 1u);
-    EXPECT_EQ(layout.Player().Inventory, 1053082);
+    EXPECT_EQ(layout.Player().InventoryPos, 1053082);
     EXPECT_EQ(layout.RenownPos(), 1050770);
     std::int64_t renown;
     std::memcpy(&renown, bytes.data() + layout.RenownPos(), sizeof renown);
     EXPECT_EQ(renown, 20);
     std::uint32_t gold;
-    std::memcpy(&gold, bytes.data() + layout.Player().Gold, sizeof gold);
+    std::memcpy(&gold, bytes.data() + layout.Player().GoldPos, sizeof gold);
     EXPECT_EQ(gold, 430u);
 }
 

@@ -89,11 +89,11 @@ TEST_F(SaveWriterTest, EditsOfAStructuredSaveKeepItWalkable) {
     loaded.data.Members.MemberNumber[2] = "1";   // below its 2 wounded
     loaded.data.Members.MemberWounded[2] = "1";
     loaded.Save();
-    const std::int32_t stack2 = built.numStacks + 4 + 32;
+    const std::int32_t stack2 = built.numStacksPos + 4 + 32;
     EXPECT_EQ(SaveProblems(built.bytes, ReadHostFile(path),
-                           {{built.inventory + 56, Bytes({0x15, 0, 0, 0, 0, 0, 0, 0})},  // slot 8: item 21, whole
-                            {built.inventory + 71, Bytes({3})},                          // slot 9: modifier 3
-                            {built.renown, LittleEndian(-5, 8)},
+                           {{built.inventoryPos + 56, Bytes({0x15, 0, 0, 0, 0, 0, 0, 0})},  // slot 8: item 21, whole
+                            {built.inventoryPos + 71, Bytes({3})},                          // slot 9: modifier 3
+                            {built.renownPos, LittleEndian(-5, 8)},
                             {stack2 + 4, LittleEndian(1, 4) + LittleEndian(1, 4)}}),     // 1 man, 1 wounded
               "");
 }
@@ -227,7 +227,7 @@ TEST_F(SaveWriterTest, AReadOnlySaveIsRefusedBeforeAnythingIsWritten) {
 // The edit the file tests save: slot 1 of the demo save gets item 5 and keeps its
 // modifier 10. The saved file holds exactly that, and still walks.
 std::string SlotOneProblems(const demo::BuiltSave& built, const std::string& saved) {
-    return SaveProblems(built.bytes, saved, {{built.inventory, Bytes({5, 0, 0, 0, 0, 0, 0, 10})}});
+    return SaveProblems(built.bytes, saved, {{built.inventoryPos, Bytes({5, 0, 0, 0, 0, 0, 0, 10})}});
 }
 
 // A party of heroes only has no stack records: the party's block is written back, and
@@ -399,11 +399,11 @@ TEST_P(DamagedSaveTest, IsRefusedAndNothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Saves, DamagedSaveTest, ::testing::Values(
     DamagedCase{"Empty", [] { return std::string(); }, kShortFile},
     DamagedCase{"HundredBytes", [] { return demo::DemoSave().bytes.substr(0, 100); }, kShortFile},
-    DamagedCase{"CutAfterTheSkills", DemoSaveCut(&HeroTroop::Skills, 24), kReadOnly},
-    DamagedCase{"CutBeforeTheGold", DemoSaveCut(&HeroTroop::Gold, 0), kReadOnly},
-    DamagedCase{"CutOneByteBeforeTheInventory", DemoSaveCut(&HeroTroop::Inventory, -1), kReadOnly},
-    DamagedCase{"CutBeforeTheInventory", DemoSaveCut(&HeroTroop::Inventory, 0), kReadOnly},
-    DamagedCase{"CutInTheInventory", DemoSaveCut(&HeroTroop::Inventory, 40), kReadOnly}),
+    DamagedCase{"CutAfterTheSkills", DemoSaveCut(&HeroTroop::SkillsPos, 24), kReadOnly},
+    DamagedCase{"CutBeforeTheGold", DemoSaveCut(&HeroTroop::GoldPos, 0), kReadOnly},
+    DamagedCase{"CutOneByteBeforeTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, -1), kReadOnly},
+    DamagedCase{"CutBeforeTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, 0), kReadOnly},
+    DamagedCase{"CutInTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, 40), kReadOnly}),
     testing::CaseName);
 
 // By the landmarks the renown's row can lie inside the inventory block: writing both

@@ -204,7 +204,7 @@ TEST_F(WindowTest, OneEditFromSlotToFile) {
 
     // Slot 12's honey becomes a whole charger, lordly.
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
-                                    {{demo::DemoSave().inventory + 8 * 11, std::string("\x1C\0\0\0\0\0\0\x0F", 8)}}),
+                                    {{demo::DemoSave().inventoryPos + 8 * 11, std::string("\x1C\0\0\0\0\0\0\x0F", 8)}}),
               "");
 }
 

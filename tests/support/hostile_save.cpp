@@ -23,7 +23,7 @@ std::string CraftedWalkSave(std::size_t size) {
     demo::GameSave save(1174);
     for (std::int32_t troop = 1; troop < kStacks; ++troop) save.Stack({troop, 1});
     const demo::BuiltSave built = save.Build();
-    const auto partiesEnd = static_cast<std::size_t>(built.stackRecords);
+    const auto partiesEnd = static_cast<std::size_t>(built.stackRecordsPos);
     if (size < partiesEnd + kLengths * kLengthStep + 64 * 1024) throw std::invalid_argument("crafted save too small");
     std::string bytes = built.bytes.substr(0, partiesEnd);
     bytes.resize(size, '\0');

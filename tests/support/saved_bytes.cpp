@@ -32,7 +32,7 @@ std::string LittleEndian(std::int64_t value, int size) {
 std::vector<BytesAt> GoldAndLeadershipEdit(std::string_view original) {
     const SaveLayout layout = WalkSave(original, [] {});
     if (!layout.Exact) return {};
-    return {{layout.Player().Gold, LittleEndian(100000, 4)}, {layout.Player().Skills, "\x71"}};
+    return {{layout.Player().GoldPos, LittleEndian(100000, 4)}, {layout.Player().SkillsPos, "\x71"}};
 }
 
 std::vector<BytesAt> FactionRelationEdit(std::string_view original, int a, int b, int value) {
@@ -41,7 +41,7 @@ std::vector<BytesAt> FactionRelationEdit(std::string_view original, int a, int b
     const float relation = static_cast<float>(value) / 100.f;
     std::string bytes(4, '\0');
     std::memcpy(bytes.data(), &relation, 4);
-    const auto at = [&](int from, int to) { return layout.Factions[static_cast<std::size_t>(from)].Relations + 4 * to; };
+    const auto at = [&](int from, int to) { return layout.Factions[static_cast<std::size_t>(from)].RelationsPos + 4 * to; };
     return {{at(a, b), bytes}, {at(b, a), bytes}};
 }
 
@@ -50,7 +50,7 @@ std::vector<BytesAt> EquippedItemEdit(std::string_view original, std::int32_t tr
     const HeroTroop* hero = layout.Exact ? layout.Hero(troop) : nullptr;
     if (!hero) return {};
     // The equipped slots follow the 96 carried ones.
-    return {{hero->Inventory + kSlotRecordSize * (kSlotCount + k - 1), LittleEndian(item, 4) + std::string(4, '\0')}};
+    return {{hero->InventoryPos + kSlotRecordSize * (kSlotCount + k - 1), LittleEndian(item, 4) + std::string(4, '\0')}};
 }
 
 std::string SaveProblems(std::string_view original, std::string_view saved, const std::vector<BytesAt>& changes,
@@ -59,7 +59,7 @@ std::string SaveProblems(std::string_view original, std::string_view saved, cons
     if (walk == Walk::Required) {
         const SaveLayout layout = WalkSave(saved, [] {});
         if (!layout.Exact)
-            problems += "the walk stopped at " + std::to_string(layout.StoppedAt) + ": " + layout.StoppedField + "; ";
+            problems += "the walk stopped at " + std::to_string(layout.StoppedPos) + ": " + layout.StoppedField + "; ";
     }
     std::string intended(original);
     for (const BytesAt& change : changes) {
