@@ -6,6 +6,7 @@
 #include "text/codepage.h"
 #include "tests/support/design_controls.h"
 #include "tests/win32/win32_test_support.h"
+#include "toolkit/win32/win32_brushes.h"
 
 #include <cstdio>
 #include <deque>
@@ -130,7 +131,7 @@ HWND DesignedWindow::OnTheScreen(const char* list) const {
     const HDC screen = GetDC(nullptr);
     const COLORREF colour = GetPixel(screen, point.x, point.y);
     ReleaseDC(nullptr, screen);
-    return colour == RGB(0, 255, 0) ? window : nullptr;
+    return d.color && colour == NativeColour(*d.color) ? window : nullptr;
 }
 
 void DesignedWindow::CheckControlsInside() const {

@@ -52,7 +52,7 @@ struct DesignedWindow {
     void PostSelect(const char* list, int row) const;
     void PostCloseBox() const;
     int Rows(const char* list) const;
-    // The window, once the screen shows it: the list's lime below its rows; nullptr
+    // The window, once the screen shows it: the list's colour below its rows; nullptr
     // before, or for no window.
     HWND OnTheScreen(const char* list) const;
     // Checks that every control of the design lies inside the window's client area.

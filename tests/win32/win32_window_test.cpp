@@ -5,7 +5,8 @@
 //
 // DEMO_DIR holds a fresh copy of the demo game ("Mount&Blade Warband", "Savegames"),
 // which the test edits. Each TIMING_INSTALLS folder has the same layout and is loaded
-// once to time the whole load in the window.
+// once to time the whole load in the window. SCREENSHOT-colours.png beside it shows a
+// window of controls in other colours.
 
 #include "app/Unit1.h"
 #include "app/form_design.h"
@@ -23,6 +24,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <utility>
@@ -190,21 +192,152 @@ void LabelsStayUnderTheLists(Window& w) {
     }
 }
 
-// The brush an edit is painted with, as the edit asks its window for it.
-COLORREF EditColour(Window& w, const char* name) {
-    const HWND edit = w.Control(name);
-    const HDC dc = GetDC(edit);
-    const auto brush = reinterpret_cast<HBRUSH>(
-        SendMessageA(w.Handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)));
-    ReleaseDC(edit, dc);
-    LOGBRUSH colour{};
-    GetObjectA(brush, sizeof colour, &colour);
-    return colour.lbColor;
+// ---- the colours of the design
+
+const ControlDesign& Form1Control(const char* name) {
+    const auto& controls = Form1Design().controls;
+    return *std::find_if(controls.begin(), controls.end(), [&](const ControlDesign& c) { return c.name == name; });
 }
 
+// The message with which a native control of the design asks its window for its colours.
+UINT ColourMessage(const ControlDesign& d) {
+    if (d.kind == ControlKind::ListBox) return WM_CTLCOLORLISTBOX;
+    if (d.kind == ControlKind::Edit && !d.readOnly) return WM_CTLCOLOREDIT;
+    return WM_CTLCOLORSTATIC;  // labels and read-only edits
+}
+
+constexpr COLORREF kUnset = RGB(1, 2, 3);
+
+struct GivenColours {
+    HBRUSH brush;
+    COLORREF brushColour, background, text;
+};
+
+// What the window gives the control to paint with: its brush, and the background and
+// text colours it sets on a device context that starts with neither (kUnset).
+GivenColours ColoursGiven(HWND window, HWND control, const ControlDesign& d) {
+    const HDC dc = GetDC(control);
+    SetBkColor(dc, kUnset);
+    SetTextColor(dc, kUnset);
+    const auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageA(window, ColourMessage(d), reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+    LOGBRUSH colour{};
+    GetObjectA(brush, sizeof colour, &colour);
+    const GivenColours given{brush, colour.lbColor, GetBkColor(dc), GetTextColor(dc)};
+    ReleaseDC(control, dc);
+    return given;
+}
+
+COLORREF DesignColour(std::uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
+std::string Hex(COLORREF colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    return text;
+}
+
+// Every control with colours in the design gets them: its background, and its text
+// where the design gives a text colour.
+void CheckDesignColoursGiven(HWND window, HWND control, const ControlDesign& d) {
+    const GivenColours given = ColoursGiven(window, control, d);
+    if (d.color) {
+        Check(given.brushColour == DesignColour(*d.color), d.name + " background brush in the design's colour, not " + Hex(given.brushColour));
+        Check(given.background == DesignColour(*d.color), d.name + " text background in the design's colour, not " + Hex(given.background));
+    }
+    if (d.font.color) Check(given.text == DesignColour(*d.font.color), d.name + " text in the design's colour, not " + Hex(given.text));
+}
+
+void ControlsGetTheDesignsColours(Window& w) {
+    for (const ControlDesign& d : Form1Design().controls)
+        if (d.color || d.font.color) CheckDesignColoursGiven(w.Handle(), w.Control(d.name.c_str()), d);
+}
+
+// The search edits, which have no colour in the design, take the system's window colour.
 void SearchEditsAreWhite(Window& w) {
     for (const char* name : {"Edit6", "Edit7"})
-        Check(EditColour(w, name) == GetSysColor(COLOR_WINDOW), std::string(name) + " painted in the window colour");
+        Check(ColoursGiven(w.Handle(), w.Control(name), Form1Control(name)).brushColour == GetSysColor(COLOR_WINDOW),
+              std::string(name) + " painted in the window colour");
+}
+
+// A pixel of the control's background as painted: at the bottom right of its client
+// area, or the bottom left for a label, which the lists it reaches under cover on the right.
+COLORREF BackgroundPixel(HWND control, ControlKind kind) {
+    RECT client;
+    GetClientRect(control, &client);
+    const HDC dc = GetDC(control);
+    const COLORREF pixel = GetPixel(dc, kind == ControlKind::Label ? 1 : client.right - 2, client.bottom - 2);
+    ReleaseDC(control, dc);
+    return pixel;
+}
+
+void CheckPainted(HWND control, const ControlDesign& d, COLORREF colour) {
+    const COLORREF painted = BackgroundPixel(control, d.kind);
+    Check(painted == colour, d.name + " painted in " + Hex(colour) + ", not " + Hex(painted));
+}
+
+// What the window shows once painted: the controls whose texts leave that corner clear in
+// the design's colour, a label without a colour of its own in the window's background.
+void ThePaintedColoursAreTheDesigns(Window& w) {
+    for (const char* name : {"ListBox2", "ListBox3", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5"})
+        CheckPainted(w.Control(name), Form1Control(name), DesignColour(*Form1Control(name).color));
+    CheckPainted(w.Control("Label7"), Form1Control("Label7"), GetSysColor(Form1Design().backgroundSystemColor));
+}
+
+// A window of controls in colours of their own, two sharing one, and controls with none,
+// which keep the system's: each is painted in its colours, a colour has one brush, and
+// the brushes go with the window. The window is left as the screenshot.
+void AnyDesignsColoursArePainted(const std::string& screenshot) {
+    const FontDesign font{"MS Sans Serif", 11};
+    const FontDesign yellow{"MS Sans Serif", 11, false, FontCharset::Default, 0xFFFF00};
+    const FontDesign red{"MS Sans Serif", 11, false, FontCharset::Default, 0xCC0000};
+    FormDesign design{"Colours", 40, 40, 420, 220, COLOR_BTNFACE, 255, font, 13, 0, "", {}};
+    auto& c = design.controls;
+    c.push_back({ControlKind::Label, "BlueLabel", 8, 8, 120, 20, "label", yellow, 0x336699});
+    c.push_back({ControlKind::Label, "PlainLabel", 8, 32, 120, 20, "label", red});
+    c.push_back({ControlKind::Edit, "OrangeEdit", 8, 56, 120, 21, "edit", red, 0xFFCC00, 0});
+    c.push_back({ControlKind::Edit, "OliveEdit", 8, 80, 120, 21, "shown", font, 0x808000, 1});
+    c.back().readOnly = true;
+    c.push_back({ControlKind::Edit, "PlainEdit", 8, 104, 120, 21, "edit", font, std::nullopt, 2});
+    c.push_back({ControlKind::ListBox, "BlueList", 140, 8, 120, 120, "", yellow, 0x336699, 3});
+    c.push_back({ControlKind::ListBox, "PlainList", 270, 8, 120, 120, "", font, std::nullopt, 4});
+    // The system's colours where the design has none: the window colour of an edit that
+    // takes input and of a list, and the window's background behind a label.
+    const std::map<std::string, COLORREF> systemColours = {
+        {"PlainLabel", GetSysColor(design.backgroundSystemColor)}, {"PlainEdit", GetSysColor(COLOR_WINDOW)}, {"PlainList", GetSysColor(COLOR_WINDOW)}};
+
+    Label blueLabel("BlueLabel"), plainLabel("PlainLabel");
+    Edit orangeEdit("OrangeEdit"), oliveEdit("OliveEdit"), plainEdit("PlainEdit");
+    ListBox blueList("BlueList"), plainList("PlainList");
+    blueLabel.SetCaption("label");
+    plainLabel.SetCaption("label");
+    orangeEdit.SetText("edit");
+    oliveEdit.SetText("shown");
+    oliveEdit.SetReadOnly(true);
+    plainEdit.SetText("edit");
+    for (ListBox* list : {&blueList, &plainList}) list->Items().SetRow(0, "row");
+    const std::vector<Control*> controls = {&blueLabel, &plainLabel, &orangeEdit, &oliveEdit, &plainEdit, &blueList, &plainList};
+
+    Win32App app;
+    std::vector<HBRUSH> brushes;
+    {
+        Win32Window window(design, controls, app);
+        ShowWindow(window.Handle(), SW_SHOW);
+        RedrawWindow(window.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+        for (const ControlDesign& d : design.controls) {
+            const HWND control = window.ControlHandle(d.name);
+            CheckDesignColoursGiven(window.Handle(), control, d);
+            CheckPainted(control, d, d.color ? DesignColour(*d.color) : systemColours.at(d.name));
+            const HBRUSH brush = ColoursGiven(window.Handle(), control, d).brush;
+            if (d.color) brushes.push_back(brush);
+        }
+        Check(brushes.size() == 4 && brushes[0] == brushes[3], "one brush for the colour of BlueLabel and BlueList");
+        Check(std::all_of(brushes.begin(), brushes.end(), [](HBRUSH b) { return GetObjectType(b) == OBJ_BRUSH; }),
+              "the design's brushes live while the window does");
+        Check(testing::Screenshot(window.Handle(), screenshot), "screenshot of the coloured window written");
+    }
+    ForgetQuit();
+    Check(std::none_of(brushes.begin(), brushes.end(), [](HBRUSH b) { return GetObjectType(b) != 0; }),
+          "the design's brushes deleted with the window");
 }
 
 void EditAndSave(Window& w, const std::string& demo, const std::string& screenshot) {
@@ -223,7 +356,9 @@ void EditAndSave(Window& w, const std::string& demo, const std::string& screensh
     for (const char* shown : {"ListBox1", "ListBox3", "ListBox4", "ListBox5", "Edit4", "Edit5", "Edit6", "Edit7", "Button5", "Button6", "Button7", "Button8"})
         Check(w.Visible(shown), std::string(shown) + " shown after the load");
     SearchEditsAreWhite(w);
+    ControlsGetTheDesignsColours(w);
     Check(w.Screenshot(screenshot), "screenshot written");
+    ThePaintedColoursAreTheDesigns(w);
 
     w.Select("ListBox2", 11);
     CheckEqual(w.Text("Edit1"), "12", "slot 12 shown");
@@ -392,6 +527,8 @@ int main(int argc, char** argv) {
         EditAndSave(w, argv[1], argv[2]);
     }
     ForgetQuit();
+    const std::string screenshot = argv[2];
+    AnyDesignsColoursArePainted(screenshot.substr(0, screenshot.rfind('.')) + "-colours.png");
     for (int i = 3; i < argc; ++i) TimeLoad(argv[i]);
     return testing::Summary();
 }

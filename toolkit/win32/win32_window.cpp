@@ -11,7 +11,6 @@ namespace {
 
 constexpr const char* kWindowClass = "TForm1";
 constexpr const char* kOwnedWindowClass = "TOwnedForm";
-constexpr COLORREF kLime = RGB(0, 255, 0);
 constexpr int kFirstControlId = 100;
 
 std::string InCodePage(const std::string& utf8) { return SystemCodePage().FromUtf8(utf8); }
@@ -131,7 +130,7 @@ void AppendRows(HWND list, const std::vector<std::string>& rows, std::size_t fro
 
 Win32Window::Win32Window(const FormDesign& design, const std::vector<Control*>& controls, Win32App& app, HWND owner)
     : app_(app), owned_(owner != nullptr), itemHeight_(design.listItemHeight),
-      background_(GetSysColorBrush(design.backgroundSystemColor)), lime_(CreateSolidBrush(kLime)) {
+      background_(GetSysColorBrush(design.backgroundSystemColor)) {
     const DWORD style = (owned_ ? WS_CAPTION | WS_SYSMENU : WS_OVERLAPPEDWINDOW) | WS_CLIPCHILDREN;
     window_ = CreateWindowExA(WS_EX_LAYERED | WS_EX_CONTROLPARENT, RegisterWindowClass(owned_, WindowProc),
                               InCodePage(design.caption).c_str(), style, design.left, design.top, design.width,
@@ -161,7 +160,6 @@ Win32Window::~Win32Window() {
     app_.SetWindow(nullptr);
     if (window_) DestroyWindow(window_);
     for (Binding& binding : bindings_) DeleteObject(binding.font);
-    DeleteObject(lime_);
 }
 
 void Win32Window::CreateControl(const ControlDesign& d, Control& control, int id) {
@@ -188,8 +186,8 @@ void Win32Window::CreateControl(const ControlDesign& d, Control& control, int id
     binding.handle = handle;
     binding.id = id;
     binding.font = font;
-    binding.lime = d.color.has_value();
-    binding.blackText = d.font.color.has_value();
+    if (d.color) binding.background = NativeColour(*d.color);
+    if (d.font.color) binding.text = NativeColour(*d.font.color);
     binding.autoSize = d.autoSize;
     binding.textShown = text;
     binding.visibleShown = static_cast<int>(control.Visible());
@@ -276,11 +274,12 @@ void Win32Window::Command(int id, int code) {
 LRESULT Win32Window::Colour(UINT message, HDC dc, HWND control) {
     for (const Binding& binding : bindings_) {
         if (binding.handle != control) continue;
-        if (binding.blackText) SetTextColor(dc, RGB(0, 0, 0));
-        if (binding.lime) {
-            SetBkColor(dc, kLime);
-            return reinterpret_cast<LRESULT>(lime_);
+        if (binding.text) SetTextColor(dc, *binding.text);
+        if (binding.background) {
+            SetBkColor(dc, *binding.background);
+            return reinterpret_cast<LRESULT>(brushes_.Of(*binding.background));
         }
+        // A label without a colour of its own shows the window's background.
         if (binding.kind == ControlKind::Label) {
             SetBkMode(dc, TRANSPARENT);
             return reinterpret_cast<LRESULT>(background_);

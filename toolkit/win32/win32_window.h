@@ -9,11 +9,13 @@
 #include "toolkit/controls.h"
 #include "toolkit/design.h"
 #include "toolkit/win32/win32_app.h"
+#include "toolkit/win32/win32_brushes.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,8 +48,8 @@ private:
         HWND handle = nullptr;
         int id = 0;
         HFONT font = nullptr;
-        bool lime = false;
-        bool blackText = false;
+        // The design's colours; the system's where the design has none.
+        std::optional<COLORREF> background, text;
         bool autoSize = false;
         // What the native control shows, so that only changes reach it.
         std::uint64_t rowsShown = ~std::uint64_t{0};
@@ -80,7 +82,7 @@ private:
     int itemHeight_;
     HWND window_ = nullptr;
     HBRUSH background_;
-    HBRUSH lime_;
+    Win32Brushes brushes_;  // outlives the native window and its controls
     std::vector<Binding> bindings_;
     bool syncing_ = false;
     bool quiet_ = false;
