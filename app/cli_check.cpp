@@ -25,7 +25,7 @@ void WriteCheckJson(const Finding& finding, std::ostream& out) {
                                        {"stopped_at", nullptr},
                                        {"field", nullptr}};
     if (!layout.Exact) {
-        document["stopped_at"] = layout.StoppedAt;
+        document["stopped_at"] = layout.StoppedPos;
         document["field"] = SystemCodePage().ToUtf8(layout.StoppedField);
     }
     out << document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
@@ -38,7 +38,7 @@ void WriteCheckTable(const Finding& finding, std::ostream& out) {
         out << "exact " << what << "\n";
         return;
     }
-    out << "not exact " << what << ": the walk stopped at byte " << layout.StoppedAt << ", at the field "
+    out << "not exact " << what << ": the walk stopped at byte " << layout.StoppedPos << ", at the field "
         << SystemCodePage().ToUtf8(layout.StoppedField) << "\n";
 }
 

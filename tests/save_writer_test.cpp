@@ -461,17 +461,17 @@ struct KindEdit {
 TEST_F(SaveWriterTest, EachKindOfRegionWritesItsEdit) {
     const KindEdit edits[] = {
         {RegionKindId::Inventory, [](SaveData& data) { data.PlayerInventory.SlotItem[8] = "21"; },
-         [](const demo::BuiltSave& built) { return std::vector<BytesAt>{{built.inventory + 56, Bytes({0x15, 0, 0, 0, 0, 0, 0, 0})}}; }},
+         [](const demo::BuiltSave& built) { return std::vector<BytesAt>{{built.inventoryPos + 56, Bytes({0x15, 0, 0, 0, 0, 0, 0, 0})}}; }},
         {RegionKindId::Party,
          [](SaveData& data) {
              data.Members.MemberNumber[2] = "1";
              data.Members.MemberWounded[2] = "1";
          },
          [](const demo::BuiltSave& built) {
-             return std::vector<BytesAt>{{built.numStacks + 4 + 32 + 4, LittleEndian(1, 4) + LittleEndian(1, 4)}};
+             return std::vector<BytesAt>{{built.numStacksPos + 4 + 32 + 4, LittleEndian(1, 4) + LittleEndian(1, 4)}};
          }},
         {RegionKindId::Renown, [](SaveData& data) { data.PlayerRenown.RenownText = "-5"; },
-         [](const demo::BuiltSave& built) { return std::vector<BytesAt>{{built.renown, LittleEndian(-5, 8)}}; }},
+         [](const demo::BuiltSave& built) { return std::vector<BytesAt>{{built.renownPos, LittleEndian(-5, 8)}}; }},
         {RegionKindId::Character,
          [](SaveData& data) {
              data.Player.FieldText[static_cast<std::size_t>(FindCharacterField("gold"))] = "100000";
