@@ -203,10 +203,10 @@ Json PartyStacksOf(const SaveData& save) {
 }
 
 // Every faction with its relation to each, in the save's order; null when the
-// relations are not offered.
+// relations are not offered, or a failed load left them without their names.
 Json FactionsOf(const EditorState& state) {
     const FactionRelations& relations = state.Save.Factions;
-    if (!relations.Offered) return nullptr;
+    if (!relations.Offered || state.FactionNames.size() != static_cast<std::size_t>(relations.Count())) return nullptr;
     Json factions = Json::array();
     for (int a = 0; a < relations.Count(); ++a) {
         const FactionName& name = state.FactionNames[static_cast<std::size_t>(a)];

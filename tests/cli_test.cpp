@@ -381,6 +381,21 @@ TEST_F(CliTest, ACatalogueThatIsNoRegularFileFailsTheLoad) {
     EXPECT_EQ(r.err, "Cannot open file \"" + items.string() + "\". It is not a regular file.\n");
 }
 
+// The factions are read before their names: a names file that fails leaves them without
+// names, and the report then gives no factions rather than reading names it has not.
+TEST_F(CliTest, AFactionsFileThatFailsLeavesTheFactionsOutOfTheReport) {
+    if (!fs::exists("/proc/self/mem")) GTEST_SKIP() << "no unreadable file on this host";
+    const fs::path factions = game.Install() / "Modules/Native/factions.txt";
+    fs::remove(factions);
+    fs::create_symlink("/proc/self/mem", factions);
+    const Result r = Show();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.err, factions.string())) << r.err;
+    const Json shown = Parsed(r);
+    EXPECT_EQ(shown["load"], "failed");
+    EXPECT_TRUE(shown["factions"].is_null());
+}
+
 TEST_F(CliTest, DotAndDotDotAreResolvedBeforeTheModuleIsNamed) {
     const fs::path before = fs::current_path();
     fs::current_path(game.Install());
