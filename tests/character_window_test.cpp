@@ -178,11 +178,9 @@ TEST_F(CharacterWindowTest, FaceCodesTypedForTwoHeroesReachTheFile) {
               "a-f, in either case), with or without 0x before them, not 0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF"
               "0123456789ABCDE");
     EXPECT_EQ(shown[0], "0x123456789abcdef00fedcba9876543212468ace013579bdf0f1e2d3c4b5a6978");
-    EXPECT_EQ(shown[1], FaceCodeText(FaceWordsOf(std::span<const std::uint8_t, kFaceBytes>(
-                            reinterpret_cast<const std::uint8_t*>(original.data()) + Hero(demo::kDemoCompanion).FaceKeysPos,
-                            kFaceBytes))));
+    EXPECT_EQ(shown[1], "0x" + std::string(64, '0')) << "the demo's companion has a face of zeros";
     ASSERT_TRUE(UserClick(app(), window.form.Button3));
-    ASSERT_TRUE(app().errors.size() == 1u) << app().errors.back();
+    ASSERT_EQ(app().errors.size(), 1u) << app().errors.back();
     std::vector<testing::BytesAt> changes =
         testing::FaceEdit(original, 0, {0x180000001, 0x36db6db6db6db6db, 0x1db6db, 0});
     for (const testing::BytesAt& change : testing::FaceEdit(
