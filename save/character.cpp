@@ -197,8 +197,10 @@ std::vector<EditedRegion> CharacterRegions(const Character& character) {
         regions.push_back({hero + std::string(f.Name), character.FieldPos[i], std::span(character.FieldBytes[i]).first(SizeOf(f))});
     }
     // The player's face is one edit in two places: its words 0 and 1 in the copy as well.
-    if (character.FaceCopyPos >= 0)
-        regions.push_back({hero + "face copy", character.FaceCopyPos, std::span(character.FieldBytes[kFaceField]).first<kFaceCopyBytes>()});
+    if (character.FaceCopyPos >= 0) {
+        const auto face = std::span(character.FieldBytes[kFaceField]);
+        regions.push_back({hero + "face copy", character.FaceCopyPos, face.first<kFaceCopyBytes>()});
+    }
     regions.push_back({hero + "skills", character.SkillsPos, character.SkillBytes});
     return regions;
 }

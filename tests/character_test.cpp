@@ -168,8 +168,11 @@ protected:
 };
 
 TEST_P(FaceEditTest, ThePlayersFaceChangesInBothPlacesAndAnotherHerosInItsOwn) {
-    for (const auto& [troop, typed, words] : {std::tuple{0, "000000018000000136DB6DB6DB6DB6DB00000000001DB6DB0000000000000000", kDefaultFace},
-                                              std::tuple{GetParam().companion, "0x0123456789abcdeffedcba987654321011111111111111118000000000000001", kOtherFace}}) {
+    // The player's code in capitals without 0x, the companion's in lowercase with it.
+    const std::tuple<std::int32_t, const char*, FaceWords> edits[] = {
+        {0, "000000018000000136DB6DB6DB6DB6DB00000000001DB6DB0000000000000000", kDefaultFace},
+        {GetParam().companion, "0x0123456789abcdeffedcba987654321011111111111111118000000000000001", kOtherFace}};
+    for (const auto& [troop, typed, words] : edits) {
         SCOPED_TRACE(troop);
         LoadedCharacter loaded(original, troop);
         ASSERT_TRUE(loaded.character.Offered);
