@@ -19,12 +19,13 @@ TForm2::TForm2(EditorState& state, const RowList& troopNames,
       troopNames_(troopNames),
       openEquipment_(std::move(openEquipment)),
       fieldEdits_{&Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,  &Edit6,  &Edit7,  &Edit8,  &Edit9,  &Edit10,
-                  &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit21} {
+                  &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit22, &Edit21} {
     controls_ = {&Label1,  &Label2,  &Label3,  &Label4,  &Label5,  &Label6,  &Label7,  &Label8,  &Label9,  &Label10,
                  &Label11, &Label12, &Label13, &Label14, &Label15, &Label16, &Label17, &Label18, &Label19, &Label20,
                  &Label21, &Label22, &Edit1,   &Edit2,   &Edit3,   &Edit4,   &Edit5,   &Edit6,   &Edit7,   &Edit8,
                  &Edit9,   &Edit10,  &Edit11,  &Edit12,  &Edit13,  &Edit14,  &Edit15,  &Edit16,  &Edit17,  &Edit18,
-                 &Edit19,  &Edit20,  &Edit21,  &ListBox1, &ListBox2, &Button1, &Button2, &Button3, &Button4, &Button5};
+                 &Edit19,  &Edit20,  &Edit21,  &ListBox1, &ListBox2, &Button1, &Button2, &Button3, &Button4, &Button5,
+                 &Label23, &Edit22};
     ApplyDesign(Form2Design(), controls_);
     for (ListBox* list : {&ListBox1, &ListBox2}) list->SetHorizontalExtent(Form2Design().listHorizontalExtent);
     ListBox1.OnClick = [this] { ListBox1Click(); };

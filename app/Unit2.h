@@ -35,11 +35,11 @@ public:
     Label Label6{"Label6"}, Label7{"Label7"}, Label8{"Label8"}, Label9{"Label9"}, Label10{"Label10"};
     Label Label11{"Label11"}, Label12{"Label12"}, Label13{"Label13"}, Label14{"Label14"}, Label15{"Label15"};
     Label Label16{"Label16"}, Label17{"Label17"}, Label18{"Label18"}, Label19{"Label19"}, Label20{"Label20"};
-    Label Label21{"Label21"}, Label22{"Label22"};
+    Label Label21{"Label21"}, Label22{"Label22"}, Label23{"Label23"};
     Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"};
     Edit Edit7{"Edit7"}, Edit8{"Edit8"}, Edit9{"Edit9"}, Edit10{"Edit10"}, Edit11{"Edit11"}, Edit12{"Edit12"};
     Edit Edit13{"Edit13"}, Edit14{"Edit14"}, Edit15{"Edit15"}, Edit16{"Edit16"}, Edit17{"Edit17"}, Edit18{"Edit18"};
-    Edit Edit19{"Edit19"}, Edit20{"Edit20"}, Edit21{"Edit21"};
+    Edit Edit19{"Edit19"}, Edit20{"Edit20"}, Edit21{"Edit21"}, Edit22{"Edit22"};
     ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"};
     Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"}, Button5{"Button5"};
 
@@ -54,7 +54,8 @@ public:
     void Button5Click();
     void Edit20Change();
 
-    // The edit of field i (0 for gold, ... 17 for firearms, 18 for the relation).
+    // The edit of field i (0 for gold, ... 17 for firearms, 18 for the face, 19 for the
+    // relation).
     Edit& FieldEdit(int i) { return *fieldEdits_[static_cast<std::size_t>(i)]; }
     // The skill shown in row r of ListBox1.
     int SkillOfRow(int r) const { return rowSkill_.at(static_cast<std::size_t>(r)); }

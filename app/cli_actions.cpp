@@ -317,7 +317,8 @@ constexpr CliAction kActions[] = {
      .help = "the character's FIELD (gold, experience, health, level, skill_points,\n"
              "attribute_points, proficiency_points, strength, agility, intelligence,\n"
              "charisma, one_handed, two_handed, polearms, archery, crossbows,\n"
-             "throwing, firearms) becomes VALUE",
+             "throwing, firearms, face) becomes VALUE; face=CODE takes the face\n"
+             "code of the game's face editor (64 hex digits, with or without 0x)",
      .subjects = kHero,
      .check = SetAction},
     {.flag = "--skill",

@@ -10,7 +10,7 @@ namespace vantorel {
 namespace {
 
 // The character's values, Label k beside Edit k: down the left column, then the right
-// one; the relation to the player below the right column.
+// one; the relation to the player below the right column, the face below the buttons.
 constexpr std::array<const char*, 18> kValueCaptions = {
     "金钱", "经验", "生命值", "等级", "技能点", "属性点", "熟练度点", "力量", "敏捷",
     "智力", "魅力", "单手武器", "双手武器", "长杆武器", "弓箭", "弩", "投掷", "火器",
@@ -43,6 +43,13 @@ void AddValues(std::vector<ControlDesign>& c) {
     c.push_back(Edit("Edit21", kValuesLeft + kColumnPitch + 76, relationTop, 97, 21));
 }
 
+// The face code, 0x and 64 digits, on a row of its own under the buttons.
+constexpr int kFaceTop = 344;
+void AddFace(std::vector<ControlDesign>& c) {
+    c.push_back(CaptionLabel("Label23", kValuesLeft, kFaceTop + 2, 72, "脸型代码"));
+    c.push_back(Edit("Edit22", kValuesLeft + 76, kFaceTop, 497, 28));
+}
+
 // Every hero of the save, with a search like the main window's troop search.
 void AddHeroes(std::vector<ControlDesign>& c) {
     c.push_back(CaptionLabel("Label21", 16, 18, 72, "人物"));
@@ -62,8 +69,9 @@ void AddSkills(std::vector<ControlDesign>& c) {
 
 FormDesign MakeDesign() {
     // Centred over Form1, and opaque: Form1 does not show through it.
-    FormDesign form{"人物属性", 227, 213, 840, 392, 28, 255, FormFont(), 13, 300, "", {}};
+    FormDesign form{"人物属性", 227, 213, 840, kFaceTop + 84, 28, 255, FormFont(), 13, 300, "", {}};
     AddValues(form.controls);
+    AddFace(form.controls);
     AddSkills(form.controls);
     const int buttonsLeft = kValuesLeft + 2 * kColumnPitch + 12;
     form.controls.push_back(Button("Button2", buttonsLeft, 300, 81, 33, "确定", 25));

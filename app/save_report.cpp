@@ -76,6 +76,13 @@ std::string FieldPointer(const std::string& character, const CharacterField& fie
     return character + (field.Group.empty() ? "" : "/" + std::string(field.Group)) + "/" + std::string(field.Name);
 }
 
+// A field's text as the document holds it: the face code as it stands, the numbers as
+// numbers (null when the text is none).
+Json FieldValue(const CharacterField& field, const std::string& text) {
+    if (field.Kind == FieldKind::FaceCode) return text;
+    return field.Kind == FieldKind::Float ? DecimalOf(text) : IntegerOf(text);
+}
+
 // The character at the document's pointer at: its fields in their groups, the relation
 // for a hero other than the player, and its skills.
 Json CharacterOf(const EditorState& state, const Character& player, const std::string& at, Report& report) {
@@ -85,7 +92,7 @@ Json CharacterOf(const EditorState& state, const Character& player, const std::s
     for (std::size_t i = 0; i < fields; ++i) {
         const CharacterField& field = CharacterFields()[i];
         const std::string& text = player.FieldText[i];
-        Json value = field.Kind == FieldKind::Float ? DecimalOf(text) : IntegerOf(text);
+        Json value = FieldValue(field, text);
         if (value.is_null() && player.Has(static_cast<int>(i))) report.UnrepresentedTexts[FieldPointer(at, field)] = Utf8(text);
         Json& group = field.Group.empty() ? character : character[std::string(field.Group)];
         group[std::string(field.Name)] = std::move(value);

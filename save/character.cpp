@@ -5,6 +5,7 @@
 #include "text/error.h"
 #include "text/integer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 
@@ -15,7 +16,10 @@ namespace {
 constexpr double kIntLimit = 2147483647;
 constexpr double kRelationLimit = 100;
 
-std::size_t SizeOf(const CharacterField& f) { return f.Kind == FieldKind::Int64 ? 8 : 4; }
+std::size_t SizeOf(const CharacterField& f) {
+    if (f.Kind == FieldKind::FaceCode) return kFaceBytes;
+    return f.Kind == FieldKind::Int64 ? 8 : 4;
+}
 
 std::string HeroName(std::int32_t troop) { return troop == 0 ? "the player" : "troop " + IntToStr(troop); }
 
@@ -30,7 +34,9 @@ double ValueOf(const CharacterField& f, std::string_view text) {
     return StrToInt(text);
 }
 
-std::string TextOf(const CharacterField& f, const std::array<std::uint8_t, 8>& bytes) {
+using FieldBytes = std::array<std::uint8_t, kFieldBytes>;
+
+std::string TextOf(const CharacterField& f, const FieldBytes& bytes) {
     switch (f.Kind) {
     case FieldKind::Int32: {
         std::int32_t value;
@@ -52,14 +58,18 @@ std::string TextOf(const CharacterField& f, const std::array<std::uint8_t, 8>& b
         std::memcpy(&value, bytes.data(), 8);
         return IntToStr(value);
     }
+    case FieldKind::FaceCode: return FaceCodeText(FaceWordsOf(std::span(bytes).first<kFaceBytes>()));
     }
     return {};
 }
 
-// The 64-bit field takes the value sign-extended.
-std::array<std::uint8_t, 8> BytesOf(const CharacterField& f, std::string_view text) {
-    std::array<std::uint8_t, 8> bytes{};
-    if (f.Kind == FieldKind::Float) {
+// The 64-bit field takes the value sign-extended. A face code was checked.
+FieldBytes BytesOf(const CharacterField& f, std::string_view text) {
+    FieldBytes bytes{};
+    if (f.Kind == FieldKind::FaceCode) {
+        const auto face = FaceBytesOf(*ParseFaceCode(text));
+        std::copy(face.begin(), face.end(), bytes.begin());
+    } else if (f.Kind == FieldKind::Float) {
         const float value = StrToFloat(text);
         std::memcpy(bytes.data(), &value, 4);
     } else {
@@ -72,6 +82,12 @@ std::array<std::uint8_t, 8> BytesOf(const CharacterField& f, std::string_view te
 // The text a field shows as read: empty for a field the hero does not have.
 std::string TextAsRead(const Character& character, std::size_t i) {
     return character.Has(static_cast<int>(i)) ? TextOf(CharacterFields()[i], character.FieldBytes[i]) : std::string();
+}
+
+void CheckFaceCode(std::string_view text) {
+    if (!ParseFaceCode(text))
+        throw EditorError("face must be a face code as the game's face editor shows it: 64 hexadecimal digits "
+                          "(0-9, a-f, in either case), with or without 0x before them, not " + std::string(text));
 }
 
 std::string RelationRefusal(const HeroTroop& hero) {
@@ -119,6 +135,7 @@ const std::array<CharacterField, kHeroFields>& CharacterFields() {
         {"crossbows", FieldKind::Float, 0, 10000, false, &P::ProficienciesPos, 16, "proficiencies"},
         {"throwing", FieldKind::Float, 0, 10000, false, &P::ProficienciesPos, 20, "proficiencies"},
         {"firearms", FieldKind::Float, 0, 10000, false, &P::ProficienciesPos, 24, "proficiencies"},
+        {"face", FieldKind::FaceCode, 0, 0, false, &P::FaceKeysPos, 0, ""},
         {"relation", FieldKind::Int64, -kRelationLimit, kRelationLimit, false, &P::RecordPos, 4 + 8 * kRelationSlot, ""},
     }};
     return fields;
@@ -142,6 +159,7 @@ void LoadCharacter(SaveStream& stream, const HeroTroop& hero, Character& charact
         ReadRegion(stream, character.FieldPos[i], std::span(character.FieldBytes[i]).first(SizeOf(f)), pump);
         character.FieldText[i] = TextOf(f, character.FieldBytes[i]);
     }
+    if (hero.Troop == 0) character.FaceCopyPos = stream.Size() - kFaceKeysCopyFromEnd;
     character.SkillsPos = hero.SkillsPos;
     ReadRegion(stream, character.SkillsPos, character.SkillBytes, pump);
     for (int skill = 0; skill < kSkillCount; ++skill)
@@ -151,6 +169,7 @@ void LoadCharacter(SaveStream& stream, const HeroTroop& hero, Character& charact
 void CheckCharacterField(const Character& character, int field, std::string_view text) {
     if (field == kRelationField && !character.RelationRefusal.empty()) throw EditorError(character.RelationRefusal);
     const CharacterField& f = CharacterFields()[static_cast<std::size_t>(field)];
+    if (f.Kind == FieldKind::FaceCode) return CheckFaceCode(text);
     const double value = ValueOf(f, text);
     const bool above = f.LowestExcluded ? value > f.Lowest : value >= f.Lowest;
     if (!above || value > f.Highest)
@@ -176,6 +195,11 @@ std::vector<EditedRegion> CharacterRegions(const Character& character) {
         if (!character.Has(static_cast<int>(i))) continue;
         const CharacterField& f = CharacterFields()[i];
         regions.push_back({hero + std::string(f.Name), character.FieldPos[i], std::span(character.FieldBytes[i]).first(SizeOf(f))});
+    }
+    // The player's face is one edit in two places: its words 0 and 1 in the copy as well.
+    if (character.FaceCopyPos >= 0) {
+        const auto face = std::span(character.FieldBytes[kFaceField]);
+        regions.push_back({hero + "face copy", character.FaceCopyPos, face.first<kFaceCopyBytes>()});
     }
     regions.push_back({hero + "skills", character.SkillsPos, character.SkillBytes});
     return regions;

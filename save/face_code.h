@@ -14,8 +14,8 @@ namespace vantorel {
 
 inline constexpr int kFaceWords = 4;
 inline constexpr int kFaceBytes = 8 * kFaceWords;
-// The player's words 0 and 1 are copied into the 16 bytes that begin this far before the
-// end of the file.
+// The bytes of the player's words 0 and 1, which the save copies near its end
+// (kFaceKeysCopyFromEnd in save/save_format.h).
 inline constexpr int kFaceCopyBytes = 16;
 
 using FaceWords = std::array<std::uint64_t, kFaceWords>;

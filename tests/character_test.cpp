@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <tuple>
+
 
 namespace vantorel {
 namespace {
@@ -131,6 +134,71 @@ TEST(CharacterTest, AnUneditedCharacterKeepsEveryByteEvenOutsideTheRanges) {
     }
 }
 
+// ---- the face: the player's in its record and in the copy at the file's end, another
+// hero's in its record only
+
+constexpr FaceWords kDefaultFace = {0x180000001, 0x36db6db6db6db6db, 0x1db6db, 0};  // a new player's
+constexpr FaceWords kOtherFace = {0x0123456789abcdef, 0xfedcba9876543210, 0x1111111111111111, 0x8000000000000001};
+
+struct FaceSave {
+    const char* name;
+    const char* file;  // a real save of Native; nullptr for the demo
+    std::int32_t companion;
+    friend void PrintTo(const FaceSave& c, std::ostream* os) { *os << c.name; }
+};
+
+class FaceEditTest : public ::testing::TestWithParam<FaceSave> {
+protected:
+    void SetUp() override {
+        if (!GetParam().file) {
+            original = demo::DemoSave().bytes;
+            return;
+        }
+        VANTOREL_REQUIRE_REALDATA();
+        original = testing::ReadHostFile(testing::RealDataDir() / "native/Savegames/Native" / GetParam().file);
+    }
+    // The hero's face as its record holds it.
+    FaceWords Read(std::int32_t troop) const {
+        const HeroTroop* hero = WalkSave(original, [] {}).Hero(troop);
+        std::array<std::uint8_t, kFaceBytes> bytes{};
+        std::memcpy(bytes.data(), original.data() + hero->FaceKeysPos, bytes.size());
+        return FaceWordsOf(bytes);
+    }
+    std::string original;
+};
+
+TEST_P(FaceEditTest, ThePlayersFaceChangesInBothPlacesAndAnotherHerosInItsOwn) {
+    // The player's code in capitals without 0x, the companion's in lowercase with it.
+    const std::tuple<std::int32_t, const char*, FaceWords> edits[] = {
+        {0, "000000018000000136DB6DB6DB6DB6DB00000000001DB6DB0000000000000000", kDefaultFace},
+        {GetParam().companion, "0x0123456789abcdeffedcba987654321011111111111111118000000000000001", kOtherFace}};
+    for (const auto& [troop, typed, words] : edits) {
+        SCOPED_TRACE(troop);
+        LoadedCharacter loaded(original, troop);
+        ASSERT_TRUE(loaded.character.Offered);
+        EXPECT_EQ(Field(loaded.character, "face"), FaceCodeText(Read(troop))) << "the face as read";
+        loaded.character.FieldText[kFaceField] = typed;
+        std::vector<std::string> written;
+        const std::string saved = loaded.Saved();
+        for (const EditedRegion& region : CharacterRegions(loaded.character))
+            if (region.Name.find("face") != std::string::npos) written.push_back(region.Name);
+        const std::vector<std::string> named = troop == 0 ? std::vector<std::string>{"the player's face", "the player's face copy"}
+                                                          : std::vector<std::string>{"troop " + std::to_string(troop) + "'s face"};
+        EXPECT_EQ(written, named) << "one edit, named after the hero";
+        EXPECT_EQ(testing::SaveProblems(original, saved, testing::FaceEdit(original, troop, words)), "");
+        EXPECT_EQ(Field(LoadedCharacter(saved, troop).character, "face"), FaceCodeText(words)) << "read back in lowercase";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, FaceEditTest, ::testing::Values(
+    FaceSave{"Demo", nullptr, demo::kDemoCompanion}, FaceSave{"Sg00", "sg00.sav", 336}, FaceSave{"Sg01", "sg01.sav", 336}),
+    testing::CaseName);
+
+TEST(CharacterTest, ReadsTheFaceAsItsCode) {
+    const LoadedCharacter demo(demo::DemoSave().bytes);
+    EXPECT_EQ(Field(demo.character, "face"), "0x123456789abcdef00fedcba9876543212468ace013579bdf0f1e2d3c4b5a6978");
+}
+
 // ---- checks
 
 struct CheckCase {
@@ -180,7 +248,11 @@ INSTANTIATE_TEST_SUITE_P(Table, CheckTest, ::testing::Values(
     CheckCase{"RelationHighest", "relation", "$64", nullptr},
     CheckCase{"Relation101", "relation", "101", "relation must be from -100 to 100, not 101"},
     CheckCase{"RelationMinus101", "relation", "-101", "relation must be from -100 to 100, not -101"},
-    CheckCase{"RelationFraction", "relation", "2.5", "'2.5' is not a valid integer value"}),
+    CheckCase{"RelationFraction", "relation", "2.5", "'2.5' is not a valid integer value"},
+    CheckCase{"FaceUpperCaseWithout0x", "face", "000000018000000136DB6DB6DB6DB6DB00000000001DB6DB0000000000000000", nullptr},
+    CheckCase{"FaceShort", "face", "0x12",
+              "face must be a face code as the game's face editor shows it: 64 hexadecimal digits (0-9, a-f, in either "
+              "case), with or without 0x before them, not 0x12"}),
     testing::CaseName);
 
 TEST(CharacterTest, ASaveWithoutItsStructureHasNoCharacter) {

@@ -156,6 +156,39 @@ TEST_F(CharacterWindowTest, EditsOfTwoHeroesReachTheFileAndNothingElse) {
               "");
 }
 
+// The face codes typed for the player and a companion: a code of another form is refused
+// with the form it must have; 确定 and the save write the player's face in both its places
+// and the companion's in its record, and each field shows the code as read.
+TEST_F(CharacterWindowTest, FaceCodesTypedForTwoHeroesReachTheFile) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    std::string shown[2];
+    app().Post([&] { shown[0] = form2().FieldEdit(kFaceField).Text(); });
+    Pick(demo::kDemoCompanion);
+    app().Post([&] { shown[1] = form2().FieldEdit(kFaceField).Text(); });
+    Type(kFaceField, "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDE");
+    Click(&TForm2::Button2);
+    Type(kFaceField, "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF");
+    Pick(0);
+    Type(kFaceField, "0x000000018000000136db6db6db6db6db00000000001db6db0000000000000000");
+    Click(&TForm2::Button2);
+    Open();
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]),
+              "trp_npc1|波 尔 查: face must be a face code as the game's face editor shows it: 64 hexadecimal digits (0-9, "
+              "a-f, in either case), with or without 0x before them, not 0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF"
+              "0123456789ABCDE");
+    EXPECT_EQ(shown[0], "0x123456789abcdef00fedcba9876543212468ace013579bdf0f1e2d3c4b5a6978");
+    EXPECT_EQ(shown[1], "0x" + std::string(64, '0')) << "the demo's companion has a face of zeros";
+    ASSERT_TRUE(UserClick(app(), window.form.Button3));
+    ASSERT_EQ(app().errors.size(), 1u) << app().errors.back();
+    std::vector<testing::BytesAt> changes =
+        testing::FaceEdit(original, 0, {0x180000001, 0x36db6db6db6db6db, 0x1db6db, 0});
+    for (const testing::BytesAt& change : testing::FaceEdit(
+             original, demo::kDemoCompanion, {0x0123456789abcdef, 0x0123456789abcdef, 0x0123456789abcdef, 0x0123456789abcdef}))
+        changes.push_back(change);
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), changes), "");
+}
+
 // OK checks every hero shown; the first error names its hero, whom the window then shows.
 TEST_F(CharacterWindowTest, AnErrorOfAnotherHeroKeepsTheWindowOpenOnThatHero) {
     Pick(demo::kDemoLord);

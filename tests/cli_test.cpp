@@ -603,6 +603,72 @@ INSTANTIATE_TEST_SUITE_P(Character, CliUsageTest, ::testing::Values(
     UsageCase{"ReservedSkill", {"--skill", "3=1"}, "reserved by the game"}),
     testing::CaseName);
 
+// ---- the face code: 64 hexadecimal digits, in either case, with or without 0x
+
+constexpr const char* kFaceForm = "64 hexadecimal digits (0-9, a-f, in either case), with or without 0x before them";
+constexpr const char* kDigits = "000000018000000136db6db6db6db6db00000000001db6db0000000000000000";  // a new player's face
+
+INSTANTIATE_TEST_SUITE_P(Face, CliUsageTest, ::testing::Values(
+    UsageCase{"FaceEmpty", {"--set", "face="}, kFaceForm},
+    UsageCase{"FacePrefixAlone", {"--set", "face=0x"}, kFaceForm},
+    UsageCase{"Face63Digits", {"--set", std::string("face=0x") + std::string(kDigits).substr(1)}, kFaceForm},
+    UsageCase{"Face65Digits", {"--set", std::string("face=0x0") + kDigits}, kFaceForm},
+    UsageCase{"Face66DigitsWithoutPrefix", {"--set", std::string("face=00") + kDigits}, kFaceForm},
+    UsageCase{"FaceNotHex", {"--set", "face=0x" + std::string(kDigits).replace(5, 1, "g")}, kFaceForm},
+    UsageCase{"FaceTwoPrefixes", {"--set", std::string("face=0x0x") + std::string(kDigits).substr(2)}, kFaceForm},
+    UsageCase{"FaceXWithoutZero", {"--set", std::string("face=x") + kDigits}, kFaceForm},
+    UsageCase{"FaceTrailingBlank", {"--set", std::string("face=0x") + kDigits + " "}, kFaceForm},
+    UsageCase{"FaceBlankInside", {"--set", "face=0x" + std::string(kDigits).replace(16, 1, " ")}, kFaceForm},
+    UsageCase{"FaceDecimal", {"--set", "face=12345"}, kFaceForm},
+    UsageCase{"FaceNegative", {"--set", "face=-1"}, kFaceForm},
+    UsageCase{"FaceOfACompanion", {"--hero", "trp_npc1", "--set", "face=0x1"}, "'--set face=0x1': face must be a face code"},
+    UsageCase{"FaceAfterAGoodEdit", {"--set", "gold=5", "--set", "face=0x1"}, kFaceForm}),
+    testing::CaseName);
+
+struct FaceCase {
+    const char* name;
+    std::string code;  // as given
+    FaceWords words;   // as written
+    friend void PrintTo(const FaceCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliFaceTest : public CliTest, public ::testing::WithParamInterface<FaceCase> {};
+
+// The player's face is written in its record and in the copy at the file's end, a
+// companion's in its record; both show as "0x" and lowercase digits, in the JSON and in
+// the table.
+TEST_P(CliFaceTest, AGoodCodeWritesExactlyTheFacesBytes) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    for (const std::int32_t troop : {0, demo::kDemoCompanion}) {
+        SCOPED_TRACE(troop);
+        game.WriteSave(original);
+        const std::vector<std::string> hero = {"--hero", std::to_string(troop)};
+        std::vector<std::string> actions = troop == 0 ? std::vector<std::string>{} : hero;
+        actions.insert(actions.end(), {"--set", "face=" + GetParam().code});
+        const Result edited = EditWith(actions);
+        ASSERT_EQ(edited.status, 0) << edited.err;
+        EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                        testing::FaceEdit(original, troop, GetParam().words)),
+                  "");
+        std::vector<std::string> show = {"show", game.SaveFile().string(), "--game", game.Install().string()};
+        if (troop != 0) show.insert(show.end(), hero.begin(), hero.end());
+        const Result table = Cli(show);
+        show.push_back("--json");
+        EXPECT_EQ(Parsed(Cli(show))["character"]["face"], FaceCodeText(GetParam().words));
+        EXPECT_TRUE(Has(table.out, "\n  face                " + FaceCodeText(GetParam().words) + "\n")) << table.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, CliFaceTest, ::testing::Values(
+    FaceCase{"Lowercase", std::string("0x") + kDigits, {0x180000001, 0x36db6db6db6db6db, 0x1db6db, 0}},
+    FaceCase{"UppercaseWithoutPrefix", "000000018000000136DB6DB6DB6DB6DB00000000001DB6DB0000000000000000",
+             {0x180000001, 0x36db6db6db6db6db, 0x1db6db, 0}},
+    FaceCase{"MixedCaseWithUppercasePrefix", "0X0123456789abcdefFEDCBA98765432100000000000000000000000000000001F",
+             {0x0123456789abcdef, 0xfedcba9876543210, 0, 0x1f}},
+    FaceCase{"AllOnes", "0x" + std::string(64, 'f'), {~0ull, ~0ull, ~0ull, ~0ull}},
+    FaceCase{"AllZeros", std::string(64, '0'), {0, 0, 0, 0}}),
+    testing::CaseName);
+
 TEST_F(CliTest, ASaveWithoutItsStructureHasNoCharacter) {
     testing::LandmarkSave save(20000);
     save.Anchor(12000).Renown(92, 310).PartyName(500).PartyGap(600).EndMembers(1);
@@ -734,8 +800,9 @@ TEST(CliRealSave, ShowsAndEditsTheRealNativeSave) {
     EXPECT_EQ(again["slots"][0]["modifier"], 3);
 }
 
-// A companion's relation, horse and first carried slot and the player's body armour, on
-// each real save: the file is the original with exactly those bytes, and it walks.
+// A companion's relation, horse, first carried slot and face and the player's body armour
+// and face, on each real save: the file is the original with exactly those bytes (the
+// player's face in both its places), and it walks.
 class CliRealHeroEdit : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override { VANTOREL_REQUIRE_REALDATA(); }
@@ -750,7 +817,8 @@ TEST_P(CliRealHeroEdit, ChangesExactlyTheHerosBytes) {
     const std::string original = testing::ReadHostFile(save);
     const Result edited = Cli({"edit", save.string(), "--game", game, "--equip", "6=itm_mail_shirt:imod_plain", "--hero",
                                std::to_string(kCompanion), "--set", "relation=60", "--equip", "9=itm_courser:imod_plain",
-                               "--carry", "1=itm_bread:imod_plain", "--json"});
+                               "--carry", "1=itm_bread:imod_plain", "--set", "face=" + std::string(64, 'A'), "--hero", "0",
+                               "--set", "face=0x" + std::string(64, '5'), "--json"});
     ASSERT_EQ(edited.status, 0) << edited.err;
 
     // The items' rows, as the saved file's companion and player show them by name.
@@ -770,6 +838,8 @@ TEST_P(CliRealHeroEdit, ChangesExactlyTheHerosBytes) {
     for (const testing::BytesAt& change : testing::EquippedItemEdit(original, 0, 6, mailShirt)) changes.push_back(change);
     changes.push_back({hero.SlotPos(kRelationSlot), testing::LittleEndian(60, 8)});
     changes.push_back({hero.InventoryPos, testing::LittleEndian(bread, 4) + std::string(4, '\0')});
+    for (const auto& [troop, word] : {std::pair{kCompanion, 0xAAAAAAAAAAAAAAAAull}, std::pair{0, 0x5555555555555555ull}})
+        for (const testing::BytesAt& change : testing::FaceEdit(original, troop, {word, word, word, word})) changes.push_back(change);
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(save), changes), "");
 }
 

@@ -106,12 +106,14 @@ TEST(Form2Design, HasTheCharactersValuesSkillsAndButtons) {
     EXPECT_EQ(Design("Button3").caption, "取消");
     EXPECT_EQ(Design("Label21").caption, "人物");
     EXPECT_EQ(Design("Label22").caption, "关系");
+    EXPECT_EQ(Design("Label23").caption, "脸型代码");
     EXPECT_EQ(Design("Button4").caption, "人物查询");
     EXPECT_EQ(Design("Edit19").caption, "");
     EXPECT_EQ(Design("Button5").caption, "装备");
     EXPECT_EQ(Design("ListBox1").caption, "");
-    EXPECT_EQ(Form2Design().controls.size(), 19u * 2 + 3 + 2 + 2 + 5)
-        << "labels and edits of the values and the relation, three labels, two lists, the two other edits, five buttons";
+    EXPECT_EQ(Form2Design().controls.size(), 20u * 2 + 3 + 2 + 2 + 5)
+        << "labels and edits of the values, the relation and the face, three labels, two lists, the two other edits, "
+           "five buttons";
 }
 
 void ExpectBeside(const std::string& labelName, const std::string& editName) {
@@ -127,6 +129,10 @@ TEST(Form2Design, EachEditSitsBesideItsLabelInTwoColumnsOfNineRows) {
     ExpectBeside("Label22", "Edit21");
     EXPECT_EQ(Design("Edit21").left, Design("Edit18").left) << "the relation below the right column";
     EXPECT_GT(Design("Edit21").top, Design("Edit18").top);
+    ExpectBeside("Label23", "Edit22");
+    EXPECT_EQ(Design("Label23").left, Design("Label1").left) << "the face under the values";
+    EXPECT_GE(Design("Edit22").top, Design("Button2").top + Design("Button2").height) << "the face under the buttons";
+    EXPECT_GE(Design("Edit22").width, 66 * 7) << "room for the 66 characters of a face code";
     for (int k = 1; k <= 9; ++k) {
         const std::string left = "Edit" + std::to_string(k), right = "Edit" + std::to_string(k + 9);
         EXPECT_EQ(Design(right).top, Design(left).top) << right;
@@ -174,7 +180,7 @@ TEST(Form2Design, TabOrderGoesDownEachColumnLeftToRight) {
     for (const ControlDesign* d : stops) names.push_back(d->name);
     std::vector<std::string> expected = {"Edit20", "Button4", "ListBox2"};
     for (int k = 1; k <= 18; ++k) expected.push_back("Edit" + std::to_string(k));
-    expected.insert(expected.end(), {"Edit21", "ListBox1", "Edit19", "Button1", "Button2", "Button3", "Button5"});
+    expected.insert(expected.end(), {"Edit21", "ListBox1", "Edit19", "Button1", "Button2", "Button3", "Button5", "Edit22"});
     EXPECT_EQ(names, expected);
     for (std::size_t i = 1; i < stops.size(); ++i)
         if (stops[i]->left == stops[i - 1]->left) {

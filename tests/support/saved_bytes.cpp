@@ -53,6 +53,17 @@ std::vector<BytesAt> EquippedItemEdit(std::string_view original, std::int32_t tr
     return {{hero->InventoryPos + kSlotRecordSize * (kSlotCount + k - 1), LittleEndian(item, 4) + std::string(4, '\0')}};
 }
 
+std::vector<BytesAt> FaceEdit(std::string_view original, std::int32_t troop, const std::array<std::uint64_t, 4>& words) {
+    const SaveLayout layout = WalkSave(original, [] {});
+    const HeroTroop* hero = layout.Exact ? layout.Hero(troop) : nullptr;
+    if (!hero) return {};
+    std::string bytes;
+    for (const std::uint64_t word : words) bytes += LittleEndian(static_cast<std::int64_t>(word), 8);
+    std::vector<BytesAt> changes = {{hero->FaceKeysPos, bytes}};
+    if (troop == 0) changes.push_back({static_cast<std::int32_t>(original.size()) - 32, bytes.substr(0, 16)});
+    return changes;
+}
+
 std::string SaveProblems(std::string_view original, std::string_view saved, const std::vector<BytesAt>& changes,
                          Walk walk) {
     std::string problems;

@@ -1,6 +1,7 @@
 #pragma once
 // A save as the editor wrote it, compared with the save it was loaded from.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +30,11 @@ std::vector<BytesAt> FactionRelationEdit(std::string_view original, int a, int b
 // The edit the equipment window tests make on a save: the hero troop's equipped slot k
 // (1 to 10) gets the item, with no modifier and no state, where the original's walk puts it.
 std::vector<BytesAt> EquippedItemEdit(std::string_view original, std::int32_t troop, int k, std::int32_t item);
+
+// The edit of a hero's face to these four words, where the original's walk puts it: the
+// 32 bytes of the hero's face keys, and for the player words 0 and 1 again in the copy 32
+// bytes before the end of the file.
+std::vector<BytesAt> FaceEdit(std::string_view original, std::int32_t troop, const std::array<std::uint64_t, 4>& words);
 
 enum class Walk { Required, NotRequired };
 
