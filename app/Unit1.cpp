@@ -118,7 +118,7 @@ void TForm1::RunLoad() {
     LoadAndPlace(save, OpenDialog1.FileName, pump_);
     Label4.SetVisible(true);
     Label4.SetCaption("loading sav");
-    LoadInventory(save.Stream, save.AnchorPos, save.PlayerInventory, pump_);
+    ShowingPlacedRegions(save, [&] { LoadInventory(save.Stream, save.AnchorPos, save.PlayerInventory, pump_); });
 
     Label4.SetCaption("loading prestige");
     LoadPlacedRenown(save, pump_);
@@ -163,8 +163,10 @@ void TForm1::RunLoad() {
     State.FactionNames.clear();
     if (save.Factions.Offered) State.FactionNames = LoadFactionNames(cp, folders, save.Layout.Factions, pump_);
 
-    if (save.Members.MemberCount != 0) FinishLoadWithMembers();
-    else FinishLoadWithoutMembers();
+    ShowingPlacedRegions(save, [this, &save] {
+        if (save.Members.MemberCount != 0) FinishLoadWithMembers();
+        else FinishLoadWithoutMembers();
+    });
 }
 
 void TForm1::FinishLoadWithMembers() {

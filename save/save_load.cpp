@@ -16,7 +16,7 @@ void LoadAndPlace(SaveData& data, std::string_view fileName, const Pump& pump) {
 }
 
 void LoadPlacedRenown(SaveData& data, const Pump& pump) {
-    if (!data.RegionPlacement.ByStructure) LoadRenown(data.Stream, data.AnchorPos, data.PlayerRenown, pump);
+    if (!data.RegionPlacement.ByStructure) ShowingPlacedRegions(data, [&] { LoadRenown(data.Stream, data.AnchorPos, data.PlayerRenown, pump); });
     else if (data.RegionPlacement.RenownRefusal.empty()) LoadRenownSlot(data.Stream, data.Layout.RenownPos(), data.PlayerRenown, pump);
     else data.PlayerRenown = Renown{};
 }
@@ -46,8 +46,17 @@ Character& HeroCharacter(SaveData& data, std::int32_t troop, const Pump& pump) {
 }
 
 void LoadPlacedParty(SaveData& data, const Pump& pump, const std::function<void(int)>& showMember) {
-    if (data.RegionPlacement.ByStructure) LoadPartyStacks(data.Stream, data.Layout, data.Members, pump, showMember);
-    else LoadParty(data.Stream, data.Members, pump, showMember);
+    if (data.RegionPlacement.ByStructure) return LoadPartyStacks(data.Stream, data.Layout, data.Members, pump, showMember);
+    ShowingPlacedRegions(data, [&] { LoadParty(data.Stream, data.Members, pump, showMember); });
+}
+
+void ShowingPlacedRegions(const SaveData& data, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const EditorError&) {
+        if (data.Layout.RanOut) throw data.Stream.EndsEarly();
+        throw;
+    }
 }
 
 }  // namespace vantorel

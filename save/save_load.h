@@ -15,7 +15,8 @@ namespace vantorel {
 // exist leaves the image as it was and is not walked: the landmarks place the regions.
 void LoadAndPlace(SaveData& data, std::string_view fileName, const Pump& pump);
 // The player's renown slot by the structure, unless the marker rule points elsewhere
-// (then the renown is not offered); by the marker rule without the structure.
+// (then the renown is not offered); by the marker rule without the structure, its error
+// in a file cut short the one naming where the file ends.
 void LoadPlacedRenown(SaveData& data, const Pump& pump);
 // The player's character, offered only by the structure; no other hero's is read yet.
 void LoadPlacedCharacter(SaveData& data, const Pump& pump);
@@ -25,7 +26,12 @@ void LoadPlacedFactions(SaveData& data, const Pump& pump);
 // or as edited since. Throws, naming the troop, for a troop the save does not have or
 // whose record has no hero block, and when the save's structure was not recognised.
 Character& HeroCharacter(SaveData& data, std::int32_t troop, const Pump& pump);
-// The members by the structure, or by the landmarks without it.
+// The members by the structure, or by the landmarks without it; in a file cut short an
+// error of the landmarks' members is the error naming where the file ends.
 void LoadPlacedParty(SaveData& data, const Pump& pump, const std::function<void(int)>& showMember);
+// Runs a step that shows what the regions hold. In a file cut short the landmarks' regions
+// hold whatever bytes they reach, and the step's error (an id that names no row) is the
+// error naming where the file ends.
+void ShowingPlacedRegions(const SaveData& data, const std::function<void()>& step);
 
 }  // namespace vantorel

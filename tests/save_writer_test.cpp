@@ -30,7 +30,7 @@ struct LoadedSave {
     explicit LoadedSave(const std::filesystem::path& path) : file(host::ToEditorPath(path.string())) {
         const Pump none = [] {};
         LoadAndPlace(data, file, none);
-        LoadInventory(data.Stream, data.AnchorPos, data.PlayerInventory, none);
+        ShowingPlacedRegions(data, [&] { LoadInventory(data.Stream, data.AnchorPos, data.PlayerInventory, none); });
         LoadPlacedRenown(data, none);
         LoadPlacedParty(data, none, [](int) {});
         LoadPlacedCharacter(data, none);
@@ -369,6 +369,14 @@ constexpr const char* kReadOnly = "This save is incomplete or damaged: the copy 
                                   "bytes occurs nowhere else in it, so it holds no player record with those face keys. "
                                   "The editor shows it for reading only and will not write it.";
 
+// The part every message about a file of size bytes cut short has, whether the load fails
+// on it or shows it for reading only.
+std::string CutShort(std::size_t size) {
+    return "ends at byte " + std::to_string(size) + ", where its structure expects more: it may be cut short";
+}
+constexpr const char* kCutShortReadOnly = "where its structure expects more: it may be cut short. "
+                                          "The editor shows it for reading only and will not write it.";
+
 // The demo save cut where an offset of its player's record, as its walk gives it, plus
 // delta falls.
 std::function<std::string()> DemoSaveCut(std::int32_t HeroTroop::*field, std::int32_t delta) {
@@ -399,12 +407,38 @@ TEST_P(DamagedSaveTest, IsRefusedAndNothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Saves, DamagedSaveTest, ::testing::Values(
     DamagedCase{"Empty", [] { return std::string(); }, kShortFile},
     DamagedCase{"HundredBytes", [] { return demo::DemoSave().bytes.substr(0, 100); }, kShortFile},
-    DamagedCase{"CutAfterTheSkills", DemoSaveCut(&HeroTroop::Skills, 24), kReadOnly},
-    DamagedCase{"CutBeforeTheGold", DemoSaveCut(&HeroTroop::Gold, 0), kReadOnly},
-    DamagedCase{"CutOneByteBeforeTheInventory", DemoSaveCut(&HeroTroop::Inventory, -1), kReadOnly},
-    DamagedCase{"CutBeforeTheInventory", DemoSaveCut(&HeroTroop::Inventory, 0), kReadOnly},
-    DamagedCase{"CutInTheInventory", DemoSaveCut(&HeroTroop::Inventory, 40), kReadOnly}),
+    DamagedCase{"CutAfterTheSkills", DemoSaveCut(&HeroTroop::Skills, 24), kCutShortReadOnly},
+    DamagedCase{"CutBeforeTheGold", DemoSaveCut(&HeroTroop::Gold, 0), kCutShortReadOnly},
+    DamagedCase{"CutOneByteBeforeTheInventory", DemoSaveCut(&HeroTroop::Inventory, -1), kCutShortReadOnly},
+    DamagedCase{"CutBeforeTheInventory", DemoSaveCut(&HeroTroop::Inventory, 0), kCutShortReadOnly},
+    DamagedCase{"CutInTheInventory", DemoSaveCut(&HeroTroop::Inventory, 40), kCutShortReadOnly},
+    DamagedCase{"AnEndCopyFoundNowhereElse", [] {
+        std::string bytes = demo::DemoSave().bytes;
+        bytes.replace(bytes.size() - 32, 16, "\xA1\xB2\xC3\xD4\xE5\xF6\x07\x18\x29\x3A\x4B\x5C\x6D\x7E\x8F\x90");
+        return bytes;
+    }, kReadOnly}),
     testing::CaseName);
+
+// A save cut anywhere is never written, whether the bytes that end up in its last 32
+// (read as the face key copy) occur only there or also earlier: its walk runs out of
+// bytes, whatever the landmarks find.
+TEST_F(SaveWriterTest, ASaveCutAnywhereIsNeverWritten) {
+    const std::string whole = demo::DemoSave().bytes;
+    int uniqueCopies = 0, repeatedCopies = 0;
+    for (std::size_t cut = kSmallestSave; cut < whole.size(); cut += std::max<std::size_t>(1, whole.size() / 97)) {
+        const std::string bytes = whole.substr(0, cut);
+        const auto path = WriteSaveFile(bytes);
+        SaveStream stream;
+        stream.LoadFromBytes(bytes);
+        (FindFaceKeyCopy(stream) == static_cast<std::int32_t>(cut) - kFaceKeyCopyFromEnd ? uniqueCopies : repeatedCopies)++;
+        const std::string error = LoadEditAndSaveError(path);
+        EXPECT_NE(error.find(CutShort(cut)), std::string::npos) << cut << ": " << error;
+        EXPECT_TRUE(ReadHostFile(path) == bytes) << cut << ": the save is unchanged";
+        EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"sg00.sav"}) << cut;
+    }
+    EXPECT_GT(uniqueCopies, 0);
+    EXPECT_GT(repeatedCopies, 0);
+}
 
 // By the landmarks the renown's row can lie inside the inventory block: writing both
 // would have one undo the other.
@@ -501,9 +535,28 @@ TEST_F(RealSaveTest, ACutCopyIsShownForReadingOnly) {
     for (const std::size_t cut : {2016225, 2016224}) {
         const std::string bytes = original.substr(0, cut);
         dir.Write("Native/sg00.sav", bytes);
-        EXPECT_EQ(LoadEditAndSaveError(copy), kReadOnly) << cut;
+        EXPECT_EQ(LoadEditAndSaveError(copy), "This save is incomplete or damaged: the save " + CutShort(cut) +
+                                                   ". The editor shows it for reading only and will not write it.")
+            << cut;
         EXPECT_TRUE(ReadHostFile(copy) == bytes) << cut << ": the save is unchanged";
         EXPECT_EQ(FolderEntries(copy.parent_path()), std::vector<std::string>{"sg00.sav"});
+    }
+}
+
+// Both real saves cut at places spread over them, also where the bytes left at the end
+// occur earlier: each is refused, and nothing is written.
+TEST_F(RealSaveTest, BothSavesCutAnywhereAreNeverWritten) {
+    for (const char* name : {"sg00.sav", "sg01.sav"}) {
+        const std::string whole = ReadHostFile(testing::RealDataDir() / "native/Savegames/Native" / name);
+        for (int part = 1; part <= 12; ++part) {
+            const std::size_t cut = part == 12 ? whole.size() - 1 : whole.size() * static_cast<std::size_t>(part) / 12 + 37 * part;
+            const std::string bytes = whole.substr(0, cut);
+            dir.Write("Native/sg00.sav", bytes);
+            const std::string error = LoadEditAndSaveError(copy);
+            EXPECT_NE(error.find(CutShort(cut)), std::string::npos) << name << " " << cut << ": " << error;
+            EXPECT_TRUE(ReadHostFile(copy) == bytes) << name << " " << cut << ": the save is unchanged";
+            EXPECT_EQ(FolderEntries(copy.parent_path()), std::vector<std::string>{"sg00.sav"});
+        }
     }
 }
 
