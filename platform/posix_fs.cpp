@@ -103,6 +103,11 @@ bool WriteAll(int fd, std::string_view content) {
     return true;
 }
 
+// The errors of a file system that offers no hard links (or none more for this file).
+bool OffersNoLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EXDEV || error == EMLINK;
+}
+
 // A host path as messages name it: in the code page, with the host's own separators.
 std::string Shown(const std::string& hostPath) { return SystemCodePage().FromUtf8(hostPath); }
 
@@ -167,12 +172,47 @@ void WriteNewFile(const std::string& path, std::string_view content, const std::
 }
 
 void RenameReplacing(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        const std::string reason = Reason();
-        ::unlink(from.c_str());
-        throw CannotWriteFile(Shown(to), reason);
-    }
+    if (::rename(from.c_str(), to.c_str()) != 0) throw CannotWriteFile(Shown(to), Reason());
 }
+
+// A file system without the exchange may lack hard links and the rename that never
+// replaces too: where both fail for want of support, to is looked at just before the
+// rename.
+bool RenameToFreeName(const std::string& from, const std::string& to) {
+#if defined(VANTOREL_RENAMEAT2)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS) throw CannotWriteFile(Shown(to), Reason());
+#endif
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    if (!OffersNoLinks(errno)) throw CannotWriteFile(Shown(to), Reason());
+    if (EntryExists(to)) return false;
+    RenameReplacing(from, to);
+    return true;
+}
+
+bool LinkFile(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    if (OffersNoLinks(errno)) return false;
+    throw CannotCreateFile(Shown(to), Reason());
+}
+
+std::string ShownHostPath(const std::string& path) { return Shown(path); }
+
+bool IsPlainFile(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+#if defined(__linux__)
+bool MayExchange() { return true; }
+#else
+bool MayExchange() { return false; }
+#endif
 
 // renameat2 with RENAME_EXCHANGE; a C library without its wrapper makes the system call.
 // File systems without the exchange refuse it with EINVAL, kernels without the call

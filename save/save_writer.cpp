@@ -107,6 +107,8 @@ void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, cons
     };
     checks.Replaced = [&](std::string_view replaced) { RequireUnchanged(replaced, previous, fileName); };
     checks.AfterExchange = hooks.AfterExchange;
+    checks.BeforeStep = hooks.BeforeStep;
+    checks.WithoutExchange = hooks.WithoutExchange;
     host::ReplaceFile(fileName, data.Stream.Bytes(), previous, checks);
     data.Stream.Release();
 }
