@@ -162,8 +162,10 @@ void TForm1::RunLoad() {
     RowList skillScratch;
     if (Offered(save, RegionKindId::Character)) LoadSkills(cp, folders, skillScratch, State.SkillNames, State.Skills, pump_);
 
-    if (Offered(save, RegionKindId::Party)) FinishLoadWithMembers();
-    else FinishLoadWithoutMembers();
+    ShowingPlacedRegions(save, [this, &save] {
+        if (Offered(save, RegionKindId::Party)) FinishLoadWithMembers();
+        else FinishLoadWithoutMembers();
+    });
 }
 
 void TForm1::FinishLoadWithMembers() {

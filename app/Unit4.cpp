@@ -30,8 +30,9 @@ void TForm4::FormShow() {
 }
 
 std::string TForm4::RelationRowText(int b) const {
-    const int relation = FactionRelation(relations_, ListBox1.ItemIndex(), b);
-    return FactionRow(state_.FactionNames[static_cast<std::size_t>(b)]) + "   " + IntToStr(relation) +
+    const int a = ListBox1.ItemIndex();
+    const int relation = FactionRelation(relations_, a, b);
+    return FactionRow(state_.FactionNames[static_cast<std::size_t>(b)]) + "   " + FactionRelationText(relations_, a, b) +
            (relation < 0 ? "  " + Texts().warMark : "");
 }
 
@@ -54,7 +55,7 @@ void TForm4::ListBox2Click() {
     const int a = ListBox1.ItemIndex();
     const int b = ListBox2.ItemIndex();
     const bool offered = a >= 0 && b >= 0 && a != b;
-    Edit1.SetText(offered ? IntToStr(FactionRelation(relations_, a, b)) : std::string());
+    Edit1.SetText(offered ? FactionRelationText(relations_, a, b) : std::string());
     Edit1.SetEnabled(offered);
     Button1.SetEnabled(offered);
 }

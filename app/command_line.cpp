@@ -8,6 +8,7 @@
 #include "save/hero_item_edits.h"
 #include "save/save_load.h"
 #include "text/codepage.h"
+#include "save/save_writer.h"
 #include "toolkit/headless/headless_app.h"
 #include "text/error.h"
 #include "toolkit/user_input.h"
@@ -116,9 +117,15 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.command == "edit" && status == kExitOk) {
         const CheckedActions checked = CheckActions(form, options.actions);
         loadItems(checked.subject.troop);
+        // A save shown for reading only refuses the edit before any action reads its slots.
+        try {
+            RequireWritable(form.State.Save);
+        } catch (const EditorError& error) {
+            app.errors.push_back(error.what());
+        }
         for (const Action& action : checked.actions) {
-            action(app, form);
             if (!app.errors.empty()) break;
+            action(app, form);
         }
         // The save releases the image: the heroes not read by then keep what the load read.
         const Report loaded = std::move(report);

@@ -218,7 +218,8 @@ Json FactionsOf(const EditorState& state) {
     for (int a = 0; a < relations.Count(); ++a) {
         const FactionName& name = state.FactionNames[static_cast<std::size_t>(a)];
         Json row = Json::array();
-        for (int b = 0; b < relations.Count(); ++b) row.push_back(FactionRelation(relations, a, b));
+        for (int b = 0; b < relations.Count(); ++b)
+            row.push_back(RelationIsNumber(relations, a, b) ? Json(FactionRelation(relations, a, b)) : Json());  // NaN: null
         factions.push_back({{"faction", a},
                             {"identifier", name.Identifier.empty() ? Json() : Json(name.Identifier)},
                             {"name", Utf8(name.Name)},
@@ -293,9 +294,10 @@ void WriteTableFactions(const Json& report, std::ostream& out) {
     for (const Json& f : factions) {
         const int faction = f["faction"].get<int>();
         if (faction == player) continue;
-        const int relation = own["relations"][static_cast<std::size_t>(faction)].get<int>();
-        out << "  " << std::setw(3) << faction << "  " << std::setw(4) << relation << (relation < 0 ? "  war  " : "       ")
-            << FactionText(f) << "\n";
+        const Json& stored = own["relations"][static_cast<std::size_t>(faction)];
+        const int relation = stored.is_null() ? 0 : stored.get<int>();
+        out << "  " << std::setw(3) << faction << "  " << std::setw(4) << (stored.is_null() ? "nan" : std::to_string(relation))
+            << (relation < 0 ? "  war  " : "       ") << FactionText(f) << "\n";
     }
 }
 

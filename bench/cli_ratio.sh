@@ -4,7 +4,9 @@
 # the same files into memory, ../shared/bench/read_floor.cpp) run in turn, PAIRS times.
 # Prints the median of the pair ratios with Native's catalogues and with the Pendor
 # module's catalogues standing in for Native's, and the command line's peak memory
-# against twice its input bytes plus 16 MB.
+# against twice its input bytes plus 16 MB. Then an edit of the first-day save sg01 that
+# sets the gold of every one of its heroes in one command, against the edit of the
+# player's gold alone (goal: at most 5 times as long).
 #
 #     bench/cli_ratio.sh [CLI] [PAIRS]    (default: build/linux/app/vantorel-cli, 41 pairs)
 set -euo pipefail
@@ -27,7 +29,7 @@ if [ ! -d "$real_data" ]; then
 fi
 [ -x "$cli" ] || { echo "error: $cli not found; build the project first" >&2; exit 1; }
 
-install_packages g++ time
+install_packages g++ time python3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 timeout 300 g++ -O2 -o "$work/read_floor" "$floor_source" ||
@@ -90,3 +92,32 @@ measure() {
 measure Native "$real_data/native" 2.0
 install_with_module "$work/pendor" "$real_data/pendor/MountBlade Warband" Pendor
 measure Pendor "$work/pendor" 2.5
+
+# The edits write a copy of sg01, made anew before each run.
+measure_all_heroes() {
+    local game="$real_data/native/Mount&Blade Warband" copy="$work/edit/Native/sg01.sav"
+    mkdir -p "$(dirname "$copy")"
+    local fresh="cp $real_data/native/Savegames/Native/sg01.sav $copy && chmod u+w $copy"
+    eval "$fresh"
+    local args=()
+    mapfile -t args < <("$cli" show --json "$copy" --game "$game" | python3 -c '
+import json, sys
+for hero in json.load(sys.stdin)["heroes"]:
+    print("--hero"); print(hero["troop"]); print("--set"); print("gold=%d" % (1000 + hero["troop"]))')
+    local ratios=() all_times=() one_times=()
+    for _ in $(seq "$pairs"); do
+        local t0 t1 t2
+        eval "$fresh"; t0=$(now_us); "$cli" edit "$copy" --game "$game" "${args[@]}" >/dev/null; t1=$(now_us)
+        eval "$fresh"; t2=$(now_us); "$cli" edit "$copy" --game "$game" --set gold=1000 >/dev/null
+        local t3; t3=$(now_us)
+        all_times+=($((t1 - t0)))
+        one_times+=($((t3 - t2)))
+        ratios+=("$(awk -v a=$((t1 - t0)) -v o=$((t3 - t2)) 'BEGIN { printf "%.4f", a / o }')")
+    done
+    printf 'sg01, the gold of all %s heroes in one edit against the player'"'"'s alone: median ratio %.2f (goal at most 5) over %s pairs; %s ms, %s ms\n' \
+        "$((${#args[@]} / 4))" "$(printf '%s\n' "${ratios[@]}" | median)" "$pairs" \
+        "$(printf '%s\n' "${all_times[@]}" | median | awk '{ printf "%.1f", $1 / 1000 }')" \
+        "$(printf '%s\n' "${one_times[@]}" | median | awk '{ printf "%.1f", $1 / 1000 }')"
+}
+
+measure_all_heroes

@@ -25,6 +25,8 @@ inline constexpr const char* kReadOnlyFile = "It is read-only; nothing was writt
 char* AllocateFileBlock(std::size_t size);
 void FreeFileBlock(char* block);
 
+// How messages name a host path: in the code page.
+std::string ShownHostPath(const std::string& path);
 // The file that replacing path changes: where a symbolic link leads, path itself otherwise.
 std::string ReplacedFile(const std::string& path);
 // Throws the cannot-write error when the file is read-only for its owner.
@@ -33,8 +35,18 @@ void RequireWritable(const std::string& path);
 // permissions of like, and its owner and group where the process may set them; writes
 // content and flushes it to disk.
 void WriteNewFile(const std::string& path, std::string_view content, const std::string& like);
-// Renames from over to, replacing it in one step; on failure from is removed.
+// Renames from over to, replacing it in one step; on failure both stay as they were.
 void RenameReplacing(const std::string& from, const std::string& to);
+// Renames from to to unless to exists; false, with both untouched, when it does. Throws
+// the cannot-write error naming to for any other failure.
+bool RenameToFreeName(const std::string& from, const std::string& to);
+// Makes to a second name (a hard link) of from; false, with nothing made, where the file
+// system offers no hard links. Throws the cannot-create error naming to otherwise.
+bool LinkFile(const std::string& from, const std::string& to);
+// True where the host may exchange two files in one step (the file system may still not).
+bool MayExchange();
+// True when path names a regular file itself, not through a link.
+bool IsPlainFile(const std::string& path);
 // Exchanges two files in one step: from then names what to named, and to what from named.
 // False, with both untouched, where the host or the file system offers no exchange;
 // throws the cannot-write error naming to for any other failure.

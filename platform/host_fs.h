@@ -40,29 +40,51 @@ void CheckReadableFile(std::string_view editorPath);
 // the file. A FIFO or a device is refused at once, not waited on.
 FileBytes ReadWholeFile(std::string_view editorPath);
 
+// The steps of a replacement that change the files' names, in the order they come.
+enum class ReplaceStep {
+    LinkBackup,      // the save gets its second name, the backup's temporary one
+    Backup,          // which takes the .bak's place: the .bak holds the previous content
+    Exchange,        // the new file and the save are exchanged
+    ExchangeBack,    // a refusal exchanges them back
+    RemoveOld,       // the old file's other name goes: the .bak keeps it
+    SaveToBackup,    // without the exchange: the save is moved to the .bak's name
+    NewFileInPlace,  // and the new file is renamed into the save's free name
+};
+
 // The last moments of a replacement. BeforeCommit and Replaced may refuse it by throwing:
 // nothing is then written, and the file keeps what it holds.
 struct ReplaceChecks {
     // Runs just before the new file takes the old one's place.
     std::function<void()> BeforeCommit;
-    // Where the host exchanges the new file with the old one in one step: runs on what the
-    // exchange took out, the old file as it was at that moment. A refusal exchanges the
-    // two back.
+    // Runs on what was taken out of the save's place, the old file as it was at that
+    // moment: what the exchange took out, or the file moved to the .bak's name. A refusal
+    // puts it back.
     std::function<void(std::string_view replaced)> Replaced;
-    // Runs between the exchange and Replaced; a test's way into that moment.
+    // Runs between taking the old file out and Replaced; a test's way into that moment.
     std::function<void()> AfterExchange;
+    // Runs before each step; a test's way to stop the replacement there, as a kill would,
+    // or to fail it.
+    std::function<void(ReplaceStep)> BeforeStep;
+    // Replaces as a host without the exchange does; a test's way onto that path.
+    bool WithoutExchange = false;
 };
 
-// Replaces the content of an existing file in one step: the new content goes to a
-// temporary file "<file name>.vantorel-new" in the same folder and is flushed to disk,
-// as is backup, which becomes "<file name>.bak". Where the host can (Linux), the new file
-// is exchanged with the old one, and once Replaced accepts what the exchange took out the
-// backup is renamed into place and the old file removed; elsewhere the backup and then
-// the new file are renamed into place. The new file
-// keeps the old one's permissions (and owner and group where the process may set them);
-// a symbolic link stays a link, and the file it leads to is replaced. A read-only file is
-// refused before anything is written. Any failure leaves the file untouched and throws an
-// error naming the file that failed.
+// Replaces the content of an existing file: the new content goes to a temporary file
+// "<file name>.vantorel-new" in the same folder and is flushed to disk. Where the host
+// can (Linux), the file gets a second name, "<file name>.bak" (a hard link; a copy of
+// backup where the file system has none), and is then exchanged with the new file in one
+// step; once Replaced accepts what the exchange took out, that file's other name is
+// removed. Elsewhere the file is moved to "<file name>.bak", Replaced checks what was
+// moved, and the new file is renamed into the free name; a file found there by then (the
+// game saved anew) stays, and the replacement is refused. So after any stop the file is
+// either unchanged or new with "<file name>.bak" holding its previous content (between
+// the two renames of the second way the file is missing and the .bak holds it).
+// A "<file name>.vantorel-new" left by an earlier replacement is removed only when it
+// holds the file's content, its backup's or the new content; else the replacement is
+// refused, naming it. The new file keeps the old one's permissions (and owner and group
+// where the process may set them); a symbolic link stays a link, and the file it leads
+// to is replaced. A read-only file is refused before anything is written. Any failure
+// throws an error naming the file that failed.
 void ReplaceFile(std::string_view editorPath, std::string_view content, std::string_view backup,
                  const ReplaceChecks& checks = {});
 

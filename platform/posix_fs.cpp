@@ -32,6 +32,7 @@
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace vantorel::host {
 
@@ -61,22 +62,33 @@ std::string MatchEntry(const std::string& folder, const std::string& name) {
     return name;
 }
 
-std::string ResolveCase(const std::string& path) {
-    if (path.empty() || EntryExists(path)) return path;
-    std::string resolved = path.front() == '/' ? "/" : "";
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        const std::string name = path.substr(start, end - start);
-        if (!name.empty()) {
-            const std::string folder = resolved;
-            if (!resolved.empty() && resolved.back() != '/') resolved += '/';
-            resolved += EntryExists(resolved + name) || name == "." || name == ".." ? name : MatchEntry(folder, name);
-        }
-        start = end + 1;
+// One component of a path: its name in UTF-8, and the code page's own bytes of it, which
+// name it where the folder was named in those bytes.
+struct PathComponent {
+    std::string utf8, bytes;
+};
+
+// The host path of the components: each the entry its UTF-8 name or its bytes name, or
+// else the one that equals its UTF-8 name regardless of case.
+std::string ResolveCase(const std::vector<PathComponent>& components, bool absolute) {
+    std::string resolved = absolute ? "/" : "";
+    for (const PathComponent& component : components) {
+        if (component.utf8.empty()) continue;
+        const std::string folder = resolved;
+        if (!resolved.empty() && resolved.back() != '/') resolved += '/';
+        const std::string& name = component.utf8;
+        if (EntryExists(resolved + name) || name == "." || name == "..") resolved += name;
+        else if (EntryExists(resolved + component.bytes)) resolved += component.bytes;
+        else resolved += MatchEntry(folder, name);
     }
     return resolved;
+}
+
+// Host text as code-page text: converted from UTF-8, or, for bytes that are no UTF-8 (a
+// name given in the code page's own bytes), those bytes as they are.
+std::string CodePageText(std::string_view hostText) {
+    std::string text = SystemCodePage().FromUtf8(hostText);
+    return text.empty() && !hostText.empty() ? std::string(hostText) : text;
 }
 
 class File {
@@ -103,8 +115,13 @@ bool WriteAll(int fd, std::string_view content) {
     return true;
 }
 
+// The errors of a file system that offers no hard links (or none more for this file).
+bool OffersNoLinks(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EXDEV || error == EMLINK;
+}
+
 // A host path as messages name it: in the code page, with the host's own separators.
-std::string Shown(const std::string& hostPath) { return SystemCodePage().FromUtf8(hostPath); }
+std::string Shown(const std::string& hostPath) { return CodePageText(hostPath); }
 
 // Opens a file for reading; a folder, a FIFO or a device is refused without waiting
 // for a writer, as is a file too large for the editor's 32-bit offsets.
@@ -167,12 +184,47 @@ void WriteNewFile(const std::string& path, std::string_view content, const std::
 }
 
 void RenameReplacing(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        const std::string reason = Reason();
-        ::unlink(from.c_str());
-        throw CannotWriteFile(Shown(to), reason);
-    }
+    if (::rename(from.c_str(), to.c_str()) != 0) throw CannotWriteFile(Shown(to), Reason());
 }
+
+// A file system without the exchange may lack hard links and the rename that never
+// replaces too: where both fail for want of support, to is looked at just before the
+// rename.
+bool RenameToFreeName(const std::string& from, const std::string& to) {
+#if defined(VANTOREL_RENAMEAT2)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS) throw CannotWriteFile(Shown(to), Reason());
+#endif
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    if (!OffersNoLinks(errno)) throw CannotWriteFile(Shown(to), Reason());
+    if (EntryExists(to)) return false;
+    RenameReplacing(from, to);
+    return true;
+}
+
+bool LinkFile(const std::string& from, const std::string& to) {
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    if (OffersNoLinks(errno)) return false;
+    throw CannotCreateFile(Shown(to), Reason());
+}
+
+std::string ShownHostPath(const std::string& path) { return Shown(path); }
+
+bool IsPlainFile(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+#if defined(__linux__)
+bool MayExchange() { return true; }
+#else
+bool MayExchange() { return false; }
+#endif
 
 // renameat2 with RENAME_EXCHANGE; a C library without its wrapper makes the system call.
 // File systems without the exchange refuse it with EINVAL, kernels without the call
@@ -212,17 +264,38 @@ std::string AbsolutePath(const std::string& hostPath) {
     return error ? hostPath : absolute.lexically_normal().string();
 }
 
+// No byte of a character of the code page after its first is a "/".
 std::string ToEditorPath(std::string_view hostPath) {
-    std::string utf8(hostPath);
-    std::replace(utf8.begin(), utf8.end(), '/', '\\');
-    return SystemCodePage().FromUtf8(utf8);
+    std::string text = CodePageText(hostPath);
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
 }
 
 std::string ToHostPath(std::string_view editorPath) {
-    // Converted first: the second byte of a double-byte character may be a "\".
-    std::string utf8 = SystemCodePage().ToUtf8(editorPath);
-    std::replace(utf8.begin(), utf8.end(), '\\', '/');
-    return ResolveCase(utf8);
+    const CodePage& cp = SystemCodePage();
+    std::vector<PathComponent> components;
+    std::string bytes;
+    const auto endComponent = [&] {
+        components.push_back({cp.ToUtf8(bytes), bytes});
+        bytes.clear();
+    };
+    // Split by the characters: the second byte of a double-byte character may be a "\".
+    for (std::size_t i = 0; i < editorPath.size(); ++i) {
+        const char c = editorPath[i];
+        if (cp.IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < editorPath.size()) {
+            bytes += c;
+            bytes += editorPath[++i];
+        } else if (c == '\\') {
+            endComponent();
+        } else {
+            bytes += c;
+        }
+    }
+    endComponent();
+    std::string whole;
+    for (std::size_t k = 0; k < components.size(); ++k) whole += (k == 0 ? "" : "/") + components[k].utf8;
+    if (whole.empty() || EntryExists(whole)) return whole;
+    return ResolveCase(components, editorPath.starts_with('\\'));
 }
 
 std::string ShownPath(std::string_view editorPath) { return Shown(ToHostPath(editorPath)); }

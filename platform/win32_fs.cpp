@@ -105,15 +105,38 @@ void WriteNewFile(const std::string& path, std::string_view content, const std::
 }
 
 void RenameReplacing(const std::string& from, const std::string& to) {
-    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const std::string reason = Reason();
-        DeleteFileA(from.c_str());
-        throw CannotWriteFile(to, reason);
-    }
+    if (!MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throw CannotWriteFile(to, Reason());
+}
+
+// Without MOVEFILE_REPLACE_EXISTING the move fails on a name that is taken.
+bool RenameToFreeName(const std::string& from, const std::string& to) {
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+    throw CannotWriteFile(to, Reason());
+}
+
+bool LinkFile(const std::string& from, const std::string& to) {
+    if (CreateHardLinkA(to.c_str(), from.c_str(), nullptr)) return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED || error == ERROR_NOT_SAME_DEVICE ||
+        error == ERROR_TOO_MANY_LINKS || error == ERROR_ACCESS_DENIED)
+        return false;
+    throw CannotCreateFile(to, Reason());
 }
 
 // The editor's Windows hosts offer no exchange of two files in one step.
+bool MayExchange() { return false; }
 bool ExchangeFiles(const std::string&, const std::string&) { return false; }
+
+bool IsPlainFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+}
+
+std::string ShownHostPath(const std::string& path) { return path; }
 
 void RemoveFile(const std::string& path) { DeleteFileA(path.c_str()); }
 

@@ -41,7 +41,7 @@ void RequireFaction(const FactionRelations& factions, int f) {
 }
 
 void SetEntry(FactionRelations& factions, int a, int b, int value) {
-    if (FactionRelation(factions, a, b) == value) return;
+    if (RelationIsNumber(factions, a, b) && FactionRelation(factions, a, b) == value) return;
     const float relation = static_cast<float>(value) / 100.f;
     const std::size_t entry = Entry(factions, a, b);
     std::memcpy(factions.RelationBytes.data() + 4 * entry, &relation, 4);
@@ -70,10 +70,22 @@ void LoadFactionRelations(SaveStream& stream, const SaveLayout& layout, FactionR
     factions.Offered = true;
 }
 
-int FactionRelation(const FactionRelations& factions, int a, int b) {
+namespace {
+
+float StoredRelation(const FactionRelations& factions, int a, int b) {
     float value;
     std::memcpy(&value, EntryBytes(factions, Entry(factions, a, b)).data(), 4);
-    return Shown(value);
+    return value;
+}
+
+}  // namespace
+
+int FactionRelation(const FactionRelations& factions, int a, int b) { return Shown(StoredRelation(factions, a, b)); }
+
+bool RelationIsNumber(const FactionRelations& factions, int a, int b) { return !std::isnan(StoredRelation(factions, a, b)); }
+
+std::string FactionRelationText(const FactionRelations& factions, int a, int b) {
+    return RelationIsNumber(factions, a, b) ? IntToStr(FactionRelation(factions, a, b)) : "nan";
 }
 
 void CheckFactionRelation(const FactionRelations& factions, int a, int b, int value) {

@@ -10,6 +10,7 @@
 #include "text/pump.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vantorel {
@@ -32,12 +33,16 @@ struct FactionRelations {
 void LoadFactionRelations(SaveStream& stream, const SaveLayout& layout, FactionRelations& factions, const Pump& pump);
 // Faction a's relation with faction b (both below Count()) as the game shows it: 100
 // times the stored float, rounded. A faction's relation with itself is shown too.
+// A stored NaN is no number: it gives 0 here, and RelationIsNumber tells it apart.
 int FactionRelation(const FactionRelations& factions, int a, int b);
+bool RelationIsNumber(const FactionRelations& factions, int a, int b);
+// The relation as the windows show it: its number, or "nan".
+std::string FactionRelationText(const FactionRelations& factions, int a, int b);
 // Throws an error naming the factions for a pair that cannot be set: a faction that does
 // not exist, a faction with itself, a value outside -100 to 100.
 void CheckFactionRelation(const FactionRelations& factions, int a, int b, int value);
 // Checks, then gives a's entry for b and b's entry for a the float value / 100. An entry
-// that already shows the value keeps its bytes.
+// that already shows the value keeps its bytes; a NaN shows no value and is written.
 void SetFactionRelation(FactionRelations& factions, int a, int b, int value);
 // Every entry an edit set, where it lies.
 std::vector<EditedRegion> FactionRelationRegions(const FactionRelations& factions);

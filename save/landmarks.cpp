@@ -44,7 +44,10 @@ std::optional<std::int32_t> FindPattern(std::string_view bytes, std::int32_t fro
 }  // namespace
 
 std::int32_t LoadSaveAndFindAnchor(SaveStream& stream, std::string_view fileName) {
-    if (!host::FileExists(fileName)) return 0;
+    if (!host::FileExists(fileName)) {
+        stream.ForgetFile();
+        return 0;
+    }
     stream.LoadFromFile(fileName);
     RequireCompleteSave(stream, fileName);
     std::array<std::uint8_t, 3> tailKey;

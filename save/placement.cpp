@@ -78,12 +78,17 @@ Placement ByStructure(const SaveStream& stream, const SaveLayout& layout, std::i
 // first occurs elsewhere: the three-byte key can occur before the real anchor. A copy
 // that occurs only at the end has no player record before it: the file was cut short
 // or damaged, and its landmarks would place the regions over other fields.
-Placement ByLandmarks(const SaveStream& stream, std::int32_t landmarkAnchor) {
+// A walk that ran out of bytes tells a file cut short whatever its landmarks find: the
+// face key copy of its last 32 bytes is then whatever lay there, and may occur earlier
+// too.
+Placement ByLandmarks(const SaveStream& stream, const SaveLayout& layout, std::int32_t landmarkAnchor) {
     Placement placement;
     placement.AnchorPos = landmarkAnchor;
     const auto copy = FindFaceKeyCopy(stream);
     if (copy && *copy + kAnchorFromFaceKeys != landmarkAnchor) placement.AnchorPos = *copy + kAnchorFromFaceKeys;
-    if (copy && *copy == stream.Size() - kFaceKeyCopyFromEnd)
+    if (layout.RanOut)
+        placement.ReadOnlyReason = CutShortReason(stream.Size());
+    else if (copy && *copy == stream.Size() - kFaceKeyCopyFromEnd)
         placement.ReadOnlyReason = "the copy of the player's face keys in its last 32 bytes occurs nowhere else in it, "
                                    "so it holds no player record with those face keys";
     return placement;
@@ -91,8 +96,12 @@ Placement ByLandmarks(const SaveStream& stream, std::int32_t landmarkAnchor) {
 
 }  // namespace
 
+std::string CutShortReason(std::int32_t size) {
+    return "the save ends at byte " + std::to_string(size) + ", where its structure expects more: it may be cut short";
+}
+
 Placement PlaceRegions(const SaveStream& stream, const SaveLayout& layout, std::int32_t anchorPos) {
-    return layout.Exact ? ByStructure(stream, layout, anchorPos) : ByLandmarks(stream, anchorPos);
+    return layout.Exact ? ByStructure(stream, layout, anchorPos) : ByLandmarks(stream, layout, anchorPos);
 }
 
 }  // namespace vantorel

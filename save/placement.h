@@ -23,6 +23,9 @@ struct Placement {
     std::string ReadOnlyReason;
 };
 
+// Why a file of size bytes whose walk ran out of bytes is shown for reading only.
+std::string CutShortReason(std::int32_t size);
+
 // anchorPos is the landmark anchor that the file's load found.
 Placement PlaceRegions(const SaveStream& stream, const SaveLayout& layout, std::int32_t anchorPos);
 

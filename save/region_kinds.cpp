@@ -1,5 +1,7 @@
 #include "save/region_kinds.h"
 
+#include "save/save_load.h"
+
 #include <array>
 #include <cstddef>
 
@@ -12,7 +14,7 @@ bool Always(const SaveData&) { return true; }
 // ---- the inventory: 856 bytes before the anchor, whichever way it was found
 
 void LoadPlacedInventory(SaveData& data, const RegionLoad& load) {
-    LoadInventory(data.Stream, data.AnchorPos, data.PlayerInventory, load.ProcessMessages);
+    ShowingPlacedRegions(data, [&] { LoadInventory(data.Stream, data.AnchorPos, data.PlayerInventory, load.ProcessMessages); });
 }
 
 void EncodeInventoryRegion(SaveData& data, std::vector<EditedRegion>& regions) {
@@ -25,7 +27,7 @@ void EncodeInventoryRegion(SaveData& data, std::vector<EditedRegion>& regions) {
 void LoadPlacedParty(SaveData& data, const RegionLoad& load) {
     if (data.RegionPlacement.ByStructure)
         LoadPartyStacks(data.Stream, data.Layout, data.Members, load.ProcessMessages, load.ShowMember);
-    else LoadParty(data.Stream, data.Members, load.ProcessMessages, load.ShowMember);
+    else ShowingPlacedRegions(data, [&] { LoadParty(data.Stream, data.Members, load.ProcessMessages, load.ShowMember); });
 }
 
 bool PartyOffered(const SaveData& data) { return data.Members.MemberCount != 0; }
@@ -40,7 +42,8 @@ void EncodePartyRegions(SaveData& data, std::vector<EditedRegion>& regions) {
 // elsewhere (then it is not offered); by the marker rule without the structure
 
 void LoadPlacedRenown(SaveData& data, const RegionLoad& load) {
-    if (!data.RegionPlacement.ByStructure) LoadRenown(data.Stream, data.AnchorPos, data.PlayerRenown, load.ProcessMessages);
+    if (!data.RegionPlacement.ByStructure)
+        ShowingPlacedRegions(data, [&] { LoadRenown(data.Stream, data.AnchorPos, data.PlayerRenown, load.ProcessMessages); });
     else if (data.RegionPlacement.RenownRefusal.empty())
         LoadRenownSlot(data.Stream, data.Layout.RenownPos(), data.PlayerRenown, load.ProcessMessages);
     else data.PlayerRenown = Renown{};

@@ -32,6 +32,7 @@ constexpr std::size_t kWalkBytesPerFileByte = 8;
 struct WalkStop {
     std::size_t at;
     std::string field;
+    bool ranOut = false;  // the field reaches past the file's end
 };
 
 // The walks have read as much as the file allows them.
@@ -61,14 +62,16 @@ public:
 
     [[noreturn]] void Stop(std::string field) const { StopAt(pos_, std::move(field)); }
     [[noreturn]] static void StopAt(std::size_t pos, std::string field) { throw WalkStop{pos, std::move(field)}; }
+    // The field needs more bytes than the file has left.
+    [[noreturn]] void RunOut(std::size_t pos, std::string field) const { throw WalkStop{pos, std::move(field), true}; }
 
     void Skip(std::size_t n, const char* field) {
-        if (Left() < n) Stop(field);
+        if (Left() < n) RunOut(pos_, field);
         Advance(n);
     }
     template <typename T>
     T Get(const char* field) {
-        if (Left() < sizeof(T)) Stop(field);
+        if (Left() < sizeof(T)) RunOut(pos_, field);
         T value;
         std::memcpy(&value, bytes_.data() + pos_, sizeof(T));
         Advance(sizeof(T));
@@ -84,8 +87,14 @@ public:
     // A count of entries of at least minEntry bytes each, which must fit in what is left.
     std::int32_t Count(const char* field, std::size_t minEntry) {
         const std::int32_t n = Int(field);
-        if (n < 0 || static_cast<std::size_t>(n) > Left() / minEntry)
-            StopAt(pos_ - 4, std::string(field) + " (" + std::to_string(n) + " does not fit in the file)");
+        if (n < 0) StopAt(pos_ - 4, std::string(field) + " (" + std::to_string(n) + " does not fit in the file)");
+        if (static_cast<std::size_t>(n) > Left() / minEntry) {
+            std::string stop = std::string(field) + " (" + std::to_string(n) + " does not fit in the file)";
+            // Entries that would need more bytes than the whole file holds are no count of
+            // a file cut short but bytes read as one.
+            if (static_cast<std::size_t>(n) > bytes_.size() / minEntry) StopAt(pos_ - 4, std::move(stop));
+            RunOut(pos_ - 4, std::move(stop));
+        }
         return n;
     }
     std::string_view String(const char* field) {
@@ -358,6 +367,7 @@ SaveLayout NotExact(SaveLayout layout, const WalkStop& stop) {
     layout.Exact = false;
     layout.StoppedPos = Offset(stop.at);
     layout.StoppedField = stop.field;
+    layout.RanOut = stop.ranOut;
     return layout;
 }
 
@@ -441,12 +451,18 @@ SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t 
 // too; the original game's saves do.
 SaveLayout WalkCandidates(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, WalkWork& work) {
     std::optional<WalkStop> furthest;
+    // A walk that ran out of bytes read the file up to its end, wherever the field it
+    // stopped at begins: in a file cut short the right length's walk does, a wrong one
+    // stops on bytes that are not its fields.
     const auto note = [&furthest](const WalkStop& stop) {
-        if (!furthest || stop.at > furthest->at) furthest = stop;
+        if (!furthest || std::pair(stop.ranOut, stop.at) > std::pair(furthest->ranOut, furthest->at)) furthest = stop;
     };
     std::vector<Candidate> candidates;
     for (const std::int32_t length : PossibleStackRecordLengths(head)) {
-        if (static_cast<std::size_t>(length) > bytes.size() - partiesEnd) break;
+        if (static_cast<std::size_t>(length) > bytes.size() - partiesEnd) {
+            note({partiesEnd, "player party stack records (longer than the rest of the file)", true});
+            break;
+        }
         try {
             candidates.push_back(WalkMapEvents(bytes, head, partiesEnd, length, work));
         } catch (const WalkStop& stop) {

@@ -56,6 +56,9 @@ struct SaveLayout {
     bool Exact = false;          // the walk ended at the file's last byte and its checks held
     std::int32_t StoppedPos = 0;  // when not exact: the offset of the field that failed
     std::string StoppedField;    // and its name
+    // The field the walk stopped at reaches past the file's end (or a count's entries
+    // would): the file is cut short, wherever its landmarks point.
+    bool RanOut = false;
     std::int32_t Version = 0;
     std::string PlayerName;      // in the code page
     std::vector<HeroTroop> Heroes;  // every troop whose record has the hero block, in troop order

@@ -28,4 +28,13 @@ Character& HeroCharacter(SaveData& data, std::int32_t troop, const Pump& pump) {
     return at->second;
 }
 
+void ShowingPlacedRegions(const SaveData& data, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const EditorError&) {
+        if (data.Layout.RanOut) throw data.Stream.EndsEarly();
+        throw;
+    }
+}
+
 }  // namespace vantorel

@@ -51,9 +51,17 @@ void RequireNoConflict(const EditedRegion& a, const EditedRegion& b) {
                       ") lie over the same bytes, and the edit gives them different values; nothing was written.");
 }
 
+std::int64_t End(const EditedRegion& region) { return region.First + static_cast<std::int64_t>(region.Bytes.size()); }
+
+// In the order of their first bytes each region meets only those that begin before it
+// ends; each pair is named in the order the regions were given.
 void RequireNoConflicts(const std::vector<EditedRegion>& regions) {
-    for (std::size_t i = 0; i < regions.size(); ++i)
-        for (std::size_t j = i + 1; j < regions.size(); ++j) RequireNoConflict(regions[i], regions[j]);
+    std::vector<std::size_t> order(regions.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::ranges::sort(order, {}, [&regions](std::size_t i) { return std::pair(regions[i].First, i); });
+    for (std::size_t k = 0; k < order.size(); ++k)
+        for (std::size_t l = k + 1; l < order.size() && regions[order[l]].First < End(regions[order[k]]); ++l)
+            RequireNoConflict(regions[std::min(order[k], order[l])], regions[std::max(order[k], order[l])]);
 }
 
 }  // namespace
@@ -79,6 +87,8 @@ void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, cons
     };
     checks.Replaced = [&](std::string_view replaced) { RequireUnchanged(replaced, previous, fileName); };
     checks.AfterExchange = hooks.AfterExchange;
+    checks.BeforeStep = hooks.BeforeStep;
+    checks.WithoutExchange = hooks.WithoutExchange;
     host::ReplaceFile(fileName, data.Stream.Bytes(), previous, checks);
     data.Stream.Release();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Writing the edited regions back into the save file.
 
+#include "platform/host_fs.h"
 #include "save/save_data.h"
 #include "text/pump.h"
 
@@ -18,9 +19,13 @@ struct WriteHooks {
     // Just before the file on disk is compared with the load once more, before the new
     // file takes its place.
     std::function<void()> BeforeLastCheck;
-    // Where the new file is exchanged with the old one: between the exchange and the check
-    // of what it took out.
+    // Where the old file is taken out of the save's place (exchanged with the new one, or
+    // moved to the .bak's name): between that and the check of what it took out.
     std::function<void()> AfterExchange;
+    // Before each step of the replacement that changes the files' names.
+    std::function<void(host::ReplaceStep)> BeforeStep;
+    // Replaces as a host without the exchange does.
+    bool WithoutExchange = false;
 };
 
 // Encodes every kind of region that the load offered (save/region_kinds.h), writes

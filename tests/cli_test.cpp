@@ -349,6 +349,22 @@ TEST_F(CliTest, AMissingNamesFileIsNamedWithThePlacesLookedAt) {
     }
 }
 
+// A save cut short anywhere: its show and its edit never give the image's or the lists'
+// internal errors; the edit fails and writes nothing.
+TEST_F(CliTest, ACutSaveGivesNoInternalErrorAndIsNotWritten) {
+    const std::string whole = testing::ReadHostFile(game.SaveFile());
+    for (std::size_t cut = 300; cut < whole.size(); cut += whole.size() / 23) {
+        game.WriteSave(whole.substr(0, cut));
+        const Result shown = Show();
+        const Result edited = EditWith({"--slot", "5=3:2"});
+        EXPECT_NE(edited.status, 0) << cut;
+        for (const Result* r : {&shown, &edited})
+            for (const char* internal : {"Stream read error", "Stream write error", "List index out of bounds"})
+                EXPECT_FALSE(Has(r->out + r->err, internal)) << cut << ": " << r->out << r->err;
+        EXPECT_TRUE(testing::ReadHostFile(game.SaveFile()) == whole.substr(0, cut)) << cut;
+    }
+}
+
 // A save that is not there is named as the host names it, and nothing is loaded.
 TEST_F(CliTest, AMissingSaveIsNamedByItsHostPath) {
     const fs::path missing = game.SaveFile().parent_path() / "sg09.sav";

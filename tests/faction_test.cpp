@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <cstring>
 
@@ -177,6 +179,22 @@ TEST(FactionEditTest, AnEntryThatAlreadyShowsTheValueKeepsItsBytes) {
     EXPECT_EQ(testing::SaveProblems(built.bytes, loaded.Saved(), {{built.factionRelationsPos[1], testing::LittleEndian(0xBF000000, 4)}}),
               "")
         << "-0.4999 shows -50 already; only -0.45 becomes -0.5";
+}
+
+// A NaN shows no number ("nan", null in the report): setting the relation writes it,
+// even to the 0 that FactionRelation gives for it.
+TEST(FactionEditTest, ANaNRelationSetToZeroIsWritten) {
+    demo::GameSave save = demo::DemoPlayer();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    save.Factions({{"Kingdom of Swadia", false, 0xAAAAAA, {0.9f, nan}}, {"Kingdom of Vaegirs", false, 0xAAAAAA, {0.f, 0.9f}}});
+    const demo::BuiltSave built = save.Build();
+    LoadedFactions loaded(built.bytes);
+    EXPECT_FALSE(RelationIsNumber(loaded.factions, 0, 1));
+    EXPECT_EQ(FactionRelationText(loaded.factions, 0, 1), "nan");
+    EXPECT_EQ(FactionRelationText(loaded.factions, 1, 0), "0");
+    SetFactionRelation(loaded.factions, 0, 1, 0);
+    EXPECT_EQ(testing::SaveProblems(built.bytes, loaded.Saved(), {{built.factionRelationsPos[0] + 4, testing::LittleEndian(0, 4)}}), "")
+        << "the NaN becomes 0.0; Vaegirs' 0 keeps its bytes";
 }
 
 struct RefusalCase {

@@ -2,6 +2,7 @@
 #include "platform/host_fs.h"
 #include "tests/support/case_name.h"
 #include "tests/support/paths.h"
+#include "text/codepage.h"
 #include "text/error.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,20 @@ TEST(ExchangeFilesTest, ExchangesTwoFilesInOneStep) {
         EXPECT_TRUE(std::string(e.what()).starts_with("Cannot write file \"" + missing.string() + "\".")) << e.what();
     }
     EXPECT_EQ(testing::ReadHostFile(a), "second");
+}
+
+// A folder named in the code page's own bytes (GBK, which is no UTF-8) opens by those
+// bytes, and messages name it: shown in UTF-8 it reads as its characters.
+TEST(CodePageBytesPathTest, AFolderNamedInGbkBytesOpensAndIsNamed) {
+    testing::TempDir dir;
+    const std::string gbk = "\xD6\xD0\xCE\xC4";  // two characters of GBK
+    const fs::path file = dir.Write(gbk + "/Native/sg00.sav", "content");
+    const std::string editor = host::ToEditorPath(file.string());
+    EXPECT_EQ(host::ToHostPath(editor), file.string());
+    EXPECT_EQ(host::ReadWholeFile(editor).View(), "content");
+    const fs::path missing = dir.Path() / gbk / "Native/sg09.sav";
+    const std::string shown = SystemCodePage().ToUtf8(ReadError(missing));
+    EXPECT_EQ(shown, "Cannot open file \"" + (dir.Path() / "\u4E2D\u6587/Native/sg09.sav").string() + "\". No such file or directory");
 }
 
 TEST(AbsolutePathTest, ResolvesDotsByTheirNames) {

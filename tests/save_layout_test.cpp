@@ -124,15 +124,42 @@ TEST(SaveLayoutTest, TruncatedFilesAreNotExact) {
     for (const std::size_t cut : cuts) ExpectNotExact(built.bytes.substr(0, cut), "cut at " + std::to_string(cut));
 }
 
+void PutInt(std::string& bytes, std::int32_t at, std::int32_t value) {
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+// A cut file's walk runs out of bytes wherever it is cut; a whole file the walk does not
+// understand stops on a field that does not hold, and the landmarks' rules stay for it.
+TEST(SaveLayoutTest, OnlyTruncatedFilesRunOutOfBytes) {
+    const BuiltSave built = MixedParty(1174).Build();
+    for (std::size_t cut = 8; cut < built.bytes.size(); cut += 97) {
+        const SaveLayout layout = Walk(built.bytes.substr(0, cut));
+        EXPECT_TRUE(layout.RanOut) << "cut at " << cut << ": " << layout.StoppedField;
+    }
+    std::vector<std::pair<std::string, std::string>> whole = {{"trailing bytes", built.bytes + std::string(3, '\0')}};
+    for (const std::int32_t value : {-1, 2147483647, 1 << 20}) {
+        std::string bytes = built.bytes;
+        PutInt(bytes, built.numStacksPos, value);
+        whole.emplace_back("num_stacks " + std::to_string(value), bytes);
+    }
+    std::string otherCopy = built.bytes;
+    otherCopy[otherCopy.size() - 30] ^= 1;
+    whole.emplace_back("face key copy", otherCopy);
+    std::string otherVersion = built.bytes;
+    PutInt(otherVersion, 4, 1011);
+    whole.emplace_back("another version", otherVersion);
+    for (const auto& [name, bytes] : whole) {
+        const SaveLayout layout = Walk(bytes);
+        EXPECT_FALSE(layout.Exact) << name;
+        EXPECT_FALSE(layout.RanOut) << name << ": " << layout.StoppedField;
+    }
+}
+
 TEST(SaveLayoutTest, TrailingBytesAreNotExact) {
     const BuiltSave built = MixedParty(1174).Build();
     const SaveLayout layout = Walk(built.bytes + std::string(3, '\0'));
     EXPECT_FALSE(layout.Exact);
     EXPECT_NE(layout.StoppedField.find("end of file"), std::string::npos) << layout.StoppedField;
-}
-
-void PutInt(std::string& bytes, std::int32_t at, std::int32_t value) {
-    std::memcpy(bytes.data() + at, &value, sizeof value);
 }
 
 TEST(SaveLayoutTest, NegativeAndHugeCountsAndLengthsAreNotExact) {

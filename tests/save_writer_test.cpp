@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -230,6 +231,153 @@ std::string SlotOneProblems(const demo::BuiltSave& built, const std::string& sav
     return SaveProblems(built.bytes, saved, {{built.inventoryPos, Bytes({5, 0, 0, 0, 0, 0, 0, 10})}});
 }
 
+const std::string kChanged = "\" has changed since it was loaded, most likely by the game; nothing was written. "
+                             "Start the editor again to load it and edit it.";
+
+// Without the exchange the save is moved to the .bak's name, checked there, and the new
+// file renamed into the free name. The game writing into the save just before the move,
+// or saving anew into its free name just before the new file's rename, keeps its save,
+// and the edit fails.
+struct GameMomentCase {
+    const char* name;
+    host::ReplaceStep moment;
+    bool newFile;  // the game writes a new file, not into the one it holds open
+    std::vector<std::string> left;
+};
+
+class GameWritesWithoutExchangeTest : public SaveWriterTest, public ::testing::WithParamInterface<GameMomentCase> {};
+
+TEST_P(GameWritesWithoutExchangeTest, KeepsTheGamesSave) {
+    const std::string original = testing::StandardSave().Build();
+    const std::string newer = testing::StandardSave().Bytes(5, {9}).Build();
+    const auto path = WriteSaveFile(original);
+    LoadedSave loaded(path);
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
+    std::ofstream game;  // opened on the save before the move, written at the moment
+    WriteHooks hooks;
+    hooks.WithoutExchange = true;
+    hooks.BeforeLastCheck = [&] { if (!GetParam().newFile) game.open(path, std::ios::binary | std::ios::in | std::ios::out); };
+    hooks.BeforeStep = [&](host::ReplaceStep step) {
+        if (step != GetParam().moment) return;
+        if (GetParam().newFile) WriteSaveFile(newer);
+        else game << newer << std::flush;
+    };
+    EXPECT_EQ(SaveError(loaded, hooks), "The file \"" + path.string() + kChanged);
+    EXPECT_TRUE(ReadHostFile(path) == newer) << "the game's save is in its place";
+    EXPECT_EQ(FolderEntries(path.parent_path()), GetParam().left);
+    if (GetParam().left.size() == 2) {
+        EXPECT_TRUE(ReadHostFile(path.string() + ".bak") == original);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, GameWritesWithoutExchangeTest, ::testing::Values(
+    GameMomentCase{"IntoTheSaveBeforeItMoves", host::ReplaceStep::SaveToBackup, false, {"sg00.sav"}},
+    GameMomentCase{"ANewSaveBeforeTheNewFileIsRenamed", host::ReplaceStep::NewFileInPlace, true, {"sg00.sav", "sg00.sav.bak"}}),
+    testing::CaseName);
+
+TEST_F(SaveWriterTest, WithoutTheExchangeTheSaveIsReplacedAndBackedUp) {
+    const demo::BuiltSave built = demo::DemoSave();
+    const auto path = WriteSaveFile(built.bytes);
+    LoadedSave loaded(path);
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
+    WriteHooks hooks;
+    hooks.WithoutExchange = true;
+    loaded.Save(hooks);
+    EXPECT_EQ(SlotOneProblems(built, ReadHostFile(path)), "");
+    EXPECT_EQ(ReadHostFile(path.string() + ".bak"), built.bytes);
+    EXPECT_EQ(FolderEntries(path.parent_path()), (std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}));
+}
+
+// A save stopped at each step, as a kill stops it (a child process ends there): the
+// save is unchanged, or it holds the edit and the .bak its previous content; between
+// the two renames of the way without the exchange the save is missing and the .bak
+// holds it. The next edit then succeeds.
+TEST_F(SaveWriterTest, AStopAtAnyStepKeepsThePreviousContent) {
+    const demo::BuiltSave built = demo::DemoSave();
+    const std::string older = "an older backup";
+    for (const bool withoutExchange : {false, true}) {
+        for (int stopAt = 0;; ++stopAt) {
+            const auto path = WriteSaveFile(built.bytes);
+            dir.Write("Native/sg00.sav.bak", older);
+            LoadedSave loaded(path);
+            loaded.data.PlayerInventory.SlotItem[1] = "5";
+            WriteHooks hooks;
+            hooks.WithoutExchange = withoutExchange;
+            int steps = 0;
+            hooks.BeforeStep = [&](host::ReplaceStep) {
+                if (steps++ == stopAt) ::_exit(0);
+            };
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                try {
+                    loaded.Save(hooks);
+                } catch (...) {
+                    ::_exit(3);
+                }
+                ::_exit(2);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            const int exit = WEXITSTATUS(status);
+            ASSERT_NE(exit, 3) << "the save failed at step " << stopAt;
+            const std::string at = (withoutExchange ? "moves, step " : "exchange, step ") + std::to_string(stopAt);
+            const std::string backup = ReadHostFile(path.string() + ".bak");
+            if (!std::filesystem::exists(path)) {
+                EXPECT_TRUE(withoutExchange) << at;
+                EXPECT_TRUE(backup == built.bytes) << at;
+                std::filesystem::rename(path.string() + ".bak", path);  // what the player does
+            } else if (ReadHostFile(path) == built.bytes) {
+                EXPECT_TRUE(backup == older || backup == built.bytes) << at;
+            } else {
+                EXPECT_EQ(SlotOneProblems(built, ReadHostFile(path)), "") << at;
+                EXPECT_TRUE(backup == built.bytes) << at << ": the .bak holds the previous content";
+            }
+            LoadedSave next(path);
+            next.data.PlayerInventory.SlotItem[1] = "5";
+            EXPECT_EQ(SaveError(next), "no error") << at;
+            EXPECT_EQ(FolderEntries(path.parent_path()), (std::vector<std::string>{"sg00.sav", "sg00.sav.bak"})) << at;
+            if (exit == 2) break;  // not stopped: every step was passed
+        }
+    }
+}
+
+// The game writes at the exchange and the exchange back fails: the save holds the edit,
+// and the message names the one file that holds the game's save, which the next edit
+// does not remove.
+TEST_F(SaveWriterTest, AFailedExchangeBackNamesWhereTheGamesSaveIs) {
+    const std::string original = testing::StandardSave().Build();
+    const std::string newer = testing::StandardSave().Bytes(5, {9}).Build();
+    const auto path = WriteSaveFile(original);
+    LoadedSave loaded(path);
+    loaded.data.PlayerInventory.SlotItem[1] = "5";
+    std::ofstream game;
+    WriteHooks hooks;
+    hooks.BeforeLastCheck = [&] { game.open(path, std::ios::binary | std::ios::in | std::ios::out); };
+    hooks.AfterExchange = [&] { game << newer << std::flush; };
+    hooks.BeforeStep = [&](host::ReplaceStep step) {
+        if (step == host::ReplaceStep::ExchangeBack) throw EditorError("Input/output error");
+    };
+    const std::string kept = path.string() + ".vantorel-new";
+    const std::string error = SaveError(loaded, hooks);
+    if (!std::filesystem::exists(kept)) GTEST_SKIP() << "this file system offers no exchange";
+    EXPECT_EQ(error, "The file \"" + path.string() +
+                         "\" changed while it was replaced, most likely by the game, and putting it back failed "
+                         "(Input/output error). The file now holds the edit; the game's file is \"" + kept +
+                         "\": keep it, it is the only copy.");
+    EXPECT_TRUE(ReadHostFile(kept) == newer);
+    EXPECT_NE(ReadHostFile(path), original);
+    LoadedSave next(path);
+    next.data.PlayerInventory.SlotItem[2] = "5";
+    EXPECT_EQ(SaveError(next), "The file \"" + kept +
+                                   "\", left by an earlier save that was stopped, holds neither the save nor its backup: it "
+                                   "may be the only copy of an earlier save. Nothing was written; move that file elsewhere, "
+                                   "then save again.");
+    EXPECT_TRUE(ReadHostFile(kept) == newer) << "kept";
+}
+
+
 // A party of heroes only has no stack records: the party's block is written back, and
 // its empty stack records with it.
 TEST_F(SaveWriterTest, APartyOfHeroesOnlyIsWrittenWithoutStackRecords) {
@@ -369,6 +517,14 @@ constexpr const char* kReadOnly = "This save is incomplete or damaged: the copy 
                                   "bytes occurs nowhere else in it, so it holds no player record with those face keys. "
                                   "The editor shows it for reading only and will not write it.";
 
+// The part every message about a file of size bytes cut short has, whether the load fails
+// on it or shows it for reading only.
+std::string CutShort(std::size_t size) {
+    return "ends at byte " + std::to_string(size) + ", where its structure expects more: it may be cut short";
+}
+constexpr const char* kCutShortReadOnly = "where its structure expects more: it may be cut short. "
+                                          "The editor shows it for reading only and will not write it.";
+
 // The demo save cut where an offset of its player's record, as its walk gives it, plus
 // delta falls.
 std::function<std::string()> DemoSaveCut(std::int32_t HeroTroop::*field, std::int32_t delta) {
@@ -399,12 +555,38 @@ TEST_P(DamagedSaveTest, IsRefusedAndNothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Saves, DamagedSaveTest, ::testing::Values(
     DamagedCase{"Empty", [] { return std::string(); }, kShortFile},
     DamagedCase{"HundredBytes", [] { return demo::DemoSave().bytes.substr(0, 100); }, kShortFile},
-    DamagedCase{"CutAfterTheSkills", DemoSaveCut(&HeroTroop::SkillsPos, 24), kReadOnly},
-    DamagedCase{"CutBeforeTheGold", DemoSaveCut(&HeroTroop::GoldPos, 0), kReadOnly},
-    DamagedCase{"CutOneByteBeforeTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, -1), kReadOnly},
-    DamagedCase{"CutBeforeTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, 0), kReadOnly},
-    DamagedCase{"CutInTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, 40), kReadOnly}),
+    DamagedCase{"CutAfterTheSkills", DemoSaveCut(&HeroTroop::SkillsPos, 24), kCutShortReadOnly},
+    DamagedCase{"CutBeforeTheGold", DemoSaveCut(&HeroTroop::GoldPos, 0), kCutShortReadOnly},
+    DamagedCase{"CutOneByteBeforeTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, -1), kCutShortReadOnly},
+    DamagedCase{"CutBeforeTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, 0), kCutShortReadOnly},
+    DamagedCase{"CutInTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, 40), kCutShortReadOnly},
+    DamagedCase{"AnEndCopyFoundNowhereElse", [] {
+        std::string bytes = demo::DemoSave().bytes;
+        bytes.replace(bytes.size() - 32, 16, "\xA1\xB2\xC3\xD4\xE5\xF6\x07\x18\x29\x3A\x4B\x5C\x6D\x7E\x8F\x90");
+        return bytes;
+    }, kReadOnly}),
     testing::CaseName);
+
+// A save cut anywhere is never written, whether the bytes that end up in its last 32
+// (read as the face key copy) occur only there or also earlier: its walk runs out of
+// bytes, whatever the landmarks find.
+TEST_F(SaveWriterTest, ASaveCutAnywhereIsNeverWritten) {
+    const std::string whole = demo::DemoSave().bytes;
+    int uniqueCopies = 0, repeatedCopies = 0;
+    for (std::size_t cut = kSmallestSave; cut < whole.size(); cut += std::max<std::size_t>(1, whole.size() / 97)) {
+        const std::string bytes = whole.substr(0, cut);
+        const auto path = WriteSaveFile(bytes);
+        SaveStream stream;
+        stream.LoadFromBytes(bytes);
+        (FindFaceKeyCopy(stream) == static_cast<std::int32_t>(cut) - kFaceKeyCopyFromEnd ? uniqueCopies : repeatedCopies)++;
+        const std::string error = LoadEditAndSaveError(path);
+        EXPECT_NE(error.find(CutShort(cut)), std::string::npos) << cut << ": " << error;
+        EXPECT_TRUE(ReadHostFile(path) == bytes) << cut << ": the save is unchanged";
+        EXPECT_EQ(FolderEntries(path.parent_path()), std::vector<std::string>{"sg00.sav"}) << cut;
+    }
+    EXPECT_GT(uniqueCopies, 0);
+    EXPECT_GT(repeatedCopies, 0);
+}
 
 // By the landmarks the renown's row can lie inside the inventory block: writing both
 // would have one undo the other.
@@ -570,9 +752,28 @@ TEST_F(RealSaveTest, ACutCopyIsShownForReadingOnly) {
     for (const std::size_t cut : {2016225, 2016224}) {
         const std::string bytes = original.substr(0, cut);
         dir.Write("Native/sg00.sav", bytes);
-        EXPECT_EQ(LoadEditAndSaveError(copy), kReadOnly) << cut;
+        EXPECT_EQ(LoadEditAndSaveError(copy), "This save is incomplete or damaged: the save " + CutShort(cut) +
+                                                   ". The editor shows it for reading only and will not write it.")
+            << cut;
         EXPECT_TRUE(ReadHostFile(copy) == bytes) << cut << ": the save is unchanged";
         EXPECT_EQ(FolderEntries(copy.parent_path()), std::vector<std::string>{"sg00.sav"});
+    }
+}
+
+// Both real saves cut at places spread over them, also where the bytes left at the end
+// occur earlier: each is refused, and nothing is written.
+TEST_F(RealSaveTest, BothSavesCutAnywhereAreNeverWritten) {
+    for (const char* name : {"sg00.sav", "sg01.sav"}) {
+        const std::string whole = ReadHostFile(testing::RealDataDir() / "native/Savegames/Native" / name);
+        for (int part = 1; part <= 12; ++part) {
+            const std::size_t cut = part == 12 ? whole.size() - 1 : whole.size() * static_cast<std::size_t>(part) / 12 + 37 * part;
+            const std::string bytes = whole.substr(0, cut);
+            dir.Write("Native/sg00.sav", bytes);
+            const std::string error = LoadEditAndSaveError(copy);
+            EXPECT_NE(error.find(CutShort(cut)), std::string::npos) << name << " " << cut << ": " << error;
+            EXPECT_TRUE(ReadHostFile(copy) == bytes) << name << " " << cut << ": the save is unchanged";
+            EXPECT_EQ(FolderEntries(copy.parent_path()), std::vector<std::string>{"sg00.sav"});
+        }
     }
 }
 
