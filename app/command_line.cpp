@@ -218,9 +218,9 @@ Action SkillAction(const TForm1& form, std::int32_t hero, const std::string& val
     if (skill >= kSkillCount || !form.State.Skills[static_cast<std::size_t>(skill)].Active())
         throw UsageError("'" + argument + "': skill " + a.key + " is reserved by the game and not offered");
     const int level = Number(a.first, argument);
-    if (a.second || level < 0 || level > form.State.SkillLimit(skill))
+    if (a.second || level < 0 || level > SkillLimit(form.State.Skills, skill))
         throw UsageError("'" + argument + "': the level of skill " + a.key + " must be from 0 to " +
-                         std::to_string(form.State.SkillLimit(skill)));
+                         std::to_string(SkillLimit(form.State.Skills, skill)));
     return CharacterAction(hero, [skill, level](HeadlessApp& app, TForm2& form2) {
         for (int row = 0; row < form2.ListBox1.Items().Count(); ++row)
             if (form2.SkillOfRow(row) == skill) UserSelect(app, form2.ListBox1, row);
@@ -342,7 +342,7 @@ Action ItemSlotAction(TForm1& form, std::int32_t hero, SlotGroup group, const st
     } catch (const EditorError& error) {
         throw UsageError("'" + argument + "': " + SystemCodePage().ToUtf8(error.what()));
     }
-    const int row = group == SlotGroup::Equipped ? k - 1 : kEquippedSlotCount + k - 1;
+    const int row = HeroSlotRow(slot);
     return EquipmentAction(hero, [row, item, modifier](HeadlessApp& app, TForm3& form3) {
         UserSelect(app, form3.ListBox1, row);
         UserSelect(app, form3.ListBox2, item);
