@@ -104,7 +104,7 @@ void TForm2::ShowHero(std::int32_t troop) {
 
 std::string TForm2::SkillRowText(int skill) const {
     const int level = edits_.at(shown_).levels[static_cast<std::size_t>(skill)];
-    return state_.SkillNames.Row(skill) + "  " + IntToStr(level) + "/" + IntToStr(state_.SkillLimit(skill));
+    return state_.SkillNames.Row(skill) + "  " + IntToStr(level) + "/" + IntToStr(SkillLimit(state_.Skills, skill));
 }
 
 int TForm2::SelectedSkill() const {
@@ -128,9 +128,9 @@ void TForm2::Button1Click() {
     const int skill = SelectedSkill();
     if (skill < 0) return;
     const std::int32_t level = StrToInt(Edit19.Text());
-    if (level < 0 || level > state_.SkillLimit(skill))
+    if (level < 0 || level > SkillLimit(state_.Skills, skill))
         throw EditorError(std::string(Trim(state_.SkillNames.Row(skill))) + " must be from 0 to " +
-                          IntToStr(state_.SkillLimit(skill)) + ", not " + Edit19.Text());
+                          IntToStr(SkillLimit(state_.Skills, skill)) + ", not " + Edit19.Text());
     edits_.at(shown_).levels[static_cast<std::size_t>(skill)] = level;
     ListBox1.Items().SetRow(ListBox1.ItemIndex(), SkillRowText(skill));
 }

@@ -38,10 +38,7 @@ TForm3::TForm3(EditorState& state, const RowList& itemNames, const RowList& modi
 
 const FormDesign& TForm3::Design() const { return Form3Design(); }
 
-HeroSlot TForm3::SlotOfRow(int r) {
-    if (r < kEquippedSlotCount) return {SlotGroup::Equipped, r + 1};
-    return {SlotGroup::Carried, r - kEquippedSlotCount + 1};
-}
+HeroSlot TForm3::SlotOfRow(int r) { return HeroSlotOfRow(r); }
 
 void TForm3::FormShow(std::int32_t troop, const std::string& name) {
     troop_ = troop;

@@ -184,9 +184,9 @@ Action SkillAction(TForm1& form, const Subject& subject, const std::string& valu
     if (skill >= kSkillCount || !form.State.Skills[static_cast<std::size_t>(skill)].Active())
         throw CliUsageError("'" + argument + "': skill " + a.key + " is reserved by the game and not offered");
     const int level = Number(a.first, argument);
-    if (a.second || level < 0 || level > form.State.SkillLimit(skill))
+    if (a.second || level < 0 || level > SkillLimit(form.State.Skills, skill))
         throw CliUsageError("'" + argument + "': the level of skill " + a.key + " must be from 0 to " +
-                         std::to_string(form.State.SkillLimit(skill)));
+                         std::to_string(SkillLimit(form.State.Skills, skill)));
     return CharacterAction(hero, [skill, level](HeadlessApp& app, TForm2& form2) {
         for (int row = 0; row < form2.ListBox1.Items().Count(); ++row)
             if (form2.SkillOfRow(row) == skill) UserSelect(app, form2.ListBox1, row);
@@ -275,7 +275,7 @@ Action ItemSlotAction(TForm1& form, const Subject& subject, SlotGroup group, con
     } catch (const EditorError& error) {
         throw CliUsageError("'" + argument + "': " + SystemCodePage().ToUtf8(error.what()));
     }
-    const int row = group == SlotGroup::Equipped ? k - 1 : kEquippedSlotCount + k - 1;
+    const int row = HeroSlotRow(slot);
     return EquipmentAction(hero, [row, item, modifier](HeadlessApp& app, TForm3& form3) {
         UserSelect(app, form3.ListBox1, row);
         UserSelect(app, form3.ListBox2, item);

@@ -43,8 +43,6 @@ struct EditorState {
     LoadResult Load;
 
     bool LoadRunning() const { return Load.Outcome == LoadOutcome::Running; }
-    // The highest level skill s may have: its maximum in the module, never above 15.
-    int SkillLimit(int skill) const;
 };
 
 }  // namespace vantorel

@@ -5,7 +5,7 @@
 #include "text/codepage.h"
 
 #include <charconv>
-#include <cstring>
+#include <optional>
 #include <cmath>
 #include <iomanip>
 #include <optional>
@@ -102,7 +102,7 @@ Json CharacterOf(const EditorState& state, const Character& player, const std::s
         skills.push_back({{"id", s},
                           {"name", Utf8(state.SkillNames.Row(s))},
                           {"level", player.SkillLevel[static_cast<std::size_t>(s)]},
-                          {"max", state.SkillLimit(s)}});
+                          {"max", SkillLimit(state.Skills, s)}});
     character["skills"] = std::move(skills);
     return character;
 }
@@ -138,16 +138,11 @@ Json MembersOf(const TForm1& form) {
 }
 
 // A loaded hero's value of the field, or the one the image holds; null when neither does.
-template <typename T>
-Json HeroValue(const SaveData& save, const HeroTroop& hero, int field, std::int32_t pos) {
+Json HeroValue(const SaveData& save, const HeroTroop& hero, int field) {
     const Character* loaded = hero.Troop == 0 ? &save.Player : nullptr;
     if (const auto other = save.OtherHeroes.find(hero.Troop); other != save.OtherHeroes.end()) loaded = &other->second;
-    if (loaded != nullptr && loaded->Offered) return IntegerOf(loaded->FieldText[static_cast<std::size_t>(field)]);
-    const std::string_view bytes = save.Stream.Bytes();
-    if (pos < 0 || static_cast<std::size_t>(pos) + sizeof(T) > bytes.size()) return nullptr;
-    T value;
-    std::memcpy(&value, bytes.data() + pos, sizeof value);
-    return static_cast<std::int64_t>(value);
+    const std::optional<std::int64_t> value = HeroFieldValue(loaded, save.Stream.Bytes(), hero, field);
+    return value ? Json(*value) : Json(nullptr);
 }
 
 // Every hero of the save in troop order, with its level and its relation to the player.
@@ -155,7 +150,7 @@ Json HeroesOf(const TForm1& form, const Report* loaded) {
     const SaveData& save = form.State.Save;
     if (!save.Player.Offered) return nullptr;
     std::vector<bool> inParty(save.Layout.TroopHero.size(), false);
-    for (const StackLayout& stack : save.Layout.Stacks) {
+    for (const StackLayout& stack : save.Layout.Stacks()) {
         const std::int32_t troop = stack.Troop;
         if (troop >= 0 && static_cast<std::size_t>(troop) < inParty.size()) inParty[static_cast<std::size_t>(troop)] = true;
     }
@@ -169,10 +164,10 @@ Json HeroesOf(const TForm1& form, const Report* loaded) {
                       {"identifier", Utf8(row.substr(0, row.find_first_of("| ")))},
                       {"name", Utf8(hero.Name.empty() ? row : hero.Name)},
                       {"in_party", inParty[static_cast<std::size_t>(hero.Troop)]},
-                      {"level", HeroValue<std::int32_t>(save, hero, levelField, hero.LevelPos)},
+                      {"level", HeroValue(save, hero, levelField)},
                       {"relation", nullptr}};
         if (hero.Troop != 0 && hero.NumSlots > kRelationSlot)
-            entry["relation"] = HeroValue<std::int64_t>(save, hero, kRelationField, hero.SlotPos(kRelationSlot));
+            entry["relation"] = HeroValue(save, hero, kRelationField);
         if (loaded != nullptr && loaded->Document["heroes"].is_array() && i < loaded->Document["heroes"].size())
             for (const char* key : {"level", "relation"})
                 if (entry[key].is_null()) entry[key] = loaded->Document["heroes"][i][key];
@@ -206,7 +201,7 @@ Json ItemSlotsOf(const TForm1& form, std::int32_t troop, SlotGroup group) {
 // The stacks after the player's that the party really has; the members list at most 49.
 Json PartyStacksOf(const SaveData& save) {
     if (!save.Members.Structured) return nullptr;
-    return static_cast<std::int64_t>(save.Layout.Stacks.size()) - 1;
+    return static_cast<std::int64_t>(save.Layout.Stacks().size()) - 1;
 }
 
 // Every faction with its relation to each, in the save's order; null when the

@@ -3,9 +3,11 @@
 #include "catalog/identifier_list.h"
 #include "catalog/localised_names.h"
 #include "platform/host_fs.h"
+#include "save/save_format.h"
 #include "text/cptext.h"
 #include "text/lines.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace vantorel {
@@ -43,6 +45,11 @@ std::vector<SkillDefinition> DefinitionsIn(std::string_view bytes) {
 }
 
 }  // namespace
+
+int SkillLimit(const std::vector<SkillDefinition>& skills, int skill) {
+    const int maximum = skill >= 0 && skill < static_cast<int>(skills.size()) ? skills[static_cast<std::size_t>(skill)].maximum : 0;
+    return std::clamp(maximum, 0, kHighestSkillLevel);
+}
 
 std::optional<std::string> SkillIdFile(const GameFolders& folders) {
     for (const std::string& module : {folders.ModuleName, std::string("Native")}) {

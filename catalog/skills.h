@@ -20,6 +20,10 @@ struct SkillDefinition {
     bool Active() const { return (flags & kInactiveSkillFlag) == 0; }
 };
 
+// The highest level skill may have: its maximum in the module, never above the save's
+// kHighestSkillLevel; 0 for a skill the module does not define.
+int SkillLimit(const std::vector<SkillDefinition>& skills, int skill);
+
 // The module's skills file, or Native's when the module has none.
 std::optional<std::string> SkillIdFile(const GameFolders& folders);
 

@@ -6,6 +6,7 @@
 #include "text/integer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <span>
 
@@ -188,6 +189,38 @@ void EncodeCharacter(Character& character) {
         PutSkillLevel(character.SkillBytes, skill, character.SkillLevel[static_cast<std::size_t>(skill)]);
 }
 
+namespace {
+
+template <typename T>
+std::optional<std::int64_t> ImageValue(std::string_view image, std::int32_t pos) {
+    if (pos < 0 || static_cast<std::size_t>(pos) + sizeof(T) > image.size()) return std::nullopt;
+    T value;
+    std::memcpy(&value, image.data() + pos, sizeof value);
+    return static_cast<std::int64_t>(value);
+}
+
+}  // namespace
+
+std::optional<std::int64_t> HeroFieldValue(const Character* loaded, std::string_view image, const HeroTroop& hero, int field) {
+    if (loaded != nullptr && loaded->Offered) {
+        const std::string& text = loaded->FieldText[static_cast<std::size_t>(field)];
+        std::int64_t value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        return value;
+    }
+    const CharacterField& f = CharacterFields()[static_cast<std::size_t>(field)];
+    const std::int32_t pos = hero.*f.Base + f.Step;
+    switch (f.Kind) {
+        case FieldKind::Int32: return ImageValue<std::int32_t>(image, pos);
+        case FieldKind::UInt32: return ImageValue<std::uint32_t>(image, pos);
+        case FieldKind::Int64: return ImageValue<std::int64_t>(image, pos);
+        case FieldKind::Float:
+        case FieldKind::FaceCode: break;
+    }
+    return std::nullopt;
+}
+
 std::vector<EditedRegion> CharacterRegions(const Character& character) {
     const std::string hero = HeroName(character.Troop) + "'s ";
     std::vector<EditedRegion> regions;
@@ -216,7 +249,7 @@ std::vector<std::int32_t> HeroListOrder(const SaveLayout& layout) {
         order.push_back(troop);
     };
     add(0);
-    for (const StackLayout& stack : layout.Stacks)
+    for (const StackLayout& stack : layout.Stacks())
         if (layout.Hero(stack.Troop) != nullptr) add(stack.Troop);
     for (const HeroTroop& hero : layout.Heroes) add(hero.Troop);
     return order;

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,11 @@ struct Character {
 // Reads every field of the hero where its hero block puts it. The player has no
 // relation, nor has a hero whose record holds fewer slots than the relation's.
 void LoadCharacter(SaveStream& stream, const HeroTroop& hero, Character& character, const Pump& pump);
+// The hero's value of an integer field: the loaded character's text when one is offered
+// (loaded may be nullptr), or else the bytes the image holds where the hero's record
+// keeps the field. nullopt for a text that is no integer, a float field, or a field
+// beyond the image.
+std::optional<std::int64_t> HeroFieldValue(const Character* loaded, std::string_view image, const HeroTroop& hero, int field);
 // Throws, for a text typed into the field: why the hero does not have the field; the
 // conversion error for a text that is no number of the field's kind; an error naming
 // the field and its range for a value outside it, or the form of a face code.

@@ -81,6 +81,13 @@ void RequireSlot(const HeroItems& items, HeroSlot slot) {
 
 }  // namespace
 
+int HeroSlotRow(HeroSlot slot) { return slot.Group == SlotGroup::Equipped ? slot.K - 1 : kEquippedSlotCount + slot.K - 1; }
+
+HeroSlot HeroSlotOfRow(int row) {
+    if (row < kEquippedSlotCount) return {SlotGroup::Equipped, row + 1};
+    return {SlotGroup::Carried, row - kEquippedSlotCount + 1};
+}
+
 SlotKind KindOf(HeroSlot slot) {
     return slot.Group == SlotGroup::Carried ? SlotKind::Carried : kEquippedKinds.at(static_cast<std::size_t>(slot.K - 1));
 }

@@ -32,6 +32,11 @@ struct HeroSlot {
     int K;
 };
 
+// A hero's slots as the rows of one list: equipped slots 1 to 10 are rows 0 to 9, then
+// carried slots 1 to 96 rows 10 to 105.
+int HeroSlotRow(HeroSlot slot);
+HeroSlot HeroSlotOfRow(int row);
+
 enum class SlotKind { Weapon, Head, Body, Feet, Hands, Horse, Kept, Carried };
 
 // Equipped slots 1 to 4 are weapon slots, then head, body, feet, hands, horse, and the

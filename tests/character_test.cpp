@@ -107,6 +107,26 @@ INSTANTIATE_TEST_SUITE_P(EveryField, FieldEditTest, ::testing::Values(
     FieldEdit{"relation", "-100", "-100", demo::kDemoCompanion}),  // his 5 sign-extended to -100
     testing::CaseName);
 
+// A hero's value comes from its loaded character when there is one, else from the image;
+// the relation is a signed 64-bit slot.
+TEST(CharacterTest, AHerosValueIsTheLoadedOneOrElseTheImages) {
+    demo::GameSave save = demo::DemoPlayer();
+    save.TroopAt(demo::kDemoLord).level = 27;
+    const LoadedCharacter lord(save.Build().bytes, demo::kDemoLord);
+    const HeroTroop& hero = *lord.layout.Hero(demo::kDemoLord);
+    const std::string_view image = lord.stream.Bytes();
+    const int level = FindCharacterField("level");
+    EXPECT_EQ(HeroFieldValue(nullptr, image, hero, level), 27);
+    EXPECT_EQ(HeroFieldValue(nullptr, image, hero, kRelationField), -12);
+    EXPECT_EQ(HeroFieldValue(nullptr, image, hero, FindCharacterField("health")), std::nullopt) << "a float";
+    EXPECT_EQ(HeroFieldValue(nullptr, image.substr(0, static_cast<std::size_t>(hero.LevelPos) + 2), hero, level), std::nullopt);
+    Character edited = lord.character;
+    edited.FieldText[static_cast<std::size_t>(level)] = "30";
+    EXPECT_EQ(HeroFieldValue(&edited, image, hero, level), 30);
+    edited.FieldText[static_cast<std::size_t>(level)] = "3x";
+    EXPECT_EQ(HeroFieldValue(&edited, image, hero, level), std::nullopt);
+}
+
 TEST(CharacterTest, SkillsChangeTheirOwnNibbleAndInactiveOnesKeepTheirBits) {
     const demo::BuiltSave built = demo::DemoSave();
     LoadedCharacter loaded(built.bytes);

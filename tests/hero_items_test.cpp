@@ -450,5 +450,13 @@ TEST(HeroItemSaveTest, ThePlayersCarriedSlotsAreTheInventorysAndTheEquippedOnesT
     EXPECT_EQ(HeroSlotContent(demo.data, demo::kDemoCompanion, Carried(9)), (SlotContent{}));
 }
 
+TEST(HeroSlotRowTest, EquippedSlotsComeFirstThenTheCarriedOnes) {
+    EXPECT_EQ(HeroSlotRow({SlotGroup::Equipped, 1}), 0);
+    EXPECT_EQ(HeroSlotRow({SlotGroup::Equipped, 10}), 9);
+    EXPECT_EQ(HeroSlotRow({SlotGroup::Carried, 1}), 10);
+    EXPECT_EQ(HeroSlotRow({SlotGroup::Carried, 96}), 105);
+    for (int row = 0; row < kHeroSlotCount; ++row) EXPECT_EQ(HeroSlotRow(HeroSlotOfRow(row)), row);
+}
+
 }  // namespace
 }  // namespace vantorel

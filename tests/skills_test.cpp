@@ -52,5 +52,11 @@ TEST_F(SkillsTest, NativesFileStandsInForTheModulesAndNoFileMeansNoSkills) {
     EXPECT_EQ(skills.Row(0), "skl_trade ") << "without a names file, the identifier";
 }
 
+TEST(SkillLimitTest, IsTheModulesMaximumWithinTheSavesFourBits) {
+    const std::vector<SkillDefinition> skills = {{0, 10}, {0, 20}, {0, -3}};
+    for (const auto& [skill, limit] : {std::pair{0, 10}, {1, 15}, {2, 0}, {3, 0}, {-1, 0}})
+        EXPECT_EQ(SkillLimit(skills, skill), limit) << "skill " << skill;
+}
+
 }  // namespace
 }  // namespace vantorel
