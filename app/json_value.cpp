@@ -1,0 +1,263 @@
+#include "app/json_value.h"
+
+#include "text/utf8.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+
+namespace vantorel {
+
+namespace {
+
+const JsonValue& Null() {
+    static const JsonValue null;
+    return null;
+}
+
+// How many bytes at the start of text, which holds no well-formed UTF-8 character there,
+// one U+FFFD stands for: the lead and the continuation bytes that could still have
+// followed it; at least one.
+std::size_t BrokenPieceLength(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // what may follow the lead
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    else return 1;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+    std::size_t i = 1;
+    for (; i < length && i < text.size(); ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if (i == 1 ? next < low || next > high : (next & 0xC0) != 0x80) break;
+    }
+    return i;
+}
+
+bool IsPlain(char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80 && c != '"' && c != '\\'; }
+
+void WriteEscaped(unsigned char c, std::string& out) {
+    switch (c) {
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    case '\b': out += "\\b"; return;
+    case '\t': out += "\\t"; return;
+    case '\n': out += "\\n"; return;
+    case '\f': out += "\\f"; return;
+    case '\r': out += "\\r"; return;
+    default: {
+        static constexpr char kHex[] = "0123456789abcdef";
+        const char escaped[] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        out.append(escaped, sizeof escaped);
+    }
+    }
+}
+
+void WriteText(std::string_view text, std::string& out) {
+    out += '"';
+    for (std::size_t i = 0; i < text.size();) {
+        if (IsPlain(text[i])) {
+            std::size_t end = i + 1;
+            while (end < text.size() && IsPlain(text[end])) ++end;
+            out.append(text.data() + i, end - i);
+            i = end;
+        } else if (static_cast<unsigned char>(text[i]) < 0x80) {
+            WriteEscaped(static_cast<unsigned char>(text[i]), out);
+            ++i;
+        } else if (const std::size_t length = Utf8CharLength(text.substr(i)); length != 0) {
+            out.append(text.data() + i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            i += BrokenPieceLength(text.substr(i));
+        }
+    }
+    out += '"';
+}
+
+// A step of a JSON pointer with "~1" and "~0" read back as "/" and "~".
+std::string PointerStep(std::string_view step) {
+    std::string key;
+    for (std::size_t i = 0; i < step.size(); ++i) {
+        if (step[i] == '~' && i + 1 < step.size() && (step[i + 1] == '0' || step[i + 1] == '1')) {
+            key += step[++i] == '1' ? '/' : '~';
+        } else {
+            key += step[i];
+        }
+    }
+    return key;
+}
+
+}  // namespace
+
+JsonValue::JsonValue(std::initializer_list<Member> members) : kind_(Kind::Object) {
+    members_.reserve(members.size());
+    for (const Member& member : members) members_.emplace_back(member.key, std::move(member.value));
+}
+
+JsonValue JsonValue::array() {
+    JsonValue value;
+    value.kind_ = Kind::Array;
+    return value;
+}
+
+JsonValue JsonValue::object() {
+    JsonValue value;
+    value.kind_ = Kind::Object;
+    return value;
+}
+
+std::size_t JsonValue::size() const {
+    switch (kind_) {
+    case Kind::Null: return 0;
+    case Kind::Array: return elements_.size();
+    case Kind::Object: return members_.size();
+    default: return 1;
+    }
+}
+
+std::vector<JsonValue>::const_iterator JsonValue::begin() const { return elements_.begin(); }
+std::vector<JsonValue>::const_iterator JsonValue::end() const { return elements_.end(); }
+
+JsonValue& JsonValue::operator[](std::string_view key) {
+    if (kind_ == Kind::Null) kind_ = Kind::Object;
+    if (kind_ != Kind::Object) ThrowNot("an object");
+    for (auto& [name, value] : members_)
+        if (name == key) return value;
+    return members_.emplace_back(std::string(key), JsonValue()).second;
+}
+
+const JsonValue& JsonValue::operator[](std::string_view key) const {
+    for (const auto& [name, value] : members_)
+        if (name == key) return value;
+    return Null();
+}
+
+JsonValue& JsonValue::operator[](std::size_t index) {
+    if (kind_ == Kind::Null) kind_ = Kind::Array;
+    if (kind_ != Kind::Array) ThrowNot("an array");
+    if (index >= elements_.size()) elements_.resize(index + 1);
+    return elements_[index];
+}
+
+const JsonValue& JsonValue::operator[](std::size_t index) const {
+    return index < elements_.size() ? elements_[index] : Null();
+}
+
+bool JsonValue::contains(std::string_view key) const {
+    for (const auto& member : members_)
+        if (member.first == key) return true;
+    return false;
+}
+
+bool JsonValue::contains(const json_pointer& pointer) const { return Find(pointer) != nullptr; }
+
+const JsonValue& JsonValue::at(const json_pointer& pointer) const {
+    const JsonValue* value = Find(pointer);
+    if (value == nullptr) throw std::out_of_range("the JSON document holds nothing at " + pointer.path());
+    return *value;
+}
+
+const JsonValue* JsonValue::Find(const json_pointer& pointer) const {
+    const JsonValue* at = this;
+    std::string_view rest = pointer.path();
+    while (!rest.empty()) {
+        if (rest.front() != '/') return nullptr;
+        rest.remove_prefix(1);
+        const std::size_t slash = rest.find('/');
+        const std::string step = PointerStep(rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+        if (at->is_object()) {
+            const auto member = std::ranges::find(at->members_, step, &std::pair<std::string, JsonValue>::first);
+            if (member == at->members_.end()) return nullptr;
+            at = &member->second;
+        } else if (at->is_array()) {
+            std::size_t index = 0;
+            const auto [end, error] = std::from_chars(step.data(), step.data() + step.size(), index);
+            if (step.empty() || error != std::errc() || end != step.data() + step.size() || index >= at->elements_.size())
+                return nullptr;
+            at = &at->elements_[index];
+        } else {
+            return nullptr;
+        }
+    }
+    return at;
+}
+
+void JsonValue::push_back(JsonValue value) {
+    if (kind_ == Kind::Null) kind_ = Kind::Array;
+    if (kind_ != Kind::Array) ThrowNot("an array");
+    elements_.push_back(std::move(value));
+}
+
+std::string JsonValue::dump() const {
+    std::string out;
+    dump(out);
+    return out;
+}
+
+void JsonValue::dump(std::string& out) const {
+    switch (kind_) {
+    case Kind::Null: out += "null"; return;
+    case Kind::Boolean: out += boolean_ ? "true" : "false"; return;
+    case Kind::Integer: {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, integer_).ptr;
+        out.append(digits, static_cast<std::size_t>(end - digits));
+        return;
+    }
+    // Decimals keep nlohmann's shortest form that reads back as the same value ("90.0",
+    // "1e+20"), and null when not finite.
+    case Kind::Decimal: out += nlohmann::json(decimal_).dump(); return;
+    case Kind::Text: WriteText(text_, out); return;
+    case Kind::Array:
+        out += '[';
+        for (std::size_t i = 0; i < elements_.size(); ++i) {
+            if (i != 0) out += ',';
+            elements_[i].dump(out);
+        }
+        out += ']';
+        return;
+    case Kind::Object:
+        out += '{';
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            if (i != 0) out += ',';
+            WriteText(members_[i].first, out);
+            out += ':';
+            members_[i].second.dump(out);
+        }
+        out += '}';
+        return;
+    }
+}
+
+bool operator==(const JsonValue& a, const JsonValue& b) {
+    using Kind = JsonValue::Kind;
+    if (a.is_number() && b.is_number() && a.kind_ != b.kind_) return a.get<double>() == b.get<double>();
+    if (a.kind_ != b.kind_) return false;
+    switch (a.kind_) {
+    case Kind::Null: return true;
+    case Kind::Boolean: return a.boolean_ == b.boolean_;
+    case Kind::Integer: return a.integer_ == b.integer_;
+    case Kind::Decimal: return a.decimal_ == b.decimal_;
+    case Kind::Text: return a.text_ == b.text_;
+    case Kind::Array: return a.elements_ == b.elements_;
+    case Kind::Object: return a.members_ == b.members_;
+    }
+    return false;
+}
+
+std::ostream& operator<<(std::ostream& out, const JsonValue& value) {
+    out.width(0);
+    return out << value.dump();
+}
+
+void JsonValue::ThrowNot(const char* kind) const { throw std::domain_error(std::string("the JSON value is not ") + kind); }
+
+}  // namespace vantorel
