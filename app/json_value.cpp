@@ -96,64 +96,74 @@ std::string PointerStep(std::string_view step) {
 
 }  // namespace
 
-JsonValue::JsonValue(std::initializer_list<Member> members) : kind_(Kind::Object) {
-    members_.reserve(members.size());
-    for (const Member& member : members) members_.emplace_back(member.key, std::move(member.value));
+JsonValue::JsonValue(std::initializer_list<Member> members) : data_(Members()) {
+    Members& object = std::get<Members>(data_);
+    object.reserve(members.size());
+    for (const Member& member : members) object.emplace_back(member.key, std::move(member.value));
 }
 
 JsonValue JsonValue::array() {
     JsonValue value;
-    value.kind_ = Kind::Array;
+    value.data_ = std::vector<JsonValue>();
     return value;
 }
 
 JsonValue JsonValue::object() {
     JsonValue value;
-    value.kind_ = Kind::Object;
+    value.data_ = Members();
     return value;
 }
 
 std::size_t JsonValue::size() const {
-    switch (kind_) {
+    switch (kind()) {
     case Kind::Null: return 0;
-    case Kind::Array: return elements_.size();
-    case Kind::Object: return members_.size();
+    case Kind::Array: return std::get<std::vector<JsonValue>>(data_).size();
+    case Kind::Object: return std::get<Members>(data_).size();
     default: return 1;
     }
 }
 
-std::vector<JsonValue>::const_iterator JsonValue::begin() const { return elements_.begin(); }
-std::vector<JsonValue>::const_iterator JsonValue::end() const { return elements_.end(); }
+std::vector<JsonValue>::const_iterator JsonValue::begin() const {
+    static const std::vector<JsonValue> none;
+    return is_array() ? std::get<std::vector<JsonValue>>(data_).begin() : none.begin();
+}
+
+std::vector<JsonValue>::const_iterator JsonValue::end() const {
+    static const std::vector<JsonValue> none;
+    return is_array() ? std::get<std::vector<JsonValue>>(data_).end() : none.end();
+}
 
 JsonValue& JsonValue::operator[](std::string_view key) {
-    if (kind_ == Kind::Null) kind_ = Kind::Object;
-    if (kind_ != Kind::Object) ThrowNot("an object");
-    for (auto& [name, value] : members_)
+    if (is_null()) data_ = Members();
+    if (!is_object()) ThrowNot("an object");
+    Members& members = std::get<Members>(data_);
+    for (auto& [name, value] : members)
         if (name == key) return value;
-    return members_.emplace_back(std::string(key), JsonValue()).second;
+    return members.emplace_back(std::string(key), JsonValue()).second;
 }
 
 const JsonValue& JsonValue::operator[](std::string_view key) const {
-    for (const auto& [name, value] : members_)
-        if (name == key) return value;
+    if (is_object())
+        for (const auto& [name, value] : std::get<Members>(data_))
+            if (name == key) return value;
     return Null();
 }
 
 JsonValue& JsonValue::operator[](std::size_t index) {
-    if (kind_ == Kind::Null) kind_ = Kind::Array;
-    if (kind_ != Kind::Array) ThrowNot("an array");
-    if (index >= elements_.size()) elements_.resize(index + 1);
-    return elements_[index];
+    if (is_null()) data_ = std::vector<JsonValue>();
+    if (!is_array()) ThrowNot("an array");
+    std::vector<JsonValue>& elements = std::get<std::vector<JsonValue>>(data_);
+    if (index >= elements.size()) elements.resize(index + 1);
+    return elements[index];
 }
 
 const JsonValue& JsonValue::operator[](std::size_t index) const {
-    return index < elements_.size() ? elements_[index] : Null();
+    if (!is_array() || index >= std::get<std::vector<JsonValue>>(data_).size()) return Null();
+    return std::get<std::vector<JsonValue>>(data_)[index];
 }
 
 bool JsonValue::contains(std::string_view key) const {
-    for (const auto& member : members_)
-        if (member.first == key) return true;
-    return false;
+    return is_object() && std::ranges::find(std::get<Members>(data_), key, &Members::value_type::first) != std::get<Members>(data_).end();
 }
 
 bool JsonValue::contains(const json_pointer& pointer) const { return Find(pointer) != nullptr; }
@@ -174,15 +184,17 @@ const JsonValue* JsonValue::Find(const json_pointer& pointer) const {
         const std::string step = PointerStep(rest.substr(0, slash));
         rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
         if (at->is_object()) {
-            const auto member = std::ranges::find(at->members_, step, &std::pair<std::string, JsonValue>::first);
-            if (member == at->members_.end()) return nullptr;
+            const Members& members = std::get<Members>(at->data_);
+            const auto member = std::ranges::find(members, step, &Members::value_type::first);
+            if (member == members.end()) return nullptr;
             at = &member->second;
         } else if (at->is_array()) {
+            const std::vector<JsonValue>& elements = std::get<std::vector<JsonValue>>(at->data_);
             std::size_t index = 0;
             const auto [end, error] = std::from_chars(step.data(), step.data() + step.size(), index);
-            if (step.empty() || error != std::errc() || end != step.data() + step.size() || index >= at->elements_.size())
+            if (step.empty() || error != std::errc() || end != step.data() + step.size() || index >= elements.size())
                 return nullptr;
-            at = &at->elements_[index];
+            at = &elements[index];
         } else {
             return nullptr;
         }
@@ -191,9 +203,9 @@ const JsonValue* JsonValue::Find(const json_pointer& pointer) const {
 }
 
 void JsonValue::push_back(JsonValue value) {
-    if (kind_ == Kind::Null) kind_ = Kind::Array;
-    if (kind_ != Kind::Array) ThrowNot("an array");
-    elements_.push_back(std::move(value));
+    if (is_null()) data_ = std::vector<JsonValue>();
+    if (!is_array()) ThrowNot("an array");
+    std::get<std::vector<JsonValue>>(data_).push_back(std::move(value));
 }
 
 std::string JsonValue::dump() const {
@@ -203,54 +215,49 @@ std::string JsonValue::dump() const {
 }
 
 void JsonValue::dump(std::string& out) const {
-    switch (kind_) {
+    switch (kind()) {
     case Kind::Null: out += "null"; return;
-    case Kind::Boolean: out += boolean_ ? "true" : "false"; return;
+    case Kind::Boolean: out += std::get<bool>(data_) ? "true" : "false"; return;
     case Kind::Integer: {
         char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, integer_).ptr;
+        const auto end = std::to_chars(digits, digits + sizeof digits, std::get<std::int64_t>(data_)).ptr;
         out.append(digits, static_cast<std::size_t>(end - digits));
         return;
     }
     // Decimals keep nlohmann's shortest form that reads back as the same value ("90.0",
     // "1e+20"), and null when not finite.
-    case Kind::Decimal: out += nlohmann::json(decimal_).dump(); return;
-    case Kind::Text: WriteText(text_, out); return;
-    case Kind::Array:
+    case Kind::Decimal: out += nlohmann::json(std::get<double>(data_)).dump(); return;
+    case Kind::Text: WriteText(std::get<std::string>(data_), out); return;
+    case Kind::Array: {
         out += '[';
-        for (std::size_t i = 0; i < elements_.size(); ++i) {
-            if (i != 0) out += ',';
-            elements_[i].dump(out);
+        bool first = true;
+        for (const JsonValue& element : std::get<std::vector<JsonValue>>(data_)) {
+            if (!first) out += ',';
+            first = false;
+            element.dump(out);
         }
         out += ']';
         return;
-    case Kind::Object:
+    }
+    case Kind::Object: {
         out += '{';
-        for (std::size_t i = 0; i < members_.size(); ++i) {
-            if (i != 0) out += ',';
-            WriteText(members_[i].first, out);
+        bool first = true;
+        for (const auto& [key, value] : std::get<Members>(data_)) {
+            if (!first) out += ',';
+            first = false;
+            WriteText(key, out);
             out += ':';
-            members_[i].second.dump(out);
+            value.dump(out);
         }
         out += '}';
         return;
     }
+    }
 }
 
 bool operator==(const JsonValue& a, const JsonValue& b) {
-    using Kind = JsonValue::Kind;
-    if (a.is_number() && b.is_number() && a.kind_ != b.kind_) return a.get<double>() == b.get<double>();
-    if (a.kind_ != b.kind_) return false;
-    switch (a.kind_) {
-    case Kind::Null: return true;
-    case Kind::Boolean: return a.boolean_ == b.boolean_;
-    case Kind::Integer: return a.integer_ == b.integer_;
-    case Kind::Decimal: return a.decimal_ == b.decimal_;
-    case Kind::Text: return a.text_ == b.text_;
-    case Kind::Array: return a.elements_ == b.elements_;
-    case Kind::Object: return a.members_ == b.members_;
-    }
-    return false;
+    if (a.is_number() && b.is_number() && a.kind() != b.kind()) return a.get<double>() == b.get<double>();
+    return a.data_ == b.data_;
 }
 
 std::ostream& operator<<(std::ostream& out, const JsonValue& value) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace vantorel {
@@ -36,27 +37,27 @@ public:
 
     JsonValue() = default;
     JsonValue(std::nullptr_t) {}
-    JsonValue(bool value) : kind_(Kind::Boolean), boolean_(value) {}
+    JsonValue(bool value) : data_(value) {}
     JsonValue(std::vector<bool>::reference value) : JsonValue(static_cast<bool>(value)) {}
     template <typename T>
         requires std::is_integral_v<T> && (!std::is_same_v<T, bool>)
-    JsonValue(T value) : kind_(Kind::Integer), integer_(static_cast<std::int64_t>(value)) {}
-    JsonValue(double value) : kind_(Kind::Decimal), decimal_(value) {}
-    JsonValue(const char* text) : kind_(Kind::Text), text_(text) {}
-    JsonValue(std::string_view text) : kind_(Kind::Text), text_(text) {}
-    JsonValue(std::string text) : kind_(Kind::Text), text_(std::move(text)) {}
+    JsonValue(T value) : data_(static_cast<std::int64_t>(value)) {}
+    JsonValue(double value) : data_(value) {}
+    JsonValue(const char* text) : data_(std::string(text)) {}
+    JsonValue(std::string_view text) : data_(std::string(text)) {}
+    JsonValue(std::string text) : data_(std::move(text)) {}
     JsonValue(std::initializer_list<Member> members);
 
     static JsonValue array();
     static JsonValue object();
 
-    bool is_null() const { return kind_ == Kind::Null; }
-    bool is_boolean() const { return kind_ == Kind::Boolean; }
-    bool is_number_integer() const { return kind_ == Kind::Integer; }
-    bool is_number() const { return kind_ == Kind::Integer || kind_ == Kind::Decimal; }
-    bool is_string() const { return kind_ == Kind::Text; }
-    bool is_array() const { return kind_ == Kind::Array; }
-    bool is_object() const { return kind_ == Kind::Object; }
+    bool is_null() const { return kind() == Kind::Null; }
+    bool is_boolean() const { return kind() == Kind::Boolean; }
+    bool is_number_integer() const { return kind() == Kind::Integer; }
+    bool is_number() const { return kind() == Kind::Integer || kind() == Kind::Decimal; }
+    bool is_string() const { return kind() == Kind::Text; }
+    bool is_array() const { return kind() == Kind::Array; }
+    bool is_object() const { return kind() == Kind::Object; }
 
     // The value as a T: a boolean, a number or a text; throws std::domain_error when the
     // value is none of that kind.
@@ -94,18 +95,16 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const JsonValue& value);
 
 private:
+    using Members = std::vector<std::pair<std::string, JsonValue>>;
+    // In the order of Kind.
+    using Data = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, std::vector<JsonValue>, Members>;
     enum class Kind : std::uint8_t { Null, Boolean, Integer, Decimal, Text, Array, Object };
 
+    Kind kind() const { return static_cast<Kind>(data_.index()); }
     const JsonValue* Find(const json_pointer& pointer) const;
     [[noreturn]] void ThrowNot(const char* kind) const;
 
-    Kind kind_ = Kind::Null;
-    bool boolean_ = false;
-    std::int64_t integer_ = 0;
-    double decimal_ = 0;
-    std::string text_;
-    std::vector<JsonValue> elements_;
-    std::vector<std::pair<std::string, JsonValue>> members_;
+    Data data_;
 };
 
 // The value is mutable so that the object takes it over from the list (whose elements
@@ -118,16 +117,16 @@ struct JsonValue::Member {
 template <typename T>
 T JsonValue::get() const {
     if constexpr (std::is_same_v<T, bool>) {
-        if (kind_ != Kind::Boolean) ThrowNot("a boolean");
-        return boolean_;
+        if (!is_boolean()) ThrowNot("a boolean");
+        return std::get<bool>(data_);
     } else if constexpr (std::is_arithmetic_v<T>) {
-        if (kind_ == Kind::Integer) return static_cast<T>(integer_);
-        if (kind_ == Kind::Decimal) return static_cast<T>(decimal_);
-        ThrowNot("a number");
+        if (is_number_integer()) return static_cast<T>(std::get<std::int64_t>(data_));
+        if (!is_number()) ThrowNot("a number");
+        return static_cast<T>(std::get<double>(data_));
     } else {
         static_assert(std::is_same_v<T, std::string>, "a JSON value is got as a boolean, a number or a text");
-        if (kind_ != Kind::Text) ThrowNot("a text");
-        return text_;
+        if (!is_string()) ThrowNot("a text");
+        return std::get<std::string>(data_);
     }
 }
 
