@@ -20,14 +20,8 @@ const char* AsciiRunEnd(const char* from, const char* to) {
     return from;
 }
 
-}  // namespace
-
-std::size_t Utf8CharLength(std::string_view text) {
-    char32_t value;
-    return DecodeUtf8Char(text, value);
-}
-
-std::size_t DecodeUtf8Char(std::string_view text, char32_t& value) {
+// DecodeUtf8Char, here where the conversion's loop can have it inline.
+inline std::size_t Decode(std::string_view text, char32_t& value) {
     if (text.empty()) return 0;
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(0);
@@ -48,6 +42,17 @@ std::size_t DecodeUtf8Char(std::string_view text, char32_t& value) {
     return length;
 }
 
+}  // namespace
+
+bool IsAscii(std::string_view text) { return AsciiRunEnd(text.data(), text.data() + text.size()) == text.data() + text.size(); }
+
+std::size_t Utf8CharLength(std::string_view text) {
+    char32_t value;
+    return DecodeUtf8Char(text, value);
+}
+
+std::size_t DecodeUtf8Char(std::string_view text, char32_t& value) { return Decode(text, value); }
+
 std::string Utf8ToCodePage::Convert(std::string_view utf8) const {
     std::string result;
     result.reserve(utf8.size());
@@ -55,13 +60,14 @@ std::string Utf8ToCodePage::Convert(std::string_view utf8) const {
     for (const char* at = utf8.data(); at != end;) {
         const char* const ascii = AsciiRunEnd(at, end);
         result.append(at, static_cast<std::size_t>(ascii - at));
-        if (ascii == end) break;
-        const std::string_view rest(ascii, static_cast<std::size_t>(end - ascii));
-        char32_t code;
-        const std::size_t length = DecodeUtf8Char(rest, code);
-        if (length == 0) return {};
-        AppendCharacter(code, rest.substr(0, length), result);
-        at = ascii + length;
+        // The other characters, up to the next ASCII one.
+        for (at = ascii; at != end && static_cast<unsigned char>(*at) >= 0x80;) {
+            char32_t code;
+            const std::size_t length = Decode(std::string_view(at, static_cast<std::size_t>(end - at)), code);
+            if (length == 0) return {};
+            AppendCharacter(code, std::string_view(at, length), result);
+            at += length;
+        }
     }
     return result;
 }
@@ -71,18 +77,24 @@ void Utf8ToCodePage::AppendCharacter(char32_t code, std::string_view character, 
         result += '?';
         return;
     }
-    if (basicPlane_.empty()) basicPlane_.resize(kBasicPlaneEnd);
-    Converted& converted = basicPlane_[code];
-    if (converted.length == 0) {
-        const std::string bytes = convert_(character);
-        if (bytes.empty() || bytes.size() > sizeof converted.bytes) {
-            result += bytes;
-            return;
-        }
-        converted.length = static_cast<std::uint8_t>(bytes.size());
-        bytes.copy(converted.bytes, bytes.size());
+    const Block* const block = basicPlane_[code >> 8].get();
+    if (block == nullptr || (*block)[code & 0xFF].length == 0) {
+        AppendFirstMet(code, character, result);
+        return;
     }
+    const Converted& converted = (*block)[code & 0xFF];
     result.append(converted.bytes, converted.length);
+}
+
+void Utf8ToCodePage::AppendFirstMet(char32_t code, std::string_view character, std::string& result) const {
+    std::unique_ptr<Block>& block = basicPlane_[code >> 8];
+    if (!block) block = std::make_unique<Block>();
+    Converted& converted = (*block)[code & 0xFF];
+    const std::string bytes = convert_(character);
+    result += bytes;
+    if (bytes.empty() || bytes.size() > sizeof converted.bytes) return;
+    converted.length = static_cast<std::uint8_t>(bytes.size());
+    bytes.copy(converted.bytes, bytes.size());
 }
 
 }  // namespace vantorel

@@ -1,12 +1,13 @@
 #pragma once
 // UTF-8 structure, shared by the code page implementations of every host.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vantorel {
 
@@ -19,11 +20,15 @@ std::size_t DecodeUtf8Char(std::string_view text, char32_t& value);
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// True when every byte of text is ASCII, which every code page here holds as itself.
+bool IsAscii(std::string_view text);
+
 // UTF-8 into an 8-bit code page, a character at a time. Every code page here holds
 // ASCII as itself, so runs of it are copied; each other character of the basic plane is
-// converted once, by the host's converter, and then taken from a cache. The byte-order
-// mark and the characters beyond the basic plane, which no 8-bit code page holds,
-// become "?". Text that is not well-formed UTF-8 gives the empty text.
+// converted once, by the host's converter, and then taken from a cache (blocks of 256
+// characters, each made when the text first meets one of them). The byte-order mark and
+// the characters beyond the basic plane, which no 8-bit code page holds, become "?".
+// Text that is not well-formed UTF-8 gives the empty text.
 class Utf8ToCodePage {
 public:
     // Converts one character, given as its UTF-8 bytes.
@@ -40,9 +45,13 @@ private:
     };
 
     void AppendCharacter(char32_t code, std::string_view character, std::string& result) const;
+    // Converts a character the cache does not hold, and keeps it there.
+    void AppendFirstMet(char32_t code, std::string_view character, std::string& result) const;
+
+    using Block = std::array<Converted, 256>;
 
     CharacterConverter convert_;
-    mutable std::vector<Converted> basicPlane_;
+    mutable std::array<std::unique_ptr<Block>, 256> basicPlane_;  // by the code point's high byte
 };
 
 }  // namespace vantorel
