@@ -61,23 +61,30 @@ void WriteEscaped(unsigned char c, std::string& out) {
 
 void WriteText(std::string_view text, std::string& out) {
     out += '"';
+    // Each run of bytes that stand as they are is copied in one go.
+    std::size_t run = 0;
     for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
         if (IsPlain(text[i])) {
-            std::size_t end = i + 1;
-            while (end < text.size() && IsPlain(text[end])) ++end;
-            out.append(text.data() + i, end - i);
-            i = end;
-        } else if (static_cast<unsigned char>(text[i]) < 0x80) {
-            WriteEscaped(static_cast<unsigned char>(text[i]), out);
             ++i;
-        } else if (const std::size_t length = Utf8CharLength(text.substr(i)); length != 0) {
-            out.append(text.data() + i, length);
+            continue;
+        }
+        const std::size_t length = byte < 0x80 ? 0 : Utf8CharLength(text.substr(i));
+        if (length != 0) {
             i += length;
+            continue;
+        }
+        out.append(text.data() + run, i - run);
+        if (byte < 0x80) {
+            WriteEscaped(byte, out);
+            ++i;
         } else {
             out += "\xEF\xBF\xBD";
             i += BrokenPieceLength(text.substr(i));
         }
+        run = i;
     }
+    out.append(text.data() + run, text.size() - run);
     out += '"';
 }
 
