@@ -5,6 +5,7 @@
 #include "text/lines.h"
 
 #include <algorithm>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -97,7 +98,9 @@ std::string_view ScratchKey(const CodePage& cp, std::string_view row) {
 void ReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch, const Pump& pump) {
     PeriodicPump periodic(pump, kRowsPerPump);
     // The last line of each key; the first catalogue row with that key takes them all.
-    std::unordered_map<std::string_view, int> lastLine;
+    // The map's nodes are taken from one arena, given back all at once.
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::unordered_map<std::string_view, int> lastLine(&arena);
     lastLine.reserve(static_cast<std::size_t>(scratch.Count()));
     for (int k = 0; k < scratch.Count(); ++k) {
         lastLine[ScratchKey(cp, scratch.Row(k))] = k;
