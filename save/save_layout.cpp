@@ -94,7 +94,7 @@ public:
     // A count of entries of at least minEntry bytes each, which must fit in what is left.
     std::int32_t Count(const char* field, std::size_t minEntry) {
         const std::int32_t n = Int(field);
-        if (n < 0 || static_cast<std::size_t>(n) > Left() / minEntry)
+        if (n < 0 || static_cast<std::size_t>(n) * minEntry > Left())
             StopAt(pos_ - 4, std::string(field) + " (" + std::to_string(n) + " does not fit in the file)");
         return n;
     }
