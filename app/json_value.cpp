@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <stdexcept>
 
@@ -40,7 +41,15 @@ std::size_t BrokenPieceLength(std::string_view text) {
     return i;
 }
 
-bool IsPlain(char c) { return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80 && c != '"' && c != '\\'; }
+// The bytes that stand for themselves in a JSON text: ASCII but the controls, the quote
+// and the backslash.
+constexpr std::array<bool, 256> kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) plain[static_cast<std::size_t>(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
+bool IsPlain(char c) { return kPlain[static_cast<unsigned char>(c)]; }
 
 void WriteEscaped(unsigned char c, std::string& out) {
     switch (c) {
@@ -64,11 +73,9 @@ void WriteText(std::string_view text, std::string& out) {
     // Each run of bytes that stand as they are is copied in one go.
     std::size_t run = 0;
     for (std::size_t i = 0; i < text.size();) {
+        while (i < text.size() && IsPlain(text[i])) ++i;
+        if (i == text.size()) break;
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (IsPlain(text[i])) {
-            ++i;
-            continue;
-        }
         const std::size_t length = byte < 0x80 ? 0 : Utf8CharLength(text.substr(i));
         if (length != 0) {
             i += length;
