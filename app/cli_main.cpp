@@ -7,8 +7,18 @@
 
 #include <iostream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char** argv) {
     using namespace vantorel;
+#ifdef __GLIBC__
+    // A run is short: memory handed back to the system would only be asked for again,
+    // each page faulted and zeroed anew, so the heap keeps what it was given.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
     const std::string ownFolder = host::ToHostPath(ProgramDirOf(SystemCodePage(), host::ProgramPath()));
     return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), ownFolder, std::cout, std::cerr);
 }

@@ -14,7 +14,7 @@ namespace vantorel {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = JsonValue;
 
 std::string Utf8(const std::string& text) { return SystemCodePage().ToUtf8(text); }
 
@@ -365,7 +365,7 @@ Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, st
 void WriteJson(const Report& report, std::ostream& out) {
     // Every text went through the code page's conversion, which replaces what it cannot
     // convert; the replacement here only guards the document itself.
-    out << report.Document.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+    out << report.Document.dump() << "\n";
 }
 
 void WriteTable(const Report& made, std::ostream& out) {

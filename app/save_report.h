@@ -5,8 +5,7 @@
 // UTF-8, or as a table made from it.
 
 #include "app/Unit1.h"
-
-#include <nlohmann/json.hpp>
+#include "app/json_value.h"
 
 #include <map>
 #include <ostream>
@@ -16,7 +15,7 @@
 namespace vantorel {
 
 struct Report {
-    nlohmann::ordered_json Document;
+    JsonValue Document;
     // The texts of the values that JSON cannot hold (a float that is not a number or
     // infinite, null in the document), by their JSON pointer: the table shows them.
     std::map<std::string, std::string> UnrepresentedTexts;

@@ -36,7 +36,8 @@ timeout 300 g++ -O2 -o "$work/read_floor" "$floor_source" ||
     { echo "error: $floor_source does not compile" >&2; exit 1; }
 
 # The files the command line reads for the save in the layout: the save, the three
-# identifier files, the three localised name files, and the skills when there are any.
+# identifier files, the three localised name files, the skills when there are any, and
+# the factions when there are any.
 input_files() {
     local game="$1/Mount&Blade Warband"
     local module="$game/Modules/Native"
@@ -45,6 +46,7 @@ input_files() {
         "$module/languages/cns/troops.csv")
     [ -f "$module/skills.txt" ] && files+=("$module/skills.txt")
     [ -f "$module/skills.txt" ] && [ -f "$module/languages/cns/skills.csv" ] && files+=("$module/languages/cns/skills.csv")
+    [ -f "$module/factions.txt" ] && files+=("$module/factions.txt")
     printf '%s\n' "${files[@]}"
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <utility>
 
 namespace vantorel {
 
@@ -31,15 +32,17 @@ void BuildFromBytes(std::string_view bytes, RowList& scratch, std::string_view p
     scratch.Clear();
 }
 
-// The field after the first skip fields of a line of fields between spaces.
-std::string_view FieldAfter(std::string_view line, std::size_t skip) {
-    std::size_t at = 0;
+// The field after the first skip fields from at on of a line of fields between spaces;
+// at is left after it, so that the line is read once.
+std::string_view FieldAfter(std::string_view line, std::size_t& at, std::size_t skip) {
     for (std::size_t i = 0;; ++i) {
         at = line.find_first_not_of(' ', at);
-        if (at == std::string_view::npos) return {};
-        const std::size_t end = std::min(line.find(' ', at), line.size());
-        if (i == skip) return line.substr(at, end - at);
-        at = end;
+        if (at == std::string_view::npos) {
+            at = line.size();
+            return {};
+        }
+        const std::size_t start = std::exchange(at, std::min(line.find(' ', at), line.size()));
+        if (i == skip) return line.substr(start, at - start);
     }
 }
 
@@ -54,8 +57,9 @@ constexpr std::size_t kMeshCountField = 3;
 std::uint8_t ItemTypeOf(std::string_view line) {
     std::size_t meshes = 0;
     std::uint64_t flags = 0;
-    if (!ParseField(FieldAfter(line, kMeshCountField), meshes) || meshes > line.size() ||
-        !ParseField(FieldAfter(line, kMeshCountField + 1 + 2 * meshes), flags))
+    std::size_t at = 0;
+    if (!ParseField(FieldAfter(line, at, kMeshCountField), meshes) || meshes > line.size() ||
+        !ParseField(FieldAfter(line, at, 2 * meshes), flags))
         return 0;
     return static_cast<std::uint8_t>(flags & 0xFF);
 }

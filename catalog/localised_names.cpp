@@ -5,6 +5,7 @@
 #include "text/lines.h"
 
 #include <algorithm>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -83,13 +84,20 @@ std::vector<std::string> LocalisedNamesOf(const CodePage& cp, const GameFolders&
 
 void SplitAtLineFeeds(std::string_view text, RowList& scratch) {
     text = text.substr(0, text.find('\x1A'));
-    scratch.Reserve(static_cast<std::size_t>(scratch.Count()) + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string row(text.substr(0, end));
-        row.erase(std::remove(row.begin(), row.end(), '\r'), row.end());
+    std::vector<std::string_view> lines;
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        lines.push_back(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    scratch.Reserve(static_cast<std::size_t>(scratch.Count()) + lines.size());
+    for (std::string_view line : lines) {
+        // The carriage returns are left out, wherever they stand in the line.
+        std::string row;
+        row.reserve(line.size());
+        for (std::size_t cr; (cr = line.find('\r')) != std::string_view::npos; line.remove_prefix(cr + 1)) row.append(line.substr(0, cr));
+        row.append(line);
         scratch.SetRow(scratch.Count(), std::move(row));
-        text.remove_prefix(std::min(end + 1, text.size()));
     }
 }
 
@@ -111,7 +119,9 @@ std::string_view ScratchKey(const CodePage& cp, std::string_view row) {
 void ReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch, const Pump& pump) {
     PeriodicPump periodic(pump, kRowsPerPump);
     // The last line of each key; the first catalogue row with that key takes them all.
-    std::unordered_map<std::string_view, int> lastLine;
+    // The map's nodes are taken from one arena, given back all at once.
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::unordered_map<std::string_view, int> lastLine(&arena);
     lastLine.reserve(static_cast<std::size_t>(scratch.Count()));
     for (int k = 0; k < scratch.Count(); ++k) {
         lastLine[ScratchKey(cp, scratch.Row(k))] = k;

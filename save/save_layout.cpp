@@ -88,11 +88,12 @@ public:
     std::int32_t Count(const char* field, std::size_t minEntry) {
         const std::int32_t n = Int(field);
         if (n < 0) StopAt(pos_ - 4, std::string(field) + " (" + std::to_string(n) + " does not fit in the file)");
-        if (static_cast<std::size_t>(n) > Left() / minEntry) {
+        const std::size_t bytes = static_cast<std::size_t>(n) * minEntry;
+        if (bytes > Left()) {
             std::string stop = std::string(field) + " (" + std::to_string(n) + " does not fit in the file)";
             // Entries that would need more bytes than the whole file holds are no count of
             // a file cut short but bytes read as one.
-            if (static_cast<std::size_t>(n) > bytes_.size() / minEntry) StopAt(pos_ - 4, std::move(stop));
+            if (bytes > bytes_.size()) StopAt(pos_ - 4, std::move(stop));
             RunOut(pos_ - 4, std::move(stop));
         }
         return n;

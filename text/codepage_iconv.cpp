@@ -72,6 +72,7 @@ public:
     std::string FromUtf8(std::string_view utf8) const override { return fromUtf8_.Convert(utf8); }
 
     std::string ToUtf8(std::string_view text) const override {
+        if (IsAscii(text)) return std::string(text);
         return toUtf8_.Convert(text, "\xEF\xBF\xBD", [](std::string_view) { return std::size_t{1}; });
     }
 

@@ -51,7 +51,9 @@ public:
 
     std::string FromUtf8(std::string_view utf8) const override { return fromUtf8_.Convert(utf8); }
 
-    std::string ToUtf8(std::string_view text) const override { return Narrow(CP_UTF8, Widen(number_, text), false); }
+    std::string ToUtf8(std::string_view text) const override {
+        return IsAscii(text) ? std::string(text) : Narrow(CP_UTF8, Widen(number_, text), false);
+    }
 
 private:
     Win32CodePage(unsigned number, const CPINFO& info)

@@ -15,7 +15,9 @@ class PeriodicPump {
 public:
     PeriodicPump(const Pump& pump, unsigned stepsPerPump) : pump_(pump), stepsPerPump_(stepsPerPump) {}
     void Step() {
-        if (++steps_ % stepsPerPump_ == 0) pump_();
+        if (++steps_ < stepsPerPump_) return;
+        steps_ = 0;
+        pump_();
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vantorel {
@@ -7,7 +8,6 @@ namespace vantorel {
 namespace {
 
 constexpr char32_t kByteOrderMark = 0xFEFF;
-constexpr char32_t kBasicPlaneEnd = 0x10000;
 
 // The end of the run of ASCII characters that begins at from, looked at eight bytes at once.
 const char* AsciiRunEnd(const char* from, const char* to) {
@@ -22,67 +22,53 @@ const char* AsciiRunEnd(const char* from, const char* to) {
 
 }  // namespace
 
-std::size_t Utf8CharLength(std::string_view text) {
-    char32_t value;
-    return DecodeUtf8Char(text, value);
-}
-
-std::size_t DecodeUtf8Char(std::string_view text, char32_t& value) {
-    if (text.empty()) return 0;
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    value = lead;
-    if (lead < 0x80) return 1;
-    std::size_t length;
-    char32_t minimum;
-    if (lead >= 0xC2 && lead <= 0xDF) { length = 2; value = lead & 0x1F; minimum = 0x80; }
-    else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; value = lead & 0x0F; minimum = 0x800; }
-    else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; value = lead & 0x07; minimum = 0x10000; }
-    else return 0;
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    return length;
-}
+bool IsAscii(std::string_view text) { return AsciiRunEnd(text.data(), text.data() + text.size()) == text.data() + text.size(); }
 
 std::string Utf8ToCodePage::Convert(std::string_view utf8) const {
-    std::string result;
-    result.reserve(utf8.size());
+    // Written in place: a character takes no more bytes in the code page than in UTF-8,
+    // but for one a conversion makes longer, for which the text grows.
+    std::string result(utf8.size(), '\0');
+    std::size_t used = 0;
+    const auto append = [&result, &used](const char* bytes, std::size_t count) {
+        if (result.size() - used < count) result.resize(std::max(2 * result.size(), used + count));
+        char* const out = result.data() + used;
+        for (std::size_t k = 0; k < count; ++k) out[k] = bytes[k];
+        used += count;
+    };
     const char* const end = utf8.data() + utf8.size();
     for (const char* at = utf8.data(); at != end;) {
         const char* const ascii = AsciiRunEnd(at, end);
-        result.append(at, static_cast<std::size_t>(ascii - at));
-        if (ascii == end) break;
-        const std::string_view rest(ascii, static_cast<std::size_t>(end - ascii));
-        char32_t code;
-        const std::size_t length = DecodeUtf8Char(rest, code);
-        if (length == 0) return {};
-        AppendCharacter(code, rest.substr(0, length), result);
-        at = ascii + length;
+        std::memcpy(result.data() + used, at, static_cast<std::size_t>(ascii - at));  // room: as in the UTF-8
+        used += static_cast<std::size_t>(ascii - at);
+        // The other characters, up to the next ASCII one.
+        for (at = ascii; at != end && static_cast<unsigned char>(*at) >= 0x80;) {
+            char32_t code;
+            const std::size_t length = DecodeUtf8Char(std::string_view(at, static_cast<std::size_t>(end - at)), code);
+            if (length == 0) return {};
+            if (const Converted* const converted = Cached(code)) {
+                append(converted->bytes, converted->length);
+            } else {
+                const std::string bytes = ConvertFirstMet(code, std::string_view(at, length));
+                append(bytes.data(), bytes.size());
+            }
+            at += length;
+        }
     }
+    result.resize(used);
     return result;
 }
 
-void Utf8ToCodePage::AppendCharacter(char32_t code, std::string_view character, std::string& result) const {
-    if (code == kByteOrderMark || code >= kBasicPlaneEnd) {
-        result += '?';
-        return;
-    }
-    if (basicPlane_.empty()) basicPlane_.resize(kBasicPlaneEnd);
-    Converted& converted = basicPlane_[code];
-    if (converted.length == 0) {
-        const std::string bytes = convert_(character);
-        if (bytes.empty() || bytes.size() > sizeof converted.bytes) {
-            result += bytes;
-            return;
-        }
+std::string Utf8ToCodePage::ConvertFirstMet(char32_t code, std::string_view character) const {
+    if (code == kByteOrderMark || code >= kBasicPlaneEnd) return "?";
+    std::unique_ptr<Block>& block = basicPlane_[code >> 8];
+    if (!block) block = std::make_unique<Block>();
+    std::string bytes = convert_(character);
+    Converted& converted = (*block)[code & 0xFF];
+    if (!bytes.empty() && bytes.size() <= sizeof converted.bytes) {
         converted.length = static_cast<std::uint8_t>(bytes.size());
         bytes.copy(converted.bytes, bytes.size());
     }
-    result.append(converted.bytes, converted.length);
+    return bytes;
 }
 
 }  // namespace vantorel
