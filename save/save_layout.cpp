@@ -156,7 +156,12 @@ public:
     }
 
     void SectionsBeforeParties(SaveLayout& layout) {
-        Records("global variables", 8, [&] { r_.Skip(8, "global variable"); });
+        layout.NumGlobals = r_.Count("global variables", 8);
+        layout.GlobalsPos = Offset(r_.Pos());
+        for (std::int32_t i = 0; i < layout.NumGlobals; ++i) {
+            r_.Skip(8, "global variable");
+            r_.Tick();
+        }
         Records("triggers", 28, [&] { r_.Skip(28, "trigger"); });
         Records("simple triggers", 8, [&] { r_.Skip(8, "simple trigger"); });
         Records("quests", 4, [&] { Quest(); });

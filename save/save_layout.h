@@ -64,6 +64,8 @@ struct SaveLayout {
     std::int32_t NumStacksPos = 0;   // offset of party record 0's num_stacks
     std::vector<StackLayout> Stacks;
     std::int32_t StackRecordsPos = 0;  // first byte of the player party stack records
+    std::int32_t GlobalsPos = 0;  // global variable 0, the first of NumGlobals int64 values
+    std::int32_t NumGlobals = 0;
 
     // Troop 0; an exact layout always has it.
     const HeroTroop& Player() const { return Heroes.front(); }
