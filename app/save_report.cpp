@@ -5,6 +5,7 @@
 #include "save/region_kinds.h"
 #include "text/codepage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -226,14 +227,29 @@ Json PlayerFactionOf(const FactionRelations& relations) {
     return relations.PlayerFaction;
 }
 
+// The module's identifiers are ASCII, the same in the code page and in UTF-8.
+bool IsAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 // Every value the module names, with its index and name; null when the values are not
 // offered.
 Json GlobalsOf(const EditorState& state) {
     const GlobalVariables& globals = state.Save.Globals;
     if (!globals.Offered) return nullptr;
-    Json named = Json::array();
-    for (std::size_t k = 0; k < state.VariableNames.size(); ++k)
-        named.push_back({{"index", k}, {"name", Utf8(state.VariableNames[k])}, {"value", GlobalValue(globals, static_cast<int>(k))}});
+    // Each entry is made in place, its keys appended in their order: the section holds
+    // every value the module names, well over a thousand in the game's own modules.
+    Json::array_t named;
+    named.reserve(state.VariableNames.size());
+    for (std::size_t k = 0; k < state.VariableNames.size(); ++k) {
+        Json::object_t entry;
+        entry.reserve(3);
+        entry.emplace_back("index", k);
+        const std::string& name = state.VariableNames[k];
+        entry.emplace_back("name", IsAscii(name) ? name : Utf8(name));
+        entry.emplace_back("value", GlobalValue(globals, static_cast<int>(k)));
+        named.emplace_back(std::move(entry));
+    }
     return named;
 }
 
