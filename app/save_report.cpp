@@ -345,6 +345,10 @@ struct Section {
     Value (*value)(const ReportSources& s);
 };
 
+// The load's own keys, first in the document: load, caption, error, structure, placement,
+// disagreements, renown_refused.
+constexpr std::size_t kLoadKeys = 7;
+
 // What the editor holds of the save, after the load's own keys, in the document's order:
 // a new kind of region adds its sections here.
 constexpr Section kSections[] = {
@@ -383,6 +387,10 @@ Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, st
     const SaveData& save = state.Save;
     Report made;
     Json& report = made.Document;
+    // Room for every key at once: the keys' vector copies its values, whole sections and
+    // all, each time it grows (its keys are const, so they are not moved).
+    report = Json::object();
+    report.get_ref<Json::object_t&>().reserve(kLoadKeys + std::size(kSections) + 1);  // and "saved"
     // Errors after a complete load are the edit's; the load keeps its own outcome.
     report["load"] = OutcomeName(state.Load.Outcome);
     report["caption"] = Utf8(form.Label4.Caption());
