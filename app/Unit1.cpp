@@ -8,6 +8,7 @@
 #include "catalog/identifier_list.h"
 #include "catalog/localised_names.h"
 #include "catalog/skills.h"
+#include "catalog/variable_names.h"
 #include "platform/host_fs.h"
 #include "save/landmarks.h"
 #include "save/party_edits.h"
@@ -28,7 +29,7 @@ TForm1::TForm1(Application& app, std::string programDir) : app_(app), pump_([&ap
     controls_ = {&Label1,   &Label2,   &Label3,   &Label5,   &Label6,   &Label7,   &Label8,   &Label4,
                  &Label9,   &Label10,  &ListBox1, &ListBox2, &Button1,  &Button2,  &ListBox3, &Edit1,
                  &Edit2,    &Edit3,    &Button3,  &ListBox4, &ListBox5, &Edit4,    &Button4,  &Button5,
-                 &Edit5,    &Button6,  &Edit6,    &Button7,  &Edit7,    &Button8,  &Button9,  &Button10};
+                 &Edit5,    &Button6,  &Edit6,    &Button7,  &Edit7,    &Button8,  &Button9,  &Button10, &Button12};
     ApplyDesign();
     BindHandlers();
     FormCreate();
@@ -56,6 +57,7 @@ void TForm1::BindHandlers() {
     Edit7.OnChange = [this] { Edit7Change(); };
     Button9.OnClick = [this] { Button9Click(); };
     Button10.OnClick = [this] { Button10Click(); };
+    Button12.OnClick = [this] { Button12Click(); };
 }
 
 void TForm1::FormCreate() {
@@ -68,6 +70,7 @@ void TForm1::FormCreate() {
     Button8.SetVisible(false);
     Button9.SetVisible(false);
     Button10.SetVisible(false);
+    Button12.SetVisible(false);
     Edit4.SetText("");
     Edit4.SetVisible(false);
     Edit5.SetText("0");
@@ -159,6 +162,9 @@ void TForm1::RunLoad() {
     LoadRegions(save, LoadStage::AfterNames, {pump_, [this](int k) { ListBox4.Items().SetRow(k - 1, MemberRowText(k)); }});
     State.FactionNames.clear();
     if (Offered(save, RegionKindId::Factions)) State.FactionNames = LoadFactionNames(cp, folders, save.Layout.Factions, pump_);
+    State.VariableNames.clear();
+    if (Offered(save, RegionKindId::Globals))
+        State.VariableNames = LoadVariableNames(folders, static_cast<std::size_t>(save.Globals.Count()));
     RowList skillScratch;
     if (Offered(save, RegionKindId::Character)) LoadSkills(cp, folders, skillScratch, State.SkillNames, State.Skills, pump_);
 
@@ -219,7 +225,8 @@ void TForm1::FinishLoadWithoutMembers() {
 // The controls of the kinds of region that the load may not offer: the renown's edit and
 // button (a save without the renown marker has no renown the editor could show or
 // write), the character's button and the relations' button (their fields lie where only
-// the save's structure tells).
+// the save's structure tells), and the global variables' button, which also needs the
+// module's names of them.
 void TForm1::OfferRegions() {
     const SaveData& save = State.Save;
     const bool renown = Offered(save, RegionKindId::Renown);
@@ -228,6 +235,7 @@ void TForm1::OfferRegions() {
     Button6.SetVisible(renown);
     Button9.SetVisible(Offered(save, RegionKindId::Character));
     Button10.SetVisible(Offered(save, RegionKindId::Factions));
+    Button12.SetVisible(State.GlobalsNamed());
 }
 
 std::string TForm1::MemberRowText(int k) const {
@@ -349,6 +357,13 @@ void TForm1::Button9Click() {
 void TForm1::Button10Click() {
     Form4.FormShow();
     app_.ShowModal(Form4);
+}
+
+// ---- the global variables
+
+void TForm1::Button12Click() {
+    Form6.FormShow();
+    app_.ShowModal(Form6);
 }
 
 void TForm1::OpenEquipment(std::int32_t troop, const std::string& name) {

@@ -3,6 +3,7 @@
 #include "app/form2_design.h"
 #include "app/form_setup.h"
 #include "app/list_search.h"
+#include "save/global_variables.h"
 #include "save/save_load.h"
 #include "text/cptext.h"
 #include "text/error.h"
@@ -13,19 +14,28 @@
 
 namespace vantorel {
 
+namespace {
+
+// The module's names of the player's global variables the window shows, in the order of
+// PlayerVariableEdit.
+constexpr std::array<std::string_view, 2> kPlayerVariableNames = {"player_honor", "player_right_to_rule"};
+
+}  // namespace
+
 TForm2::TForm2(EditorState& state, const RowList& troopNames,
                std::function<void(std::int32_t, const std::string&)> openEquipment)
     : state_(state),
       troopNames_(troopNames),
       openEquipment_(std::move(openEquipment)),
       fieldEdits_{&Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,  &Edit6,  &Edit7,  &Edit8,  &Edit9,  &Edit10,
-                  &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit22, &Edit21} {
+                  &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit24, &Edit21},
+      playerVariables_{{{&Label23, &Edit22, -1, {}}, {&Label24, &Edit23, -1, {}}}} {
     controls_ = {&Label1,  &Label2,  &Label3,  &Label4,  &Label5,  &Label6,  &Label7,  &Label8,  &Label9,  &Label10,
                  &Label11, &Label12, &Label13, &Label14, &Label15, &Label16, &Label17, &Label18, &Label19, &Label20,
                  &Label21, &Label22, &Edit1,   &Edit2,   &Edit3,   &Edit4,   &Edit5,   &Edit6,   &Edit7,   &Edit8,
                  &Edit9,   &Edit10,  &Edit11,  &Edit12,  &Edit13,  &Edit14,  &Edit15,  &Edit16,  &Edit17,  &Edit18,
                  &Edit19,  &Edit20,  &Edit21,  &ListBox1, &ListBox2, &Button1, &Button2, &Button3, &Button4, &Button5,
-                 &Label23, &Edit22};
+                 &Label23, &Label24, &Label25, &Edit22,  &Edit23, &Edit24};
     ApplyDesign(Form2Design(), controls_);
     for (ListBox* list : {&ListBox1, &ListBox2}) list->SetHorizontalExtent(Form2Design().listHorizontalExtent);
     ListBox1.OnClick = [this] { ListBox1Click(); };
@@ -64,6 +74,11 @@ void TForm2::FormShow() {
     const int offered = std::min(static_cast<int>(state_.Skills.size()), kSkillCount);
     for (int s = 0; s < offered; ++s)
         if (state_.Skills[static_cast<std::size_t>(s)].Active()) rowSkill_.push_back(s);
+    for (std::size_t v = 0; v < playerVariables_.size(); ++v) {
+        PlayerVariable& variable = playerVariables_[v];
+        variable.index = state_.NamedVariable(kPlayerVariableNames[v]);
+        variable.text = variable.index < 0 ? std::string() : IntToStr(GlobalValue(state_.Save.Globals, variable.index));
+    }
     ListBox2.SetItemIndex(0);
     ShowHero(0);
 }
@@ -85,6 +100,27 @@ void TForm2::KeepShownEdits() {
     HeroEdits& edits = EditsOf(shown_);
     for (int i = 0; i < kHeroFields; ++i)
         if (Stored(shown_).Has(i)) edits.texts[static_cast<std::size_t>(i)] = FieldEdit(i).Text();
+    if (shown_ == 0)
+        for (PlayerVariable& variable : playerVariables_) variable.text = variable.edit->Text();
+}
+
+// The player's variables the module names, only while the player is shown.
+void TForm2::ShowPlayerVariables() {
+    for (PlayerVariable& variable : playerVariables_) {
+        const bool shown = shown_ == 0 && variable.index >= 0;
+        variable.label->SetVisible(shown);
+        variable.edit->SetVisible(shown);
+        variable.edit->SetText(shown ? variable.text : std::string());
+    }
+}
+
+// Checks every variable first: an error leaves them all as they were.
+void TForm2::StorePlayerVariables() {
+    std::array<std::int64_t, 2> values{};
+    for (std::size_t v = 0; v < playerVariables_.size(); ++v)
+        if (playerVariables_[v].index >= 0) values[v] = GlobalValueOf(kPlayerVariableNames[v], playerVariables_[v].text);
+    for (std::size_t v = 0; v < playerVariables_.size(); ++v)
+        if (playerVariables_[v].index >= 0) SetGlobalVariable(state_.Save.Globals, playerVariables_[v].index, values[v]);
 }
 
 void TForm2::ShowHero(std::int32_t troop) {
@@ -95,6 +131,7 @@ void TForm2::ShowHero(std::int32_t troop) {
     const bool related = Stored(troop).Has(kRelationField);
     Label22.SetVisible(related);
     Edit21.SetVisible(related);
+    ShowPlayerVariables();
     RowList& skillRows = ListBox1.Items();
     skillRows.Clear();
     for (const int s : rowSkill_) skillRows.SetRow(skillRows.Count(), SkillRowText(s));
@@ -167,6 +204,15 @@ void TForm2::Button2Click() {
             }
             throw;
         }
+    }
+    try {
+        StorePlayerVariables();
+    } catch (const EditorError&) {
+        if (shown_ != 0) {
+            ListBox2.SetItemIndex(RowOfHero(0));
+            ShowHero(0);
+        }
+        throw;
     }
     for (const auto& [troop, edits] : edits_) {
         Character& stored = HeroCharacter(state_.Save, troop, [] {});

@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "app/ui_texts.h"
+#include "save/global_variables.h"
 #include "save/hero_item_edits.h"
 #include "save/save_load.h"
 #include "text/codepage.h"
@@ -293,6 +294,49 @@ Action CarryAction(TForm1& form, const Subject& subject, const std::string& valu
     return ItemSlotAction(form, subject, SlotGroup::Carried, value, argument);
 }
 
+// The global variable a key names: the module's name of it, or its index.
+int GlobalIndex(const EditorState& state, const std::string& key, const std::string& argument) {
+    if (const int named = state.NamedVariable(key); named >= 0) return named;
+    std::int64_t k = 0;
+    const auto [end, parsed] = std::from_chars(key.data(), key.data() + key.size(), k);
+    if (key.empty() || parsed != std::errc() || end != key.data() + key.size())
+        throw CliUsageError("'" + argument + "': the module names no global variable '" + key + "' (give its name or its index)");
+    try {
+        CheckGlobalIndex(state.Save.Globals, k);
+    } catch (const EditorError& error) {
+        throw CliUsageError("'" + argument + "': " + error.what());
+    }
+    return static_cast<int>(k);
+}
+
+// The global variables window opened, the value chosen there, typed and set, and 确定.
+Action GlobalAction(TForm1& form, const Subject&, const std::string& value, const std::string& argument) {
+    const EditorState& state = form.State;
+    if (!state.Save.Globals.Offered)
+        throw CliUsageError("'" + argument + "': the structure of this save was not recognised, so its global variables cannot be edited");
+    if (!state.GlobalsNamed())
+        throw CliUsageError("'" + argument + "': the module has no variables.txt to name the global variables, so they are not offered");
+    const std::size_t equals = value.find('=');
+    if (equals == std::string::npos) throw CliUsageError("'" + argument + "' needs the form NAME=VALUE");
+    const std::string key = value.substr(0, equals), text = value.substr(equals + 1);
+    const int k = GlobalIndex(state, key, argument);
+    try {
+        GlobalValueOf(key, text);
+    } catch (const EditorError& error) {
+        throw CliUsageError("'" + argument + "': " + error.what());
+    }
+    return [=](HeadlessApp& app, TForm1& f) {
+        app.Post([&app, &f, k, text] {
+            TForm6& form6 = f.Form6;
+            UserSelect(app, form6.ListBox1, k);
+            UserType(app, form6.Edit2, text);
+            UserClick(app, form6.Button2);
+            UserClick(app, form6.Button3);
+        });
+        UserClick(app, f.Button12);
+    };
+}
+
 constexpr SubjectKinds kHero = Kinds(SubjectKind::Hero);
 
 // A new action is one more entry here, with its check above; a new kind of subject one
@@ -350,6 +394,11 @@ constexpr CliAction kActions[] = {
      .help = "factions A and B (rows or identifiers, fac_kingdom_1) get the\n"
              "relation V (-100 to 100, below 0 at war) with each other",
      .check = FactionRelationAction},
+    {.flag = "--global",
+     .syntax = "NAME=V",
+     .help = "the global variable NAME (the module's name, player_honor, or its\n"
+             "index) gets V, a 64-bit integer",
+     .check = GlobalAction},
 };
 
 // The current subject as messages name it.

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the editor holds between its commands: the loaded save, the game's folders,
-// the search positions, the module's skills, the factions' names and how the load ended.
+// the search positions, the module's skills, the factions' names, the global variables'
+// names and how the load ended.
 // The main window owns it for the whole run and hands it to the windows it opens.
 
 #include "catalog/faction_names.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantorel {
@@ -40,9 +42,16 @@ struct EditorState {
     std::vector<std::uint8_t> ItemTypes;
     // The factions' names, one per faction of the save, when its relations are offered.
     std::vector<FactionName> FactionNames;
+    // The module's names of the global variables (name k names value k), when the save's
+    // values are offered and the module has a variables file; empty otherwise.
+    std::vector<std::string> VariableNames;
     LoadResult Load;
 
     bool LoadRunning() const { return Load.Outcome == LoadOutcome::Running; }
+    // Whether the global variables are offered with their names.
+    bool GlobalsNamed() const { return !VariableNames.empty(); }
+    // The index of the value the module names so; -1 for none.
+    int NamedVariable(std::string_view name) const;
 };
 
 }  // namespace vantorel

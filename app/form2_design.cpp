@@ -20,6 +20,9 @@ constexpr int kRowPitch = 28;
 constexpr int kColumnPitch = 192;
 // The hero list takes the left of the window; the character's controls lie right of it.
 constexpr int kValuesLeft = 232;
+// The player's honour and right to rule, below the left column: two more rows.
+constexpr std::array<const char*, 2> kPlayerVariableCaptions = {"荣誉", "统治权"};
+constexpr int kButtonsTop = 16 + (kRowsPerColumn + 2) * kRowPitch + 4;
 
 ControlDesign CaptionLabel(std::string name, int left, int top, int width, std::string caption) {
     return {ControlKind::Label, std::move(name), left, top, width, 20, std::move(caption), Kai()};
@@ -44,10 +47,19 @@ void AddValues(std::vector<ControlDesign>& c) {
 }
 
 // The face code, 0x and 64 digits, on a row of its own under the buttons.
-constexpr int kFaceTop = 344;
+constexpr int kFaceTop = kButtonsTop + 44;
 void AddFace(std::vector<ControlDesign>& c) {
-    c.push_back(CaptionLabel("Label23", kValuesLeft, kFaceTop + 2, 72, "脸型代码"));
-    c.push_back(Edit("Edit22", kValuesLeft + 76, kFaceTop, 497, 28));
+    c.push_back(CaptionLabel("Label25", kValuesLeft, kFaceTop + 2, 72, "脸型代码"));
+    c.push_back(Edit("Edit24", kValuesLeft + 76, kFaceTop, 497, 30));
+}
+
+void AddPlayerVariables(std::vector<ControlDesign>& c) {
+    for (int v = 0; v < static_cast<int>(kPlayerVariableCaptions.size()); ++v) {
+        const int top = 16 + (kRowsPerColumn + v) * kRowPitch;
+        c.push_back(CaptionLabel("Label" + std::to_string(23 + v), kValuesLeft, top + 2, 72,
+                                 kPlayerVariableCaptions[static_cast<std::size_t>(v)]));
+        c.push_back(Edit("Edit" + std::to_string(22 + v), kValuesLeft + 76, top, 97, 28 + v));
+    }
 }
 
 // Every hero of the save, with a search like the main window's troop search.
@@ -69,15 +81,16 @@ void AddSkills(std::vector<ControlDesign>& c) {
 
 FormDesign MakeDesign() {
     // Centred over Form1, and opaque: Form1 does not show through it.
-    FormDesign form{"人物属性", 227, 213, 840, kFaceTop + 84, 28, 255, FormFont(), 13, 300, "", {}};
+    FormDesign form{"人物属性", 227, 185, 840, kFaceTop + 84, 28, 255, FormFont(), 13, 300, "", {}};
     AddValues(form.controls);
     AddFace(form.controls);
     AddSkills(form.controls);
     const int buttonsLeft = kValuesLeft + 2 * kColumnPitch + 12;
-    form.controls.push_back(Button("Button2", buttonsLeft, 300, 81, 33, "确定", 25));
-    form.controls.push_back(Button("Button3", buttonsLeft + 96, 300, 81, 33, "取消", 26));
-    form.controls.push_back(Button("Button5", kValuesLeft, 300, 81, 33, "装备", 27));
+    form.controls.push_back(Button("Button2", buttonsLeft, kButtonsTop, 81, 33, "确定", 25));
+    form.controls.push_back(Button("Button3", buttonsLeft + 96, kButtonsTop, 81, 33, "取消", 26));
+    form.controls.push_back(Button("Button5", kValuesLeft, kButtonsTop, 81, 33, "装备", 27));
     AddHeroes(form.controls);
+    AddPlayerVariables(form.controls);
     return form;
 }
 

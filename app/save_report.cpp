@@ -1,9 +1,11 @@
 #include "app/save_report.h"
 
+#include "catalog/variable_names.h"
 #include "save/hero_item_edits.h"
 #include "save/region_kinds.h"
 #include "text/codepage.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <cmath>
@@ -228,6 +230,24 @@ Json PlayerFactionOf(const FactionRelations& relations) {
     return relations.PlayerFaction;
 }
 
+// The module's identifiers are ASCII, the same in the code page and in UTF-8.
+bool IsAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Every value the module names, with its index and name; null when the values are not
+// offered.
+Json GlobalsOf(const EditorState& state) {
+    const GlobalVariables& globals = state.Save.Globals;
+    if (!globals.Offered) return nullptr;
+    Json named = Json::array();
+    for (std::size_t k = 0; k < state.VariableNames.size(); ++k) {
+        const std::string& name = state.VariableNames[k];
+        named.push_back({{"index", k}, {"name", IsAscii(name) ? name : Utf8(name)}, {"value", GlobalValue(globals, static_cast<int>(k))}});
+    }
+    return named;
+}
+
 std::string Text(const Json& value) {
     if (value.is_null()) return "?";
     if (value.is_string()) return value.get<std::string>();
@@ -265,6 +285,14 @@ void WriteTableCharacter(const Report& report, const std::string& at, std::ostre
     for (const Json& s : c["skills"])
         out << "    " << std::setw(2) << s["id"] << "  " << std::setw(2) << s["level"] << "/" << s["max"] << "  "
             << Text(s["name"]) << "\n";
+}
+
+// The player's global variables the table shows, where the module names them.
+void WriteTablePlayerVariables(const Json& report, std::ostream& out) {
+    if (!report.contains("globals") || !report["globals"].is_array()) return;
+    for (const auto& [name, shown] : {std::pair{"player_honor", "honour"}, std::pair{"player_right_to_rule", "right to rule"}})
+        for (const Json& g : report["globals"])
+            if (g["name"] == name) out << shown << ": " << g["value"] << " (" << name << ", global variable " << g["index"] << ")\n";
 }
 
 // A faction as the window's list shows it: its identifier and name, or the name alone.
@@ -337,6 +365,10 @@ constexpr Section kSections[] = {
     {"party_stacks", [](const ReportSources& s) -> Value { return PartyStacksOf(s.form.State.Save); }},
     {"player_faction", [](const ReportSources& s) -> Value { return PlayerFactionOf(s.form.State.Save.Factions); }},
     {"factions", [](const ReportSources& s) -> Value { return FactionsOf(s.form.State); }},
+    {"globals", [](const ReportSources& s) -> Value {
+         if (!VariableNamesFile(s.form.State.Folders)) return std::nullopt;
+         return GlobalsOf(s.form.State);
+     }},
 };
 
 }  // namespace
@@ -378,6 +410,7 @@ void WriteTable(const Report& made, std::ostream& out) {
                                      : "(not found)";
     out << "renown: " << (report["renown"].is_null() ? noRenown : Text(report["renown"])) << "\n";
     WriteTableCharacter(made, "/character", out);
+    WriteTablePlayerVariables(report, out);
     out << "slots (empty slots left out):\n";
     int empty = 0;
     for (const Json& s : report["slots"]) {

@@ -185,11 +185,6 @@ void WriteGameBlock(FieldWriter& out) {
     for (std::string_view name : {"Infantry", "Archers", "Cavalry", "", "", "", "", "", ""}) out.String(name);
 }
 
-void WriteGlobalVariables(FieldWriter& out) {
-    const std::int64_t values[] = {0, 1, -1, 4500, 2, 1'000'000'007};
-    out.Slots(values);
-}
-
 void WriteTriggers(FieldWriter& out) {
     struct Trigger {
         std::int32_t status;
@@ -382,6 +377,7 @@ GameSave::GameSave(std::int32_t version)
       allTroopsCarryHeroBlock_(!VersionGates(version).Warband),
       gameTime_(22'150'000),  // 221.5 hours
       factions_(DefaultFactions()),
+      globals_{0, 1, -1, 4500, 2, 1'000'000'007},
       troops_{PlayerTroop()},
       parties_(DefaultParties()) {
     PlayerName("Ilsa");
@@ -436,6 +432,11 @@ GameSave& GameSave::AllTroopsCarryHeroBlock(bool carried) {
 
 GameSave& GameSave::GameTime(std::uint64_t units) {
     gameTime_ = units;
+    return *this;
+}
+
+GameSave& GameSave::GlobalVariables(std::vector<std::int64_t> values) {
+    globals_ = std::move(values);
     return *this;
 }
 
@@ -541,7 +542,8 @@ BuiltSave GameSave::Build() const {
     BuiltSave built;
     WriteHeader(out, built);
     WriteGameBlock(out);
-    WriteGlobalVariables(out);
+    built.globalsPos = out.Pos() + 4;
+    out.Slots(globals_);
     WriteTriggers(out);
     WriteSimpleTriggers(out);
     WriteQuests(out);
@@ -617,6 +619,10 @@ GameSave DemoPlayer() {
     GameSave save(1174);
     save.PlayerName("Vantorel");
     save.Factions(DemoFactions());
+    // cheat_mode, debt_to_merchants_guild, player_right_to_rule, player_honor,
+    // players_kingdom, g_player_debt_to_party_members, g_player_luck,
+    // players_kingdom_name_set, g_encountered_party, g_last_rest_time; two unnamed.
+    save.GlobalVariables({0, 4500, 15, 37, 0, 120, 198, 0, -1, 5'400'000'000, 0, 0});
     // Borcha and Marnid, commoners (faction 1); Count Klargus of the Kingdom of Swadia
     // (faction 5), on bad terms with the player.
     for (const DemoHero& hero :

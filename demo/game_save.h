@@ -21,6 +21,7 @@ inline constexpr std::uint64_t kMainPartyFlags = 0x100000;
 struct BuiltSave {
     std::string bytes;
     std::int32_t playerNamePos = -1;     // the header player_name string's length field
+    std::int32_t globalsPos = -1;         // global variable 0
     std::int32_t troop0Pos = -1;          // first byte of troop 0's record (its num_slots)
     std::int32_t inventoryPos = -1;       // I: troop 0's inventory_items (-1 without its hero block)
     std::int32_t faceKeysPos = -1;        // F = I + 848
@@ -139,6 +140,8 @@ public:
     // Replaces the three default factions (commoners, a renamed Swadia, outlaws); throws
     // std::invalid_argument unless each has a relation with every one.
     GameSave& Factions(std::vector<FactionFields> factions);
+    // Replaces the six default values of the global variables.
+    GameSave& GlobalVariables(std::vector<std::int64_t> values);
     PartyFields& MainParty();
     const PartyFields& MainParty() const;
     // Party record index, a valid one; throws std::out_of_range for an invalid or missing
@@ -164,6 +167,7 @@ private:
     std::uint64_t gameTime_;
     std::string playerName_;
     std::vector<FactionFields> factions_;
+    std::vector<std::int64_t> globals_;
     std::vector<TroopFields> troops_;
     std::vector<std::optional<PartyFields>> parties_;  // no value: an invalid record
     std::map<std::int32_t, StackRecordFields> stackRecords_;
@@ -180,10 +184,19 @@ inline constexpr std::int32_t kDemoCompanion = 36;
 inline constexpr std::int32_t kDemoSecondCompanion = 37;
 inline constexpr std::int32_t kDemoLord = 38;
 
+// The demo module's global variables, as its variables.txt names them: 12 values, the
+// last two unnamed.
+inline constexpr int kDemoVariableCount = 12;
+inline constexpr int kDemoNamedVariables = 10;
+inline constexpr int kDemoRightToRule = 2;  // player_right_to_rule, 15
+inline constexpr int kDemoHonor = 3;        // player_honor, 37
+inline constexpr int kDemoLuck = 6;         // g_player_luck, 198
+
 // A save (version 1174) for the bundled demo game's Native module: the player at level 9
 // with twelve filled slots and a renown of 1250, alone in the party; the player and
 // Swadia at war, and three wars between the kingdoms; the three heroes with their
-// relations to the player, 5, 2 and -12, in slot 22.
+// relations to the player, 5, 2 and -12, in slot 22; an honour of 37 and a right to rule
+// of 15 among its global variables.
 GameSave DemoPlayer();
 // The bundled demo's save: the player with Borcha, three stacks of regular troops,
 // Marnid and two stacks of prisoners.

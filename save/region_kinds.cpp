@@ -105,6 +105,19 @@ void EncodeHeroItemRegions(SaveData& data, std::vector<EditedRegion>& regions) {
     }
 }
 
+// ---- the global variables, offered only by the structure; the values an edit set
+
+void LoadPlacedGlobals(SaveData& data, const RegionLoad& load) {
+    if (data.RegionPlacement.ByStructure) LoadGlobalVariables(data.Stream, data.Layout, data.Globals, load.ProcessMessages);
+    else data.Globals = GlobalVariables{};
+}
+
+bool GlobalsOffered(const SaveData& data) { return data.Globals.Offered; }
+
+void EncodeGlobalRegions(SaveData& data, std::vector<EditedRegion>& regions) {
+    for (EditedRegion& region : GlobalVariableRegions(data.Globals)) regions.push_back(std::move(region));
+}
+
 // One entry per kind, in the order of RegionKindId: a new kind adds its id, its state in
 // SaveData, its steps above and its entry here.
 constexpr std::array kKinds{
@@ -114,6 +127,7 @@ constexpr std::array kKinds{
     RegionKind{RegionKindId::Character, LoadStage::AfterNames, LoadPlacedCharacter, CharacterOffered, EncodeCharacterRegions},
     RegionKind{RegionKindId::Factions, LoadStage::AfterNames, LoadPlacedFactions, FactionsOffered, EncodeFactionRegions},
     RegionKind{RegionKindId::HeroItemSlots, LoadStage::AfterNames, ForgetHeroItems, Always, EncodeHeroItemRegions},
+    RegionKind{RegionKindId::Globals, LoadStage::AfterNames, LoadPlacedGlobals, GlobalsOffered, EncodeGlobalRegions},
 };
 
 constexpr bool InIdOrder() {

@@ -4,6 +4,7 @@
 
 #include "save/character.h"
 #include "save/factions.h"
+#include "save/global_variables.h"
 #include "save/hero_items.h"
 #include "save/inventory.h"
 #include "save/party.h"
@@ -27,6 +28,7 @@ struct SaveData {
     Party Members;
     Character Player;
     FactionRelations Factions;
+    GlobalVariables Globals;
     // The characters of the other heroes, by troop, each read on first use (HeroCharacter)
     // and kept with its edits until the save writes them.
     std::map<std::int32_t, Character> OtherHeroes;

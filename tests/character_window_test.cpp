@@ -209,5 +209,69 @@ TEST_F(CharacterWindowTest, AnErrorOfAnotherHeroKeepsTheWindowOpenOnThatHero) {
     EXPECT_EQ(heroes.at(demo::kDemoCompanion).FieldText[kStrength], "30");
 }
 
+// ---- the player's honour and right to rule, global variables the module names
+
+TEST_F(CharacterWindowTest, ThePlayersHonourAndRightToRuleAreEditedAndSavedWithTheCharacter) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    std::vector<std::string> shown;
+    bool shownForACompanion = true;
+    app().Post([&] {
+        shown = {form2().PlayerVariableEdit(0).Text(), form2().PlayerVariableEdit(1).Text()};
+        EXPECT_TRUE(form2().Label23.Visible() && form2().Edit22.Visible() && form2().Label24.Visible() && form2().Edit23.Visible());
+        UserType(app(), form2().PlayerVariableEdit(0), "-12");
+        UserSelect(app(), form2().ListBox2, form2().RowOfHero(demo::kDemoCompanion));
+        shownForACompanion = form2().Edit22.Visible() || form2().Edit23.Visible() || form2().Label23.Visible();
+        UserSelect(app(), form2().ListBox2, form2().RowOfHero(0));
+        UserType(app(), form2().PlayerVariableEdit(1), "40");
+    });
+    Type(kGold, "100000");
+    Click(&TForm2::Button2);
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(shown, (std::vector<std::string>{"37", "15"}));
+    EXPECT_FALSE(shownForACompanion) << "only the player has them";
+    EXPECT_EQ(form2().Design().controls.size(), form2().Controls().size());
+    ASSERT_TRUE(UserClick(app(), window.form.Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+
+    const std::int32_t globals = window.form.State.Save.Layout.GlobalVariables.SlotPos(0);
+    std::vector<testing::BytesAt> changes = {{globals + 8 * demo::kDemoHonor, testing::LittleEndian(-12, 8)},
+                                             {globals + 8 * demo::kDemoRightToRule, testing::LittleEndian(40, 8)},
+                                             {Hero(0).GoldPos, testing::LittleEndian(100000, 4)}};
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), changes), "");
+}
+
+TEST_F(CharacterWindowTest, AnHonourThatIsNoIntegerIsShownAndNothingIsStored) {
+    app().Post([&] {
+        UserType(app(), form2().PlayerVariableEdit(0), "12.5");
+        UserType(app(), form2().PlayerVariableEdit(1), "30");
+    });
+    Click(&TForm2::Button2);
+    bool stillOpen = false;
+    app().Post([&] { stillOpen = !form2().Closed(); });
+    Open();
+    EXPECT_EQ(app().errors, (std::vector<std::string>{"player_honor must be a whole number from -9223372036854775808 to "
+                                                      "9223372036854775807, not 12.5"}));
+    EXPECT_TRUE(stillOpen);
+    const GlobalVariables& globals = window.form.State.Save.Globals;
+    EXPECT_EQ(GlobalValue(globals, demo::kDemoHonor), 37);
+    EXPECT_EQ(GlobalValue(globals, demo::kDemoRightToRule), 15) << "neither is stored while one is wrong";
+}
+
+TEST(CharacterWindowVariables, WithoutTheModulesNamesTheWindowHasNoHonour) {
+    DemoGame game;
+    game.Remove("Modules/Native/variables.txt");
+    DemoWindow window(game);
+    window.app.AnswerDialog(game.SavePath());
+    window.Load();
+    window.app.Post([&] { UserClick(window.app, window.form.Form2.Button2); });
+    ASSERT_TRUE(UserClick(window.app, window.form.Button9));
+    EXPECT_TRUE(window.app.errors.empty());
+    EXPECT_FALSE(window.form.Form2.Edit22.Visible());
+    EXPECT_FALSE(window.form.Form2.Edit23.Visible());
+    EXPECT_FALSE(window.form.Button12.Visible());
+    EXPECT_EQ(GlobalValue(window.form.State.Save.Globals, demo::kDemoHonor), 37);
+}
+
 }  // namespace
 }  // namespace vantorel

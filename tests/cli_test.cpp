@@ -862,5 +862,99 @@ TEST_P(CliRealHeroEdit, ChangesExactlyTheHerosBytes) {
 INSTANTIATE_TEST_SUITE_P(RealSaves, CliRealHeroEdit, ::testing::Values("sg00.sav", "sg01.sav"),
                          [](const ::testing::TestParamInfo<const char*>& c) { return std::string(c.param).substr(0, 4); });
 
+// ---- the global variables
+
+Json Global(int index, const std::string& name, std::int64_t value) { return {{"index", index}, {"name", name}, {"value", value}}; }
+
+TEST_F(CliTest, ShowsAndEditsTheGlobalVariablesByNameOrIndex) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const Json shown = Parsed(Show());
+    ASSERT_EQ(shown["globals"].size(), static_cast<std::size_t>(demo::kDemoNamedVariables)) << "the named values only";
+    EXPECT_EQ(shown["globals"][0], Global(0, "cheat_mode", 0));
+    EXPECT_EQ(shown["globals"][demo::kDemoHonor], Global(demo::kDemoHonor, "player_honor", 37));
+    EXPECT_EQ(shown["globals"][9], Global(9, "g_last_rest_time", 5'400'000'000));
+    const std::string table = Show(false).out;
+    EXPECT_TRUE(Has(table, "honour: 37 (player_honor, global variable 3)\nright to rule: 15 (player_right_to_rule, global variable 2)\n"))
+        << table;
+
+    const Result edited = EditWith({"--global", "player_honor=-5", "--global", "10=-9223372036854775808"});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    EXPECT_EQ(Parsed(edited)["saved"], true);
+    EXPECT_EQ(Parsed(edited)["globals"][demo::kDemoHonor]["value"], -5);
+    const std::int32_t globals = demo::DemoSave().globalsPos;
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{globals + 8 * demo::kDemoHonor, testing::LittleEndian(-5, 8)},
+                                     {globals + 8 * 10, testing::LittleEndian(std::numeric_limits<std::int64_t>::min(), 8)}}),
+              "");
+    EXPECT_EQ(Parsed(Show())["globals"][demo::kDemoHonor]["value"], -5);
+}
+
+TEST_F(CliTest, WithoutTheModulesVariablesThereAreNoGlobals) {
+    game.Remove("Modules/Native/variables.txt");
+    const Json shown = Parsed(Show());
+    EXPECT_EQ(shown["load"], "complete");
+    EXPECT_FALSE(shown.contains("globals"));
+    EXPECT_FALSE(Has(Show(false).out, "honour"));
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const Result edited = EditWith({"--global", "3=1"});
+    EXPECT_EQ(edited.status, 2);
+    EXPECT_TRUE(Has(edited.err, "the module has no variables.txt")) << edited.err;
+    EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
+}
+
+TEST_F(CliTest, ASaveWithoutItsStructureHasNoGlobalValues) {
+    testing::LandmarkSave save(20000);
+    save.Anchor(12000).Renown(92, 310).PartyName(500).PartyGap(600).EndMembers(1);
+    game.WriteSave(save.Build());
+    const Json shown = Parsed(Show());
+    ASSERT_TRUE(shown.contains("globals"));
+    EXPECT_TRUE(shown["globals"].is_null());
+    const Result edited = EditWith({"--global", "player_honor=1"});
+    EXPECT_EQ(edited.status, 2);
+    EXPECT_TRUE(Has(edited.err, "so its global variables cannot be edited")) << edited.err;
+    EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), save.Build());
+}
+
+INSTANTIATE_TEST_SUITE_P(Globals, CliUsageTest, ::testing::Values(
+    UsageCase{"UnknownName", {"--global", "player_fame=1"}, "the module names no global variable 'player_fame'"},
+    UsageCase{"PastTheCount", {"--global", "12=1"}, "There is no global variable 12 in this save: it holds 12"},
+    UsageCase{"Negative", {"--global", "-1=1"}, "There is no global variable -1 in this save"},
+    UsageCase{"NotAnInteger", {"--global", "player_honor=high"}, "player_honor must be a whole number"},
+    UsageCase{"Beyond64Bits", {"--global", "3=9223372036854775808"}, "not 9223372036854775808"},
+    UsageCase{"Decimal", {"--global", "player_honor=1.5"}, "not 1.5"},
+    UsageCase{"NoValue", {"--global", "player_honor"}, "NAME=VALUE"},
+    UsageCase{"AfterAnEdit", {"--global", "player_honor=5", "--global", "cheat=1"}, "'cheat'"}),
+    testing::CaseName);
+
+// The player's honour by its name on each real save: the file is the original with
+// exactly its 8 bytes, and it walks.
+class CliRealGlobalEdit : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { VANTOREL_REQUIRE_REALDATA(); }
+};
+
+TEST_P(CliRealGlobalEdit, ChangesExactlyTheValuesEightBytes) {
+    testing::TempDir dir;
+    const std::string name = GetParam();
+    const fs::path save = dir.Write("Native/" + name, testing::ReadHostFile(testing::RealDataDir() / "native/Savegames/Native" / name));
+    const std::string game = (testing::RealDataDir() / "native/Mount&Blade Warband").string();
+    const std::string original = testing::ReadHostFile(save);
+    const Json shown = Parsed(Cli({"show", save.string(), "--game", game, "--json"}));
+    ASSERT_EQ(shown["globals"].size(), 1259u) << "Native's variables.txt names 1259 of the save's 2048 values";
+    EXPECT_EQ(shown["globals"][308]["name"], "player_honor");
+    EXPECT_EQ(shown["globals"][159]["name"], "player_right_to_rule");
+    const Result edited = Cli({"edit", save.string(), "--game", game, "--global", "player_honor=-35", "--json"});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    EXPECT_EQ(Parsed(edited)["globals"][308]["value"], -35);
+    const SaveLayout layout = WalkSave(original, [] {});
+    ASSERT_TRUE(layout.Exact);
+    EXPECT_EQ(layout.GlobalVariables.Count, 2048);
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(save), {{layout.GlobalVariables.SlotPos(0) + 8 * 308, testing::LittleEndian(-35, 8)}}),
+              "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RealSaves, CliRealGlobalEdit, ::testing::Values("sg00.sav", "sg01.sav"),
+                         [](const ::testing::TestParamInfo<const char*>& c) { return std::string(c.param).substr(0, 4); });
+
 }  // namespace
 }  // namespace vantorel

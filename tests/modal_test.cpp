@@ -3,6 +3,7 @@
 #include "app/form2_design.h"
 #include "app/form3_design.h"
 #include "app/form4_design.h"
+#include "app/form6_design.h"
 #include "app/form_design.h"
 #include "tests/support/design_controls.h"
 #include "toolkit/headless/headless_app.h"
@@ -106,14 +107,16 @@ TEST(Form2Design, HasTheCharactersValuesSkillsAndButtons) {
     EXPECT_EQ(Design("Button3").caption, "取消");
     EXPECT_EQ(Design("Label21").caption, "人物");
     EXPECT_EQ(Design("Label22").caption, "关系");
-    EXPECT_EQ(Design("Label23").caption, "脸型代码");
+    EXPECT_EQ(Design("Label25").caption, "脸型代码");
     EXPECT_EQ(Design("Button4").caption, "人物查询");
     EXPECT_EQ(Design("Edit19").caption, "");
     EXPECT_EQ(Design("Button5").caption, "装备");
     EXPECT_EQ(Design("ListBox1").caption, "");
-    EXPECT_EQ(Form2Design().controls.size(), 20u * 2 + 3 + 2 + 2 + 5)
-        << "labels and edits of the values, the relation and the face, three labels, two lists, the two other edits, "
-           "five buttons";
+    EXPECT_EQ(Design("Label23").caption, "荣誉");
+    EXPECT_EQ(Design("Label24").caption, "统治权");
+    EXPECT_EQ(Form2Design().controls.size(), 22u * 2 + 3 + 2 + 2 + 5)
+        << "labels and edits of the values, the relation, the honour, the right to rule and the face, three labels, "
+           "two lists, the two other edits, five buttons";
 }
 
 void ExpectBeside(const std::string& labelName, const std::string& editName) {
@@ -127,12 +130,17 @@ TEST(Form2Design, EachEditSitsBesideItsLabelInTwoColumnsOfNineRows) {
     for (int k = 1; k <= 18; ++k) ExpectBeside("Label" + std::to_string(k), "Edit" + std::to_string(k));
     ExpectBeside("Label20", "Edit19");
     ExpectBeside("Label22", "Edit21");
+    ExpectBeside("Label23", "Edit22");
+    ExpectBeside("Label24", "Edit23");
+    EXPECT_EQ(Design("Edit22").left, Design("Edit9").left) << "the honour and the right to rule below the left column";
+    EXPECT_EQ(Design("Edit22").top, Design("Edit21").top);
+    EXPECT_GT(Design("Edit23").top, Design("Edit22").top);
     EXPECT_EQ(Design("Edit21").left, Design("Edit18").left) << "the relation below the right column";
     EXPECT_GT(Design("Edit21").top, Design("Edit18").top);
-    ExpectBeside("Label23", "Edit22");
-    EXPECT_EQ(Design("Label23").left, Design("Label1").left) << "the face under the values";
-    EXPECT_GE(Design("Edit22").top, Design("Button2").top + Design("Button2").height) << "the face under the buttons";
-    EXPECT_GE(Design("Edit22").width, 66 * 7) << "room for the 66 characters of a face code";
+    ExpectBeside("Label25", "Edit24");
+    EXPECT_EQ(Design("Label25").left, Design("Label1").left) << "the face under the values";
+    EXPECT_GE(Design("Edit24").top, Design("Button2").top + Design("Button2").height) << "the face under the buttons";
+    EXPECT_GE(Design("Edit24").width, 66 * 7) << "room for the 66 characters of a face code";
     for (int k = 1; k <= 9; ++k) {
         const std::string left = "Edit" + std::to_string(k), right = "Edit" + std::to_string(k + 9);
         EXPECT_EQ(Design(right).top, Design(left).top) << right;
@@ -180,7 +188,8 @@ TEST(Form2Design, TabOrderGoesDownEachColumnLeftToRight) {
     for (const ControlDesign* d : stops) names.push_back(d->name);
     std::vector<std::string> expected = {"Edit20", "Button4", "ListBox2"};
     for (int k = 1; k <= 18; ++k) expected.push_back("Edit" + std::to_string(k));
-    expected.insert(expected.end(), {"Edit21", "ListBox1", "Edit19", "Button1", "Button2", "Button3", "Button5", "Edit22"});
+    expected.insert(expected.end(),
+                    {"Edit21", "ListBox1", "Edit19", "Button1", "Button2", "Button3", "Button5", "Edit22", "Edit23", "Edit24"});
     EXPECT_EQ(names, expected);
     for (std::size_t i = 1; i < stops.size(); ++i)
         if (stops[i]->left == stops[i - 1]->left) {
@@ -226,6 +235,41 @@ TEST(Form1Design, TheRelationsButtonOverlapsNothingAndFitsTheWindow) {
     for (const ControlDesign& d : Form1Design().controls)
         if (d.tabOrder >= 0) {
             EXPECT_TRUE(orders.insert(d.tabOrder).second) << d.name << " shares its tab order";
+        }
+}
+
+// ---- the design of the global variables, and its button in the main window
+
+const ControlDesign& Design6(const std::string& name) { return testing::FindDesign(Form6Design(), name); }
+
+TEST(Form6Design, HasTheValuesTheSearchTheEditAndTheButtons) {
+    EXPECT_EQ(Form6Design().caption, "全局变量");
+    EXPECT_EQ(Design6("Label1").caption, "全局变量");
+    EXPECT_EQ(Design6("Button1").caption, "变量查询");
+    EXPECT_EQ(Design6("Label2").caption, "数值");
+    EXPECT_EQ(Design6("Button2").caption, "修改");
+    EXPECT_EQ(Design6("Button3").caption, "确定");
+    EXPECT_EQ(Design6("Button4").caption, "取消");
+    EXPECT_EQ(Form6Design().controls.size(), 2u + 1 + 2 + 4) << "two labels, the list, two edits, four buttons";
+    EXPECT_LE(Design6("Label1").top + Design6("Label1").height, Design6("ListBox1").top) << "the label over the list";
+    EXPECT_GE(Design6("Edit1").top, Design6("ListBox1").top + Design6("ListBox1").height) << "the search below the list";
+    EXPECT_EQ(Design6("Edit2").left, Design6("Label2").left + Design6("Label2").width + 4);
+    EXPECT_EQ(Design6("ListBox1").color, std::optional<std::uint32_t>(0x00FF00));
+    std::vector<std::string> tabOrder(7);
+    for (const ControlDesign& d : Form6Design().controls)
+        if (d.tabOrder >= 0) tabOrder.at(static_cast<std::size_t>(d.tabOrder)) = d.name;
+    EXPECT_EQ(tabOrder, (std::vector<std::string>{"Edit1", "Button1", "ListBox1", "Edit2", "Button2", "Button3", "Button4"}));
+}
+
+TEST(Form6Design, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(Form6Design()); }
+
+TEST(Form1Design, TheGlobalVariablesButtonOverlapsNothingAndFitsTheWindow) {
+    const ControlDesign& button = testing::FindDesign(Form1Design(), "Button12");
+    EXPECT_EQ(button.caption, "全局变量");
+    ExpectInside(Form1Design(), button);
+    for (const ControlDesign& d : Form1Design().controls)
+        if (d.name != button.name) {
+            EXPECT_FALSE(Overlap(button, d)) << d.name;
         }
 }
 

@@ -1,6 +1,6 @@
-// The character window and the window of the relations between factions of the Linux
-// program: the editor's own modal windows over its main window, on the demo game. Once
-// the demo save is loaded, 人物属性 and 阵营关系 open them, and they are driven as a
+// The character window, the window of the relations between factions and the global
+// variables of the Linux program: the editor's own modal windows over its main window, on
+// the demo game. Once the demo save is loaded, 人物属性, 阵营关系 and 全局变量 open them, and they are driven as a
 // user would drive them, with QTest on the offscreen platform.
 
 #include "app/Unit1.h"
@@ -313,6 +313,36 @@ TEST_F(QtModalTest, AWarTypedInTheFactionsWindowReachesTheSave) {
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
                                     testing::FactionRelationEdit(original, kSwadia, kVaegirs, -60)),
               "");
+}
+
+// 全局变量 opens the global variables; the honour is found by its name, as a user finds it.
+TEST_F(QtModalTest, AnHonourSetInTheGlobalVariablesWindowReachesTheSave) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    ASSERT_TRUE(Widget<QPushButton>(window, "Button12").isVisible()) << "the module names the global variables";
+    QPointer<QtWindow> shown;
+    OpenWindow("Button12", [&](QtWindow& modal) {
+        shown = &modal;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&modal));
+        EXPECT_EQ(modal.windowTitle(), QString::fromUtf8("全局变量"));
+        EXPECT_EQ(modal.parentWidget(), &window);
+        QListWidget& list = Widget<QListWidget>(modal, "ListBox1");
+        EXPECT_EQ(list.count(), demo::kDemoVariableCount);
+        Type(modal, "Edit1", "honor");
+        Click(modal, "Button1");
+        EXPECT_EQ(list.currentRow(), demo::kDemoHonor);
+        EXPECT_EQ(Text(modal, "Edit2"), "37");
+        Type(modal, "Edit2", "-25");
+        Click(modal, "Button2");
+        EXPECT_EQ(list.item(demo::kDemoHonor)->text(), "player_honor = -25");
+        const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-globals-window.png";
+        EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
+        Click(modal, "Button3");
+    });
+    EXPECT_TRUE(shown.isNull()) << "the global variables window is gone";
+    EXPECT_EQ(GlobalValue(form.State.Save.Globals, demo::kDemoHonor), -25);
+    Save();
+    const std::int32_t honour = form.State.Save.Layout.GlobalVariables.SlotPos(0) + 8 * demo::kDemoHonor;
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), {{honour, testing::LittleEndian(-25, 8)}}), "");
 }
 
 // 装备 opens the equipment window over the character window for the hero shown there.

@@ -46,6 +46,7 @@ void ExpectPlacedAsBuilt(const SaveLayout& layout, const BuiltSave& built) {
     EXPECT_EQ(layout.RenownPos(), built.renownPos);
     EXPECT_EQ(layout.NumStacksPos(), built.numStacksPos);
     EXPECT_EQ(layout.StackRecordsPos, built.stackRecordsPos);
+    EXPECT_EQ(layout.GlobalVariables.SlotPos(0), built.globalsPos);
     ASSERT_EQ(layout.Stacks().size(), built.stackRecordSizes.size());
     for (std::size_t k = 0; k < layout.Stacks().size(); ++k) {
         EXPECT_EQ(layout.Stacks()[k].Pos, built.numStacksPos + 4 + 16 * static_cast<std::int32_t>(k));
@@ -69,6 +70,7 @@ TEST_P(VersionGateTest, WalksToTheLastByteAndPlacesEveryField) {
     const StackLayout& regular = layout.Stacks()[2];
     EXPECT_EQ(std::vector({regular.Troop, regular.Count, regular.Wounded, regular.Flags}), std::vector({7, 12, 3, 0}));
     EXPECT_EQ(layout.Stacks()[4].Flags, 1);
+    EXPECT_EQ(layout.GlobalVariables.Count, 6);
 }
 
 // The gates: the original game; no map icons; map icons without the extra party field;
@@ -401,6 +403,10 @@ TEST(RealSaveLayoutTest, TheNativeSaveWalksAndAgreesWithEveryLandmark) {
     EXPECT_TRUE(placement.Disagreements.empty()) << placement.Disagreements.front();
     EXPECT_EQ(placement.AnchorPos, 2017097);
     EXPECT_EQ(layout.Stacks().size(), 3u);
+    EXPECT_EQ(layout.GlobalVariables.Count, 2048);
+    std::int64_t honour;  // player_honor, value 308 in Native
+    std::memcpy(&honour, bytes.data() + layout.GlobalVariables.SlotPos(0) + 8 * 308, sizeof honour);
+    EXPECT_EQ(honour, 10);
 }
 
 TEST(RealSaveLayoutTest, TheFirstDaySaveHasNoMembers) {

@@ -665,6 +665,10 @@ TEST_F(SaveWriterTest, EachKindOfRegionWritesItsEdit) {
         {RegionKindId::HeroItemSlots,
          [](SaveData& data) { data.HeroItemSlots.at(demo::kDemoCompanion).Item[kSlotCount + 8] = 27; },  // the horse slot
          [](const demo::BuiltSave& built) { return testing::EquippedItemEdit(built.bytes, demo::kDemoCompanion, 9, 27); }},
+        {RegionKindId::Globals, [](SaveData& data) { SetGlobalVariable(data.Globals, demo::kDemoHonor, -20); },
+         [](const demo::BuiltSave& built) {
+             return std::vector<BytesAt>{{built.globalsPos + 8 * demo::kDemoHonor, LittleEndian(-20, 8)}};
+         }},
     };
     const demo::BuiltSave built = demo::DemoSave();
     std::set<RegionKindId> edited;

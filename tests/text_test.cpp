@@ -44,6 +44,37 @@ INSTANTIATE_TEST_SUITE_P(Table, StrToIntTest, ::testing::Values(
     IntCase{"$", std::nullopt}, IntCase{"0x", std::nullopt}, IntCase{"25 ", std::nullopt}, IntCase{"\t25", std::nullopt},
     IntCase{"1.5", std::nullopt}, IntCase{"12a", std::nullopt}, IntCase{"$G", std::nullopt}, IntCase{"abc", std::nullopt}));
 
+struct Int64Case {
+    friend void PrintTo(const Int64Case& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
+    const char* text;
+    std::optional<std::int64_t> value;  // nullopt: the conversion error
+};
+
+class StrToInt64Test : public ::testing::TestWithParam<Int64Case> {};
+
+TEST_P(StrToInt64Test, ConvertsOrFailsWithTheTextInTheMessage) {
+    const Int64Case& c = GetParam();
+    if (c.value) {
+        EXPECT_EQ(StrToInt64(c.text), *c.value);
+        return;
+    }
+    try {
+        StrToInt64(c.text);
+        FAIL() << "accepted '" << c.text << "'";
+    } catch (const EditorError& e) {
+        EXPECT_EQ(std::string(e.what()), "'" + std::string(c.text) + "' is not a valid integer value");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrToInt64Test, ::testing::Values(
+    Int64Case{"0", 0}, Int64Case{"  -42", -42}, Int64Case{"2147483648", 2147483648}, Int64Case{"-5400000000", -5'400'000'000},
+    Int64Case{"9223372036854775807", INT64_MAX}, Int64Case{"-9223372036854775808", INT64_MIN},
+    Int64Case{"9223372036854775808", std::nullopt}, Int64Case{"-9223372036854775809", std::nullopt},
+    Int64Case{"99999999999999999999", std::nullopt}, Int64Case{"$FFFFFFFF", 0xFFFFFFFF},
+    Int64Case{"$FFFFFFFFFFFFFFFF", -1}, Int64Case{"0x8000000000000000", INT64_MIN}, Int64Case{"-$10", -16},
+    Int64Case{"$10000000000000000", std::nullopt}, Int64Case{"", std::nullopt}, Int64Case{"-", std::nullopt},
+    Int64Case{"12a", std::nullopt}, Int64Case{"1.5", std::nullopt}));
+
 TEST(ErrorMessages, AreTheWindowsOwnTexts) {
     EXPECT_STREQ(StreamReadError().what(), "Stream read error");
     EXPECT_STREQ(StreamWriteError().what(), "Stream write error");

@@ -25,9 +25,10 @@ std::size_t HexPrefixLength(std::string_view rest) {
     return 0;
 }
 
-}  // namespace
-
-std::int32_t StrToInt(std::string_view text) {
+// The bit pattern of a text converted into an integer of the given width: the whole
+// pattern for hexadecimal, 2^(bits-1) (negative) or 2^(bits-1) - 1 (positive) at most for
+// decimal.
+std::uint64_t ParseInteger(std::string_view text, unsigned bits) {
     std::string_view rest = text;
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
     bool negative = false;
@@ -40,20 +41,22 @@ std::int32_t StrToInt(std::string_view text) {
     rest.remove_prefix(prefix);
     if (rest.empty()) throw ConversionError(text);
 
-    // Magnitude limit: the whole 32-bit pattern for hexadecimal, 2^31 (negative) or
-    // 2^31 - 1 (positive) for decimal.
-    const std::uint64_t limit = base == 16 ? 0xFFFFFFFFull : (negative ? 0x80000000ull : 0x7FFFFFFFull);
+    const std::uint64_t sign = std::uint64_t{1} << (bits - 1);
+    const std::uint64_t limit = base == 16 ? sign - 1 + sign : (negative ? sign : sign - 1);
     std::uint64_t magnitude = 0;
     for (char c : rest) {
         const auto digit = DigitValue(c, base);
-        if (!digit) throw ConversionError(text);
+        if (!digit || magnitude > (limit - *digit) / base) throw ConversionError(text);
         magnitude = magnitude * base + *digit;
-        if (magnitude > limit) throw ConversionError(text);
     }
-    std::uint32_t pattern = static_cast<std::uint32_t>(magnitude);
-    if (negative) pattern = 0u - pattern;
-    return static_cast<std::int32_t>(pattern);
+    return negative ? 0u - magnitude : magnitude;
 }
+
+}  // namespace
+
+std::int32_t StrToInt(std::string_view text) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(ParseInteger(text, 32))); }
+
+std::int64_t StrToInt64(std::string_view text) { return static_cast<std::int64_t>(ParseInteger(text, 64)); }
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 

@@ -128,7 +128,7 @@ void ExpectTheStoredValues(const MainWindow& main, const DesignedWindow& charact
     for (int field = 0; field < kHeroFields; ++field) {
         if (!stored.Has(field)) continue;
         const std::string edit = field == kRelationField ? "Edit21"
-                                 : field == kFaceField   ? "Edit22"
+                                 : field == kFaceField   ? "Edit24"
                                                          : "Edit" + std::to_string(field + 1);
         CheckEqual(character.Text(edit.c_str()), stored.FieldText[static_cast<std::size_t>(field)],
                    "troop " + std::to_string(troop) + "'s " + edit);

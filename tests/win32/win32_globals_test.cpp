@@ -1,0 +1,122 @@
+// The global variables window of the Windows program: the editor's own modal window over
+// its main window, on a copy of the demo game. Once the demo save is loaded, 全局变量
+// opens it; it is driven with window messages posted as the native controls deliver a
+// user's input. Run under Wine.
+//
+//     win32_globals_test DEMO_DIR SCREENSHOT.png
+//
+// DEMO_DIR holds a fresh copy of the demo game ("Mount&Blade Warband", "Savegames"),
+// which the test edits.
+
+#include "app/form6_design.h"
+#include "app/ui_texts.h"
+#include "demo/game_save.h"
+#include "platform/host_fs.h"
+#include "tests/support/saved_bytes.h"
+#include "tests/win32/win32_modal_steps.h"
+#include "tests/win32/win32_test_support.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+using namespace vantorel;
+using testing::Check;
+using testing::CheckEqual;
+using testing::DesignedWindow;
+using testing::MainWindow;
+using testing::Then;
+using testing::WindowText;
+
+DesignedWindow GlobalsWindow(HWND window) { return {Form6Design(), window}; }
+
+std::int64_t Value(const MainWindow& main, int k) { return GlobalValue(main.State().Save.Globals, k); }
+
+std::string Row(HWND window, int row) { return testing::ListRow(GlobalsWindow(window).Control("ListBox1"), row); }
+
+void ExpectTheGlobalsWindow(const MainWindow& main, HWND window) {
+    const DesignedWindow globals = GlobalsWindow(window);
+    Check(!IsWindowEnabled(main.Handle()), "the main window takes no input while the global variables window is open");
+    CheckEqual(WindowText(window), CodePageText("全局变量"), "the window's caption");
+    CheckEqual(globals.Text("Label2"), CodePageText("数值"), "Label2");
+    CheckEqual(globals.Text("Button1"), CodePageText("变量查询"), "Button1");
+    Check(globals.Rows("ListBox1") == demo::kDemoVariableCount, "a row for every value of the save");
+    CheckEqual(Row(window, 10), "10 = 0", "a value the module does not name");
+    globals.CheckControlsInside();
+}
+
+// The honour found by 变量查询 and set with 修改, kept with 确定.
+void SetTheHonour(MainWindow& main, const std::string& screenshot) {
+    HWND shown = nullptr;
+    Then("the global variables window on the screen", [&] {
+        return GlobalsWindow(main.ModalWindow()).OnTheScreen("ListBox1");
+    }, [&](HWND window) {
+        shown = window;
+        ExpectTheGlobalsWindow(main, window);
+        GlobalsWindow(window).PostTyping("Edit1", "honor");
+        GlobalsWindow(window).PostClick("Button1");
+    });
+    Then("the honour found", [&] { return main.ModalWindow(); }, [](HWND window) {
+        const DesignedWindow globals = GlobalsWindow(window);
+        CheckEqual(globals.Text("Edit2"), "37", "the honour's value");
+        globals.PostTyping("Edit2", "-25");
+        globals.PostClick("Button2");
+    });
+    Then("the honour set on the screen", [&] { return testing::Painted(testing::Settled(main.ModalWindow())); }, [&](HWND window) {
+        CheckEqual(Row(window, demo::kDemoHonor), "player_honor = -25", "the honour's row");
+        CheckEqual(GlobalsWindow(window).Text("Edit2"), "-25", "the typed value");
+        CheckEqual(GlobalsWindow(window).Text("Edit1"), "honor", "the search");
+        Check(testing::Screenshot(window, screenshot), "screenshot written");
+        GlobalsWindow(window).PostClick("Button3");
+    });
+    main.Click("Button12");
+    Check(shown && !IsWindow(shown), "the global variables window is gone");
+    Check(IsWindowEnabled(main.Handle()), "the main window takes input again");
+    Check(Value(main, demo::kDemoHonor) == -25, "the honour taken");
+}
+
+// An error box over the window, which stays open; 取消 then forgets what was set.
+void AnErrorAndCancelLeaveTheValues(MainWindow& main) {
+    HWND shown = nullptr;
+    std::string error;
+    Then("a value that is no integer", [&] { return main.ModalWindow(); }, [&](HWND window) {
+        shown = window;
+        const DesignedWindow globals = GlobalsWindow(window);
+        globals.PostSelect("ListBox1", demo::kDemoRightToRule);
+        globals.PostTyping("Edit2", "high");
+        globals.PostClick("Button2");
+    });
+    Then("the error box over the window", [&] { return testing::Owned(shown, true); }, [&](HWND box) {
+        error = testing::BoxText(box);
+        testing::PostOk(box);
+    });
+    Then("the window after the error", [&] { return main.ModalWindow(); }, [&](HWND window) {
+        Check(window == shown, "the window stays open after the error");
+        GlobalsWindow(window).PostTyping("Edit2", "90");
+        GlobalsWindow(window).PostClick("Button2");
+        GlobalsWindow(window).PostClick("Button4");
+    });
+    main.Click("Button12");
+    CheckEqual(error,
+               "player_right_to_rule must be a whole number from -9223372036854775808 to 9223372036854775807, not high",
+               "the error box");
+    Check(Value(main, demo::kDemoRightToRule) == 15, "取消 leaves the values as they were");
+}
+
+// The window's edits on a copy of the demo game, and its save.
+void EditTheDemo(const std::string& demoDir, const std::string& screenshot) {
+    testing::WithTheSaveLoaded(demoDir, [&](MainWindow& main) {
+        const std::string original(host::ReadWholeFile(main.saveFile).View());
+        Check(IsWindowVisible(main.Control("Button12")), "the global variables are offered");
+        SetTheHonour(main, screenshot);
+        const std::int32_t honour = main.State().Save.Layout.GlobalVariables.SlotPos(0) + 8 * demo::kDemoHonor;
+        testing::SaveAndExpect(main, original, {{honour, testing::LittleEndian(-25, 8)}}, "the honour -25");
+        AnErrorAndCancelLeaveTheValues(main);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return testing::RunWindowTest(argc, argv, "win32_globals_test", EditTheDemo); }
