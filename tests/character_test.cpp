@@ -179,7 +179,8 @@ protected:
     }
     // The hero's face as its record holds it.
     FaceWords Read(std::int32_t troop) const {
-        const HeroTroop* hero = WalkSave(original, [] {}).Hero(troop);
+        const SaveLayout layout = WalkSave(original, [] {});
+        const HeroTroop* hero = layout.Hero(troop);
         std::array<std::uint8_t, kFaceBytes> bytes{};
         std::memcpy(bytes.data(), original.data() + hero->FaceKeysPos, bytes.size());
         return FaceWordsOf(bytes);
