@@ -454,6 +454,12 @@ GameSave& GameSave::Party(PartyFields party) {
 PartyFields& GameSave::MainParty() { return *parties_.front(); }
 const PartyFields& GameSave::MainParty() const { return *parties_.front(); }
 
+PartyFields& GameSave::PartyAt(std::int32_t index) {
+    std::optional<PartyFields>& party = parties_.at(static_cast<std::size_t>(index));
+    if (!party) throw std::out_of_range("party record " + std::to_string(index) + " is not valid");
+    return *party;
+}
+
 bool GameSave::CarriesHeroBlock(const TroopFields& troop) const { return allTroopsCarryHeroBlock_ || IsHero(troop); }
 
 // Enough item kinds for every item a troop holds.

@@ -71,13 +71,13 @@ void LoadPartyStacks(SaveStream& stream, const SaveLayout& layout, Party& party,
                      const std::function<void(int)>& showMember) {
     StartParty(party);
     party.Structured = true;
-    party.PartyPos = StackPos(layout.NumStacksPos, 1);
-    party.MemberCount = std::min(static_cast<std::int32_t>(layout.Stacks.size()) - 1, kMostMembers);
+    party.PartyPos = StackPos(layout.NumStacksPos(), 1);
+    party.MemberCount = std::min(static_cast<std::int32_t>(layout.Stacks().size()) - 1, kMostMembers);
     ReadRegion(stream, party.PartyPos, std::span(party.PartyBuffer).first(static_cast<std::size_t>(party.MemberCount) * kMemberRecordSize), pump);
     party.StackRecordsPos = layout.StackRecordsPos;
-    for (const StackLayout& stack : layout.Stacks)
+    for (const StackLayout& stack : layout.Stacks())
         party.StackSlices.push_back({stack.RecordPos - layout.StackRecordsPos, stack.RecordSize});
-    const StackLayout& last = layout.Stacks.back();
+    const StackLayout& last = layout.Stacks().back();
     party.StackRecords.resize(static_cast<std::size_t>(last.RecordPos + last.RecordSize - layout.StackRecordsPos));
     ReadRegion(stream, party.StackRecordsPos, party.StackRecords, pump);
     DecodeMembers(party, pump, showMember);
