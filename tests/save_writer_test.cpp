@@ -483,6 +483,12 @@ TEST_F(SaveWriterTest, EachKindOfRegionWritesItsEdit) {
         {RegionKindId::HeroItemSlots,
          [](SaveData& data) { data.HeroItemSlots.at(demo::kDemoCompanion).Item[kSlotCount + 8] = 27; },  // the horse slot
          [](const demo::BuiltSave& built) { return testing::EquippedItemEdit(built.bytes, demo::kDemoCompanion, 9, 27); }},
+        {RegionKindId::Fiefs,
+         [](SaveData& data) { SetFiefValue(data.MapFiefs, data.MapFiefs.Find(demo::kDemoCulmarr), FiefValue::Prosperity, 77); },
+         [](const demo::BuiltSave& built) {
+             const SaveLayout layout = WalkSave(built.bytes, [] {});
+             return std::vector<BytesAt>{{layout.Party(demo::kDemoCulmarr)->Slots.SlotPos(kPartyProsperitySlot), LittleEndian(77, 8)}};
+         }},
     };
     const demo::BuiltSave built = demo::DemoSave();
     std::set<RegionKindId> edited;
