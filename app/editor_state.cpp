@@ -1,5 +1,7 @@
 #include "app/editor_state.h"
 
+#include "catalog/party_names.h"
+#include "catalog/variable_names.h"
 #include "save/character.h"
 
 #include <algorithm>
@@ -9,6 +11,20 @@ namespace vantorel {
 int EditorState::SkillLimit(int skill) const {
     const int maximum = skill >= 0 && skill < static_cast<int>(Skills.size()) ? Skills[static_cast<std::size_t>(skill)].maximum : 0;
     return std::clamp(maximum, 0, kHighestSkillLevel);
+}
+
+void LoadFiefCatalogue(EditorState& state, const CodePage& cp, const Pump& pump) {
+    SaveData& save = state.Save;
+    Fiefs& fiefs = save.MapFiefs;
+    std::vector<SavedPartyName> saved;
+    saved.reserve(fiefs.List.size());
+    for (const Fief& fief : fiefs.List) saved.push_back({fief.Identifier, fief.Name});
+    state.FiefNames = LoadPartyNames(cp, state.Folders, saved, pump);
+    const bool named = VariableNamesFile(state.Folders).has_value();
+    const auto count = static_cast<std::size_t>(std::max(save.Layout.GlobalVariables.Count, 0));
+    const std::optional<std::size_t> variable = named ? FindVariable(LoadVariableNames(state.Folders, count), "players_kingdom") : std::nullopt;
+    const std::optional<std::int64_t> value = variable ? GlobalVariable(save.Stream, save.Layout, *variable, pump) : std::nullopt;
+    fiefs.Kingdom = FindPlayerKingdom(named, value, FindFaction(state.FactionNames, "fac_player_supporters_faction"));
 }
 
 }  // namespace vantorel

@@ -7,6 +7,8 @@
 #include "catalog/game_folders.h"
 #include "catalog/skills.h"
 #include "save/save_data.h"
+#include "text/codepage.h"
+#include "text/pump.h"
 #include "text/row_list.h"
 
 #include <cstdint>
@@ -40,11 +42,18 @@ struct EditorState {
     std::vector<std::uint8_t> ItemTypes;
     // The factions' names, one per faction of the save, when its relations are offered.
     std::vector<FactionName> FactionNames;
+    // The fiefs' names, one per fief of the save in its order, when they are offered.
+    std::vector<std::string> FiefNames;
     LoadResult Load;
 
     bool LoadRunning() const { return Load.Outcome == LoadOutcome::Running; }
     // The highest level skill s may have: its maximum in the module, never above 15.
     int SkillLimit(int skill) const;
 };
+
+// What the fiefs take from the module once the factions are named: their names
+// ("parties.csv", the save's own names where it says nothing) and the player's kingdom
+// ("variables.txt" names players_kingdom, "factions.txt" the player's supporters).
+void LoadFiefCatalogue(EditorState& state, const CodePage& cp, const Pump& pump);
 
 }  // namespace vantorel
