@@ -1,6 +1,7 @@
 #include "app/cli_actions.h"
 #include "app/command_line.h"
 #include "app/Unit1.h"
+#include "catalog/variable_names.h"
 #include "demo/game_save.h"
 #include "save/character.h"
 #include "save/save_format.h"
@@ -853,8 +854,11 @@ TEST_F(CliTest, AFiefGivenToThePlayerJoinsPlayersKingdom) {
     const demo::BuiltSave built = save.Build();
     std::string bytes = built.bytes;
     const SaveLayout layout = WalkSave(bytes, [] {});
+    const auto names = ParseVariableNames(testing::ReadHostFile(game.Install() / "Modules/Native/variables.txt"), 1000);
+    const auto variable = FindVariable(names, "players_kingdom");
+    ASSERT_TRUE(variable.has_value());
     const std::string kingdom = testing::LittleEndian(demo::kDemoVaegirs, 8);
-    bytes.replace(static_cast<std::size_t>(layout.GlobalVariables.SlotPos(0)), 8, kingdom);
+    bytes.replace(static_cast<std::size_t>(layout.GlobalVariables.SlotPos(static_cast<std::int32_t>(*variable))), 8, kingdom);
     game.WriteSave(bytes);
     const Result r = EditWith({"--party", "p_castle_1", "--set", "owner=0"});
     ASSERT_EQ(r.status, 0) << r.err;
