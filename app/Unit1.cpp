@@ -28,7 +28,7 @@ TForm1::TForm1(Application& app, std::string programDir) : app_(app), pump_([&ap
     controls_ = {&Label1,   &Label2,   &Label3,   &Label5,   &Label6,   &Label7,   &Label8,   &Label4,
                  &Label9,   &Label10,  &ListBox1, &ListBox2, &Button1,  &Button2,  &ListBox3, &Edit1,
                  &Edit2,    &Edit3,    &Button3,  &ListBox4, &ListBox5, &Edit4,    &Button4,  &Button5,
-                 &Edit5,    &Button6,  &Edit6,    &Button7,  &Edit7,    &Button8,  &Button9,  &Button10};
+                 &Edit5,    &Button6,  &Edit6,    &Button7,  &Edit7,    &Button8,  &Button9,  &Button10, &Button11};
     ApplyDesign();
     BindHandlers();
     FormCreate();
@@ -56,6 +56,7 @@ void TForm1::BindHandlers() {
     Edit7.OnChange = [this] { Edit7Change(); };
     Button9.OnClick = [this] { Button9Click(); };
     Button10.OnClick = [this] { Button10Click(); };
+    Button11.OnClick = [this] { Button11Click(); };
 }
 
 void TForm1::FormCreate() {
@@ -68,6 +69,7 @@ void TForm1::FormCreate() {
     Button8.SetVisible(false);
     Button9.SetVisible(false);
     Button10.SetVisible(false);
+    Button11.SetVisible(false);
     Edit4.SetText("");
     Edit4.SetVisible(false);
     Edit5.SetText("0");
@@ -228,6 +230,7 @@ void TForm1::OfferRegions() {
     Button6.SetVisible(renown);
     Button9.SetVisible(Offered(save, RegionKindId::Character));
     Button10.SetVisible(Offered(save, RegionKindId::Factions));
+    Button11.SetVisible(Offered(save, RegionKindId::Fiefs));
 }
 
 std::string TForm1::MemberRowText(int k) const {
@@ -349,6 +352,11 @@ void TForm1::Button9Click() {
 void TForm1::Button10Click() {
     Form4.FormShow();
     app_.ShowModal(Form4);
+}
+
+void TForm1::Button11Click() {
+    Form5.FormShow();
+    app_.ShowModal(Form5);
 }
 
 void TForm1::OpenEquipment(std::int32_t troop, const std::string& name) {
