@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
 
 namespace vantorel {
 namespace {
@@ -175,7 +177,11 @@ TEST_F(RealFiefsWindowTest, SwitchingFiefsTakesAtMostFiveMilliseconds) {
     double perSwitch = 0;
     int rows = 0, taken = 0;
     std::string lastProsperity;
+    double opening = 0;
     app().Post([&] {
+        const auto shown = std::chrono::steady_clock::now();
+        form5().FormShow();
+        opening = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shown).count();
         rows = form5().ListBox1.Items().Count();
         const auto start = std::chrono::steady_clock::now();
         for (int r = 0; r < rows; ++r) taken += UserSelect(app(), form5().ListBox1, r) ? 1 : 0;
@@ -187,7 +193,7 @@ TEST_F(RealFiefsWindowTest, SwitchingFiefsTakesAtMostFiveMilliseconds) {
     EXPECT_EQ(taken, rows);
     EXPECT_EQ(lastProsperity, std::to_string(kept().List.back().Prosperity));
     RecordProperty("ms_per_switch", std::to_string(perSwitch));
-    std::printf("switching fiefs: %.4f ms each over %d fiefs\n", perSwitch, rows);
+    std::printf("switching fiefs: %.4f ms each over %d fiefs; showing the window's rows anew: %.2f ms\n", perSwitch, rows, opening);
     EXPECT_LE(perSwitch, 5.0);
 }
 
