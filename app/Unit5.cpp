@@ -7,6 +7,8 @@
 #include "save/save_format.h"
 #include "text/integer.h"
 
+#include <limits>
+
 namespace vantorel {
 
 TForm5::TForm5(EditorState& state, const RowList& troopNames) : state_(state), troopNames_(troopNames) {
@@ -36,7 +38,7 @@ int TForm5::RowOfLord(std::int64_t lord) const {
 std::string TForm5::LordText(std::int64_t lord) const {
     if (lord == kPlayerLord) return Texts().playerLord;
     if (lord == kNoLord) return Texts().noLord;
-    const HeroTroop* hero = lord > 0 && lord <= INT32_MAX ? state_.Save.Layout.Hero(static_cast<std::int32_t>(lord)) : nullptr;
+    const HeroTroop* hero = lord > 0 && lord <= std::numeric_limits<std::int32_t>::max() ? state_.Save.Layout.Hero(static_cast<std::int32_t>(lord)) : nullptr;
     if (hero != nullptr && !hero->Name.empty()) return hero->Name;
     return lord > 0 && lord < troopNames_.Count() ? troopNames_.Row(static_cast<int>(lord)) : IntToStr(lord);
 }
