@@ -57,11 +57,14 @@ void GiveTilbautToKlargus(MainWindow& main, const std::string& screenshot) {
     Then("Klargus picked for Tilbaut", [&] { return main.ModalWindow(); }, [](HWND window) {
         const DesignedWindow fiefs = FiefsWindow(window);
         CheckEqual(fiefs.Text("Label4"), CodePageText("fac_kingdom_1|斯 瓦 迪 亚 王 国"), "the kingdom follows the lord");
+        CheckEqual(fiefs.Text("Edit3"), "45", "Tilbaut's prosperity");
+        CheckEqual(fiefs.Text("Edit4"), "1200", "Tilbaut's wealth");
         fiefs.PostClick("Button3");
     });
     Then("Tilbaut and Burglen Klargus's", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
         CheckEqual(FiefRow(window, kBurglenRow), CodePageText("村庄  比 格 伦  trp_knight_1_1|克 拉 格 斯 伯 爵"),
                    "Burglen goes along");
+        CheckEqual(FiefsWindow(window).Text("Edit3"), "45", "Tilbaut's prosperity after 修改");
         Check(testing::Screenshot(window, screenshot), "screenshot written");
         FiefsWindow(window).PostClick("Button4");
     });
