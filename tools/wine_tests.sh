@@ -111,7 +111,7 @@ run_wine_tests() {
     echo "running the Windows fiefs window test under Wine"
     fresh_copy build/linux/demo "$work/fiefs"
     timeout 300 wine build/windows/tests/win32/win32_fiefs_test.exe "$(windows_path "$work/fiefs")" \
-        "$(windows_path build)\\wine-fiefs-window.png" ||
+        "$(windows_path build)\\wine-fiefs-window.png" "${timings[@]}" ||
         { echo "error: the fiefs window test (win32_fiefs_test.exe) failed under Wine" >&2; exit 1; }
     echo "running vantorel-cli.exe under Wine"
     fresh_copy build/linux/demo "$work/cli"

@@ -8,6 +8,7 @@
 // DEMO_DIR holds a fresh copy of the demo game ("Mount&Blade Warband", "Savegames"),
 // which the test edits.
 
+#include "app/form2_design.h"
 #include "app/form5_design.h"
 #include "app/ui_texts.h"
 #include "demo/game_save.h"
@@ -20,7 +21,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +98,42 @@ void EditTheDemo(const std::string& demo, const std::string& screenshot) {
     });
 }
 
+// The median of the times of opening a window from its button until it is drawn, closed
+// each time with its cancel button.
+double MedianOpening(MainWindow& main, const char* button, const FormDesign& design, const char* cancel) {
+    std::vector<double> times;
+    for (int i = 0; i < testing::kTimedOpenings; ++i) {
+        const LONGLONG clicked = testing::Ticks();
+        Then("the window drawn", [&] { return testing::Painted(main.ModalWindow()); }, [&](HWND window) {
+            times.push_back(testing::Milliseconds(testing::Ticks() - clicked));
+            DesignedWindow{design, window}.PostClick(cancel);
+        });
+        main.Click(button);
+    }
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
+// In the same run on the folder's save: the fiefs window opens no slower than the
+// character window, both with every hero; the fiefs window is left as the screenshot,
+// unless that is empty.
+void TimeTheFiefs(const std::string& install, const std::string& screenshot) {
+    testing::WithTheSaveLoaded(install, [&](MainWindow& main) {
+        const double character = MedianOpening(main, "Button9", Form2Design(), "Button3");
+        const double fiefs = MedianOpening(main, "Button11", Form5Design(), "Button5");
+        std::printf("the fiefs window with %zu fiefs and %zu heroes: %.0f ms, the character window: %.0f ms (medians of %d) for %s\n",
+                    main.State().Save.MapFiefs.List.size(), main.State().Save.Layout.Heroes.size(), fiefs, character,
+                    testing::kTimedOpenings, install.c_str());
+        Check(fiefs <= character * 1.1 + 5, "the fiefs window opens no slower than the character window");
+        if (screenshot.empty()) return;
+        Then("the fiefs window on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
+            Check(testing::Screenshot(window, screenshot), "screenshot written");
+            FiefsWindow(window).PostClick("Button5");
+        });
+        main.Click("Button11");
+    });
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return testing::RunWindowTest(argc, argv, "win32_fiefs_test", EditTheDemo); }
+int main(int argc, char** argv) { return testing::RunWindowTest(argc, argv, "win32_fiefs_test", EditTheDemo, TimeTheFiefs); }
