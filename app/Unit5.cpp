@@ -29,6 +29,15 @@ TForm5::TForm5(EditorState& state, const RowList& troopNames) : state_(state), t
 
 const FormDesign& TForm5::Design() const { return Form5Design(); }
 
+Edit& TForm5::ValueEdit(FiefValue value) {
+    switch (value) {
+    case FiefValue::Prosperity: return Edit3;
+    case FiefValue::Wealth: return Edit4;
+    case FiefValue::Relation: return Edit5;
+    }
+    return Edit3;
+}
+
 int TForm5::RowOfLord(std::int64_t lord) const {
     const auto at = lordRow_.find(lord);
     return at == lordRow_.end() ? -1 : at->second;
@@ -104,9 +113,8 @@ void TForm5::ListBox1Click() {
     if (f < 0) return;
     const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
     ListBox2.SetItemIndex(RowOfLord(fief.Lord));
-    Edit3.SetText(IntToStr(fief.Prosperity));
-    Edit4.SetText(IntToStr(fief.Wealth));
-    Edit5.SetText(IntToStr(fief.Relation));
+    for (const FiefValue value : {FiefValue::Prosperity, FiefValue::Wealth, FiefValue::Relation})
+        ValueEdit(value).SetText(IntToStr(FiefValueOf(fief, value)));
     ShowKingdom();
 }
 
@@ -130,7 +138,8 @@ void TForm5::Button3Click() {
     const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
     const std::int64_t lord = ListBox2.ItemIndex() >= 0 ? LordOfRow(ListBox2.ItemIndex()) : fief.Lord;
     const FiefValue values[] = {FiefValue::Prosperity, FiefValue::Wealth, FiefValue::Relation};
-    const std::int64_t typed[] = {StrToInt(Edit3.Text()), StrToInt(Edit4.Text()), StrToInt(Edit5.Text())};
+    std::int64_t typed[std::size(values)];
+    for (std::size_t i = 0; i < std::size(values); ++i) typed[i] = StrToInt(ValueEdit(values[i]).Text());
     if (lord != fief.Lord) CheckFiefLord(fiefs_, f, lord);
     for (std::size_t i = 0; i < std::size(values); ++i) CheckFiefValue(fiefs_, f, values[i], typed[i]);
     if (lord != fief.Lord) GiveFief(fiefs_, f, lord);

@@ -44,6 +44,8 @@ public:
     // The lord of row r of ListBox2, and the row of a lord (-1 for none).
     std::int64_t LordOfRow(int r) const { return rowLord_[static_cast<std::size_t>(r)]; }
     int RowOfLord(std::int64_t lord) const;
+    // The edit of a value: 繁荣度, 财富 or 关系.
+    Edit& ValueEdit(FiefValue value);
     // The fiefs as edited here.
     const Fiefs& Shown() const { return fiefs_; }
 

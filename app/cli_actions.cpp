@@ -195,8 +195,22 @@ std::int64_t FiefNumber(const std::string& text, const std::string& argument) {
     return value;
 }
 
-// --set owner=T, prosperity=V, wealth=V or relation=V of a fief, checked here and given
-// to the fief by the save's rules.
+// The fiefs window opened, fief f picked, the input given there, 修改 and 确定.
+Action FiefAction(int f, std::function<void(HeadlessApp&, TForm5&)> input) {
+    return [f, input = std::move(input)](HeadlessApp& app, TForm1& form) {
+        app.Post([&app, &form, f, input] {
+            TForm5& form5 = form.Form5;
+            UserSelect(app, form5.ListBox1, f);
+            input(app, form5);
+            UserClick(app, form5.Button3);
+            UserClick(app, form5.Button4);
+        });
+        UserClick(app, form.Button11);
+    };
+}
+
+// --set owner=T, prosperity=V, wealth=V or relation=V of a fief, checked here by the
+// save's rules and given through the fiefs window.
 Action FiefSetAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
     const int f = SubjectFief(form, subject, argument);
     const Assignment a = SplitAssignment(value, argument);
@@ -211,11 +225,11 @@ Action FiefSetAction(TForm1& form, const Subject& subject, const std::string& va
     } catch (const EditorError& error) {
         throw CliUsageError("'" + argument + "': " + SystemCodePage().ToUtf8(error.what()));
     }
-    return [f, field, v](HeadlessApp&, TForm1& form1) {
-        Fiefs& edited = form1.State.Save.MapFiefs;
-        if (field) SetFiefValue(edited, f, *field, v);
-        else GiveFief(edited, f, v);
-    };
+    if (!field)
+        return FiefAction(f, [v](HeadlessApp& app, TForm5& form5) { UserSelect(app, form5.ListBox2, form5.RowOfLord(v)); });
+    return FiefAction(f, [value = *field, v](HeadlessApp& app, TForm5& form5) {
+        UserType(app, form5.ValueEdit(value), std::to_string(v));
+    });
 }
 
 Action SetAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
