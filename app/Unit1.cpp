@@ -29,7 +29,7 @@ TForm1::TForm1(Application& app, std::string programDir) : app_(app), pump_([&ap
     controls_ = {&Label1,   &Label2,   &Label3,   &Label5,   &Label6,   &Label7,   &Label8,   &Label4,
                  &Label9,   &Label10,  &ListBox1, &ListBox2, &Button1,  &Button2,  &ListBox3, &Edit1,
                  &Edit2,    &Edit3,    &Button3,  &ListBox4, &ListBox5, &Edit4,    &Button4,  &Button5,
-                 &Edit5,    &Button6,  &Edit6,    &Button7,  &Edit7,    &Button8,  &Button9,  &Button10, &Button12};
+                 &Edit5,    &Button6,  &Edit6,    &Button7,  &Edit7,    &Button8,  &Button9,  &Button10, &Button11, &Button12};
     ApplyDesign();
     BindHandlers();
     FormCreate();
@@ -57,6 +57,7 @@ void TForm1::BindHandlers() {
     Edit7.OnChange = [this] { Edit7Change(); };
     Button9.OnClick = [this] { Button9Click(); };
     Button10.OnClick = [this] { Button10Click(); };
+    Button11.OnClick = [this] { Button11Click(); };
     Button12.OnClick = [this] { Button12Click(); };
 }
 
@@ -70,6 +71,7 @@ void TForm1::FormCreate() {
     Button8.SetVisible(false);
     Button9.SetVisible(false);
     Button10.SetVisible(false);
+    Button11.SetVisible(false);
     Button12.SetVisible(false);
     Edit4.SetText("");
     Edit4.SetVisible(false);
@@ -162,6 +164,8 @@ void TForm1::RunLoad() {
     LoadRegions(save, LoadStage::AfterNames, {pump_, [this](int k) { ListBox4.Items().SetRow(k - 1, MemberRowText(k)); }});
     State.FactionNames.clear();
     if (Offered(save, RegionKindId::Factions)) State.FactionNames = LoadFactionNames(cp, folders, save.Layout.Factions, pump_);
+    State.FiefNames.clear();
+    if (Offered(save, RegionKindId::Fiefs)) LoadFiefCatalogue(State, cp, pump_);
     State.VariableNames.clear();
     if (Offered(save, RegionKindId::Globals))
         State.VariableNames = LoadVariableNames(folders, static_cast<std::size_t>(save.Globals.Count()));
@@ -235,6 +239,7 @@ void TForm1::OfferRegions() {
     Button6.SetVisible(renown);
     Button9.SetVisible(Offered(save, RegionKindId::Character));
     Button10.SetVisible(Offered(save, RegionKindId::Factions));
+    Button11.SetVisible(Offered(save, RegionKindId::Fiefs));
     Button12.SetVisible(State.GlobalsNamed());
 }
 
@@ -357,6 +362,11 @@ void TForm1::Button9Click() {
 void TForm1::Button10Click() {
     Form4.FormShow();
     app_.ShowModal(Form4);
+}
+
+void TForm1::Button11Click() {
+    Form5.FormShow();
+    app_.ShowModal(Form5);
 }
 
 // ---- the global variables

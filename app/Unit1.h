@@ -5,6 +5,7 @@
 #include "app/Unit2.h"
 #include "app/Unit4.h"
 #include "app/Unit3.h"
+#include "app/Unit5.h"
 #include "app/Unit6.h"
 #include "app/editor_state.h"
 #include "text/pump.h"
@@ -32,7 +33,7 @@ public:
     ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"}, ListBox3{"ListBox3"}, ListBox4{"ListBox4"}, ListBox5{"ListBox5"};
     Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"};
     Button Button5{"Button5"}, Button6{"Button6"}, Button7{"Button7"}, Button8{"Button8"}, Button9{"Button9"};
-    Button Button10{"Button10"}, Button12{"Button12"};
+    Button Button10{"Button10"}, Button11{"Button11"}, Button12{"Button12"};
     Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"}, Edit7{"Edit7"};
     OpenDialog OpenDialog1;
     EditorState State;
@@ -40,6 +41,7 @@ public:
     TForm2 Form2{State, ListBox5.Items(),  // the character window
                  [this](std::int32_t troop, const std::string& name) { OpenEquipment(troop, name); }};
     TForm4 Form4{State};  // the relations between factions
+    TForm5 Form5{State, ListBox5.Items()};  // the fiefs
     TForm6 Form6{State};  // the global variables
 
     void FormCreate();
@@ -57,6 +59,7 @@ public:
     void Edit7Change();
     void Button9Click();
     void Button10Click();
+    void Button11Click();
     void Button12Click();
     // Shows troop's equipment over the character window.
     void OpenEquipment(std::int32_t troop, const std::string& name);

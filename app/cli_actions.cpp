@@ -2,6 +2,7 @@
 
 #include "app/Unit1.h"
 #include "app/ui_texts.h"
+#include "save/fiefs.h"
 #include "save/global_variables.h"
 #include "save/hero_item_edits.h"
 #include "save/save_load.h"
@@ -150,10 +151,90 @@ Subject HeroSubject(TForm1& form, const std::string& key, const std::string& arg
     const std::int32_t troop = CatalogueRow(form.ListBox5, key, "troop", argument);
     if (form.State.Save.Layout.Hero(troop) == nullptr)
         throw CliUsageError("'" + argument + "': troop " + key + " is not a hero: only heroes have a character to edit");
-    return {SubjectKind::Hero, troop, argument};
+    return {SubjectKind::Hero, troop, -1, argument};
+}
+
+// --party P: a party's id or its identifier, which only one party has.
+Subject PartySubject(TForm1& form, const std::string& key, const std::string& argument) {
+    const SaveLayout& layout = form.State.Save.Layout;
+    if (!form.State.Save.RegionPlacement.ByStructure)
+        throw CliUsageError("'" + argument + "': the structure of this save was not recognised, so its parties cannot be edited");
+    std::vector<std::int32_t> named;
+    for (const PartyLayout& party : layout.Parties)
+        if (party.Identifier == key) named.push_back(party.Id);
+    if (named.size() > 1) throw CliUsageError("'" + argument + "': " + std::to_string(named.size()) + " parties are " + key + ": give its id");
+    std::int32_t id = named.empty() ? -1 : named.front();
+    if (named.empty()) {
+        const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), id);
+        if (key.empty() || error != std::errc() || end != key.data() + key.size() || layout.Party(id) == nullptr)
+            throw CliUsageError("'" + argument + "': party " + key + " does not exist (give a party's id or identifier, p_castle_1)");
+    }
+    return {SubjectKind::Party, 0, id, argument};
+}
+
+// The fief of the subject; a refusal for a party that is none.
+int SubjectFief(const TForm1& form, const Subject& subject, const std::string& argument) {
+    const Fiefs& fiefs = form.State.Save.MapFiefs;
+    const int f = fiefs.Find(subject.party);
+    if (f < 0)
+        throw CliUsageError("'" + argument + "': party " + std::to_string(subject.party) +
+                            " is not a town, castle or village, so it has no lord or values to set");
+    return f;
+}
+
+// owner=T: a troop row or identifier, trp_player or 0 the player, -1 nobody.
+std::int64_t FiefLordOf(TForm1& form, const std::string& key, const std::string& argument) {
+    if (key == std::to_string(kNoLord)) return kNoLord;
+    return CatalogueRow(form.ListBox5, key, "troop", argument);
+}
+
+std::int64_t FiefNumber(const std::string& text, const std::string& argument) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        throw CliUsageError("'" + argument + "': '" + text + "' is not a number");
+    return value;
+}
+
+// The fiefs window opened, fief f picked, the input given there, 修改 and 确定.
+Action FiefAction(int f, std::function<void(HeadlessApp&, TForm5&)> input) {
+    return [f, input = std::move(input)](HeadlessApp& app, TForm1& form) {
+        app.Post([&app, &form, f, input] {
+            TForm5& form5 = form.Form5;
+            UserSelect(app, form5.ListBox1, f);
+            input(app, form5);
+            UserClick(app, form5.Button3);
+            UserClick(app, form5.Button4);
+        });
+        UserClick(app, form.Button11);
+    };
+}
+
+// --set owner=T, prosperity=V, wealth=V or relation=V of a fief, checked here by the
+// save's rules and given through the fiefs window.
+Action FiefSetAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
+    const int f = SubjectFief(form, subject, argument);
+    const Assignment a = SplitAssignment(value, argument);
+    const std::optional<FiefValue> field = FindFiefValue(a.key);
+    if ((a.key != "owner" && !field) || a.second)
+        throw CliUsageError("'" + argument + "': a fief has no field '" + a.key + "' (owner, prosperity, wealth, relation)");
+    const Fiefs& fiefs = form.State.Save.MapFiefs;
+    const std::int64_t v = field ? FiefNumber(a.first, argument) : FiefLordOf(form, a.first, argument);
+    try {
+        if (field) CheckFiefValue(fiefs, f, *field, v);
+        else CheckFiefLord(fiefs, f, v);
+    } catch (const EditorError& error) {
+        throw CliUsageError("'" + argument + "': " + SystemCodePage().ToUtf8(error.what()));
+    }
+    if (!field)
+        return FiefAction(f, [v](HeadlessApp& app, TForm5& form5) { UserSelect(app, form5.ListBox2, form5.RowOfLord(v)); });
+    return FiefAction(f, [value = *field, v](HeadlessApp& app, TForm5& form5) {
+        UserType(app, form5.ValueEdit(value), std::to_string(v));
+    });
 }
 
 Action SetAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
+    if (subject.kind == SubjectKind::Party) return FiefSetAction(form, subject, value, argument);
     const std::int32_t hero = subject.troop;
     RequireCharacter(form, argument);
     const Assignment a = SplitAssignment(value, argument);
@@ -338,6 +419,7 @@ Action GlobalAction(TForm1& form, const Subject&, const std::string& value, cons
 }
 
 constexpr SubjectKinds kHero = Kinds(SubjectKind::Hero);
+constexpr SubjectKinds kParty = Kinds(SubjectKind::Party);
 
 // A new action is one more entry here, with its check above; a new kind of subject one
 // more subject-starting entry and a bit of SubjectKind.
@@ -362,8 +444,11 @@ constexpr CliAction kActions[] = {
              "attribute_points, proficiency_points, strength, agility, intelligence,\n"
              "charisma, one_handed, two_handed, polearms, archery, crossbows,\n"
              "throwing, firearms, face) becomes VALUE; face=CODE takes the face\n"
-             "code of the game's face editor (64 hex digits, with or without 0x)",
-     .subjects = kHero,
+             "code of the game's face editor (64 hex digits, with or without 0x);\n"
+             "of a --party fief: owner=T (a troop row or identifier, trp_player or 0,\n"
+             "-1 for nobody), prosperity=V (0-100), wealth=V (0-2147483647),\n"
+             "relation=V (-100 to 100)",
+     .subjects = kHero | kParty,
      .check = SetAction},
     {.flag = "--skill",
      .syntax = "ID=LEVEL",
@@ -378,6 +463,12 @@ constexpr CliAction kActions[] = {
              "--set relation=V (-100 to 100) for a hero other than the player",
      .show = true,
      .start = HeroSubject},
+    {.flag = "--party",
+     .syntax = "P",
+     .help = "the --set after it are for party P (its id or identifier, p_castle_1), a\n"
+             "town, castle or village; show --party P shows the party",
+     .show = true,
+     .start = PartySubject},
     {.flag = "--equip",
      .syntax = "K=ITEM[:MOD]",
      .help = "the hero's equipped slot K (1-4 weapons, 5 head, 6 body, 7 feet, 8 hands,\n"

@@ -24,7 +24,7 @@ struct CliUsageError : std::runtime_error {
 };
 
 // The kinds of subject an action can be for, as bits of a set.
-enum class SubjectKind : unsigned { Hero = 1 };
+enum class SubjectKind : unsigned { Hero = 1, Party = 2 };
 using SubjectKinds = unsigned;
 inline constexpr SubjectKinds kNoSubject = 0;
 constexpr SubjectKinds Kinds(SubjectKind kind) { return static_cast<SubjectKinds>(kind); }
@@ -32,7 +32,8 @@ constexpr SubjectKinds Kinds(SubjectKind kind) { return static_cast<SubjectKinds
 // What the actions of a subject apply to: before any subject-starting flag, the player.
 struct Subject {
     SubjectKind kind = SubjectKind::Hero;
-    std::int32_t troop = 0;
+    std::int32_t troop = 0;   // a hero's; a party's subject shows the player's character
+    std::int32_t party = -1;  // a party's id
     std::string argument;  // the flag and value that started it; empty for the player
 };
 
@@ -67,7 +68,7 @@ struct GivenAction {
 
 struct CheckedActions {
     std::vector<Action> actions;
-    Subject subject;  // the subject at the end: the report shows its character
+    Subject subject;  // the subject at the end: the report shows its character or party
 };
 
 // The given actions checked in order against the loaded window, each action of a subject

@@ -104,16 +104,17 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     TForm1 form(app, programDir.ends_with('\\') ? programDir : programDir + "\\");
     UserClick(app, form.Button1);
     int status = form.State.Load.Outcome == LoadOutcome::Complete ? kExitOk : kExitFailed;
-    // show: the hero its --hero names; edit: the player, until its actions are checked.
-    const std::int32_t shownHero =
-        options.command == "show" && status == kExitOk ? CheckActions(form, options.actions).subject.troop : 0;
+    // show: the hero its --hero names, the party its --party names; edit: the player,
+    // until its actions are checked.
+    const Subject shown = options.command == "show" && status == kExitOk ? CheckActions(form, options.actions).subject : Subject{};
+    const std::int32_t shownHero = shown.troop;
     if (shownHero != 0) HeroCharacter(form.State.Save, shownHero, [] {});
     // The report shows the hero's item slots; the save releases the image they are read from.
     const auto loadItems = [&form](std::int32_t hero) {
         if (form.State.Save.Player.Offered) LoadedHeroItems(form.State.Save, hero, *form.State.Save.Layout.Hero(hero), [] {});
     };
     if (status == kExitOk) loadItems(shownHero);
-    Report report = MakeReport(form, app.errors, shownHero);
+    Report report = MakeReport(form, app.errors, shownHero, nullptr, shown.party);
     if (options.command == "edit" && status == kExitOk) {
         const CheckedActions checked = CheckActions(form, options.actions);
         loadItems(checked.subject.troop);
@@ -130,7 +131,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         // The save releases the image: the heroes not read by then keep what the load read.
         const Report loaded = std::move(report);
         if (app.errors.empty()) UserClick(app, form.Button3);
-        report = MakeReport(form, app.errors, checked.subject.troop, &loaded);
+        report = MakeReport(form, app.errors, checked.subject.troop, &loaded, checked.subject.party);
         const bool saved = app.errors.empty() && !app.messages.empty();
         report.Document["saved"] = saved;
         if (!saved) status = kExitFailed;

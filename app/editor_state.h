@@ -8,6 +8,8 @@
 #include "catalog/game_folders.h"
 #include "catalog/skills.h"
 #include "save/save_data.h"
+#include "text/codepage.h"
+#include "text/pump.h"
 #include "text/row_list.h"
 
 #include <cstdint>
@@ -45,6 +47,8 @@ struct EditorState {
     // The module's names of the global variables (name k names value k), when the save's
     // values are offered and the module has a variables file; empty otherwise.
     std::vector<std::string> VariableNames;
+    // The fiefs' names, one per fief of the save in its order, when they are offered.
+    std::vector<std::string> FiefNames;
     LoadResult Load;
 
     bool LoadRunning() const { return Load.Outcome == LoadOutcome::Running; }
@@ -53,5 +57,10 @@ struct EditorState {
     // The index of the value the module names so; -1 for none.
     int NamedVariable(std::string_view name) const;
 };
+
+// What the fiefs take from the module once the factions are named: their names
+// ("parties.csv", the save's own names where it says nothing) and the player's kingdom
+// ("variables.txt" names players_kingdom, "factions.txt" the player's supporters).
+void LoadFiefCatalogue(EditorState& state, const CodePage& cp, const Pump& pump);
 
 }  // namespace vantorel

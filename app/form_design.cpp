@@ -63,6 +63,7 @@ FormDesign MakeDesign() {
     c.push_back(Button("Button8", 224, 392, 65, 25, "搜索", 19));
     c.push_back(Button("Button9", 424, 496, 121, 41, "人物属性", 20));
     c.push_back(Button("Button10", 288, 496, 121, 41, "阵营关系", 21));
+    c.push_back(Button("Button11", 560, 376, 121, 41, "封地", 22));
     c.push_back(Button("Button12", 696, 376, 121, 41, "全局变量", 23));
     return form;
 }

@@ -324,12 +324,70 @@ void WriteTableFactions(const Json& report, std::ostream& out) {
     }
 }
 
+// A fief's entry: bound_to null but for a village.
+Json FiefOf(const EditorState& state, std::size_t f) {
+    const Fief& fief = state.Save.MapFiefs.List[f];
+    return {{"party", fief.Party},
+            {"identifier", fief.Identifier},
+            {"name", Utf8(f < state.FiefNames.size() ? state.FiefNames[f] : fief.Name)},
+            {"kind", std::string(FiefKindName(fief.Kind))},
+            {"owner", fief.Lord},
+            {"faction", fief.Faction},
+            {"prosperity", fief.Prosperity},
+            {"wealth", fief.Wealth},
+            {"relation", fief.Relation},
+            {"bound_to", fief.Kind == FiefKind::Village ? Json(fief.BoundTo) : Json()}};
+}
+
+// Every fief in record order; null when the save offers none.
+Json FiefsOf(const EditorState& state) {
+    if (!Offered(state.Save, RegionKindId::Fiefs)) return nullptr;
+    Json fiefs = Json::array();
+    for (std::size_t f = 0; f < state.Save.MapFiefs.List.size(); ++f) fiefs.push_back(FiefOf(state, f));
+    return fiefs;
+}
+
+// The party of that id: a fief's entry, or what the walk knows of another party.
+Json PartyOf(const EditorState& state, std::int32_t id) {
+    if (const int f = state.Save.MapFiefs.Find(id); f >= 0) return FiefOf(state, static_cast<std::size_t>(f));
+    const PartyLayout* party = state.Save.Layout.Party(id);
+    if (party == nullptr) return nullptr;
+    return {{"party", party->Id}, {"identifier", party->Identifier}, {"name", Utf8(party->Name)}, {"kind", nullptr},
+            {"faction", party->Faction}};
+}
+
+// A fief's line of the table.
+void WriteTableFief(const Json& f, std::ostream& out) {
+    out << "  " << std::setw(4) << Text(f["party"]) << "  " << std::left << std::setw(8) << Text(f["kind"]) << std::right
+        << "  lord " << std::setw(4) << Text(f["owner"]) << "  faction " << std::setw(2) << Text(f["faction"]) << "  prosperity "
+        << std::setw(3) << Text(f["prosperity"]) << "  " << Text(f["identifier"]) << "|" << Text(f["name"]) << "\n";
+}
+
+// The player's fiefs, and the party that --party shows.
+void WriteTableFiefs(const Json& report, std::ostream& out) {
+    if (report.contains("party")) {
+        const Json& p = report["party"];
+        out << "party:\n";
+        if (p["kind"].is_null()) out << "  " << p["party"] << "  " << Text(p["identifier"]) << "|" << Text(p["name"]) << "  faction " << p["faction"] << "\n";
+        else WriteTableFief(p, out);
+    }
+    const Json& fiefs = report["fiefs"];
+    if (fiefs.is_null()) {
+        out << "fiefs: (none offered)\n";
+        return;
+    }
+    out << "fiefs of the player (of " << fiefs.size() << "):\n";
+    for (const Json& f : fiefs)
+        if (f["owner"] == kPlayerLord) WriteTableFief(f, out);
+}
+
 // What the sections of the report are made from.
 struct ReportSources {
     const TForm1& form;
     std::int32_t character;  // the hero whose character and item slots are shown
     const Report* loaded;    // the report made after the load, when this one follows a save
     Report& made;
+    std::int32_t party;      // the party shown; -1 for none
 };
 
 // A section's value; none leaves its key out of the document.
@@ -369,12 +427,17 @@ constexpr Section kSections[] = {
          if (!VariableNamesFile(s.form.State.Folders)) return std::nullopt;
          return GlobalsOf(s.form.State);
      }},
+    {"fiefs", [](const ReportSources& s) -> Value { return FiefsOf(s.form.State); }},
+    {"party", [](const ReportSources& s) -> Value {
+         if (s.party < 0) return std::nullopt;
+         return PartyOf(s.form.State, s.party);
+     }},
 };
 
 }  // namespace
 
 Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, std::int32_t character,
-                  const Report* loaded) {
+                  const Report* loaded, std::int32_t party) {
     const EditorState& state = form.State;
     const SaveData& save = state.Save;
     Report made;
@@ -388,7 +451,7 @@ Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, st
     report["structure"] = read ? StructureOf(save.Layout) : Json();
     if (read) AddPlacement(save.RegionPlacement, report);
     else report["placement"] = nullptr;
-    const ReportSources sources{form, character, loaded, made};
+    const ReportSources sources{form, character, loaded, made, party};
     for (const Section& section : kSections)
         if (Value value = section.value(sources)) report[section.key] = std::move(*value);
     return made;
@@ -433,6 +496,7 @@ void WriteTable(const Report& made, std::ostream& out) {
             << (prisoner ? "  prisoner  " : "  ") << Text(m["text"]) << "\n";
     }
     WriteTableFactions(report, out);
+    WriteTableFiefs(report, out);
     if (report.contains("saved")) out << "saved: " << (report["saved"].get<bool>() ? "yes" : "no") << "\n";
 }
 

@@ -16,6 +16,9 @@ struct UiTexts {
     std::string takePrisoner;   // Button5 when the member is a prisoner
     std::string saveConfirmed;  // the message after a save
     std::string warMark;        // behind a relation below zero: the two factions are at war
+    std::string fiefKinds[3];   // a town, a castle, a village, in the order of FiefKind
+    std::string playerLord;     // the player as a fief's lord
+    std::string noLord;         // nobody as a fief's lord
 };
 
 const UiTexts& Texts();

@@ -447,6 +447,11 @@ GameSave& GameSave::Factions(std::vector<FactionFields> factions) {
     return *this;
 }
 
+GameSave& GameSave::Party(PartyFields party) {
+    parties_.push_back(std::move(party));
+    return *this;
+}
+
 PartyFields& GameSave::MainParty() { return *parties_.front(); }
 const PartyFields& GameSave::MainParty() const { return *parties_.front(); }
 
@@ -566,6 +571,23 @@ BuiltSave GameSave::Build() const {
     return built;
 }
 
+PartyFields FiefParty(const FiefFields& fief) {
+    PartyFields party = OtherParty(fief.id, fief.name, {});
+    party.flags = 0x0000'0000'0000'0301;
+    party.ids[2] = fief.faction;
+    party.tail.bannerMapIcon = fief.banner;
+    party.tail.slots.assign(512, 0);
+    const auto slot = [&party](std::int32_t index) -> std::int64_t& { return party.tail.slots[static_cast<std::size_t>(index)]; };
+    slot(kPartyTypeSlot) = fief.kind;
+    slot(kPartyLordSlot) = fief.lord;
+    slot(kPartyRelationSlot) = fief.relation;
+    slot(kPartyWealthSlot) = fief.wealth;
+    slot(kPartyProsperitySlot) = fief.prosperity;
+    slot(kBoundFiefSlot) = fief.boundTo;
+    slot(kFarmerPartySlot) = fief.farmers;
+    return party;
+}
+
 BuiltSave FirstDaySave(std::int32_t version) {
     GameSave save(version);
     save.GameTime(7 * kUnitsPerHour + 50'000);  // 7.5 hours
@@ -613,6 +635,28 @@ void PutDemoHero(GameSave& save, const DemoHero& fields) {
     hero.factionId = fields.factionId;
 }
 
+PartyFields FarmerParty(std::string name, std::int32_t faction) {
+    PartyFields farmers = OtherParty("p_village_farmers", std::move(name), {{20, 9}});
+    farmers.ids[2] = faction;
+    return farmers;
+}
+
+void PutDemoFiefs(GameSave& save) {
+    constexpr std::int32_t kBanner = kDemoLordBanner + kDemoBannerOffset;
+    const FiefFields fiefs[] = {
+        {"p_town_6", "Praven", kTownParty, kDemoSwadia, kDemoLord, 65, 8200, 4, kBanner},
+        {"p_castle_1", "Culmarr Castle", kCastleParty, kDemoSwadia, kDemoLord, 50, 2300, 0, kBanner},
+        {"p_town_8", "Reyvadin", kTownParty, kDemoVaegirs, -1, 40, 6100, -3},
+        {"p_castle_2", "Tilbaut Castle", kCastleParty, kDemoVaegirs, -1, 45, 1200, 0},
+        {"p_village_1", "Yaragar", kVillageParty, kDemoSwadia, kDemoLord, 70, 0, 12, 0, kDemoCulmarr, kDemoYaragarFarmers},
+        {"p_village_2", "Burglen", kVillageParty, kDemoVaegirs, -1, 30, 0, -5, 0, kDemoTilbaut, kDemoBurglenFarmers},
+        {"p_village_3", "Azgad", kVillageParty, kDemoSwadia, -1, 55, 0, 0, 0, kDemoTilbaut, 0},
+        {"p_village_4", "Nomar", kVillageParty, kDemoPlayerSupporters, 0, 80, 0, 40, 0, kDemoReyvadin, 40},
+    };
+    for (const FiefFields& fief : fiefs) save.Party(FiefParty(fief));
+    save.Party(FarmerParty("Yaragar Farmers", kDemoSwadia)).Party(FarmerParty("Burglen Farmers", kDemoVaegirs));
+}
+
 }  // namespace
 
 GameSave DemoPlayer() {
@@ -630,6 +674,10 @@ GameSave DemoPlayer() {
           DemoHero{kDemoSecondCompanion, {7, 7, 11, 6}, 1, 40.f, {19, 200720, 0, 4130, 65536, 0}, 220, 90, 44.f, 1, 2},
           DemoHero{kDemoLord, {20, 20, 15, 25}, 41, 230.f, {912, 1610612736, 48, 87, 421888, 0}, 9400, 2200000, 67.f, 5, -12}})
         PutDemoHero(save, hero);
+    TroopFields& klargus = save.TroopAt(kDemoLord);
+    klargus.slots[kOccupationSlot] = kKingdomHeroOccupation;
+    klargus.slots[kBannerSlot] = kDemoLordBanner;
+    PutDemoFiefs(save);
     TroopFields& player = save.TroopAt(0);
     player.slots.assign(256, 0);
     player.slots[7] = 1250;

@@ -144,6 +144,9 @@ public:
     GameSave& GlobalVariables(std::vector<std::int64_t> values);
     PartyFields& MainParty();
     const PartyFields& MainParty() const;
+    // Appends a valid party record; its id is its index among the records.
+    GameSave& Party(PartyFields party);
+    std::int32_t PartyCount() const { return static_cast<std::int32_t>(parties_.size()); }
     // Party record index, a valid one; throws std::out_of_range for an invalid or missing
     // record. The default records after the main party: 1 the town "p_town_1", 3 the lord
     // "p_lord_3", 4 the looters "p_looters_7"; 2, 5 and 6 are invalid.
@@ -173,6 +176,19 @@ private:
     std::map<std::int32_t, StackRecordFields> stackRecords_;
 };
 
+// A town, castle or village of Native: slot 0 its kind, slot 7 its lord, the record's
+// faction, and its prosperity, wealth and relation with the player in slots 50, 49, 26.
+struct FiefFields {
+    std::string id, name;
+    std::int32_t kind;  // kTownParty, kCastleParty, kVillageParty
+    std::int32_t faction, lord;
+    std::int32_t prosperity = 50, wealth = 0, relation = 0;
+    std::int32_t banner = 0;       // a town's or castle's banner icon
+    std::int32_t boundTo = -1;     // a village's town or castle (slot 120)
+    std::int32_t farmers = 0;      // a village's farmer party (slot 122)
+};
+PartyFields FiefParty(const FiefFields& fief);
+
 // A save from a new game's first day: the main party holds only the player, its bearing is
 // 0.0, and the 50 records of 16 bytes from where stack 1 would be never have bytes 2 and 3
 // both non-zero.
@@ -183,6 +199,28 @@ BuiltSave FirstDaySave(std::int32_t version);
 inline constexpr std::int32_t kDemoCompanion = 36;
 inline constexpr std::int32_t kDemoSecondCompanion = 37;
 inline constexpr std::int32_t kDemoLord = 38;
+// Klargus's banner (troop slot 13) and the constant that makes a fief's banner icon of it.
+inline constexpr std::int32_t kDemoLordBanner = 263;
+inline constexpr std::int32_t kDemoBannerOffset = -197;
+
+// The demo's fiefs, by party record (the record's id): Swadia's town Praven and castle
+// Culmarr with its village Yaragar, all Klargus's; the Vaegirs' town Reyvadin and castle
+// Tilbaut without a lord; Tilbaut's villages Burglen (the Vaegirs') and Azgad (Swadia's,
+// without a lord); the player's village Nomar, bound to Reyvadin; the farmers of Yaragar
+// and of Burglen.
+inline constexpr std::int32_t kDemoPraven = 7;
+inline constexpr std::int32_t kDemoCulmarr = 8;
+inline constexpr std::int32_t kDemoReyvadin = 9;
+inline constexpr std::int32_t kDemoTilbaut = 10;
+inline constexpr std::int32_t kDemoYaragar = 11;
+inline constexpr std::int32_t kDemoBurglen = 12;
+inline constexpr std::int32_t kDemoAzgad = 13;
+inline constexpr std::int32_t kDemoNomar = 14;
+inline constexpr std::int32_t kDemoYaragarFarmers = 15;
+inline constexpr std::int32_t kDemoBurglenFarmers = 16;
+inline constexpr std::int32_t kDemoSwadia = 5;
+inline constexpr std::int32_t kDemoVaegirs = 6;
+inline constexpr std::int32_t kDemoPlayerSupporters = 4;
 
 // The demo module's global variables, as its variables.txt names them: 12 values, the
 // last two unnamed.
@@ -195,8 +233,9 @@ inline constexpr int kDemoLuck = 6;         // g_player_luck, 198
 // A save (version 1174) for the bundled demo game's Native module: the player at level 9
 // with twelve filled slots and a renown of 1250, alone in the party; the player and
 // Swadia at war, and three wars between the kingdoms; the three heroes with their
-// relations to the player, 5, 2 and -12, in slot 22; an honour of 37 and a right to rule
-// of 15 among its global variables.
+// relations to the player, 5, 2 and -12, in slot 22; Klargus a kingdom's lord with his
+// banner; the fiefs above; an honour of 37 and a right to rule of 15 among its global
+// variables.
 GameSave DemoPlayer();
 // The bundled demo's save: the player with Borcha, three stacks of regular troops,
 // Marnid and two stacks of prisoners.

@@ -118,6 +118,20 @@ void EncodeGlobalRegions(SaveData& data, std::vector<EditedRegion>& regions) {
     for (EditedRegion& region : GlobalVariableRegions(data.Globals)) regions.push_back(std::move(region));
 }
 
+// ---- the fiefs, offered only by the structure and only when the save has some; the
+// fields an edit set
+
+void LoadPlacedFiefs(SaveData& data, const RegionLoad& load) {
+    if (data.RegionPlacement.ByStructure) LoadFiefs(data.Stream, data.Layout, data.MapFiefs, load.ProcessMessages);
+    else data.MapFiefs = Fiefs{};
+}
+
+bool FiefsOffered(const SaveData& data) { return data.MapFiefs.Offered && !data.MapFiefs.List.empty(); }
+
+void EncodeFiefRegions(SaveData& data, std::vector<EditedRegion>& regions) {
+    for (EditedRegion& region : FiefRegions(data.MapFiefs)) regions.push_back(std::move(region));
+}
+
 // One entry per kind, in the order of RegionKindId: a new kind adds its id, its state in
 // SaveData, its steps above and its entry here.
 constexpr std::array kKinds{
@@ -128,6 +142,7 @@ constexpr std::array kKinds{
     RegionKind{RegionKindId::Factions, LoadStage::AfterNames, LoadPlacedFactions, FactionsOffered, EncodeFactionRegions},
     RegionKind{RegionKindId::HeroItemSlots, LoadStage::AfterNames, ForgetHeroItems, Always, EncodeHeroItemRegions},
     RegionKind{RegionKindId::Globals, LoadStage::AfterNames, LoadPlacedGlobals, GlobalsOffered, EncodeGlobalRegions},
+    RegionKind{RegionKindId::Fiefs, LoadStage::AfterNames, LoadPlacedFiefs, FiefsOffered, EncodeFiefRegions},
 };
 
 constexpr bool InIdOrder() {

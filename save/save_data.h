@@ -4,6 +4,7 @@
 
 #include "save/character.h"
 #include "save/factions.h"
+#include "save/fiefs.h"
 #include "save/global_variables.h"
 #include "save/hero_items.h"
 #include "save/inventory.h"
@@ -33,6 +34,7 @@ struct SaveData {
     // and kept with its edits until the save writes them.
     std::map<std::int32_t, Character> OtherHeroes;
     std::map<std::int32_t, HeroItems> HeroItemSlots;  // the heroes whose item slots were read, by troop
+    Fiefs MapFiefs;
 };
 
 }  // namespace vantorel

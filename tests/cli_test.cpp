@@ -1,8 +1,10 @@
 #include "app/cli_actions.h"
 #include "app/command_line.h"
 #include "app/Unit1.h"
+#include "catalog/variable_names.h"
 #include "demo/game_save.h"
 #include "save/character.h"
+#include "save/save_format.h"
 #include "save/save_layout.h"
 #include "tests/support/landmark_save.h"
 #include "tests/support/saved_bytes.h"
@@ -219,7 +221,7 @@ std::vector<ArgumentCase> BadArgumentLists() {
         cases.push_back({flag + "Last", {"--renown", "5", flag}, "edit", "'" + flag + "' needs a value"});
         cases.push_back({flag + "BeforeAFlag", {flag, "--json", "--renown", "5"}, "edit", "'" + flag + "' needs a value"});
         if (!entry.show) cases.push_back({flag + "ForShow", {flag, "1=1"}, "show",
-                                          "'" + flag + "' is an action of edit: show takes only --hero"});
+                                          "'" + flag + "' is an action of edit: show takes only --hero, --party"});
     }
     return cases;
 }
@@ -281,7 +283,7 @@ TEST(CliActionTable, EveryEntryIsWholeAndInTheHelp) {
             EXPECT_NE(FindCliAction(line.substr(2, line.find(' ', 2) - 2)), nullptr) << line;
         }
     EXPECT_EQ(actionLines, CliActions().size());
-    EXPECT_TRUE(help.out.starts_with("usage: vantorel-cli show SAVE [--game DIR] [--json] [--hero TROOP]\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("usage: vantorel-cli show SAVE [--game DIR] [--json] [--hero TROOP] [--party P]\n")) << help.out;
     EXPECT_EQ(FindCliAction("--game"), nullptr) << "an option of both commands, not an action";
 }
 
@@ -954,6 +956,146 @@ TEST_P(CliRealGlobalEdit, ChangesExactlyTheValuesEightBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealSaves, CliRealGlobalEdit, ::testing::Values("sg00.sav", "sg01.sav"),
+                         [](const ::testing::TestParamInfo<const char*>& c) { return std::string(c.param).substr(0, 4); });
+
+// ---- the fiefs
+
+// The fields of a party record, where the walk of the original puts them.
+struct PartyBytes {
+    SaveLayout layout;
+    testing::BytesAt Slot(std::int32_t party, std::int32_t slot, std::int64_t value) const {
+        return {layout.Party(party)->Slots.SlotPos(slot), testing::LittleEndian(value, 8)};
+    }
+    testing::BytesAt Faction(std::int32_t party, std::int32_t faction) const {
+        return {layout.Party(party)->FactionPos, testing::LittleEndian(faction, 4)};
+    }
+    testing::BytesAt Banner(std::int32_t party, std::int32_t banner) const {
+        return {layout.Party(party)->BannerPos, testing::LittleEndian(banner, 4)};
+    }
+};
+
+TEST_F(CliTest, ShowsTheFiefsAndOneParty) {
+    const Json shown = Parsed(Show());
+    ASSERT_EQ(shown["fiefs"].size(), 8u);
+    EXPECT_EQ(shown["fiefs"][7], Json({{"party", 14}, {"identifier", "p_village_4"}, {"name", "诺 玛"}, {"kind", "village"},
+                                       {"owner", 0}, {"faction", 4}, {"prosperity", 80}, {"wealth", 0}, {"relation", 40},
+                                       {"bound_to", 9}}));
+    EXPECT_TRUE(shown["fiefs"][0]["bound_to"].is_null());
+    EXPECT_FALSE(shown.contains("party"));
+    const auto party = [&](const std::string& key) {
+        return Parsed(Cli({"show", game.SaveFile().string(), "--game", game.Install().string(), "--json", "--party", key}))["party"];
+    };
+    EXPECT_EQ(party("p_castle_2")["name"], "Tilbaut Castle") << "parties.csv does not name it: the save's name";
+    EXPECT_EQ(party("p_castle_2"), party("10"));
+    EXPECT_EQ(party("p_lord_3"), Json({{"party", 3}, {"identifier", "p_lord_3"}, {"name", "Лорд Раглав"}, {"kind", nullptr}, {"faction", 1}}));
+    const Result table = Show(false);
+    EXPECT_TRUE(Has(table.out, "fiefs of the player (of 8):\n    14  village   lord    0  faction  4  prosperity  80  p_village_4|诺 玛\n"))
+        << table.out;
+}
+
+// Tilbaut to Klargus takes Burglen and its farmers along; Nomar gets prosperity 100 and
+// goes to nobody; nothing else changes.
+TEST_F(CliTest, EditGivesFiefsAndSetsTheirValues) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const Result r = EditWith({"--party", "p_castle_2", "--set", "owner=trp_knight_1_1", "--party", "14", "--set",
+                               "prosperity=100", "--set", "owner=-1", "--set", "wealth=2147483647"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json edited = Parsed(r);
+    EXPECT_EQ(edited["saved"], true);
+    EXPECT_EQ(edited["party"]["owner"], -1);
+    EXPECT_EQ(edited["fiefs"][5]["owner"], demo::kDemoLord) << "Burglen";
+    EXPECT_EQ(edited["fiefs"][6]["owner"], -1) << "Azgad, of the new kingdom already";
+    const PartyBytes at{WalkSave(original, [] {})};
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {at.Slot(demo::kDemoTilbaut, kPartyLordSlot, demo::kDemoLord),
+                                     at.Faction(demo::kDemoTilbaut, demo::kDemoSwadia),
+                                     at.Banner(demo::kDemoTilbaut, demo::kDemoLordBanner + demo::kDemoBannerOffset),
+                                     at.Slot(demo::kDemoBurglen, kPartyLordSlot, demo::kDemoLord),
+                                     at.Faction(demo::kDemoBurglen, demo::kDemoSwadia),
+                                     at.Faction(demo::kDemoBurglenFarmers, demo::kDemoSwadia),
+                                     at.Slot(demo::kDemoNomar, kPartyProsperitySlot, 100),
+                                     at.Slot(demo::kDemoNomar, kPartyWealthSlot, 2147483647),
+                                     at.Slot(demo::kDemoNomar, kPartyLordSlot, -1)}),
+              "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fiefs, CliUsageTest, ::testing::Values(
+    UsageCase{"NoSuchParty", {"--party", "p_atlantis", "--set", "owner=0"}, "party p_atlantis does not exist"},
+    UsageCase{"NoSuchPartyId", {"--party", "2", "--set", "owner=0"}, "party 2 does not exist"},
+    UsageCase{"NotAFief", {"--party", "p_lord_3", "--set", "owner=0"}, "party 3 is not a town, castle or village"},
+    UsageCase{"ALordWhoIsNoHero", {"--party", "p_town_6", "--set", "owner=trp_swadian_knight"},
+              "Troop 7 is not a hero and cannot hold p_town_6 (Praven)"},
+    UsageCase{"Prosperity101", {"--party", "p_town_6", "--set", "prosperity=101"}, "must be from 0 to 100, not 101"},
+    UsageCase{"NegativeWealth", {"--party", "p_town_6", "--set", "wealth=-1"}, "must be from 0 to 2147483647, not -1"},
+    UsageCase{"Relation200", {"--party", "p_town_6", "--set", "relation=200"}, "must be from -100 to 100, not 200"},
+    UsageCase{"UnknownField", {"--party", "p_town_6", "--set", "gold=5"}, "a fief has no field 'gold'"},
+    UsageCase{"SkillOfAParty", {"--party", "p_town_6", "--skill", "1=3"}, "'--skill 1=3' does not apply to '--party p_town_6'"},
+    UsageCase{"PartyWithoutAction", {"--party", "p_town_6"}, "at least one action besides --hero, --party"}),
+    testing::CaseName);
+
+TEST_F(CliTest, AFiefGoesToThePlayerOnlyWhenTheModuleNamesTheVariables) {
+    game.Remove("Modules/Native/variables.txt");
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const Result r = EditWith({"--party", "p_village_2", "--set", "owner=trp_player"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(Has(r.err, "variables.txt is missing")) << r.err;
+    EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
+    EXPECT_EQ(EditWith({"--party", "p_village_2", "--set", "owner=-1"}).status, 0) << "nobody needs no kingdom";
+}
+
+// players_kingdom above 0 is the kingdom of the player's new fiefs.
+TEST_F(CliTest, AFiefGivenToThePlayerJoinsPlayersKingdom) {
+    demo::GameSave save = demo::DemoPlayer();
+    const demo::BuiltSave built = save.Build();
+    std::string bytes = built.bytes;
+    const SaveLayout layout = WalkSave(bytes, [] {});
+    const auto names = ParseVariableNames(testing::ReadHostFile(game.Install() / "Modules/Native/variables.txt"), 1000);
+    const auto variable = FindVariable(names, "players_kingdom");
+    ASSERT_TRUE(variable.has_value());
+    const std::string kingdom = testing::LittleEndian(demo::kDemoVaegirs, 8);
+    bytes.replace(static_cast<std::size_t>(layout.GlobalVariables.SlotPos(static_cast<std::int32_t>(*variable))), 8, kingdom);
+    game.WriteSave(bytes);
+    const Result r = EditWith({"--party", "p_castle_1", "--set", "owner=0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json edited = Parsed(r);
+    EXPECT_EQ(edited["fiefs"][1]["faction"], demo::kDemoVaegirs);
+    EXPECT_EQ(edited["fiefs"][4]["owner"], 0) << "Yaragar, bound to Culmarr, goes along";
+}
+
+// On each real save: a castle to nobody, a town's values; exactly their bytes change.
+class CliRealFiefEdit : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override { VANTOREL_REQUIRE_REALDATA(); }
+};
+
+TEST_P(CliRealFiefEdit, ChangesExactlyTheFiefsBytes) {
+    testing::TempDir dir;
+    const std::string name = GetParam();
+    const fs::path save = dir.Write("Native/" + name, testing::ReadHostFile(testing::RealDataDir() / "native/Savegames/Native" / name));
+    const std::string game = (testing::RealDataDir() / "native/Mount&Blade Warband").string();
+    const std::string original = testing::ReadHostFile(save);
+    const Json shown = Parsed(Cli({"show", save.string(), "--game", game, "--json"}));
+    ASSERT_GT(shown["fiefs"].size(), 100u);
+    std::int32_t castle = -1, town = -1;
+    for (const Json& fief : shown["fiefs"]) {
+        if (castle < 0 && fief["kind"] == "castle" && fief["owner"].get<std::int64_t>() > 0) castle = fief["party"];
+        if (town < 0 && fief["kind"] == "town") town = fief["party"];
+    }
+    ASSERT_GE(castle, 0);
+    ASSERT_GE(town, 0);
+    const Result edited = Cli({"edit", save.string(), "--game", game, "--party", std::to_string(castle), "--set", "owner=-1",
+                               "--party", std::to_string(town), "--set", "prosperity=3", "--set", "wealth=99999", "--set",
+                               "relation=-7"});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    const PartyBytes at{WalkSave(original, [] {})};
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(save),
+                                    {at.Slot(castle, kPartyLordSlot, -1), at.Banner(castle, 0),
+                                     at.Slot(town, kPartyProsperitySlot, 3), at.Slot(town, kPartyWealthSlot, 99999),
+                                     at.Slot(town, kPartyRelationSlot, -7)}),
+              "");
+}
+
+INSTANTIATE_TEST_SUITE_P(RealSaves, CliRealFiefEdit, ::testing::Values("sg00.sav", "sg01.sav"),
                          [](const ::testing::TestParamInfo<const char*>& c) { return std::string(c.param).substr(0, 4); });
 
 }  // namespace

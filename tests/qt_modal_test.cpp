@@ -345,6 +345,41 @@ TEST_F(QtModalTest, AnHonourSetInTheGlobalVariablesWindowReachesTheSave) {
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), {{honour, testing::LittleEndian(-25, 8)}}), "");
 }
 
+// Tilbaut (row 3 of the fiefs) given to Klargus in the fiefs window: the kingdom shown
+// follows him, Burglen (row 5) goes along, and the save writes the rule's fields.
+TEST_F(QtModalTest, ACastleChangesHandsInTheFiefsWindow) {
+    constexpr int kTilbautRow = 3, kBurglenRow = 5;
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    ASSERT_TRUE(Widget<QPushButton>(window, "Button11").isVisible()) << "the fiefs are offered";
+    OpenWindow("Button11", [&](QtWindow& modal) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&modal));
+        EXPECT_EQ(modal.windowTitle(), QString::fromUtf8("封地"));
+        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox1").count(), 8);
+        ClickRow(modal, "ListBox1", kTilbautRow);
+        EXPECT_EQ(Widget<QLabel>(modal, "Label4").text(), QString::fromUtf8("fac_kingdom_2|维 吉 亚 王 国"));
+        ClickRow(modal, "ListBox2", form.Form5.RowOfLord(demo::kDemoLord));
+        EXPECT_EQ(Widget<QLabel>(modal, "Label4").text(), QString::fromUtf8("fac_kingdom_1|斯 瓦 迪 亚 王 国"));
+        Click(modal, "Button3");
+        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox1").item(kBurglenRow)->text(),
+                  QString::fromUtf8("村庄  比 格 伦  trp_knight_1_1|克 拉 格 斯 伯 爵"));
+        const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-fiefs-window.png";
+        EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
+        Click(modal, "Button4");
+    });
+    Save();
+    const SaveLayout layout = WalkSave(original, [] {});
+    const PartyLayout& tilbaut = *layout.Party(demo::kDemoTilbaut);
+    const PartyLayout& burglen = *layout.Party(demo::kDemoBurglen);
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{tilbaut.Slots.SlotPos(kPartyLordSlot), testing::LittleEndian(demo::kDemoLord, 8)},
+                                     {tilbaut.FactionPos, testing::LittleEndian(demo::kDemoSwadia, 4)},
+                                     {tilbaut.BannerPos, testing::LittleEndian(demo::kDemoLordBanner + demo::kDemoBannerOffset, 4)},
+                                     {burglen.Slots.SlotPos(kPartyLordSlot), testing::LittleEndian(demo::kDemoLord, 8)},
+                                     {burglen.FactionPos, testing::LittleEndian(demo::kDemoSwadia, 4)},
+                                     {layout.Party(demo::kDemoBurglenFarmers)->FactionPos, testing::LittleEndian(demo::kDemoSwadia, 4)}}),
+              "");
+}
+
 // 装备 opens the equipment window over the character window for the hero shown there.
 TEST_F(QtModalTest, AHorseGivenInTheEquipmentWindowReachesTheSave) {
     constexpr int kHorseRow = 8, kCourser = 27;

@@ -669,6 +669,12 @@ TEST_F(SaveWriterTest, EachKindOfRegionWritesItsEdit) {
          [](const demo::BuiltSave& built) {
              return std::vector<BytesAt>{{built.globalsPos + 8 * demo::kDemoHonor, LittleEndian(-20, 8)}};
          }},
+        {RegionKindId::Fiefs,
+         [](SaveData& data) { SetFiefValue(data.MapFiefs, data.MapFiefs.Find(demo::kDemoCulmarr), FiefValue::Prosperity, 77); },
+         [](const demo::BuiltSave& built) {
+             const SaveLayout layout = WalkSave(built.bytes, [] {});
+             return std::vector<BytesAt>{{layout.Party(demo::kDemoCulmarr)->Slots.SlotPos(kPartyProsperitySlot), LittleEndian(77, 8)}};
+         }},
     };
     const demo::BuiltSave built = demo::DemoSave();
     std::set<RegionKindId> edited;

@@ -113,6 +113,11 @@ run_wine_tests() {
     timeout 300 wine build/windows/tests/win32/win32_globals_test.exe "$(windows_path "$work/globals")" \
         "$(windows_path build)\\wine-globals-window.png" ||
         { echo "error: the global variables window test (win32_globals_test.exe) failed under Wine" >&2; exit 1; }
+    echo "running the Windows fiefs window test under Wine"
+    fresh_copy build/linux/demo "$work/fiefs"
+    timeout 300 wine build/windows/tests/win32/win32_fiefs_test.exe "$(windows_path "$work/fiefs")" \
+        "$(windows_path build)\\wine-fiefs-window.png" "${timings[@]}" ||
+        { echo "error: the fiefs window test (win32_fiefs_test.exe) failed under Wine" >&2; exit 1; }
     echo "running vantorel-cli.exe under Wine"
     fresh_copy build/linux/demo "$work/cli"
     cli_loads "$work/cli" || { echo "error: vantorel-cli.exe did not load the demo" >&2; exit 1; }

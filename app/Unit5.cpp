@@ -1,0 +1,160 @@
+#include "app/Unit5.h"
+
+#include "app/form5_design.h"
+#include "app/form_setup.h"
+#include "app/list_search.h"
+#include "app/ui_texts.h"
+#include "save/save_format.h"
+#include "text/integer.h"
+
+#include <limits>
+
+namespace vantorel {
+
+TForm5::TForm5(EditorState& state, const RowList& troopNames) : state_(state), troopNames_(troopNames) {
+    controls_ = {&Label1, &Label2, &Label3, &Label4, &Label5,  &Label6,  &Label7,  &ListBox1, &ListBox2,
+                 &Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,   &Button1, &Button2, &Button3,  &Button4, &Button5};
+    ApplyDesign(Form5Design(), controls_);
+    for (ListBox* list : {&ListBox1, &ListBox2}) list->SetHorizontalExtent(Form5Design().listHorizontalExtent);
+    ListBox1.OnClick = [this] { ListBox1Click(); };
+    ListBox2.OnClick = [this] { ListBox2Click(); };
+    Button1.OnClick = [this] { Button1Click(); };
+    Button2.OnClick = [this] { Button2Click(); };
+    Button3.OnClick = [this] { Button3Click(); };
+    Button4.OnClick = [this] { Button4Click(); };
+    Button5.OnClick = [this] { Button5Click(); };
+    Edit1.OnChange = [this] { fiefSearchPos_ = 0; };
+    Edit2.OnChange = [this] { lordSearchPos_ = 0; };
+}
+
+const FormDesign& TForm5::Design() const { return Form5Design(); }
+
+Edit& TForm5::ValueEdit(FiefValue value) {
+    switch (value) {
+    case FiefValue::Prosperity: return Edit3;
+    case FiefValue::Wealth: return Edit4;
+    case FiefValue::Relation: return Edit5;
+    }
+    return Edit3;
+}
+
+int TForm5::RowOfLord(std::int64_t lord) const {
+    const auto at = lordRow_.find(lord);
+    return at == lordRow_.end() ? -1 : at->second;
+}
+
+// The player, nobody, a hero's troop row (a renamed hero's own name), or the number.
+std::string TForm5::LordText(std::int64_t lord) const {
+    if (lord == kPlayerLord) return Texts().playerLord;
+    if (lord == kNoLord) return Texts().noLord;
+    const HeroTroop* hero = lord > 0 && lord <= std::numeric_limits<std::int32_t>::max() ? state_.Save.Layout.Hero(static_cast<std::int32_t>(lord)) : nullptr;
+    if (hero != nullptr && !hero->Name.empty()) return hero->Name;
+    return lord > 0 && lord < troopNames_.Count() ? troopNames_.Row(static_cast<int>(lord)) : IntToStr(lord);
+}
+
+std::string TForm5::FactionText(std::int32_t faction) const {
+    if (faction < 0 || static_cast<std::size_t>(faction) >= state_.FactionNames.size()) return IntToStr(faction);
+    return FactionRow(state_.FactionNames[static_cast<std::size_t>(faction)]);
+}
+
+std::string TForm5::FiefRowText(int f) const {
+    const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
+    const std::size_t n = static_cast<std::size_t>(f);
+    const std::string& name = n < state_.FiefNames.size() ? state_.FiefNames[n] : fief.Name;
+    return Texts().fiefKinds[static_cast<int>(fief.Kind)] + "  " + name + "  " + LordText(fief.Lord);
+}
+
+// The player and nobody first, then the kingdoms' lords, then the other heroes, each in
+// troop order.
+void TForm5::ListLords() {
+    rowLord_ = {kPlayerLord, kNoLord};
+    for (const bool kingdomLords : {true, false})
+        for (const FiefLord& lord : fiefs_.Lords)
+            if (lord.Troop != kPlayerLord && (lord.Occupation == kKingdomHeroOccupation) == kingdomLords) rowLord_.push_back(lord.Troop);
+    lordRow_.clear();
+    RowList& rows = ListBox2.Items();
+    rows.Clear();
+    rows.Reserve(rowLord_.size());
+    for (std::size_t r = 0; r < rowLord_.size(); ++r) {
+        lordRow_[rowLord_[r]] = static_cast<int>(r);
+        rows.SetRow(static_cast<int>(r), LordText(rowLord_[r]));
+    }
+}
+
+void TForm5::FormShow() {
+    fiefs_ = state_.Save.MapFiefs;
+    fiefSearchPos_ = lordSearchPos_ = 0;
+    RowList& rows = ListBox1.Items();
+    rows.Clear();
+    rows.Reserve(fiefs_.List.size());
+    for (int f = 0; f < static_cast<int>(fiefs_.List.size()); ++f) rows.SetRow(f, FiefRowText(f));
+    ListLords();
+    ListBox1.SetItemIndex(0);
+    ListBox1Click();
+}
+
+// The kingdom the shown fief has with the chosen lord: a hero's own, the player's, or
+// for nobody the one it has.
+void TForm5::ShowKingdom() {
+    const int f = ListBox1.ItemIndex();
+    const int r = ListBox2.ItemIndex();
+    if (f < 0) return Label4.SetCaption("");
+    const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
+    const std::int64_t lord = r >= 0 ? LordOfRow(r) : fief.Lord;
+    const FiefLord* hero = lord > 0 ? fiefs_.Lord(lord) : nullptr;
+    std::int32_t faction = fief.Faction;
+    if (hero != nullptr) faction = hero->Faction;
+    else if (lord == kPlayerLord && fiefs_.Kingdom.Refusal.empty()) faction = fiefs_.Kingdom.Faction;
+    Label4.SetCaption(FactionText(faction));
+}
+
+void TForm5::ListBox1Click() {
+    const int f = ListBox1.ItemIndex();
+    if (f < 0) return;
+    const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
+    ListBox2.SetItemIndex(RowOfLord(fief.Lord));
+    for (const FiefValue value : {FiefValue::Prosperity, FiefValue::Wealth, FiefValue::Relation})
+        ValueEdit(value).SetText(IntToStr(FiefValueOf(fief, value)));
+    ShowKingdom();
+}
+
+void TForm5::ListBox2Click() { ShowKingdom(); }
+
+void TForm5::Button1Click() {
+    StepSearch(ListBox1, Edit1.Text(), fiefSearchPos_);
+    ListBox1Click();
+}
+
+void TForm5::Button2Click() {
+    StepSearch(ListBox2, Edit2.Text(), lordSearchPos_);
+    ListBox2Click();
+}
+
+// Checks the lord and every value before any changes; a new lord takes the fief by the
+// save's rule, which may give bound villages too, so every row is shown anew.
+void TForm5::Button3Click() {
+    const int f = ListBox1.ItemIndex();
+    if (f < 0) return;
+    const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
+    const std::int64_t lord = ListBox2.ItemIndex() >= 0 ? LordOfRow(ListBox2.ItemIndex()) : fief.Lord;
+    const FiefValue values[] = {FiefValue::Prosperity, FiefValue::Wealth, FiefValue::Relation};
+    std::int64_t typed[std::size(values)];
+    for (std::size_t i = 0; i < std::size(values); ++i) typed[i] = StrToInt(ValueEdit(values[i]).Text());
+    if (lord != fief.Lord) CheckFiefLord(fiefs_, f, lord);
+    for (std::size_t i = 0; i < std::size(values); ++i) CheckFiefValue(fiefs_, f, values[i], typed[i]);
+    if (lord != fief.Lord) GiveFief(fiefs_, f, lord);
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        if (typed[i] != FiefValueOf(fiefs_.List[static_cast<std::size_t>(f)], values[i])) SetFiefValue(fiefs_, f, values[i], typed[i]);
+    for (int row = 0; row < static_cast<int>(fiefs_.List.size()); ++row) ListBox1.Items().SetRow(row, FiefRowText(row));
+    ListBox1.SetItemIndex(f);
+    ListBox1Click();
+}
+
+void TForm5::Button4Click() {
+    state_.Save.MapFiefs = fiefs_;
+    Close();
+}
+
+void TForm5::Button5Click() { Close(); }
+
+}  // namespace vantorel

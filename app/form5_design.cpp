@@ -1,0 +1,70 @@
+#include "app/form5_design.h"
+
+#include "app/form_parts.h"
+
+#include <string>
+
+namespace vantorel {
+
+namespace {
+
+ControlDesign CaptionLabel(std::string name, int left, int top, int width, std::string caption) {
+    return {ControlKind::Label, std::move(name), left, top, width, 20, std::move(caption), Kai()};
+}
+
+ControlDesign List(std::string name, int left, int top, int width, int height, int tabOrder) {
+    return {ControlKind::ListBox, std::move(name), left, top, width, height, "", Song(), kLime, tabOrder};
+}
+
+ControlDesign TextEdit(std::string name, int left, int top, int width, int tabOrder) {
+    return {ControlKind::Edit, std::move(name), left, top, width, 21, "", FormFont(), kLime, tabOrder};
+}
+
+// The fiefs on the left, with their search below them.
+void AddFiefList(std::vector<ControlDesign>& c) {
+    c.push_back(CaptionLabel("Label1", 16, 18, 72, "据点"));
+    c.push_back(List("ListBox1", 16, 44, 300, 300, 0));
+    c.push_back(TextEdit("Edit1", 16, 356, 200, 1));
+    c.push_back(Button("Button1", 224, 354, 92, 25, "据点查询", 2));
+}
+
+// The lords on the right, with their search, then the kingdom that follows the lord.
+void AddLordList(std::vector<ControlDesign>& c) {
+    c.push_back(CaptionLabel("Label2", 332, 18, 72, "领主"));
+    c.push_back(List("ListBox2", 332, 44, 324, 196, 3));
+    c.push_back(TextEdit("Edit2", 332, 248, 200, 4));
+    c.push_back(Button("Button2", 540, 246, 92, 25, "领主查询", 5));
+    c.push_back(CaptionLabel("Label3", 332, 282, 48, "阵营"));
+    c.push_back({ControlKind::Label, "Label4", 392, 282, 264, 20, "", Song()});
+}
+
+// 繁荣度, 财富 and 关系, and 修改 which sets them and the lord in the window's copy.
+void AddValues(std::vector<ControlDesign>& c) {
+    c.push_back(CaptionLabel("Label5", 332, 312, 64, "繁荣度"));
+    c.push_back(TextEdit("Edit3", 400, 310, 56, 6));
+    c.push_back(CaptionLabel("Label6", 468, 312, 44, "财富"));
+    c.push_back(TextEdit("Edit4", 516, 310, 92, 7));
+    c.push_back(CaptionLabel("Label7", 332, 340, 64, "关系"));
+    c.push_back(TextEdit("Edit5", 400, 338, 56, 8));
+    c.push_back(Button("Button3", 516, 336, 92, 25, "修改", 9));
+}
+
+FormDesign MakeDesign() {
+    // Centred over Form1, as the relations window is, and opaque.
+    FormDesign form{"封地", 303, 169, 688, 480, 28, 255, FormFont(), 13, 480, "", {}};
+    AddFiefList(form.controls);
+    AddLordList(form.controls);
+    AddValues(form.controls);
+    form.controls.push_back(Button("Button4", 479, 392, 81, 33, "确定", 10));
+    form.controls.push_back(Button("Button5", 575, 392, 81, 33, "取消", 11));
+    return form;
+}
+
+}  // namespace
+
+const FormDesign& Form5Design() {
+    static const FormDesign design = MakeDesign();
+    return design;
+}
+
+}  // namespace vantorel

@@ -1,0 +1,201 @@
+// The window of the fiefs on the headless backend, opened from the main window over the
+// demo game (and the real Native game) as a user would: the input waits until the window
+// processes it.
+
+#include "app/Unit1.h"
+#include "demo/game_save.h"
+#include "save/save_format.h"
+#include "text/codepage.h"
+#include "toolkit/user_input.h"
+#include "tests/support/demo_game.h"
+#include "tests/support/landmark_save.h"
+#include "tests/support/paths.h"
+#include "tests/support/saved_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+namespace vantorel {
+namespace {
+
+using testing::DemoGame;
+using testing::DemoWindow;
+
+// The demo's fiefs in record order: the row of each.
+constexpr int kPravenRow = 0, kCulmarrRow = 1, kTilbautRow = 3, kBurglenRow = 5, kAzgadRow = 6, kNomarRow = 7;
+
+std::string Utf8(const std::string& text) { return SystemCodePage().ToUtf8(text); }
+
+class FiefsWindowTest : public ::testing::Test {
+protected:
+    explicit FiefsWindowTest(testing::GameCopy copy = testing::GameCopy::Demo) : game(copy), window(game) {}
+    void Load() {
+        window.app.AnswerDialog(game.SavePath());
+        window.Load();
+    }
+    TForm5& form5() { return window.form.Form5; }
+    HeadlessApp& app() { return window.app; }
+    const Fiefs& kept() const { return window.form.State.Save.MapFiefs; }
+    // Input for the fiefs window, handled once it is open.
+    void Give(int fiefRow, std::int64_t lord) {
+        app().Post([this, fiefRow, lord] {
+            UserSelect(app(), form5().ListBox1, fiefRow);
+            UserSelect(app(), form5().ListBox2, form5().RowOfLord(lord));
+            UserClick(app(), form5().Button3);
+        });
+    }
+    void Type(Edit TForm5::*edit, std::string text) {
+        app().Post([this, edit, text] { UserType(app(), form5().*edit, text); });
+    }
+    void Click(Button TForm5::*button) {
+        app().Post([this, button] { UserClick(app(), form5().*button); });
+    }
+    void Note(std::string& text, std::function<std::string()> what) {
+        app().Post([&text, what] { text = what(); });
+    }
+    void Open() { ASSERT_TRUE(UserClick(app(), window.form.Button11)); }
+
+    DemoGame game;
+    DemoWindow window;
+};
+
+TEST_F(FiefsWindowTest, ListsTheFiefsAndTheLordsThePlayerAndNobodyFirst) {
+    Load();
+    ASSERT_TRUE(window.form.Button11.Visible());
+    std::string kingdom;
+    Note(kingdom, [this] { return Utf8(form5().Label4.Caption()); });
+    Open();
+    EXPECT_TRUE(app().errors.empty());
+    ASSERT_EQ(form5().ListBox1.Items().Count(), 8);
+    EXPECT_EQ(Utf8(form5().ListBox1.Items().Row(kPravenRow)), "城镇  帕 拉 汶  trp_knight_1_1|克 拉 格 斯 伯 爵");
+    EXPECT_EQ(Utf8(form5().ListBox1.Items().Row(kTilbautRow)), "城堡  Tilbaut Castle  无");
+    EXPECT_EQ(Utf8(form5().ListBox1.Items().Row(kNomarRow)), "村庄  诺 玛  玩家");
+    const std::vector<std::int64_t> lords = {kPlayerLord, kNoLord, demo::kDemoLord, demo::kDemoCompanion, demo::kDemoSecondCompanion};
+    ASSERT_EQ(form5().ListBox2.Items().Count(), 5);
+    for (int r = 0; r < 5; ++r) EXPECT_EQ(form5().LordOfRow(r), lords[static_cast<std::size_t>(r)]);
+    EXPECT_EQ(Utf8(form5().ListBox2.Items().Row(0)), "玩家");
+    EXPECT_EQ(kingdom, "fac_kingdom_1|斯 瓦 迪 亚 王 国");
+    EXPECT_EQ(form5().Edit3.Text(), "65");
+    EXPECT_EQ(form5().Edit4.Text(), "8200");
+    EXPECT_EQ(form5().Edit5.Text(), "4");
+}
+
+// Tilbaut to Klargus in the window: the kingdom shown follows him, Burglen goes along,
+// 确定 keeps it and the save writes exactly the rule's fields.
+TEST_F(FiefsWindowTest, ACastleChangesHandsAndTheSaveWritesIt) {
+    Load();
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    std::string kingdom, burglen;
+    app().Post([this] {
+        UserSelect(app(), form5().ListBox1, kTilbautRow);
+        UserSelect(app(), form5().ListBox2, form5().RowOfLord(demo::kDemoLord));
+    });
+    Note(kingdom, [this] { return Utf8(form5().Label4.Caption()); });
+    Type(&TForm5::Edit3, "90");
+    Click(&TForm5::Button3);
+    Note(burglen, [this] { return Utf8(form5().ListBox1.Items().Row(kBurglenRow)); });
+    Click(&TForm5::Button4);
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(kingdom, "fac_kingdom_1|斯 瓦 迪 亚 王 国");
+    EXPECT_EQ(burglen, "村庄  比 格 伦  trp_knight_1_1|克 拉 格 斯 伯 爵");
+    EXPECT_EQ(kept().List[kAzgadRow].Lord, kNoLord);
+    ASSERT_TRUE(UserClick(app(), window.form.Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    const SaveLayout layout = WalkSave(original, [] {});
+    const auto slot = [&](std::int32_t party, std::int32_t s, std::int64_t v) {
+        return testing::BytesAt{layout.Party(party)->Slots.SlotPos(s), testing::LittleEndian(v, 8)};
+    };
+    const auto faction = [&](std::int32_t party, std::int32_t v) {
+        return testing::BytesAt{layout.Party(party)->FactionPos, testing::LittleEndian(v, 4)};
+    };
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {slot(demo::kDemoTilbaut, kPartyLordSlot, demo::kDemoLord), faction(demo::kDemoTilbaut, demo::kDemoSwadia),
+                                     {layout.Party(demo::kDemoTilbaut)->BannerPos,
+                                      testing::LittleEndian(demo::kDemoLordBanner + demo::kDemoBannerOffset, 4)},
+                                     slot(demo::kDemoTilbaut, kPartyProsperitySlot, 90),
+                                     slot(demo::kDemoBurglen, kPartyLordSlot, demo::kDemoLord), faction(demo::kDemoBurglen, demo::kDemoSwadia),
+                                     faction(demo::kDemoBurglenFarmers, demo::kDemoSwadia)}),
+              "");
+}
+
+TEST_F(FiefsWindowTest, TheSearchesFindAFiefAndALord) {
+    Load();
+    int fief = -1, lord = -1;
+    Type(&TForm5::Edit1, "Tilbaut");
+    Click(&TForm5::Button1);
+    Type(&TForm5::Edit2, "trp_npc2");
+    Click(&TForm5::Button2);
+    app().Post([&] {
+        fief = form5().ListBox1.ItemIndex();
+        lord = form5().ListBox2.ItemIndex();
+    });
+    Open();
+    EXPECT_EQ(fief, kTilbautRow);
+    EXPECT_EQ(form5().LordOfRow(lord), demo::kDemoSecondCompanion);
+}
+
+TEST_F(FiefsWindowTest, AnErrorIsShownAndCancelForgetsTheEdits) {
+    Load();
+    bool stillOpen = false;
+    app().Post([this] { UserSelect(app(), form5().ListBox1, kCulmarrRow); });
+    Type(&TForm5::Edit3, "101");
+    Click(&TForm5::Button3);
+    app().Post([&] { stillOpen = !form5().Closed(); });
+    Give(kCulmarrRow, kNoLord);
+    Click(&TForm5::Button5);
+    Open();
+    EXPECT_EQ(app().errors, (std::vector<std::string>{"The prosperity of p_castle_1 (Culmarr Castle) must be from 0 to 100, not 101"}));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(kept().List[kCulmarrRow].Lord, demo::kDemoLord);
+    EXPECT_TRUE(kept().Written.empty());
+}
+
+TEST_F(FiefsWindowTest, ASaveWithoutItsStructureOffersNoFiefs) {
+    testing::LandmarkSave save(24000);
+    save.Anchor(15000).PartyName(700).PartyGap(760).Member(1, 0, 1, 0).EndMembers(2);
+    game.WriteSave(save.Build());
+    Load();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_FALSE(window.form.Button11.Visible());
+}
+
+// On the real Native game: switching between fiefs (180 of them, some 790 heroes) takes
+// no more than 5 ms.
+class RealFiefsWindowTest : public FiefsWindowTest {
+protected:
+    RealFiefsWindowTest() : FiefsWindowTest(testing::GameCopy::RealNative) {}
+    void SetUp() override { VANTOREL_REQUIRE_REALDATA(); }
+};
+
+TEST_F(RealFiefsWindowTest, SwitchingFiefsTakesAtMostFiveMilliseconds) {
+    Load();
+    ASSERT_TRUE(window.form.Button11.Visible());
+    double perSwitch = 0;
+    int rows = 0, taken = 0;
+    std::string lastProsperity;
+    double opening = 0;
+    app().Post([&] {
+        const auto shown = std::chrono::steady_clock::now();
+        form5().FormShow();
+        opening = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shown).count();
+        rows = form5().ListBox1.Items().Count();
+        const auto start = std::chrono::steady_clock::now();
+        for (int r = 0; r < rows; ++r) taken += UserSelect(app(), form5().ListBox1, r) ? 1 : 0;
+        perSwitch = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rows;
+        lastProsperity = form5().Edit3.Text();
+    });
+    Open();
+    ASSERT_GT(rows, 100);
+    EXPECT_EQ(taken, rows);
+    EXPECT_EQ(lastProsperity, std::to_string(kept().List.back().Prosperity));
+    RecordProperty("ms_per_switch", std::to_string(perSwitch));
+    std::printf("switching fiefs: %.4f ms each over %d fiefs; showing the window's rows anew: %.2f ms\n", perSwitch, rows, opening);
+    EXPECT_LE(perSwitch, 5.0);
+}
+
+}  // namespace
+}  // namespace vantorel

@@ -1,0 +1,139 @@
+// The fiefs window of the Windows program: the editor's own modal window over its main
+// window, on a copy of the demo game. Once the demo save is loaded, 封地 opens it; it is
+// driven with window messages posted as the native controls deliver a user's input. Run
+// under Wine.
+//
+//     win32_fiefs_test DEMO_DIR SCREENSHOT.png
+//
+// DEMO_DIR holds a fresh copy of the demo game ("Mount&Blade Warband", "Savegames"),
+// which the test edits.
+
+#include "app/form2_design.h"
+#include "app/form5_design.h"
+#include "app/ui_texts.h"
+#include "demo/game_save.h"
+#include "platform/host_fs.h"
+#include "save/save_format.h"
+#include "save/save_layout.h"
+#include "tests/support/saved_bytes.h"
+#include "tests/win32/win32_modal_steps.h"
+#include "tests/win32/win32_test_support.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace vantorel;
+using testing::Check;
+using testing::CheckEqual;
+using testing::DesignedWindow;
+using testing::MainWindow;
+using testing::Then;
+
+// The demo's fiefs in record order: Tilbaut the fourth, Burglen the sixth; the lords:
+// the player, nobody, then Klargus, the demo's only kingdom's lord.
+constexpr int kTilbautRow = 3, kBurglenRow = 5, kKlargusRow = 2;
+
+DesignedWindow FiefsWindow(HWND window) { return {Form5Design(), window}; }
+
+std::string FiefRow(HWND window, int row) { return testing::ListRow(FiefsWindow(window).Control("ListBox1"), row); }
+
+void GiveTilbautToKlargus(MainWindow& main, const std::string& screenshot) {
+    HWND shown = nullptr;
+    Then("the fiefs window on the screen", [&] { return FiefsWindow(main.ModalWindow()).OnTheScreen("ListBox1"); },
+         [&](HWND window) {
+             shown = window;
+             const DesignedWindow fiefs = FiefsWindow(window);
+             Check(!IsWindowEnabled(main.Handle()), "the main window takes no input while the fiefs window is open");
+             CheckEqual(testing::WindowText(window), CodePageText("封地"), "the fiefs window's caption");
+             Check(fiefs.Rows("ListBox1") == 8, "8 fief rows");
+             Check(fiefs.Rows("ListBox2") == 5, "5 lord rows");
+             CheckEqual(FiefRow(window, kTilbautRow), CodePageText("城堡  Tilbaut Castle  无"), "Tilbaut's row");
+             fiefs.CheckControlsInside();
+             fiefs.PostSelect("ListBox1", kTilbautRow);
+             fiefs.PostSelect("ListBox2", kKlargusRow);
+         });
+    Then("Klargus picked for Tilbaut", [&] { return main.ModalWindow(); }, [](HWND window) {
+        const DesignedWindow fiefs = FiefsWindow(window);
+        CheckEqual(fiefs.Text("Label4"), CodePageText("fac_kingdom_1|斯 瓦 迪 亚 王 国"), "the kingdom follows the lord");
+        CheckEqual(fiefs.Text("Edit3"), "45", "Tilbaut's prosperity");
+        CheckEqual(fiefs.Text("Edit4"), "1200", "Tilbaut's wealth");
+        fiefs.PostClick("Button3");
+    });
+    Then("Tilbaut and Burglen Klargus's", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
+        CheckEqual(FiefRow(window, kBurglenRow), CodePageText("村庄  比 格 伦  trp_knight_1_1|克 拉 格 斯 伯 爵"),
+                   "Burglen goes along");
+        CheckEqual(FiefsWindow(window).Text("Edit3"), "45", "Tilbaut's prosperity after 修改");
+        Check(testing::Screenshot(window, screenshot), "screenshot written");
+        FiefsWindow(window).PostClick("Button4");
+    });
+    main.Click("Button11");
+    Check(shown && !IsWindow(shown), "the fiefs window is gone");
+    Check(IsWindowEnabled(main.Handle()), "the main window takes input again");
+}
+
+// What the rule writes for Tilbaut given to Klargus, where the original's walk puts it.
+std::vector<testing::BytesAt> TilbautToKlargus(const std::string& original) {
+    const SaveLayout layout = WalkSave(original, [] {});
+    const PartyLayout& tilbaut = *layout.Party(demo::kDemoTilbaut);
+    const PartyLayout& burglen = *layout.Party(demo::kDemoBurglen);
+    return {{tilbaut.Slots.SlotPos(kPartyLordSlot), testing::LittleEndian(demo::kDemoLord, 8)},
+            {tilbaut.FactionPos, testing::LittleEndian(demo::kDemoSwadia, 4)},
+            {tilbaut.BannerPos, testing::LittleEndian(demo::kDemoLordBanner + demo::kDemoBannerOffset, 4)},
+            {burglen.Slots.SlotPos(kPartyLordSlot), testing::LittleEndian(demo::kDemoLord, 8)},
+            {burglen.FactionPos, testing::LittleEndian(demo::kDemoSwadia, 4)},
+            {layout.Party(demo::kDemoBurglenFarmers)->FactionPos, testing::LittleEndian(demo::kDemoSwadia, 4)}};
+}
+
+void EditTheDemo(const std::string& demo, const std::string& screenshot) {
+    testing::WithTheSaveLoaded(demo, [&](MainWindow& main) {
+        const std::string original(host::ReadWholeFile(main.saveFile).View());
+        Check(IsWindowVisible(main.Control("Button11")), "the fiefs are offered");
+        GiveTilbautToKlargus(main, screenshot);
+        testing::SaveAndExpect(main, original, TilbautToKlargus(original), "Tilbaut and Burglen given to Klargus");
+    });
+}
+
+// The median of the times of opening a window from its button until it is drawn, closed
+// each time with its cancel button.
+double MedianOpening(MainWindow& main, const char* button, const FormDesign& design, const char* cancel) {
+    std::vector<double> times;
+    for (int i = 0; i < testing::kTimedOpenings; ++i) {
+        const LONGLONG clicked = testing::Ticks();
+        Then("the window drawn", [&] { return testing::Painted(main.ModalWindow()); }, [&](HWND window) {
+            times.push_back(testing::Milliseconds(testing::Ticks() - clicked));
+            DesignedWindow{design, window}.PostClick(cancel);
+        });
+        main.Click(button);
+    }
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
+// In the same run on the folder's save: the fiefs window opens no slower than the
+// character window, both with every hero; the fiefs window is left as the screenshot,
+// unless that is empty.
+void TimeTheFiefs(const std::string& install, const std::string& screenshot) {
+    testing::WithTheSaveLoaded(install, [&](MainWindow& main) {
+        const double character = MedianOpening(main, "Button9", Form2Design(), "Button3");
+        const double fiefs = MedianOpening(main, "Button11", Form5Design(), "Button5");
+        std::printf("the fiefs window with %zu fiefs and %zu heroes: %.0f ms, the character window: %.0f ms (medians of %d) for %s\n",
+                    main.State().Save.MapFiefs.List.size(), main.State().Save.Layout.Heroes.size(), fiefs, character,
+                    testing::kTimedOpenings, install.c_str());
+        Check(fiefs <= character * 1.1 + 5, "the fiefs window opens no slower than the character window");
+        if (screenshot.empty()) return;
+        Then("the fiefs window on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
+            Check(testing::Screenshot(window, screenshot), "screenshot written");
+            FiefsWindow(window).PostClick("Button5");
+        });
+        main.Click("Button11");
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return testing::RunWindowTest(argc, argv, "win32_fiefs_test", EditTheDemo, TimeTheFiefs); }
