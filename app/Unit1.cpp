@@ -164,11 +164,11 @@ void TForm1::RunLoad() {
     LoadRegions(save, LoadStage::AfterNames, {pump_, [this](int k) { ListBox4.Items().SetRow(k - 1, MemberRowText(k)); }});
     State.FactionNames.clear();
     if (Offered(save, RegionKindId::Factions)) State.FactionNames = LoadFactionNames(cp, folders, save.Layout.Factions, pump_);
-    State.FiefNames.clear();
-    if (Offered(save, RegionKindId::Fiefs)) LoadFiefCatalogue(State, cp, pump_);
     State.VariableNames.clear();
     if (Offered(save, RegionKindId::Globals))
         State.VariableNames = LoadVariableNames(folders, static_cast<std::size_t>(save.Globals.Count()));
+    State.FiefNames.clear();
+    if (Offered(save, RegionKindId::Fiefs)) LoadFiefCatalogue(State, cp, pump_);
     RowList skillScratch;
     if (Offered(save, RegionKindId::Character)) LoadSkills(cp, folders, skillScratch, State.SkillNames, State.Skills, pump_);
 

@@ -156,13 +156,6 @@ PlayerKingdom FindPlayerKingdom(bool variablesNamed, std::optional<std::int64_t>
                     "fief can be given to the player"};
 }
 
-std::optional<std::int64_t> GlobalVariable(SaveStream& stream, const SaveLayout& layout, std::size_t index, const Pump& pump) {
-    if (index > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
-    const auto i = static_cast<std::int32_t>(index);
-    if (!layout.GlobalVariables.Has(i)) return std::nullopt;
-    return ReadValue<std::int64_t>(stream, layout.GlobalVariables.SlotPos(i), pump);
-}
-
 int Fiefs::Find(std::int64_t party) const {
     const auto at = std::ranges::lower_bound(List, party, {}, &Fief::Party);
     return at != List.end() && at->Party == party ? static_cast<int>(at - List.begin()) : -1;

@@ -69,8 +69,6 @@ struct PlayerKingdom {
 // either, the refusal names the missing file.
 PlayerKingdom FindPlayerKingdom(bool variablesNamed, std::optional<std::int64_t> playersKingdom, int supportersFaction);
 
-// The value of global variable index; nullopt for none.
-std::optional<std::int64_t> GlobalVariable(SaveStream& stream, const SaveLayout& layout, std::size_t index, const Pump& pump);
 
 struct Fiefs {
     bool Offered = false;      // only a save whose structure was recognised has them
