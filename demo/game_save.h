@@ -141,6 +141,9 @@ public:
     GameSave& Factions(std::vector<FactionFields> factions);
     PartyFields& MainParty();
     const PartyFields& MainParty() const;
+    // One more valid party record after the others, with these stacks and the tail of a
+    // party on the map.
+    GameSave& Party(std::string id, std::string name, std::vector<StackFields> stacks);
 
     BuiltSave Build() const;
 
@@ -182,7 +185,8 @@ inline constexpr std::int32_t kDemoLord = 38;
 // relations to the player, 5, 2 and -12, in slot 22.
 GameSave DemoPlayer();
 // The bundled demo's save: the player with Borcha, three stacks of regular troops,
-// Marnid and two stacks of prisoners.
+// Marnid and two stacks of prisoners; DemoSaveFields before it is built.
+GameSave DemoSaveFields();
 BuiltSave DemoSave();
 
 }  // namespace vantorel::demo

@@ -24,11 +24,6 @@ std::span<const std::uint8_t> EntryBytes(const FactionRelations& factions, std::
     return std::span(factions.RelationBytes).subspan(4 * entry, 4);
 }
 
-int Shown(float value) {
-    const double hundredfold = std::round(100.0 * static_cast<double>(value));
-    return std::isnan(hundredfold) ? 0 : static_cast<int>(std::clamp(hundredfold, -kMostShown, kMostShown));
-}
-
 std::string FactionText(const FactionRelations& factions, int f) {
     const std::string& name = factions.Records[static_cast<std::size_t>(f)].Name;
     return "faction " + IntToStr(f) + (name.empty() ? "" : " (" + name + ")");
@@ -58,6 +53,11 @@ int PlayerFactionOf(SaveStream& stream, const SaveLayout& layout, const Pump& pu
 
 }  // namespace
 
+int ShownRelation(float value) {
+    const double hundredfold = std::round(100.0 * static_cast<double>(value));
+    return std::isnan(hundredfold) ? 0 : static_cast<int>(std::clamp(hundredfold, -kMostShown, kMostShown));
+}
+
 void LoadFactionRelations(SaveStream& stream, const SaveLayout& layout, FactionRelations& factions, const Pump& pump) {
     factions = FactionRelations{};
     factions.Records = layout.Factions;
@@ -73,7 +73,7 @@ void LoadFactionRelations(SaveStream& stream, const SaveLayout& layout, FactionR
 int FactionRelation(const FactionRelations& factions, int a, int b) {
     float value;
     std::memcpy(&value, EntryBytes(factions, Entry(factions, a, b)).data(), 4);
-    return Shown(value);
+    return ShownRelation(value);
 }
 
 void CheckFactionRelation(const FactionRelations& factions, int a, int b, int value) {

@@ -92,9 +92,24 @@ public:
         const std::int32_t n = Count(field, 1);
         const std::string_view text = bytes_.substr(pos_, static_cast<std::size_t>(n));
         Advance(text.size());
+        Piece();
         return text;
     }
-    void Slots(const char* field) { Skip(8 * static_cast<std::size_t>(Count(field, 8)), field); }
+    void Slots(const char* field) {
+        Skip(8 * static_cast<std::size_t>(Count(field, 8)), field);
+        Piece();
+    }
+    // A list of count entries of size bytes.
+    void List(const char* field, std::size_t size) {
+        Skip(size * static_cast<std::size_t>(Count(field, size)), field);
+        Piece();
+    }
+    // The fields from here on follow one whose length varies: they begin a piece of the
+    // section the reader notes them in.
+    void Piece() {
+        if (pieces_ != nullptr) pieces_->push_back(static_cast<std::int32_t>(pos_));
+    }
+    void NotePieces(std::vector<std::int32_t>* pieces) { pieces_ = pieces; }
     // A 0 or 1 flag stored as an int32.
     bool Valid(const char* field) {
         const std::int32_t value = Int(field);
@@ -113,6 +128,7 @@ private:
     std::string_view bytes_;
     std::size_t pos_;
     WalkWork& work_;
+    std::vector<std::int32_t>* pieces_ = nullptr;  // the open section's
 };
 
 std::int32_t Offset(std::size_t pos) { return static_cast<std::int32_t>(pos); }
@@ -129,7 +145,22 @@ public:
         }
     }
 
+    // The next section begins at the reader's position; Close ends the last one there.
+    void Open(SaveLayout& layout, std::string_view name) const {
+        layout.Sections.push_back({name, Offset(r_.Pos()), 0, {}, {}});
+        r_.NotePieces(&layout.Sections.back().PiecePos);
+    }
+    void Close(SaveLayout& layout) const {
+        layout.Sections.back().End = Offset(r_.Pos());
+        r_.NotePieces(nullptr);
+    }
+    // The last section's next record begins at the reader's position.
+    void Mark(SaveLayout& layout) const { layout.Sections.back().RecordPos.push_back(Offset(r_.Pos())); }
+
+    // The header section begins with the magic, at the file's first byte.
     void GameBlock(SaveLayout& layout) {
+        layout.Sections.push_back({"header", 0, 0, {}, {}});
+        r_.NotePieces(&layout.Sections.back().PiecePos);
         r_.Skip(4, "module version");
         r_.String("savegame name");
         layout.PlayerName = SystemCodePage().FromUtf8(r_.String("player name"));
@@ -143,32 +174,39 @@ public:
         r_.Skip(24 + 8 + 4 + 12, "rest settings");
         if (gates_.Warband)
             for (int i = 0; i < 9; ++i) r_.String("class name");
+        Close(layout);
     }
 
-    // A section of count records, each walked by record.
+    // A section of count records, each walked by record; the section is named after field.
     template <typename Record>
-    void Records(const char* field, std::size_t minEntry, Record record) {
+    void Records(SaveLayout& layout, const char* field, std::size_t minEntry, Record record) {
+        Open(layout, field);
         const std::int32_t n = r_.Count(field, minEntry);
         for (std::int32_t i = 0; i < n; ++i) {
+            Mark(layout);
             record();
             r_.Tick();
         }
+        Close(layout);
     }
 
     void SectionsBeforeParties(SaveLayout& layout) {
-        Records("global variables", 8, [&] { r_.Skip(8, "global variable"); });
-        Records("triggers", 28, [&] { r_.Skip(28, "trigger"); });
-        Records("simple triggers", 8, [&] { r_.Skip(8, "simple trigger"); });
-        Records("quests", 4, [&] { Quest(); });
-        if (gates_.Warband) Records("info pages", 16, [&] { Notes(16); });
-        Records("sites", 4, [&] { r_.Slots("site slots"); });
+        Records(layout, "global variables", 8, [&] { r_.Skip(8, "global variable"); });
+        Records(layout, "triggers", 28, [&] { r_.Skip(28, "trigger"); });
+        Records(layout, "simple triggers", 8, [&] { r_.Skip(8, "simple trigger"); });
+        Records(layout, "quests", 4, [&] { Quest(); });
+        if (gates_.Warband) Records(layout, "info pages", 16, [&] { Notes(16); });
+        Records(layout, "sites", 4, [&] { r_.Slots("site slots"); });
+        Open(layout, "factions");
         const std::int32_t factions = r_.Count("factions", 4);
         for (std::int32_t i = 0; i < factions; ++i) {
+            Mark(layout);
             layout.Factions.push_back(Faction(factions));
             r_.Tick();
         }
-        Records("map tracks", 24, [&] { r_.Skip(24, "map track"); });
-        Records("party templates", 16, [&] {
+        Close(layout);
+        Records(layout, "map tracks", 24, [&] { r_.Skip(24, "map track"); });
+        Records(layout, "party templates", 16, [&] {
             r_.Skip(12, "party template counts");
             r_.Slots("party template slots");
         });
@@ -201,12 +239,15 @@ public:
     }
 
     void Parties(SaveLayout& layout) {
+        Open(layout, "parties");
         const std::int32_t n = r_.Count("party records", 4);
         r_.Skip(4, "parties created");
         for (std::int32_t i = 0; i < n; ++i) {
+            Mark(layout);
             Party(i == 0 ? &layout : nullptr);
             r_.Tick();
         }
+        Close(layout);
     }
 
     // One party record; for record 0 the player's party is noted in layout.
@@ -231,6 +272,7 @@ public:
             stack.Flags = r_.Int("stack flags");
             if (layout != nullptr) layout->Stacks.push_back(stack);
         }
+        r_.Piece();
         r_.Skip(4, "party bearing");
         r_.Bool("party renamed");
         r_.String("party extra text");
@@ -241,16 +283,19 @@ public:
         if (gates_.PartyExtra) r_.Skip(4, "party extra field");
         if (gates_.Warband) r_.Skip(4, "attached to party");
         r_.Bool("party is attached");
-        r_.Skip(4 * static_cast<std::size_t>(r_.Count("attached parties", 4)), "attached parties");
-        r_.Skip(4 * static_cast<std::size_t>(r_.Count("particle systems", 4)), "particle systems");
+        r_.List("attached parties", 4);
+        r_.List("particle systems", 4);
         Notes(gates_.Notes());
         r_.Slots("party slots");
     }
 
-    void MapEvents() {
+    // The map events, noted as the only section of events.
+    void MapEvents(SaveLayout& events) {
+        Open(events, "map events");
         const std::int32_t n = r_.Count("map event records", 4);
         r_.Skip(4, "map events created");
         for (std::int32_t i = 0; i < n; ++i) {
+            Mark(events);
             if (r_.Valid("map event valid")) {
                 r_.Skip(4, "map event id");
                 r_.String("map event unused string");
@@ -258,18 +303,23 @@ public:
             }
             r_.Tick();
         }
+        Close(events);
     }
 
     // The troop records; every troop carries the hero block when allHeroBlocks.
     void Troops(SaveLayout& layout, bool allHeroBlocks) {
+        Open(layout, "troops");
         const std::int32_t n = r_.Count("troops", kSmallestTroopRecord);
         if (n == 0) r_.Stop("troops (none: the player is missing)");
         layout.TroopHero.assign(static_cast<std::size_t>(n), false);
         layout.Heroes.reserve(static_cast<std::size_t>(n));  // growing it hero by hero took longer than the rest of the walk
+        layout.Sections.back().RecordPos.reserve(static_cast<std::size_t>(n));
         for (std::int32_t i = 0; i < n; ++i) {
+            Mark(layout);
             layout.TroopHero[static_cast<std::size_t>(i)] = Troop(i, layout.Heroes, allHeroBlocks);
             r_.Tick();
         }
+        Close(layout);
     }
 
     // One troop record; a record with the hero block adds its field offsets to heroes.
@@ -280,6 +330,7 @@ public:
         at.RecordPos = Offset(r_.Pos());
         at.NumSlots = r_.Count("troop slots", 8);
         r_.Skip(8 * static_cast<std::size_t>(at.NumSlots), "troop slots");
+        r_.Piece();
         at.AttributesPos = Offset(r_.Pos());
         r_.Skip(16, "troop attributes");
         at.ProficienciesPos = Offset(r_.Pos());
@@ -337,15 +388,22 @@ public:
         }
     }
 
-    void SectionsAfterTroops() {
-        r_.Skip(42 * 4, "unused section");
-        Records("item kinds", 4, [&] { r_.Slots("item kind slots"); });
-        r_.Skip(16, "player face keys");
-        r_.Skip(16, "kill counts");
+    void SectionsAfterTroops(SaveLayout& layout) {
+        Fixed(layout, "unused section", 42 * 4);
+        Records(layout, "item kinds", 4, [&] { r_.Slots("item kind slots"); });
+        Fixed(layout, "player face keys", kFaceKeysCopySize);
+        Fixed(layout, "kill counts", kFaceKeysCopyFromEnd - kFaceKeysCopySize);
         if (r_.Left() != 0) r_.Stop("end of file (" + std::to_string(r_.Left()) + " bytes after the kill counts)");
     }
 
 private:
+    // A section of size bytes that holds no records.
+    void Fixed(SaveLayout& layout, const char* name, std::size_t size) {
+        Open(layout, name);
+        r_.Skip(size, name);
+        Close(layout);
+    }
+
     Reader& r_;
     VersionGates gates_;
 };
@@ -404,6 +462,7 @@ void PlaceStackRecords(SaveLayout& layout, std::int32_t first) {
 struct Candidate {
     std::int32_t Length = 0;
     std::size_t TroopsAt = 0;
+    SectionLayout MapEvents;
 };
 
 // The map events after stack records of length bytes; they read the same whether or not
@@ -411,18 +470,22 @@ struct Candidate {
 Candidate WalkMapEvents(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, std::int32_t length,
                         WalkWork& work) {
     Reader r(bytes, partiesEnd + static_cast<std::size_t>(length), work);
-    Walk(r, VersionGates(head.Version)).MapEvents();
-    return {length, r.Pos()};
+    SaveLayout events;
+    Walk(r, VersionGates(head.Version)).MapEvents(events);
+    return {length, r.Pos(), std::move(events.Sections.front())};
 }
 
 // The walk from the troops to the end, after the candidate's map events.
 SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, const Candidate& candidate,
                     bool allHeroBlocks, WalkWork& work) {
     SaveLayout layout = head;
+    const auto stackRecordsEnd = static_cast<std::int32_t>(partiesEnd) + candidate.Length;
+    layout.Sections.push_back({"party stack records", static_cast<std::int32_t>(partiesEnd), stackRecordsEnd, {}, {}});
+    layout.Sections.push_back(candidate.MapEvents);
     Reader r(bytes, candidate.TroopsAt, work);
     Walk walk(r, VersionGates(layout.Version));
     walk.Troops(layout, allHeroBlocks);
-    walk.SectionsAfterTroops();
+    walk.SectionsAfterTroops(layout);
     const auto faceKeys = static_cast<std::size_t>(layout.Player().FaceKeysPos);
     if (bytes.substr(faceKeys, 16) != bytes.substr(bytes.size() - 32, 16))
         Reader::StopAt(bytes.size() - 32, "player face keys (not the copy of troop 0's)");
@@ -431,6 +494,8 @@ SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t 
                                        " bytes read, the troops' hero flags call for " +
                                        std::to_string(StackRecordLength(layout)) + ")");
     PlaceStackRecords(layout, static_cast<std::int32_t>(partiesEnd));
+    SectionLayout& stackRecords = layout.Sections[head.Sections.size()];
+    for (const StackLayout& stack : layout.Stacks) stackRecords.RecordPos.push_back(stack.RecordPos);
     layout.Exact = true;
     return layout;
 }

@@ -1,0 +1,393 @@
+#include "save/save_diff.h"
+
+#include "save/character.h"
+#include "save/face_code.h"
+#include "save/factions.h"
+#include "save/hero_items.h"
+#include "save/item_slot.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vantorel {
+
+namespace {
+
+using Range = DiffRecorder::Range;
+
+template <typename T>
+T ValueAt(std::string_view bytes, std::int32_t pos) {
+    T value;
+    std::memcpy(&value, bytes.data() + pos, sizeof(T));
+    return value;
+}
+
+const std::uint8_t* BytesAt(std::string_view bytes, std::int32_t pos) {
+    return reinterpret_cast<const std::uint8_t*>(bytes.data()) + pos;
+}
+
+// ---- character: every hero's --set fields, skills, face, and the player's renown ----
+
+constexpr std::string_view kCharacter = "character";
+
+DiffValue CharacterValue(std::string_view bytes, const CharacterField& field, std::int32_t pos) {
+    switch (field.Kind) {
+    case FieldKind::Int32: return DiffValue::Number(ValueAt<std::int32_t>(bytes, pos));
+    case FieldKind::UInt32: return DiffValue::Number(ValueAt<std::uint32_t>(bytes, pos));
+    case FieldKind::Float: return DiffValue::RealNumber(ValueAt<float>(bytes, pos));
+    case FieldKind::Int64: return DiffValue::Number(ValueAt<std::int64_t>(bytes, pos));
+    }
+    return {};
+}
+
+bool HasField(const HeroTroop& hero, int field) {
+    return field != kRelationField || (hero.Troop != 0 && hero.HasSlot(kRelationSlot));
+}
+
+// Skill s is four bits of word s / 8: the byte that holds them.
+std::int32_t SkillBytePos(const HeroTroop& hero, int skill) { return hero.SkillsPos + 4 * (skill / 8) + (skill % 8) / 2; }
+
+int SkillLevel(std::string_view bytes, const HeroTroop& hero, int skill) {
+    const auto word = ValueAt<std::uint32_t>(bytes, hero.SkillsPos + 4 * (skill / 8));
+    return static_cast<int>(word >> (4 * (skill % 8)) & 0xF);
+}
+
+DiffValue FaceValue(std::string_view bytes, const HeroTroop& hero) {
+    return DiffValue::Words(FaceCodeText(FaceWordsOf(std::span<const std::uint8_t, kFaceBytes>(BytesAt(bytes, hero.FaceKeysPos), kFaceBytes))));
+}
+
+void CompareHero(const DiffSide& a, const HeroTroop& was, const DiffSide& b, const HeroTroop& is, DiffRecorder& out) {
+    const DiffKey subject = DiffKey::Of(DiffNames::Troop, was.Troop);
+    for (int i = 0; i < kHeroFields; ++i) {
+        if (!HasField(was, i) || !HasField(is, i)) continue;
+        const CharacterField& field = CharacterFields()[static_cast<std::size_t>(i)];
+        const std::int32_t size = field.Kind == FieldKind::Int64 ? 8 : 4;
+        const std::int32_t posA = was.*field.Base + field.Step, posB = is.*field.Base + field.Step;
+        out.Field(kCharacter, subject, DiffKey::Of(std::string(field.Name)), {posA, size}, {posB, size},
+                  CharacterValue(a.Bytes, field, posA), CharacterValue(b.Bytes, field, posB));
+    }
+    for (int skill = 0; skill < kSkillCount; ++skill)
+        out.Field(kCharacter, subject, DiffKey::Of(DiffNames::Skill, skill), {SkillBytePos(was, skill), 1},
+                  {SkillBytePos(is, skill), 1}, DiffValue::Number(SkillLevel(a.Bytes, was, skill)),
+                  DiffValue::Number(SkillLevel(b.Bytes, is, skill)));
+    if (was.Troop != 0) {
+        out.Field(kCharacter, subject, DiffKey::Of("face"), {was.FaceKeysPos, kFaceBytes}, {is.FaceKeysPos, kFaceBytes},
+                  FaceValue(a.Bytes, was), FaceValue(b.Bytes, is));
+        return;
+    }
+    // The player's face is copied near the end of the file.
+    const auto copyOf = [](const DiffSide& side) {
+        return Range{static_cast<std::int32_t>(side.Bytes.size()) - kFaceKeysCopyFromEnd, kFaceKeysCopySize};
+    };
+    out.Field(kCharacter, subject, DiffKey::Of("face"), {was.FaceKeysPos, kFaceBytes}, {is.FaceKeysPos, kFaceBytes},
+              FaceValue(a.Bytes, was), FaceValue(b.Bytes, is), {{copyOf(a), copyOf(b)}});
+    if (!was.HasSlot(kRenownSlot) || !is.HasSlot(kRenownSlot)) return;
+    out.Field(kCharacter, subject, DiffKey::Of("renown"), {was.SlotPos(kRenownSlot), 8}, {is.SlotPos(kRenownSlot), 8},
+              DiffValue::Number(ValueAt<std::int64_t>(a.Bytes, was.SlotPos(kRenownSlot))),
+              DiffValue::Number(ValueAt<std::int64_t>(b.Bytes, is.SlotPos(kRenownSlot))));
+}
+
+// The heroes of both saves, paired by troop.
+void CompareCharacters(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    for (const HeroTroop& was : a.Layout.Heroes)
+        if (const HeroTroop* is = b.Layout.Hero(was.Troop)) CompareHero(a, was, b, *is, out);
+}
+
+// ---- inventory: the player's carried slots ----
+
+constexpr std::string_view kInventory = "inventory";
+
+std::int32_t SlotRecordPos(const HeroTroop& hero, int index) { return hero.InventoryPos + kSlotRecordSize * index; }
+
+void CompareInventory(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    const HeroTroop& was = a.Layout.Player();
+    const HeroTroop& is = b.Layout.Player();
+    for (int k = 0; k < kSlotCount; ++k) {
+        const DiffKey subject = DiffKey::Of("slot " + std::to_string(k + 1));
+        const std::int32_t posA = SlotRecordPos(was, k), posB = SlotRecordPos(is, k);
+        const std::uint8_t* recordA = BytesAt(a.Bytes, posA);
+        const std::uint8_t* recordB = BytesAt(b.Bytes, posB);
+        out.Field(kInventory, subject, DiffKey::Of("item"), {posA, 4}, {posB, 4},
+                  DiffValue::Number(SlotRecordItem(recordA), DiffNames::Item),
+                  DiffValue::Number(SlotRecordItem(recordB), DiffNames::Item));
+        out.Field(kInventory, subject, DiffKey::Of("modifier"), {posA + 7, 1}, {posB + 7, 1},
+                  DiffValue::Number(SlotRecordModifier(recordA), DiffNames::Modifier),
+                  DiffValue::Number(SlotRecordModifier(recordB), DiffNames::Modifier));
+        out.Field(kInventory, subject, DiffKey::Of("state"), {posA + 4, 3}, {posB + 4, 3},
+                  DiffValue::Number(SlotRecordAmount(recordA)), DiffValue::Number(SlotRecordAmount(recordB)));
+    }
+}
+
+// ---- equipment: every hero's equipped slots, and the carried slots of the heroes other
+// than the player (whose carried slots are the inventory) ----
+
+constexpr std::string_view kEquipment = "equipment";
+
+DiffValue EquippedValue(std::string_view bytes, std::int32_t pos) {
+    const std::uint8_t* record = BytesAt(bytes, pos);
+    return DiffValue::Equipped(SlotRecordItem(record), SlotRecordModifier(record));
+}
+
+// The item's bytes are read; a change of item or modifier stands for the whole record, as
+// a new item starts its state afresh. A state that changes alone is the game's.
+void CompareSlot(const DiffSide& a, std::int32_t posA, const DiffSide& b, std::int32_t posB, const DiffKey& subject,
+                 std::string field, DiffRecorder& out) {
+    out.Field(kEquipment, subject, DiffKey::Of(std::move(field)), {posA, 4}, {posB, 4}, EquippedValue(a.Bytes, posA),
+              EquippedValue(b.Bytes, posB), {{Range{posA + 4, 4}, Range{posB + 4, 4}}});
+}
+
+void CompareEquipment(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    for (const HeroTroop& was : a.Layout.Heroes) {
+        const HeroTroop* is = b.Layout.Hero(was.Troop);
+        if (is == nullptr) continue;
+        const DiffKey subject = DiffKey::Of(DiffNames::Troop, was.Troop);
+        for (int k = 1; k <= kEquippedSlotCount; ++k)
+            CompareSlot(a, SlotRecordPos(was, kSlotCount + k - 1), b, SlotRecordPos(*is, kSlotCount + k - 1), subject,
+                        "equip " + std::to_string(k), out);
+        if (was.Troop == 0) continue;
+        for (int k = 1; k <= kSlotCount; ++k)
+            CompareSlot(a, SlotRecordPos(was, k - 1), b, SlotRecordPos(*is, k - 1), subject, "carry " + std::to_string(k), out);
+    }
+}
+
+// ---- members: the main party's rows after the player's own stack ----
+
+constexpr std::string_view kMembers = "members";
+
+struct StackField {
+    std::string_view Name;
+    std::int32_t Offset;
+    DiffNames Names;
+    std::int32_t (*Value)(std::int32_t word);
+};
+
+constexpr StackField kStackFields[] = {
+    {"troop", 0, DiffNames::Troop, [](std::int32_t w) { return w; }},
+    {"count", 4, DiffNames::None, [](std::int32_t w) { return w; }},
+    {"wounded", 8, DiffNames::None, [](std::int32_t w) { return w; }},
+    {"prisoner", 12, DiffNames::None, [](std::int32_t w) { return w & 1; }},
+};
+
+// A row's field, absent where the party has no such row.
+DiffValue StackValue(const DiffSide& side, const StackLayout* stack, const StackField& field) {
+    if (stack == nullptr) return {};
+    const std::int32_t value = field.Value(ValueAt<std::int32_t>(side.Bytes, stack->Pos + field.Offset));
+    return DiffValue::Number(value, field.Names);
+}
+
+Range StackFieldRange(const StackLayout* stack, const StackField& field) {
+    return stack == nullptr ? Range{} : Range{stack->Pos + field.Offset, 4};
+}
+
+// A row that only one party has changes its count of stacks and has its stack record.
+Range StackRecordRange(const StackLayout* stack) { return stack == nullptr ? Range{} : Range{stack->RecordPos, stack->RecordSize}; }
+
+void CompareMembers(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    const std::size_t rows = std::max(a.Layout.Stacks.size(), b.Layout.Stacks.size());
+    const auto row = [](const SaveLayout& layout, std::size_t r) { return r < layout.Stacks.size() ? &layout.Stacks[r] : nullptr; };
+    const Range countA{a.Layout.NumStacksPos, 4}, countB{b.Layout.NumStacksPos, 4};
+    for (std::size_t r = 1; r < rows; ++r) {
+        const StackLayout* was = row(a.Layout, r);
+        const StackLayout* is = row(b.Layout, r);
+        const DiffKey subject = DiffKey::Of("row " + std::to_string(r));
+        const bool both = was != nullptr && is != nullptr;
+        for (const StackField& field : kStackFields) {
+            const Range rangeA = StackFieldRange(was, field), rangeB = StackFieldRange(is, field);
+            if (both) out.Field(kMembers, subject, DiffKey::Of(std::string(field.Name)), rangeA, rangeB, StackValue(a, was, field), StackValue(b, is, field));
+            else
+                out.Field(kMembers, subject, DiffKey::Of(std::string(field.Name)), rangeA, rangeB, StackValue(a, was, field),
+                          StackValue(b, is, field), {{countA, countB}, {StackRecordRange(was), StackRecordRange(is)}});
+        }
+    }
+}
+
+// ---- factions: each faction's relation with each, as the game shows it ----
+
+constexpr std::string_view kFactions = "factions";
+
+void CompareFactions(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    const std::size_t count = std::min(a.Layout.Factions.size(), b.Layout.Factions.size());
+    for (std::size_t f = 0; f < count; ++f) {
+        const DiffKey subject = DiffKey::Of(DiffNames::Faction, static_cast<std::int64_t>(f));
+        for (std::size_t g = 0; g < count; ++g) {
+            const auto posA = a.Layout.Factions[f].RelationsPos + 4 * static_cast<std::int32_t>(g);
+            const auto posB = b.Layout.Factions[f].RelationsPos + 4 * static_cast<std::int32_t>(g);
+            const DiffValue was = DiffValue::Number(ShownRelation(ValueAt<float>(a.Bytes, posA)));
+            const DiffValue is = DiffValue::Number(ShownRelation(ValueAt<float>(b.Bytes, posB)));
+            // A float that the game shows as before drifted in play: its bytes are the section's other bytes.
+            if (was == is) continue;
+            out.Field(kFactions, subject, DiffKey::Of(DiffNames::Faction, static_cast<std::int64_t>(g)), {posA, 4}, {posB, 4}, was, is);
+        }
+    }
+}
+
+// A new kind of change is one more entry here, with its comparison above: it reads its
+// fields through DiffRecorder::Field, and names its subjects and values by DiffNames.
+constexpr DiffSection kSections[] = {
+    {kCharacter, CompareCharacters},
+    {kInventory, CompareInventory},
+    {kEquipment, CompareEquipment},
+    {kMembers, CompareMembers},
+    {kFactions, CompareFactions},
+};
+
+}  // namespace
+
+std::span<const DiffSection> DiffSections() { return kSections; }
+
+DiffRecorder::DiffRecorder(std::size_t beforeSize, std::size_t afterSize) : before_(beforeSize, kUnread), after_(afterSize, kUnread) {}
+
+void DiffRecorder::MarkRange(std::vector<std::uint8_t>& marks, Range range, Mark mark) {
+    const auto first = static_cast<std::size_t>(std::max(range.Pos, 0));
+    const auto last = std::min(marks.size(), static_cast<std::size_t>(std::max(range.Pos + range.Size, 0)));
+    for (std::size_t i = first; i < last; ++i) marks[i] = std::max<std::uint8_t>(marks[i], mark);
+}
+
+void DiffRecorder::Field(std::string_view section, DiffKey subject, DiffKey field, Range before, Range after, DiffValue was,
+                         DiffValue is, std::initializer_list<std::pair<Range, Range>> alsoChanged) {
+    if (was == is) {
+        MarkRange(before_, before, kRead);
+        MarkRange(after_, after, kRead);
+        return;
+    }
+    MarkRange(before_, before, kListed);
+    MarkRange(after_, after, kListed);
+    for (const auto& [a, b] : alsoChanged) {
+        MarkRange(before_, a, kListed);
+        MarkRange(after_, b, kListed);
+    }
+    changes_.push_back({section, std::move(subject), std::move(field), std::move(was), std::move(is)});
+}
+
+namespace {
+
+// Bytes compared at once: most of two saves is alike.
+constexpr std::int32_t kCompareBlock = 4096;
+
+// The span's i-th record: to the next record's first byte, or to the section's end.
+Range RecordRange(const SectionLayout& section, std::size_t i) {
+    if (i >= section.RecordPos.size()) return {};
+    const std::int32_t end = i + 1 < section.RecordPos.size() ? section.RecordPos[i + 1] : section.End;
+    return {section.RecordPos[i], end - section.RecordPos[i]};
+}
+
+// What comes before the first record: the count and any fields of the section itself.
+Range SectionHead(const SectionLayout& section) {
+    return {section.Pos, (section.RecordPos.empty() ? section.End : section.RecordPos.front()) - section.Pos};
+}
+
+// Both lists hold the same places relative to their sections' first bytes.
+bool SamePlaces(const std::vector<std::int32_t>& a, std::int32_t aPos, const std::vector<std::int32_t>& b, std::int32_t bPos) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] - aPos != b[i] - bPos) return false;
+    return true;
+}
+
+// Both sections have the same records and pieces at the same places within them.
+bool SameShape(const SectionLayout& a, const SectionLayout& b) {
+    return a.End - a.Pos == b.End - b.Pos && SamePlaces(a.RecordPos, a.Pos, b.RecordPos, b.Pos) &&
+           SamePlaces(a.PiecePos, a.Pos, b.PiecePos, b.Pos);
+}
+
+// The places inside the range where a piece of the section begins.
+std::span<const std::int32_t> PiecesIn(const SectionLayout& section, Range range) {
+    const auto first = std::ranges::upper_bound(section.PiecePos, range.Pos);
+    const auto last = std::ranges::lower_bound(section.PiecePos, range.Pos + range.Size);
+    return first < last ? std::span(first, last) : std::span<const std::int32_t>();
+}
+
+// The range's part from one piece's first byte to the next.
+Range PieceRange(Range range, std::span<const std::int32_t> pieces, std::size_t i) {
+    const std::int32_t from = i == 0 ? range.Pos : pieces[i - 1];
+    const std::int32_t to = i == pieces.size() ? range.Pos + range.Size : pieces[i];
+    return {from, to - from};
+}
+
+}  // namespace
+
+// The differing bytes of one span, by how they are accounted for.
+struct DiffRecorder::ByteCounts {
+    std::int64_t other = 0, unexplained = 0;
+};
+
+void DiffRecorder::Tally(std::int32_t before, std::int32_t after, ByteCounts& counts) const {
+    const std::uint8_t mark = std::max(before >= 0 ? before_[static_cast<std::size_t>(before)] : std::uint8_t{kUnread},
+                                       after >= 0 ? after_[static_cast<std::size_t>(after)] : std::uint8_t{kUnread});
+    if (mark == kRead) ++counts.unexplained;
+    else if (mark == kUnread) ++counts.other;
+}
+
+void DiffRecorder::CompareSpans(std::string_view section, const DiffSide& a, const DiffSide& b, Range before, Range after,
+                                SaveDiff& diff) const {
+    ByteCounts counts;
+    const char* was = a.Bytes.data() + before.Pos;
+    const char* is = b.Bytes.data() + after.Pos;
+    if (before.Size == after.Size) {
+        for (std::int32_t block = 0; block < before.Size; block += kCompareBlock) {
+            const std::int32_t end = std::min(before.Size, block + kCompareBlock);
+            if (std::memcmp(was + block, is + block, static_cast<std::size_t>(end - block)) == 0) continue;
+            for (std::int32_t i = block; i < end; ++i)
+                if (was[i] != is[i]) Tally(before.Pos + i, after.Pos + i, counts);
+        }
+    } else {
+        // Past what both end with, the shorter span's bytes pair with the longer one's from
+        // the start; the longer one's excess differs whole.
+        const std::int32_t shorter = std::min(before.Size, after.Size);
+        std::int32_t suffix = 0;
+        while (suffix < shorter && was[before.Size - 1 - suffix] == is[after.Size - 1 - suffix]) ++suffix;
+        CompareSpans(section, a, b, {before.Pos, shorter - suffix}, {after.Pos, shorter - suffix}, diff);
+        for (std::int32_t k = shorter - suffix; k < std::max(before.Size, after.Size) - suffix; ++k)
+            Tally(k < before.Size - suffix ? before.Pos + k : -1, k < after.Size - suffix ? after.Pos + k : -1, counts);
+    }
+    if (counts.other != 0) diff.Other[std::string(section)] += counts.other;
+    diff.UnexplainedBytes += counts.unexplained;
+}
+
+// Sections of the same shape are compared byte by byte; others record by record, with
+// the records that only one save has counted whole.
+void DiffRecorder::CompareSection(const SectionLayout& a, const SectionLayout& b, const DiffSide& before,
+                                  const DiffSide& after, SaveDiff& diff) const {
+    if (SameShape(a, b)) {
+        CompareSpans(a.Name, before, after, {a.Pos, a.End - a.Pos}, {b.Pos, b.End - b.Pos}, diff);
+        return;
+    }
+    CompareRecords(a, b, before, after, SectionHead(a), SectionHead(b), diff);
+    const std::size_t records = std::max(a.RecordPos.size(), b.RecordPos.size());
+    for (std::size_t i = 0; i < records; ++i) CompareRecords(a, b, before, after, RecordRange(a, i), RecordRange(b, i), diff);
+}
+
+// Two records are compared piece by piece in order; where one has more pieces (a text
+// that only it holds), its last paired piece runs to its end.
+void DiffRecorder::CompareRecords(const SectionLayout& a, const SectionLayout& b, const DiffSide& before,
+                                  const DiffSide& after, Range was, Range is, SaveDiff& diff) const {
+    std::span<const std::int32_t> piecesA = PiecesIn(a, was), piecesB = PiecesIn(b, is);
+    if (was.Size == 0 || is.Size == 0) piecesA = piecesB = {};
+    const std::size_t paired = std::min(piecesA.size(), piecesB.size());
+    piecesA = piecesA.first(paired);
+    piecesB = piecesB.first(paired);
+    for (std::size_t i = 0; i <= paired; ++i)
+        CompareSpans(a.Name, before, after, PieceRange(was, piecesA, i), PieceRange(is, piecesB, i), diff);
+}
+
+SaveDiff DiffRecorder::Finish(const DiffSide& before, const DiffSide& after) {
+    SaveDiff diff;
+    diff.Changes = std::move(changes_);
+    for (const SectionLayout& a : before.Layout.Sections) {
+        const auto b = std::ranges::find(after.Layout.Sections, a.Name, &SectionLayout::Name);
+        if (b == after.Layout.Sections.end()) CompareSpans(a.Name, before, after, {a.Pos, a.End - a.Pos}, {}, diff);
+        else CompareSection(a, *b, before, after, diff);
+    }
+    for (const SectionLayout& b : after.Layout.Sections)
+        if (std::ranges::find(before.Layout.Sections, b.Name, &SectionLayout::Name) == before.Layout.Sections.end())
+            CompareSpans(b.Name, before, after, {}, {b.Pos, b.End - b.Pos}, diff);
+    return diff;
+}
+
+SaveDiff DiffSaves(const DiffSide& before, const DiffSide& after) {
+    DiffRecorder recorder(before.Bytes.size(), after.Bytes.size());
+    for (const DiffSection& section : kSections) section.Compare(before, after, recorder);
+    return recorder.Finish(before, after);
+}
+
+}  // namespace vantorel
