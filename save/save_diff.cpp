@@ -63,15 +63,19 @@ void CompareHero(const DiffSide& a, const HeroTroop& was, const DiffSide& b, con
         const CharacterField& field = CharacterFields()[static_cast<std::size_t>(i)];
         const std::int32_t size = field.Kind == FieldKind::Int64 ? 8 : 4;
         const std::int32_t posA = was.*field.Base + field.Step, posB = is.*field.Base + field.Step;
+        if (out.Same({posA, size}, {posB, size})) continue;
         out.Field(kCharacter, subject, DiffKey::Of(std::string(field.Name)), {posA, size}, {posB, size},
                   CharacterValue(a.Bytes, field, posA), CharacterValue(b.Bytes, field, posB));
     }
-    for (int skill = 0; skill < kSkillCount; ++skill)
+    const bool sameSkills = out.Same({was.SkillsPos, 4 * kSkillWords}, {is.SkillsPos, 4 * kSkillWords});
+    for (int skill = 0; skill < kSkillCount && !sameSkills; ++skill)
         out.Field(kCharacter, subject, DiffKey::Of(DiffNames::Skill, skill), {SkillBytePos(was, skill), 1},
                   {SkillBytePos(is, skill), 1}, DiffValue::Number(SkillLevel(a.Bytes, was, skill)),
                   DiffValue::Number(SkillLevel(b.Bytes, is, skill)));
+    const bool sameFace = out.Same({was.FaceKeysPos, kFaceBytes}, {is.FaceKeysPos, kFaceBytes});
     if (was.Troop != 0) {
-        out.Field(kCharacter, subject, DiffKey::Of("face"), {was.FaceKeysPos, kFaceBytes}, {is.FaceKeysPos, kFaceBytes},
+        if (!sameFace)
+            out.Field(kCharacter, subject, DiffKey::Of("face"), {was.FaceKeysPos, kFaceBytes}, {is.FaceKeysPos, kFaceBytes},
                   FaceValue(a.Bytes, was), FaceValue(b.Bytes, is));
         return;
     }
@@ -79,9 +83,11 @@ void CompareHero(const DiffSide& a, const HeroTroop& was, const DiffSide& b, con
     const auto copyOf = [](const DiffSide& side) {
         return Range{static_cast<std::int32_t>(side.Bytes.size()) - kFaceKeysCopyFromEnd, kFaceKeysCopySize};
     };
-    out.Field(kCharacter, subject, DiffKey::Of("face"), {was.FaceKeysPos, kFaceBytes}, {is.FaceKeysPos, kFaceBytes},
-              FaceValue(a.Bytes, was), FaceValue(b.Bytes, is), {{copyOf(a), copyOf(b)}});
-    if (!was.HasSlot(kRenownSlot) || !is.HasSlot(kRenownSlot)) return;
+    if (!sameFace)
+        out.Field(kCharacter, subject, DiffKey::Of("face"), {was.FaceKeysPos, kFaceBytes}, {is.FaceKeysPos, kFaceBytes},
+                  FaceValue(a.Bytes, was), FaceValue(b.Bytes, is), {{copyOf(a), copyOf(b)}});
+    if (!was.HasSlot(kRenownSlot) || !is.HasSlot(kRenownSlot) || out.Same({was.SlotPos(kRenownSlot), 8}, {is.SlotPos(kRenownSlot), 8}))
+        return;
     out.Field(kCharacter, subject, DiffKey::Of("renown"), {was.SlotPos(kRenownSlot), 8}, {is.SlotPos(kRenownSlot), 8},
               DiffValue::Number(ValueAt<std::int64_t>(a.Bytes, was.SlotPos(kRenownSlot))),
               DiffValue::Number(ValueAt<std::int64_t>(b.Bytes, is.SlotPos(kRenownSlot))));
@@ -103,8 +109,9 @@ void CompareInventory(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
     const HeroTroop& was = a.Layout.Player();
     const HeroTroop& is = b.Layout.Player();
     for (int k = 0; k < kSlotCount; ++k) {
-        const DiffKey subject = DiffKey::Of("slot " + std::to_string(k + 1));
         const std::int32_t posA = SlotRecordPos(was, k), posB = SlotRecordPos(is, k);
+        if (out.Same({posA, kSlotRecordSize}, {posB, kSlotRecordSize})) continue;
+        const DiffKey subject = DiffKey::Of("slot " + std::to_string(k + 1));
         const std::uint8_t* recordA = BytesAt(a.Bytes, posA);
         const std::uint8_t* recordB = BytesAt(b.Bytes, posB);
         out.Field(kInventory, subject, DiffKey::Of("item"), {posA, 4}, {posB, 4},
@@ -132,6 +139,7 @@ DiffValue EquippedValue(std::string_view bytes, std::int32_t pos) {
 // a new item starts its state afresh. A state that changes alone is the game's.
 void CompareSlot(const DiffSide& a, std::int32_t posA, const DiffSide& b, std::int32_t posB, const DiffKey& subject,
                  std::string field, DiffRecorder& out) {
+    if (out.Same({posA, 4}, {posB, 4}) && out.Same({posA + 7, 1}, {posB + 7, 1})) return;
     out.Field(kEquipment, subject, DiffKey::Of(std::move(field)), {posA, 4}, {posB, 4}, EquippedValue(a.Bytes, posA),
               EquippedValue(b.Bytes, posB), {{Range{posA + 4, 4}, Range{posB + 4, 4}}});
 }
@@ -139,7 +147,8 @@ void CompareSlot(const DiffSide& a, std::int32_t posA, const DiffSide& b, std::i
 void CompareEquipment(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
     for (const HeroTroop& was : a.Layout.Heroes) {
         const HeroTroop* is = b.Layout.Hero(was.Troop);
-        if (is == nullptr) continue;
+        if (is == nullptr || out.Same({was.InventoryPos, kHeroSlotCount * kSlotRecordSize}, {is->InventoryPos, kHeroSlotCount * kSlotRecordSize}))
+            continue;
         const DiffKey subject = DiffKey::Of(DiffNames::Troop, was.Troop);
         for (int k = 1; k <= kEquippedSlotCount; ++k)
             CompareSlot(a, SlotRecordPos(was, kSlotCount + k - 1), b, SlotRecordPos(*is, kSlotCount + k - 1), subject,
@@ -189,6 +198,7 @@ void CompareMembers(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
     for (std::size_t r = 1; r < rows; ++r) {
         const StackLayout* was = row(a.Layout, r);
         const StackLayout* is = row(b.Layout, r);
+        if (was != nullptr && is != nullptr && out.Same({was->Pos, kStackSize}, {is->Pos, kStackSize})) continue;
         const DiffKey subject = DiffKey::Of("row " + std::to_string(r));
         const bool both = was != nullptr && is != nullptr;
         for (const StackField& field : kStackFields) {
@@ -212,6 +222,7 @@ void CompareFactions(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
         for (std::size_t g = 0; g < count; ++g) {
             const auto posA = a.Layout.Factions[f].RelationsPos + 4 * static_cast<std::int32_t>(g);
             const auto posB = b.Layout.Factions[f].RelationsPos + 4 * static_cast<std::int32_t>(g);
+            if (out.Same({posA, 4}, {posB, 4})) continue;
             const DiffValue was = DiffValue::Number(ShownRelation(ValueAt<float>(a.Bytes, posA)));
             const DiffValue is = DiffValue::Number(ShownRelation(ValueAt<float>(b.Bytes, posB)));
             // A float that the game shows as before drifted in play: its bytes are the section's other bytes.
@@ -235,26 +246,41 @@ constexpr DiffSection kSections[] = {
 
 std::span<const DiffSection> DiffSections() { return kSections; }
 
-DiffRecorder::DiffRecorder(std::size_t beforeSize, std::size_t afterSize) : before_(beforeSize, kUnread), after_(afterSize, kUnread) {}
+void DiffRecorder::Marks::Add(Range range, Mark mark) {
+    if (range.Size <= 0) return;
+    Ranges.push_back({range.Pos, range.Pos + range.Size, mark});
+    Longest = std::max(Longest, range.Size);
+}
 
-void DiffRecorder::MarkRange(std::vector<std::uint8_t>& marks, Range range, Mark mark) {
-    const auto first = static_cast<std::size_t>(std::max(range.Pos, 0));
-    const auto last = std::min(marks.size(), static_cast<std::size_t>(std::max(range.Pos + range.Size, 0)));
-    for (std::size_t i = first; i < last; ++i) marks[i] = std::max<std::uint8_t>(marks[i], mark);
+DiffRecorder::Mark DiffRecorder::Marks::At(std::int32_t pos) const {
+    Mark mark = kUnread;
+    // The ranges that can hold pos begin at most Longest bytes before it.
+    auto at = std::ranges::upper_bound(Ranges, pos, {}, &Marked::Pos);
+    while (at != Ranges.begin() && (at - 1)->Pos > pos - Longest) {
+        --at;
+        if (at->End > pos) mark = std::max(mark, at->Kind);
+    }
+    return mark;
+}
+
+bool DiffRecorder::Same(Range before, Range after) const {
+    return before.Size == after.Size &&
+           before_.Bytes.substr(static_cast<std::size_t>(before.Pos), static_cast<std::size_t>(before.Size)) ==
+               after_.Bytes.substr(static_cast<std::size_t>(after.Pos), static_cast<std::size_t>(after.Size));
 }
 
 void DiffRecorder::Field(std::string_view section, DiffKey subject, DiffKey field, Range before, Range after, DiffValue was,
                          DiffValue is, std::initializer_list<std::pair<Range, Range>> alsoChanged) {
     if (was == is) {
-        MarkRange(before_, before, kRead);
-        MarkRange(after_, after, kRead);
+        beforeMarks_.Add(before, kRead);
+        afterMarks_.Add(after, kRead);
         return;
     }
-    MarkRange(before_, before, kListed);
-    MarkRange(after_, after, kListed);
+    beforeMarks_.Add(before, kListed);
+    afterMarks_.Add(after, kListed);
     for (const auto& [a, b] : alsoChanged) {
-        MarkRange(before_, a, kListed);
-        MarkRange(after_, b, kListed);
+        beforeMarks_.Add(a, kListed);
+        afterMarks_.Add(b, kListed);
     }
     changes_.push_back({section, std::move(subject), std::move(field), std::move(was), std::move(is)});
 }
@@ -312,8 +338,7 @@ struct DiffRecorder::ByteCounts {
 };
 
 void DiffRecorder::Tally(std::int32_t before, std::int32_t after, ByteCounts& counts) const {
-    const std::uint8_t mark = std::max(before >= 0 ? before_[static_cast<std::size_t>(before)] : std::uint8_t{kUnread},
-                                       after >= 0 ? after_[static_cast<std::size_t>(after)] : std::uint8_t{kUnread});
+    const Mark mark = std::max(before >= 0 ? beforeMarks_.At(before) : kUnread, after >= 0 ? afterMarks_.At(after) : kUnread);
     if (mark == kRead) ++counts.unexplained;
     else if (mark == kUnread) ++counts.other;
 }
@@ -370,7 +395,10 @@ void DiffRecorder::CompareRecords(const SectionLayout& a, const SectionLayout& b
         CompareSpans(a.Name, before, after, PieceRange(was, piecesA, i), PieceRange(is, piecesB, i), diff);
 }
 
-SaveDiff DiffRecorder::Finish(const DiffSide& before, const DiffSide& after) {
+SaveDiff DiffRecorder::Finish() {
+    const DiffSide& before = before_;
+    const DiffSide& after = after_;
+    for (Marks* marks : {&beforeMarks_, &afterMarks_}) std::ranges::sort(marks->Ranges, {}, &Marked::Pos);
     SaveDiff diff;
     diff.Changes = std::move(changes_);
     for (const SectionLayout& a : before.Layout.Sections) {
@@ -385,9 +413,9 @@ SaveDiff DiffRecorder::Finish(const DiffSide& before, const DiffSide& after) {
 }
 
 SaveDiff DiffSaves(const DiffSide& before, const DiffSide& after) {
-    DiffRecorder recorder(before.Bytes.size(), after.Bytes.size());
+    DiffRecorder recorder(before, after);
     for (const DiffSection& section : kSections) section.Compare(before, after, recorder);
-    return recorder.Finish(before, after);
+    return recorder.Finish();
 }
 
 }  // namespace vantorel

@@ -91,27 +91,40 @@ std::span<const DiffSection> DiffSections();
 // Compares two saves whose layouts are exact.
 SaveDiff DiffSaves(const DiffSide& before, const DiffSide& after);
 
-// What a diff section's comparison reports to: the fields it read, as byte ranges of
-// both saves, and the changes it found, with the bytes each stands for.
+// What a diff section's comparison reports to: the fields it read whose bytes differ, as
+// byte ranges of both saves, and the changes it found, with the bytes each stands for.
+// A comparison may leave out a field whose bytes are the same in both saves.
 class DiffRecorder {
 public:
-    DiffRecorder(std::size_t beforeSize, std::size_t afterSize);
+    DiffRecorder(const DiffSide& before, const DiffSide& after) : before_(before), after_(after) {}
 
     // A byte range of one save: pos and size; size 0 for a field the save has not.
     struct Range {
         std::int32_t Pos = 0, Size = 0;
     };
+    // Whether the two ranges hold the same bytes.
+    bool Same(Range before, Range after) const;
     // Reads a field at before and after; when the values differ, the change is listed and
     // stands for both ranges, and further ranges (a copy of the field, a count it changes).
     void Field(std::string_view section, DiffKey subject, DiffKey field, Range before, Range after, DiffValue was,
                DiffValue is, std::initializer_list<std::pair<Range, Range>> alsoChanged = {});
 
-    SaveDiff Finish(const DiffSide& before, const DiffSide& after);
+    SaveDiff Finish();
 
 private:
     enum Mark : std::uint8_t { kUnread, kRead, kListed };
     struct ByteCounts;
-    static void MarkRange(std::vector<std::uint8_t>& marks, Range range, Mark mark);
+    struct Marked {
+        std::int32_t Pos, End;
+        Mark Kind;
+    };
+    // The marks of one save, sorted by their first byte before Finish counts.
+    struct Marks {
+        std::vector<Marked> Ranges;
+        std::int32_t Longest = 0;
+        void Add(Range range, Mark mark);
+        Mark At(std::int32_t pos) const;
+    };
     // A differing byte at before and after, -1 where one save has no byte there.
     void Tally(std::int32_t before, std::int32_t after, ByteCounts& counts) const;
     void CompareSpans(std::string_view section, const DiffSide& a, const DiffSide& b, Range before, Range after,
@@ -121,7 +134,8 @@ private:
     void CompareSection(const SectionLayout& a, const SectionLayout& b, const DiffSide& before, const DiffSide& after,
                         SaveDiff& diff) const;
 
-    std::vector<std::uint8_t> before_, after_;  // a Mark per byte
+    DiffSide before_, after_;
+    Marks beforeMarks_, afterMarks_;
     std::vector<SaveChange> changes_;
 };
 
