@@ -356,14 +356,12 @@ void DiffRecorder::CompareSpans(std::string_view section, const DiffSide& a, con
                 if (was[i] != is[i]) Tally(before.Pos + i, after.Pos + i, counts);
         }
     } else {
-        // Past what both end with, the shorter span's bytes pair with the longer one's from
-        // the start; the longer one's excess differs whole.
+        // A piece ends after the text or list whose length varies: the shorter span pairs
+        // with the longer one's first bytes, and the longer one's excess differs whole.
         const std::int32_t shorter = std::min(before.Size, after.Size);
-        std::int32_t suffix = 0;
-        while (suffix < shorter && was[before.Size - 1 - suffix] == is[after.Size - 1 - suffix]) ++suffix;
-        CompareSpans(section, a, b, {before.Pos, shorter - suffix}, {after.Pos, shorter - suffix}, diff);
-        for (std::int32_t k = shorter - suffix; k < std::max(before.Size, after.Size) - suffix; ++k)
-            Tally(k < before.Size - suffix ? before.Pos + k : -1, k < after.Size - suffix ? after.Pos + k : -1, counts);
+        CompareSpans(section, a, b, {before.Pos, shorter}, {after.Pos, shorter}, diff);
+        for (std::int32_t k = shorter; k < std::max(before.Size, after.Size); ++k)
+            Tally(k < before.Size ? before.Pos + k : -1, k < after.Size ? after.Pos + k : -1, counts);
     }
     if (counts.other != 0) diff.Other[std::string(section)] += counts.other;
     diff.UnexplainedBytes += counts.unexplained;
