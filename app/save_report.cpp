@@ -148,7 +148,7 @@ Json HeroesOf(const TForm1& form, const Report* loaded) {
     const SaveData& save = form.State.Save;
     if (!save.Player.Offered) return nullptr;
     std::vector<bool> inParty(save.Layout.TroopHero.size(), false);
-    for (const StackLayout& stack : save.Layout.Stacks) {
+    for (const StackLayout& stack : save.Layout.Stacks()) {
         const std::int32_t troop = stack.Troop;
         if (troop >= 0 && static_cast<std::size_t>(troop) < inParty.size()) inParty[static_cast<std::size_t>(troop)] = true;
     }
@@ -199,7 +199,7 @@ Json ItemSlotsOf(const TForm1& form, std::int32_t troop, SlotGroup group) {
 // The stacks after the player's that the party really has; the members list at most 49.
 Json PartyStacksOf(const SaveData& save) {
     if (!save.Members.Structured) return nullptr;
-    return static_cast<std::int64_t>(save.Layout.Stacks.size()) - 1;
+    return static_cast<std::int64_t>(save.Layout.Stacks().size()) - 1;
 }
 
 // Every faction with its relation to each, in the save's order; null when the

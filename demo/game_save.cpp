@@ -455,6 +455,12 @@ GameSave& GameSave::Party(std::string id, std::string name, std::vector<StackFie
     return *this;
 }
 
+PartyFields& GameSave::PartyAt(std::int32_t index) {
+    std::optional<PartyFields>& party = parties_.at(static_cast<std::size_t>(index));
+    if (!party) throw std::out_of_range("party record " + std::to_string(index) + " is not valid");
+    return *party;
+}
+
 bool GameSave::CarriesHeroBlock(const TroopFields& troop) const { return allTroopsCarryHeroBlock_ || IsHero(troop); }
 
 // Enough item kinds for every item a troop holds.

@@ -144,6 +144,10 @@ public:
     // One more valid party record after the others, with these stacks and the tail of a
     // party on the map.
     GameSave& Party(std::string id, std::string name, std::vector<StackFields> stacks);
+    // Party record index, a valid one; throws std::out_of_range for an invalid or missing
+    // record. The default records after the main party: 1 the town "p_town_1", 3 the lord
+    // "p_lord_3", 4 the looters "p_looters_7"; 2, 5 and 6 are invalid.
+    PartyFields& PartyAt(std::int32_t index);
 
     BuiltSave Build() const;
 

@@ -192,7 +192,7 @@ std::vector<std::int32_t> HeroListOrder(const SaveLayout& layout) {
         order.push_back(troop);
     };
     add(0);
-    for (const StackLayout& stack : layout.Stacks)
+    for (const StackLayout& stack : layout.Stacks())
         if (layout.Hero(stack.Troop) != nullptr) add(stack.Troop);
     for (const HeroTroop& hero : layout.Heroes) add(hero.Troop);
     return order;

@@ -37,6 +37,10 @@ void DecodeMembers(Party& party, const Pump& pump, const std::function<void(int)
     }
 }
 
+std::span<const std::uint8_t, kStackSize> StackRecord(const std::vector<std::uint8_t>& records, std::size_t k) {
+    return std::span(records).subspan(k * kStackSize).first<kStackSize>();
+}
+
 void StartParty(Party& party) {
     party.MemberCount = 0;
     std::iota(party.MemberOrigin.begin(), party.MemberOrigin.end(), 1);
@@ -45,6 +49,45 @@ void StartParty(Party& party) {
 }
 
 }  // namespace
+
+StackValues DecodeStack(std::span<const std::uint8_t, kStackSize> record) {
+    const std::uint8_t* b = record.data();
+    return {GetInt(b), GetInt(b + 4), GetInt(b + 8), GetInt(b + 12)};
+}
+
+void EncodeStack(std::span<std::uint8_t, kStackSize> record, const StackValues& stack) {
+    std::uint8_t* b = record.data();
+    PutInt(b, stack.Troop);
+    PutInt(b + 4, stack.Count);
+    PutInt(b + 8, stack.Wounded);
+    PutInt(b + 12, stack.Flags);
+}
+
+void LoadPartyStacks(SaveStream& stream, const PartyLayout& layout, PartyStacks& party, const Pump& pump) {
+    party.Identifier = layout.Identifier;
+    party.NumStacksPos = layout.NumStacksPos;
+    party.ReadRecords.assign(layout.Stacks.size() * kStackSize, 0);
+    ReadRegion(stream, StackPos(party.NumStacksPos, 0), party.ReadRecords, pump);
+    party.Records = party.ReadRecords;
+    party.Stacks.clear();
+    for (std::size_t k = 0; k < layout.Stacks.size(); ++k) party.Stacks.push_back(DecodeStack(StackRecord(party.ReadRecords, k)));
+}
+
+void EncodePartyStacks(PartyStacks& party) {
+    for (std::size_t k = 0; k < party.Stacks.size(); ++k)
+        EncodeStack(std::span(party.Records).subspan(k * kStackSize).first<kStackSize>(), party.Stacks[k]);
+}
+
+std::vector<EditedRegion> PartyStackRegions(const PartyStacks& party) {
+    std::vector<EditedRegion> regions;
+    for (std::size_t k = 0; k < party.Stacks.size(); ++k) {
+        const auto record = StackRecord(party.Records, k);
+        if (std::ranges::equal(record, StackRecord(party.ReadRecords, k))) continue;
+        regions.push_back({"stack " + std::to_string(k) + " of " + party.Identifier,
+                           StackPos(party.NumStacksPos, static_cast<std::int32_t>(k)), record});
+    }
+    return regions;
+}
 
 std::int32_t CountMembers(std::span<const std::uint8_t, kMemberRecords * kMemberRecordSize> block) {
     for (int k = 1; k <= kMemberRecords; ++k) {
@@ -71,13 +114,13 @@ void LoadPartyStacks(SaveStream& stream, const SaveLayout& layout, Party& party,
                      const std::function<void(int)>& showMember) {
     StartParty(party);
     party.Structured = true;
-    party.PartyPos = StackPos(layout.NumStacksPos, 1);
-    party.MemberCount = std::min(static_cast<std::int32_t>(layout.Stacks.size()) - 1, kMostMembers);
+    party.PartyPos = StackPos(layout.NumStacksPos(), 1);
+    party.MemberCount = std::min(static_cast<std::int32_t>(layout.Stacks().size()) - 1, kMostMembers);
     ReadRegion(stream, party.PartyPos, std::span(party.PartyBuffer).first(static_cast<std::size_t>(party.MemberCount) * kMemberRecordSize), pump);
     party.StackRecordsPos = layout.StackRecordsPos;
-    for (const StackLayout& stack : layout.Stacks)
+    for (const StackLayout& stack : layout.Stacks())
         party.StackSlices.push_back({stack.RecordPos - layout.StackRecordsPos, stack.RecordSize});
-    const StackLayout& last = layout.Stacks.back();
+    const StackLayout& last = layout.Stacks().back();
     party.StackRecords.resize(static_cast<std::size_t>(last.RecordPos + last.RecordSize - layout.StackRecordsPos));
     ReadRegion(stream, party.StackRecordsPos, party.StackRecords, pump);
     DecodeMembers(party, pump, showMember);

@@ -1,11 +1,13 @@
 #pragma once
-// The member block of the player's main party: the stacks after the player's own, 16
-// bytes each (troop, count, wounded, flags). The save's structure places them, and
-// the stack records that follow the party records hold one entry per regular stack.
+// The stacks of a party record, 16 bytes each (troop, count, wounded, flags), for any
+// party the walk placed; and the member block of the player's main party: its stacks
+// after the player's own, and its extra, the stack records that follow the party
+// records with one entry per regular stack.
 // Without the structure the block is found 87 bytes after the first party gap that
 // follows the party name, and its members end at the first record whose bytes 2 and 3
 // are both non-zero.
 
+#include "save/region.h"
 #include "save/save_layout.h"
 #include "save/save_stream.h"
 #include "save/text_table.h"
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace vantorel {
@@ -22,6 +25,33 @@ namespace vantorel {
 inline constexpr int kMemberRecords = 50;
 inline constexpr int kMemberRecordSize = kStackSize;
 inline constexpr int kMostMembers = kMemberRecords - 1;
+
+// One stack as a party record holds it: troop, count, wounded and flags (bit 0:
+// prisoners), an int32 each.
+struct StackValues {
+    std::int32_t Troop = 0, Count = 0, Wounded = 0, Flags = 0;
+    bool operator==(const StackValues&) const = default;
+};
+
+StackValues DecodeStack(std::span<const std::uint8_t, kStackSize> record);
+void EncodeStack(std::span<std::uint8_t, kStackSize> record, const StackValues& stack);
+
+// The stacks of any party record, read where the walk placed them and written in place:
+// the same number of stacks, each changed only in its 16 bytes.
+struct PartyStacks {
+    std::string Identifier;  // the party's, "p_town_6", which names its regions
+    std::int32_t NumStacksPos = 0;
+    std::vector<std::uint8_t> ReadRecords;  // as read
+    std::vector<std::uint8_t> Records;      // as the last EncodePartyStacks made them
+    std::vector<StackValues> Stacks;        // as read, or as set
+};
+
+void LoadPartyStacks(SaveStream& stream, const PartyLayout& layout, PartyStacks& party, const Pump& pump);
+// Makes the records from the stacks.
+void EncodePartyStacks(PartyStacks& party);
+// Every stack whose record EncodePartyStacks changed, where it lies, named after the
+// party and the stack.
+std::vector<EditedRegion> PartyStackRegions(const PartyStacks& party);
 
 // One stack's entry among the stack records: where it lies in StackRecords, its size.
 struct StackRecordSlice {

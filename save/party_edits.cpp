@@ -47,10 +47,10 @@ void ReorderAfterToggle(Party& party, int k, bool madePrisoner) {
 // is a prisoner.
 void RequireNoFreeStackAfter(const Party& party, const SaveLayout& layout) {
     const auto listed = static_cast<std::size_t>(party.MemberCount);
-    if (party.MemberCount == 0 || !IsPrisoner(party, party.MemberCount) || layout.Stacks.size() <= listed + 1) return;
-    for (std::size_t k = listed + 1; k < layout.Stacks.size(); ++k) {
-        if ((layout.Stacks[k].Flags & 1) == 0)
-            throw EditorError("This party has " + IntToStr(static_cast<std::int64_t>(layout.Stacks.size()) - 1) +
+    if (party.MemberCount == 0 || !IsPrisoner(party, party.MemberCount) || layout.Stacks().size() <= listed + 1) return;
+    for (std::size_t k = listed + 1; k < layout.Stacks().size(); ++k) {
+        if ((layout.Stacks()[k].Flags & 1) == 0)
+            throw EditorError("This party has " + IntToStr(static_cast<std::int64_t>(layout.Stacks().size()) - 1) +
                               " stacks after the player's, more than the " + IntToStr(kMostMembers) +
                               " the member list shows, and stack " + IntToStr(static_cast<std::int64_t>(k)) +
                               " beyond it is not a prisoner: prisoners must come after it, which the editor cannot "

@@ -29,7 +29,7 @@ std::optional<std::int32_t> MarkedRenownPos(const SaveStream& stream, std::int32
 }
 
 void CompareParty(const SaveStream& stream, const SaveLayout& layout, Placement& placement) {
-    const std::int32_t structurePos = StackPos(layout.NumStacksPos, 1);
+    const std::int32_t structurePos = StackPos(layout.NumStacksPos(), 1);
     const auto gap = SearchPartyGap(stream, FindPartyName(stream));
     if (!gap) {
         placement.Disagreements.push_back("party block: no party gap found");
@@ -43,7 +43,7 @@ void CompareParty(const SaveStream& stream, const SaveLayout& layout, Placement&
     std::array<std::uint8_t, kBlock> block;
     std::memcpy(block.data(), stream.Bytes().data() + landmarkPos, kBlock);
     const std::int32_t landmarkCount = CountMembers(block);
-    const std::int32_t count = std::min(static_cast<std::int32_t>(layout.Stacks.size()) - 1, kMostMembers);
+    const std::int32_t count = std::min(static_cast<std::int32_t>(layout.Stacks().size()) - 1, kMostMembers);
     if (landmarkCount != count)
         placement.Disagreements.push_back("member count: the end mark gives " + std::to_string(landmarkCount) +
                                           ", the structure " + std::to_string(count));

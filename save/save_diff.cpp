@@ -192,9 +192,9 @@ Range StackFieldRange(const StackLayout* stack, const StackField& field) {
 Range StackRecordRange(const StackLayout* stack) { return stack == nullptr ? Range{} : Range{stack->RecordPos, stack->RecordSize}; }
 
 void CompareMembers(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
-    const std::size_t rows = std::max(a.Layout.Stacks.size(), b.Layout.Stacks.size());
-    const auto row = [](const SaveLayout& layout, std::size_t r) { return r < layout.Stacks.size() ? &layout.Stacks[r] : nullptr; };
-    const Range countA{a.Layout.NumStacksPos, 4}, countB{b.Layout.NumStacksPos, 4};
+    const std::size_t rows = std::max(a.Layout.Stacks().size(), b.Layout.Stacks().size());
+    const auto row = [](const SaveLayout& layout, std::size_t r) { return r < layout.Stacks().size() ? &layout.Stacks()[r] : nullptr; };
+    const Range countA{a.Layout.NumStacksPos(), 4}, countB{b.Layout.NumStacksPos(), 4};
     for (std::size_t r = 1; r < rows; ++r) {
         const StackLayout* was = row(a.Layout, r);
         const StackLayout* is = row(b.Layout, r);

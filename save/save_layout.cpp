@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -95,9 +96,12 @@ public:
         Piece();
         return text;
     }
-    void Slots(const char* field) {
-        Skip(8 * static_cast<std::size_t>(Count(field, 8)), field);
+    SlotsLayout Slots(const char* field) {
+        const auto at = static_cast<std::int32_t>(pos_);
+        const std::int32_t n = Count(field, 8);
+        Skip(8 * static_cast<std::size_t>(n), field);
         Piece();
+        return {at, n};
     }
     // A list of count entries of size bytes.
     void List(const char* field, std::size_t size) {
@@ -191,7 +195,9 @@ public:
     }
 
     void SectionsBeforeParties(SaveLayout& layout) {
-        Records(layout, "global variables", 8, [&] { r_.Skip(8, "global variable"); });
+        Open(layout, "global variables");
+        layout.GlobalVariables = r_.Slots("global variables");
+        Close(layout);
         Records(layout, "triggers", 28, [&] { r_.Skip(28, "trigger"); });
         Records(layout, "simple triggers", 8, [&] { r_.Skip(8, "simple trigger"); });
         Records(layout, "quests", 4, [&] { Quest(); });
@@ -213,10 +219,10 @@ public:
     }
 
     void CheckPlayerStack(const SaveLayout& layout) const {
-        if (layout.Stacks.empty() || layout.Stacks[0].Troop != 0)
-            Reader::StopAt(static_cast<std::size_t>(layout.NumStacksPos), "party record 0 (its first stack is not the player)");
-        if (layout.Stacks.size() > kMostStacksWalked)
-            Reader::StopAt(static_cast<std::size_t>(layout.NumStacksPos), "num_stacks (more stacks than the editor walks)");
+        if (layout.Stacks().empty() || layout.Stacks()[0].Troop != 0)
+            Reader::StopAt(static_cast<std::size_t>(layout.NumStacksPos()), "party record 0 (its first stack is not the player)");
+        if (layout.Stacks().size() > kMostStacksWalked)
+            Reader::StopAt(static_cast<std::size_t>(layout.NumStacksPos()), "num_stacks (more stacks than the editor walks)");
     }
 
     void Quest() {
@@ -228,7 +234,7 @@ public:
 
     FactionLayout Faction(std::int32_t factions) {
         FactionLayout faction;
-        r_.Slots("faction slots");
+        faction.Slots = r_.Slots("faction slots");
         faction.RelationsPos = Offset(r_.Pos());
         r_.Skip(4 * static_cast<std::size_t>(factions), "faction relations");
         faction.Name = SystemCodePage().FromUtf8(r_.String("faction name"));
@@ -242,35 +248,44 @@ public:
         Open(layout, "parties");
         const std::int32_t n = r_.Count("party records", 4);
         r_.Skip(4, "parties created");
+        layout.Parties.reserve(static_cast<std::size_t>(n));
         for (std::int32_t i = 0; i < n; ++i) {
             Mark(layout);
-            Party(i == 0 ? &layout : nullptr);
+            Party(layout.Parties, i);
             r_.Tick();
         }
         Close(layout);
     }
 
-    // One party record; for record 0 the player's party is noted in layout.
-    void Party(SaveLayout* layout) {
+    // One party record; a valid one is added to parties. Record 0 must be the main party.
+    void Party(std::vector<PartyLayout>& parties, std::int32_t record) {
+        const bool main = record == 0;
         if (!r_.Valid("party valid")) {
-            if (layout != nullptr) r_.Stop("party record 0 (not valid)");
+            if (main) r_.Stop("party record 0 (not valid)");
             return;
         }
-        r_.Skip(8, "party ids");
-        const std::string_view id = r_.String("party id");
-        if (layout != nullptr && id != kMainPartyId) r_.Stop("party record 0 (its id is not p_main_party)");
-        r_.String("party name");
-        r_.Skip(8 + 32 + 28, "party flags, behaviour, positions");
-        if (layout != nullptr) layout->NumStacksPos = Offset(r_.Pos());
+        PartyLayout& party = parties.emplace_back();
+        party.Record = record;
+        r_.Skip(4, "party raw id");
+        party.Id = r_.Int("party id number");
+        party.Identifier = r_.String("party id");
+        if (main && party.Identifier != kMainPartyId) r_.Stop("party record 0 (its id is not p_main_party)");
+        party.Name = SystemCodePage().FromUtf8(r_.String("party name"));
+        party.Flags = r_.U64("party flags");
+        r_.Skip(8, "party menu, template");
+        party.FactionPos = Offset(r_.Pos());
+        party.Faction = r_.Int("party faction");
+        r_.Skip(20 + 28, "party behaviour, positions");
+        party.NumStacksPos = Offset(r_.Pos());
         const std::int32_t stacks = r_.Count("num_stacks", kStackSize);
+        party.Stacks.reserve(static_cast<std::size_t>(stacks));
         for (std::int32_t k = 0; k < stacks; ++k) {
-            StackLayout stack;
+            StackLayout& stack = party.Stacks.emplace_back();
             stack.Pos = Offset(r_.Pos());
             stack.Troop = r_.Int("stack troop");
             stack.Count = r_.Int("stack count");
             stack.Wounded = r_.Int("stack wounded");
             stack.Flags = r_.Int("stack flags");
-            if (layout != nullptr) layout->Stacks.push_back(stack);
         }
         r_.Piece();
         r_.Skip(4, "party bearing");
@@ -278,15 +293,24 @@ public:
         r_.String("party extra text");
         r_.Skip(24 + 4 + 4, "party morale to bandit attraction");
         if (gates_.Marshall) r_.Skip(4, "party marshall");
-        r_.Skip(8 + 4, "party timer, banner icon");
+        r_.Skip(8, "party timer");
+        party.BannerPos = Offset(r_.Pos());
+        party.Banner = r_.Int("party banner icon");
         if (gates_.MapIcons) r_.Skip(20, "party extra map icon");
         if (gates_.PartyExtra) r_.Skip(4, "party extra field");
-        if (gates_.Warband) r_.Skip(4, "attached to party");
+        if (gates_.Warband) {
+            party.AttachedToPos = Offset(r_.Pos());
+            party.AttachedTo = r_.Int("attached to party");
+        }
         r_.Bool("party is attached");
-        r_.List("attached parties", 4);
+        party.AttachedPos = Offset(r_.Pos());
+        const std::int32_t attached = r_.Count("attached parties", 4);
+        party.Attached.reserve(static_cast<std::size_t>(attached));
+        for (std::int32_t k = 0; k < attached; ++k) party.Attached.push_back(r_.Int("attached party"));
+        r_.Piece();
         r_.List("particle systems", 4);
         Notes(gates_.Notes());
-        r_.Slots("party slots");
+        party.Slots = r_.Slots("party slots");
     }
 
     // The map events, noted as the only section of events.
@@ -312,25 +336,25 @@ public:
         const std::int32_t n = r_.Count("troops", kSmallestTroopRecord);
         if (n == 0) r_.Stop("troops (none: the player is missing)");
         layout.TroopHero.assign(static_cast<std::size_t>(n), false);
+        layout.TroopSlots.reserve(static_cast<std::size_t>(n));
         layout.Heroes.reserve(static_cast<std::size_t>(n));  // growing it hero by hero took longer than the rest of the walk
         layout.Sections.back().RecordPos.reserve(static_cast<std::size_t>(n));
         for (std::int32_t i = 0; i < n; ++i) {
             Mark(layout);
-            layout.TroopHero[static_cast<std::size_t>(i)] = Troop(i, layout.Heroes, allHeroBlocks);
+            layout.TroopHero[static_cast<std::size_t>(i)] = Troop(i, layout, allHeroBlocks);
             r_.Tick();
         }
         Close(layout);
     }
 
-    // One troop record; a record with the hero block adds its field offsets to heroes.
-    // True for a hero.
-    bool Troop(std::int32_t troop, std::vector<HeroTroop>& heroes, bool allHeroBlocks) {
+    // One troop record: its slots are added to the layout's, and a record with the hero
+    // block adds its field offsets to the heroes. True for a hero.
+    bool Troop(std::int32_t troop, SaveLayout& layout, bool allHeroBlocks) {
         HeroTroop at;
         at.Troop = troop;
-        at.RecordPos = Offset(r_.Pos());
-        at.NumSlots = r_.Count("troop slots", 8);
-        r_.Skip(8 * static_cast<std::size_t>(at.NumSlots), "troop slots");
-        r_.Piece();
+        const SlotsLayout& slots = layout.TroopSlots.emplace_back(r_.Slots("troop slots"));
+        at.RecordPos = slots.Pos;
+        at.NumSlots = slots.Count;
         at.AttributesPos = Offset(r_.Pos());
         r_.Skip(16, "troop attributes");
         at.ProficienciesPos = Offset(r_.Pos());
@@ -349,7 +373,7 @@ public:
         }
         if (hero || allHeroBlocks) {
             HeroBlock(at);
-            heroes.push_back(std::move(at));
+            layout.Heroes.push_back(std::move(at));
         } else if (troop == 0) {
             r_.Stop("troop 0 (no hero block: the player's inventory is missing)");
         }
@@ -419,14 +443,15 @@ SaveLayout NotExact(SaveLayout layout, const WalkStop& stop) {
     return layout;
 }
 
-std::int32_t StackRecordSize(const SaveLayout& layout, std::size_t k) {
-    return StackRecordSizeAt(k, layout.IsHero(layout.Stacks[k].Troop));
+// The size of the main party's stack k by the hero flags of the troops walked.
+std::int32_t StackRecordSize(const SaveLayout& head, const SaveLayout& troops, std::size_t k) {
+    return StackRecordSizeAt(k, troops.IsHero(head.Stacks()[k].Troop));
 }
 
 // The length of the stack records that the troops' own hero flags call for.
-std::int32_t StackRecordLength(const SaveLayout& layout) {
+std::int32_t StackRecordLength(const SaveLayout& head, const SaveLayout& troops) {
     std::int32_t length = 0;
-    for (std::size_t k = 0; k < layout.Stacks.size(); ++k) length += StackRecordSize(layout, k);
+    for (std::size_t k = 0; k < head.Stacks().size(); ++k) length += StackRecordSize(head, troops, k);
     return length;
 }
 
@@ -435,8 +460,8 @@ std::int32_t StackRecordLength(const SaveLayout& layout) {
 std::vector<std::int32_t> PossibleStackRecordLengths(const SaveLayout& layout) {
     std::map<std::int32_t, std::int32_t> regularBytes;  // per troop, its stacks' records
     std::int32_t longest = 0;
-    for (std::size_t k = 0; k < layout.Stacks.size(); ++k) {
-        regularBytes[layout.Stacks[k].Troop] += StackRecordSizeAt(k, false);
+    for (std::size_t k = 0; k < layout.Stacks().size(); ++k) {
+        regularBytes[layout.Stacks()[k].Troop] += StackRecordSizeAt(k, false);
         longest += StackRecordSizeAt(k, false);
     }
     std::bitset<kLongestStackRecords + 1> heroBytes;  // the bytes the hero troops can leave out
@@ -451,10 +476,11 @@ std::vector<std::int32_t> PossibleStackRecordLengths(const SaveLayout& layout) {
 void PlaceStackRecords(SaveLayout& layout, std::int32_t first) {
     layout.StackRecordsPos = first;
     std::int32_t at = first;
-    for (std::size_t k = 0; k < layout.Stacks.size(); ++k) {
-        layout.Stacks[k].RecordPos = at;
-        layout.Stacks[k].RecordSize = StackRecordSize(layout, k);
-        at += layout.Stacks[k].RecordSize;
+    std::vector<StackLayout>& stacks = layout.Parties.front().Stacks;
+    for (std::size_t k = 0; k < stacks.size(); ++k) {
+        stacks[k].RecordPos = at;
+        stacks[k].RecordSize = StackRecordSize(layout, layout, k);
+        at += stacks[k].RecordSize;
     }
 }
 
@@ -475,36 +501,49 @@ Candidate WalkMapEvents(std::string_view bytes, const SaveLayout& head, std::siz
     return {length, r.Pos(), std::move(events.Sections.front())};
 }
 
-// The walk from the troops to the end, after the candidate's map events.
+// The walk from the troops to the end, after the candidate's map events: a layout of the
+// troops and the face keys' copy only, which the head's parties agree with.
 SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, const Candidate& candidate,
                     bool allHeroBlocks, WalkWork& work) {
-    SaveLayout layout = head;
-    const auto stackRecordsEnd = static_cast<std::int32_t>(partiesEnd) + candidate.Length;
-    layout.Sections.push_back({"party stack records", static_cast<std::int32_t>(partiesEnd), stackRecordsEnd, {}, {}});
-    layout.Sections.push_back(candidate.MapEvents);
+    SaveLayout troops;
+    troops.Sections.push_back({"party stack records", static_cast<std::int32_t>(partiesEnd),
+                               static_cast<std::int32_t>(partiesEnd) + candidate.Length, {}, {}});
+    troops.Sections.push_back(candidate.MapEvents);
     Reader r(bytes, candidate.TroopsAt, work);
-    Walk walk(r, VersionGates(layout.Version));
-    walk.Troops(layout, allHeroBlocks);
-    walk.SectionsAfterTroops(layout);
-    const auto faceKeys = static_cast<std::size_t>(layout.Player().FaceKeysPos);
-    if (bytes.substr(faceKeys, 16) != bytes.substr(bytes.size() - 32, 16))
-        Reader::StopAt(bytes.size() - 32, "player face keys (not the copy of troop 0's)");
-    if (StackRecordLength(layout) != candidate.Length)
+    Walk walk(r, VersionGates(head.Version));
+    walk.Troops(troops, allHeroBlocks);
+    walk.SectionsAfterTroops(troops);
+    const auto faceKeys = static_cast<std::size_t>(troops.Player().FaceKeysPos);
+    troops.FaceKeysCopyPos = static_cast<std::int32_t>(bytes.size()) - kFaceKeysCopyFromEnd;
+    if (bytes.substr(faceKeys, kFaceKeysCopySize) != bytes.substr(static_cast<std::size_t>(troops.FaceKeysCopyPos), kFaceKeysCopySize))
+        Reader::StopAt(static_cast<std::size_t>(troops.FaceKeysCopyPos), "player face keys (not the copy of troop 0's)");
+    if (StackRecordLength(head, troops) != candidate.Length)
         Reader::StopAt(partiesEnd, "player party stack records (" + std::to_string(candidate.Length) +
                                        " bytes read, the troops' hero flags call for " +
-                                       std::to_string(StackRecordLength(layout)) + ")");
-    PlaceStackRecords(layout, static_cast<std::int32_t>(partiesEnd));
-    SectionLayout& stackRecords = layout.Sections[head.Sections.size()];
-    for (const StackLayout& stack : layout.Stacks) stackRecords.RecordPos.push_back(stack.RecordPos);
-    layout.Exact = true;
-    return layout;
+                                       std::to_string(StackRecordLength(head, troops)) + ")");
+    return troops;
+}
+
+// The head with the accepted walk's troops and sections from the stack records on, its
+// stack records placed.
+SaveLayout Joined(SaveLayout head, SaveLayout troops, std::size_t partiesEnd) {
+    head.Heroes = std::move(troops.Heroes);
+    head.TroopHero = std::move(troops.TroopHero);
+    head.TroopSlots = std::move(troops.TroopSlots);
+    head.FaceKeysCopyPos = troops.FaceKeysCopyPos;
+    PlaceStackRecords(head, static_cast<std::int32_t>(partiesEnd));
+    for (const StackLayout& stack : head.Stacks()) troops.Sections.front().RecordPos.push_back(stack.RecordPos);
+    std::ranges::move(troops.Sections, std::back_inserter(head.Sections));
+    head.Exact = true;
+    return head;
 }
 
 // The troops come after the stack records and tell their length: every possible length
 // is tried, and only a walk that ends at the file's end and agrees with its own troops'
 // hero flags is accepted. The module decides whether regular troops carry the hero block
 // too; the original game's saves do.
-SaveLayout WalkCandidates(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, WalkWork& work) {
+// Takes head's parties into the layout it returns.
+SaveLayout WalkCandidates(std::string_view bytes, SaveLayout& head, std::size_t partiesEnd, WalkWork& work) {
     std::optional<WalkStop> furthest;
     const auto note = [&furthest](const WalkStop& stop) {
         if (!furthest || stop.at > furthest->at) furthest = stop;
@@ -530,9 +569,9 @@ SaveLayout WalkCandidates(std::string_view bytes, const SaveLayout& head, std::s
         }
         if (!accepted.empty()) break;
     }
-    if (accepted.size() == 1) return accepted.front();
-    if (accepted.empty()) return NotExact(head, furthest.value_or(WalkStop{partiesEnd, "player party stack records"}));
-    return NotExact(head, {partiesEnd, "player party stack records (more than one length reads to the end)"});
+    if (accepted.size() == 1) return Joined(std::move(head), std::move(accepted.front()), partiesEnd);
+    if (accepted.empty()) return NotExact(std::move(head), furthest.value_or(WalkStop{partiesEnd, "player party stack records"}));
+    return NotExact(std::move(head), {partiesEnd, "player party stack records (more than one length reads to the end)"});
 }
 
 }  // namespace
@@ -540,6 +579,16 @@ SaveLayout WalkCandidates(std::string_view bytes, const SaveLayout& head, std::s
 const HeroTroop* SaveLayout::Hero(std::int32_t troop) const {
     const auto at = std::ranges::lower_bound(Heroes, troop, {}, &HeroTroop::Troop);
     return at != Heroes.end() && at->Troop == troop ? &*at : nullptr;
+}
+
+const std::vector<StackLayout>& SaveLayout::Stacks() const {
+    static const std::vector<StackLayout> none;
+    return Parties.empty() ? none : Parties.front().Stacks;
+}
+
+const PartyLayout* SaveLayout::Party(std::int32_t id) const {
+    const auto at = std::ranges::find(Parties, id, &PartyLayout::Id);
+    return at != Parties.end() ? &*at : nullptr;
 }
 
 SaveLayout WalkSave(std::string_view bytes, const Pump& pump) {
@@ -558,12 +607,12 @@ SaveLayout WalkSave(std::string_view bytes, const Pump& pump) {
         walk.CheckPlayerStack(head);
         partiesEnd = r.Pos();
     } catch (const WalkStop& stop) {
-        return NotExact(head, stop);
+        return NotExact(std::move(head), stop);
     }
     try {
         return WalkCandidates(bytes, head, partiesEnd, work);
     } catch (const WalkWorkSpent&) {
-        return NotExact(head, {partiesEnd, "player party stack records (too many possible layouts: their walks read " +
+        return NotExact(std::move(head), {partiesEnd, "player party stack records (too many possible layouts: their walks read " +
                                                std::to_string(kWalkBytesPerFileByte) + " times the file's size)"});
     }
 }

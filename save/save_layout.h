@@ -38,18 +38,50 @@ struct HeroTroop {
     bool HasSlot(std::int32_t index) const { return index >= 0 && index < NumSlots; }
 };
 
-// Where a faction record keeps its relations, and the name the save gives it.
+// A count, then that many 8-byte values: the slots of a troop, faction or party, and the
+// global variables.
+struct SlotsLayout {
+    std::int32_t Pos = 0;  // the count
+    std::int32_t Count = 0;
+
+    std::int32_t SlotPos(std::int32_t index) const { return Pos + 4 + 8 * index; }
+    bool Has(std::int32_t index) const { return index >= 0 && index < Count; }
+};
+
+// Where a faction record keeps its relations and slots, and the name the save gives it.
 struct FactionLayout {
     std::int32_t RelationsPos = 0;  // num_factions floats, its relation with each faction in turn
     std::string Name;            // in the code page
     bool Renamed = false;        // the name was set in the game
+    SlotsLayout Slots;
 };
 
 struct StackLayout {
     std::int32_t Pos = 0;  // the 16 bytes: troop, count, wounded, flags
     std::int32_t Troop = 0, Count = 0, Wounded = 0, Flags = 0;
-    std::int32_t RecordPos = 0;  // its entry among the player party stack records
+    // The main party's stacks only: its entry among the player party stack records.
+    std::int32_t RecordPos = 0;
     std::int32_t RecordSize = 0;    // 0 for a hero, 136 below stack 32, 8 from there on
+};
+
+// One valid party record: what it is and where its fields lie.
+struct PartyLayout {
+    std::int32_t Record = 0;  // its index among the party records
+    std::int32_t Id = 0;      // the record's second int32, which slots and attached lists hold
+    std::string Identifier;   // "p_town_6"
+    std::string Name;         // in the code page
+    std::uint64_t Flags = 0;
+    std::int32_t FactionPos = 0;  // faction_id, the third of the eight int32 after the flags
+    std::int32_t Faction = 0;
+    std::int32_t NumStacksPos = 0;
+    std::vector<StackLayout> Stacks;
+    std::int32_t BannerPos = 0;  // banner_map_icon_id
+    std::int32_t Banner = 0;
+    std::int32_t AttachedToPos = -1;  // attached_to_party_id; -1 where the record has none (up to 1011)
+    std::int32_t AttachedTo = -1;
+    std::int32_t AttachedPos = 0;  // num_attached_party_ids, then the ids
+    std::vector<std::int32_t> Attached;
+    SlotsLayout Slots;
 };
 
 // One section of the file in the walk's order: its bytes, where each of its records
@@ -69,13 +101,16 @@ struct SaveLayout {
     std::string StoppedField;    // and its name
     std::int32_t Version = 0;
     std::string PlayerName;      // in the code page
+    SlotsLayout GlobalVariables;
     std::vector<HeroTroop> Heroes;  // every troop whose record has the hero block, in troop order
     std::vector<FactionLayout> Factions;  // per faction of the save
     std::vector<bool> TroopHero;  // per troop of the save
-    std::int32_t NumStacksPos = 0;   // offset of party record 0's num_stacks
-    std::vector<StackLayout> Stacks;
+    std::vector<SlotsLayout> TroopSlots;  // per troop of the save
+    // Every valid party record in record order; the first is record 0, the main party.
+    std::vector<PartyLayout> Parties;
     std::int32_t StackRecordsPos = 0;  // first byte of the player party stack records
     std::vector<SectionLayout> Sections;  // an exact layout's cover the whole file, in file order
+    std::int32_t FaceKeysCopyPos = 0;  // the copy of the player's first 16 face key bytes
 
     // Troop 0; an exact layout always has it.
     const HeroTroop& Player() const { return Heroes.front(); }
@@ -85,6 +120,13 @@ struct SaveLayout {
     bool IsHero(std::int32_t troop) const {
         return troop >= 0 && static_cast<std::size_t>(troop) < TroopHero.size() && TroopHero[static_cast<std::size_t>(troop)];
     }
+    // Party record 0; an exact layout always has it.
+    const PartyLayout& MainParty() const { return Parties.front(); }
+    // The main party's num_stacks and stacks; 0 and none before the walk reached it.
+    std::int32_t NumStacksPos() const { return Parties.empty() ? 0 : Parties.front().NumStacksPos; }
+    const std::vector<StackLayout>& Stacks() const;
+    // The party whose id is id; nullptr for none.
+    const PartyLayout* Party(std::int32_t id) const;
 };
 
 // Walks the file. Never reads outside it; a file it cannot walk to its very end gives a

@@ -67,7 +67,7 @@ TEST_F(CheckTest, ADamagedSaveNamesTheOffsetAndTheFieldWhereTheWalkStopped) {
         std::int64_t stoppedAt;
         std::string field;
     };
-    const auto numStacks = static_cast<std::size_t>(layout.NumStacksPos);
+    const auto numStacks = static_cast<std::size_t>(layout.NumStacksPos());
     const Case cases[] = {
         {"another magic", [](std::string& b) { b[0] = 'X'; }, 0, "magic (not WRDR)"},
         {"cut inside the version", [](std::string& b) { b.resize(6); }, 4, "game version"},

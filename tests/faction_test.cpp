@@ -223,7 +223,7 @@ class FactionNamesTest : public ::testing::Test {
 protected:
     std::vector<FactionName> Load() { return LoadFactionNames(SystemCodePage(), FoldersAt(dir.Path()), saved, [] {}); }
     testing::TempDir dir;
-    std::vector<FactionLayout> saved{{0, "Commoners", false}, {0, "Kingdom of Swadia", false}, {0, "Vantorel's Kingdom", true}};
+    std::vector<FactionLayout> saved{{0, "Commoners", false, {}}, {0, "Kingdom of Swadia", false, {}}, {0, "Vantorel's Kingdom", true, {}}};
 };
 
 // Three records, each after the first on the line of the ranks of the one before; the

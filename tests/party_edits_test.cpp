@@ -87,6 +87,52 @@ INSTANTIATE_TEST_SUITE_P(Members, ChangeMemberTest, ::testing::Values(
                "hero and a regular troop.", ""}),
     testing::CaseName);
 
+// The stacks of a party other than the main one: read where the walk placed them, and
+// only the changed stacks written, named after the party.
+TEST(PartyStacksCodec, ReadsAnyPartysStacksAndWritesOnlyTheChangedOnes) {
+    const std::string bytes = demo::GameSave(1174).Build().bytes;
+    SaveStream stream;
+    stream.LoadFromBytes(bytes);
+    const SaveLayout layout = WalkSave(stream.Bytes(), [] {});
+    ASSERT_TRUE(layout.Exact) << layout.StoppedField;
+    const PartyLayout& town = *layout.Party(1);
+    PartyStacks stacks;
+    LoadPartyStacks(stream, town, stacks, [] {});
+    EXPECT_EQ(stacks.Identifier, "p_town_1");
+    ASSERT_EQ(stacks.Stacks.size(), 2u);
+    EXPECT_EQ(stacks.Stacks[0], (StackValues{14, 40, 3, 0}));
+    EXPECT_EQ(stacks.Stacks[1], (StackValues{15, 12, 0, 0}));
+    EncodePartyStacks(stacks);
+    EXPECT_TRUE(PartyStackRegions(stacks).empty()) << "nothing changed";
+
+    stacks.Stacks[1].Count = 70;
+    stacks.Stacks[1].Wounded = 5;
+    EncodePartyStacks(stacks);
+    const std::vector<EditedRegion> regions = PartyStackRegions(stacks);
+    ASSERT_EQ(regions.size(), 1u);
+    EXPECT_EQ(regions[0].Name, "stack 1 of p_town_1");
+    EXPECT_EQ(regions[0].First, town.Stacks[1].Pos);
+    WriteRegions(stream, regions, [] {});
+    const SaveLayout written = WalkSave(stream.Bytes(), [] {});
+    ASSERT_TRUE(written.Exact) << written.StoppedField;
+    EXPECT_EQ(written.Party(1)->Stacks[1].Count, 70);
+    EXPECT_EQ(written.Party(1)->Stacks[1].Wounded, 5);
+    EXPECT_EQ(std::string(stream.Bytes()).substr(0, static_cast<std::size_t>(town.Stacks[1].Pos)),
+              bytes.substr(0, static_cast<std::size_t>(town.Stacks[1].Pos)));
+}
+
+// The main party's stacks read by the same codec as any other party's.
+TEST(PartyStacksCodec, ReadsTheMainPartysStacks) {
+    DecodedParty decoded(demo::DemoPlayer().Stack({7, 12, 3}).Stack({9, 4, 0, 1}));
+    PartyStacks stacks;
+    LoadPartyStacks(decoded.stream, decoded.layout.MainParty(), stacks, [] {});
+    EXPECT_EQ(stacks.Identifier, "p_main_party");
+    ASSERT_EQ(stacks.Stacks.size(), 3u);
+    EXPECT_EQ(stacks.Stacks[0].Troop, 0);
+    EXPECT_EQ(stacks.Stacks[1], (StackValues{7, 12, 3, 0}));
+    EXPECT_EQ(stacks.Stacks[2], (StackValues{9, 4, 0, 1}));
+}
+
 TEST(PartyRules, HeadCountsAndRenownOutsideTheirRangesBecomeTheLimit) {
     const std::vector<std::pair<std::string, std::string>> counts = {{"1", "1"}, {"65534", "65534"}, {"65535", "65534"},
                                                                      {"0", "65534"}, {"-3", "65534"}, {"$10", "$10"}};

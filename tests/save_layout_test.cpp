@@ -45,13 +45,13 @@ void ExpectPlacedAsBuilt(const SaveLayout& layout, const BuiltSave& built) {
     EXPECT_EQ(layout.Player().InventoryPos, built.inventoryPos);
     EXPECT_EQ(layout.Player().FaceKeysPos, built.faceKeysPos);
     EXPECT_EQ(layout.RenownPos(), built.renownPos);
-    EXPECT_EQ(layout.NumStacksPos, built.numStacksPos);
+    EXPECT_EQ(layout.NumStacksPos(), built.numStacksPos);
     EXPECT_EQ(layout.StackRecordsPos, built.stackRecordsPos);
-    ASSERT_EQ(layout.Stacks.size(), built.stackRecordSizes.size());
-    for (std::size_t k = 0; k < layout.Stacks.size(); ++k) {
-        EXPECT_EQ(layout.Stacks[k].Pos, built.numStacksPos + 4 + 16 * static_cast<std::int32_t>(k));
-        EXPECT_EQ(layout.Stacks[k].RecordPos, built.stackRecordPos[k]) << "stack " << k;
-        EXPECT_EQ(layout.Stacks[k].RecordSize, built.stackRecordSizes[k]) << "stack " << k;
+    ASSERT_EQ(layout.Stacks().size(), built.stackRecordSizes.size());
+    for (std::size_t k = 0; k < layout.Stacks().size(); ++k) {
+        EXPECT_EQ(layout.Stacks()[k].Pos, built.numStacksPos + 4 + 16 * static_cast<std::int32_t>(k));
+        EXPECT_EQ(layout.Stacks()[k].RecordPos, built.stackRecordPos[k]) << "stack " << k;
+        EXPECT_EQ(layout.Stacks()[k].RecordSize, built.stackRecordSizes[k]) << "stack " << k;
     }
 }
 
@@ -67,9 +67,9 @@ TEST_P(VersionGateTest, WalksToTheLastByteAndPlacesEveryField) {
     EXPECT_TRUE(layout.IsHero(0) && layout.IsHero(5));
     EXPECT_FALSE(layout.IsHero(7));
     EXPECT_FALSE(layout.IsHero(100000)) << "a troop the save does not have";
-    const StackLayout& regular = layout.Stacks[2];
+    const StackLayout& regular = layout.Stacks()[2];
     EXPECT_EQ(std::vector({regular.Troop, regular.Count, regular.Wounded, regular.Flags}), std::vector({7, 12, 3, 0}));
-    EXPECT_EQ(layout.Stacks[4].Flags, 1);
+    EXPECT_EQ(layout.Stacks()[4].Flags, 1);
 }
 
 TEST_P(VersionGateTest, SectionsCoverTheFileInOrderWithTheirRecordsAndPieces) {
@@ -202,10 +202,10 @@ TEST(SaveLayoutTest, ASaveCraftedAgainstTheWalkIsGivenUp) {
     const std::string bytes = testing::CraftedWalkSave(1 << 20);
     const SaveLayout layout = Walk(bytes);
     EXPECT_FALSE(layout.Exact);
-    EXPECT_EQ(layout.Stacks.size(), 512u);
+    EXPECT_EQ(layout.Stacks().size(), 512u);
     EXPECT_EQ(layout.StoppedField, "player party stack records (too many possible layouts: their walks read 8 times "
                                    "the file's size)");
-    EXPECT_GT(layout.StoppedPos, layout.Stacks.back().Pos);
+    EXPECT_GT(layout.StoppedPos, layout.Stacks().back().Pos);
 }
 
 TEST(SaveLayoutTest, RandomDamageNeverReadsOutsideTheFile) {
@@ -277,6 +277,115 @@ TEST(PlacementTest, WithoutTheStructureTheFaceKeyCopyCorrectsTheAnchor) {
     EXPECT_EQ(PlaceRegions(StreamOf(std::string(24, 'q')), layout, 0).AnchorPos, 0) << "too short for a copy";
 }
 
+// ---- every party record
+
+std::int32_t IntAt(const std::string& bytes, std::int32_t pos) {
+    std::int32_t value;
+    std::memcpy(&value, bytes.data() + pos, sizeof value);
+    return value;
+}
+
+std::int64_t Int64At(const std::string& bytes, std::int32_t pos) {
+    std::int64_t value;
+    std::memcpy(&value, bytes.data() + pos, sizeof value);
+    return value;
+}
+
+// The demo builder's parties with a faction, a banner and slots of their own.
+GameSave PartiesWithFields(std::int32_t version) {
+    GameSave save = MixedParty(version);
+    demo::PartyFields& town = save.PartyAt(1);
+    town.ids[2] = 4;
+    town.tail.bannerMapIcon = 17;
+    town.tail.slots = {3, -1, 250, 9};
+    demo::PartyFields& lord = save.PartyAt(3);
+    lord.ids[2] = 2;
+    lord.tail.slots = std::vector<std::int64_t>(130, 0);
+    lord.tail.slots[kPartyRelationSlot] = -12;
+    return save;
+}
+
+class PartyWalkTest : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(PartyWalkTest, EveryValidPartyRecordIsPlacedWithItsIdAndFields) {
+    const BuiltSave built = PartiesWithFields(GetParam()).Build();
+    const SaveLayout layout = Walk(built.bytes);
+    ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedPos;
+    ASSERT_EQ(layout.Parties.size(), 4u);  // records 2, 5 and 6 are not valid
+    const std::vector<std::int32_t> records = {0, 1, 3, 4};
+    const std::vector<std::string> identifiers = {"p_main_party", "p_town_1", "p_lord_3", "p_looters_7"};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const PartyLayout& party = layout.Parties[i];
+        EXPECT_EQ(party.Record, records[i]);
+        EXPECT_EQ(party.Id, records[i]);  // the builder gives each record its index as id
+        EXPECT_EQ(party.Identifier, identifiers[i]);
+        EXPECT_EQ(layout.Party(party.Id), &party);
+        EXPECT_EQ(IntAt(built.bytes, party.NumStacksPos), static_cast<std::int32_t>(party.Stacks.size()));
+        EXPECT_EQ(IntAt(built.bytes, party.FactionPos), party.Faction);
+        EXPECT_EQ(IntAt(built.bytes, party.BannerPos), party.Banner);
+        EXPECT_EQ(IntAt(built.bytes, party.AttachedPos), static_cast<std::int32_t>(party.Attached.size()));
+        EXPECT_EQ(IntAt(built.bytes, party.Slots.Pos), party.Slots.Count);
+        if (GetParam() > 1011) {
+            EXPECT_EQ(IntAt(built.bytes, party.AttachedToPos), party.AttachedTo);
+        } else {
+            EXPECT_EQ(party.AttachedToPos, -1);
+        }
+        for (std::size_t k = 0; k < party.Stacks.size(); ++k)
+            EXPECT_EQ(party.Stacks[k].Pos, StackPos(party.NumStacksPos, static_cast<std::int32_t>(k)));
+    }
+    EXPECT_EQ(&layout.MainParty(), &layout.Parties[0]);
+    EXPECT_EQ(layout.MainParty().Name, "Ilsa");
+    EXPECT_EQ(layout.Party(2), nullptr);
+    EXPECT_EQ(layout.Party(7), nullptr);
+
+    const PartyLayout& town = *layout.Party(1);
+    EXPECT_EQ(town.Name, "Sargoth");
+    EXPECT_EQ(town.Flags, 0x0000'0400'0000'0201u);
+    EXPECT_EQ(town.Faction, 4);
+    EXPECT_EQ(town.Banner, 17);
+    EXPECT_EQ(town.Attached, std::vector<std::int32_t>{3});
+    ASSERT_EQ(town.Stacks.size(), 2u);
+    EXPECT_EQ(town.Stacks[0].Troop, 14);
+    EXPECT_EQ(town.Stacks[0].Count, 40);
+    EXPECT_EQ(town.Stacks[0].Wounded, 3);
+    EXPECT_EQ(town.Stacks[1].Troop, 15);
+    ASSERT_EQ(town.Slots.Count, 4);
+    EXPECT_EQ(Int64At(built.bytes, town.Slots.SlotPos(2)), 250);
+
+    const PartyLayout& lord = *layout.Party(3);
+    EXPECT_EQ(lord.Name, SystemCodePage().FromUtf8("Лорд Раглав"));
+    EXPECT_EQ(lord.Faction, 2);
+    ASSERT_TRUE(lord.Slots.Has(kPartyRelationSlot));
+    EXPECT_EQ(Int64At(built.bytes, lord.Slots.SlotPos(kPartyRelationSlot)), -12);
+    EXPECT_EQ(lord.AttachedTo, GetParam() > 1011 ? 1 : -1);
+    EXPECT_EQ(layout.Party(4)->Stacks[1].Flags, 1);
+}
+
+TEST_P(PartyWalkTest, EveryTroopFactionAndTheGlobalVariablesHaveTheirSlotsPlaced) {
+    const BuiltSave built = PartiesWithFields(GetParam()).Build();
+    const SaveLayout layout = Walk(built.bytes);
+    ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedPos;
+    ASSERT_EQ(layout.TroopSlots.size(), layout.TroopHero.size());
+    EXPECT_EQ(layout.TroopSlots[0].Pos, built.troop0Pos);
+    for (const SlotsLayout& slots : layout.TroopSlots) EXPECT_EQ(IntAt(built.bytes, slots.Pos), slots.Count);
+    for (const HeroTroop& hero : layout.Heroes) {
+        EXPECT_EQ(layout.TroopSlots[static_cast<std::size_t>(hero.Troop)].Pos, hero.RecordPos);
+        EXPECT_EQ(layout.TroopSlots[static_cast<std::size_t>(hero.Troop)].Count, hero.NumSlots);
+    }
+    ASSERT_EQ(layout.Factions.size(), built.factionRelationsPos.size());
+    for (std::size_t f = 0; f < layout.Factions.size(); ++f) {
+        const SlotsLayout& slots = layout.Factions[f].Slots;
+        EXPECT_EQ(IntAt(built.bytes, slots.Pos), slots.Count);
+        EXPECT_EQ(slots.SlotPos(slots.Count), built.factionRelationsPos[f]) << "the relations follow the slots";
+    }
+    EXPECT_EQ(IntAt(built.bytes, layout.GlobalVariables.Pos), layout.GlobalVariables.Count);
+    EXPECT_EQ(layout.FaceKeysCopyPos, static_cast<std::int32_t>(built.bytes.size()) - 32);
+    EXPECT_EQ(built.bytes.substr(static_cast<std::size_t>(layout.FaceKeysCopyPos), 16),
+              built.bytes.substr(static_cast<std::size_t>(layout.Player().FaceKeysPos), 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, PartyWalkTest, ::testing::Values(1011, 1100, 1174));
+
 // ---- real saves
 
 std::string RealSave(const char* name) {
@@ -294,7 +403,7 @@ TEST(RealSaveLayoutTest, TheNativeSaveWalksAndAgreesWithEveryLandmark) {
     const Placement placement = PlaceRegions(stream, layout, landmarkAnchor);
     EXPECT_TRUE(placement.Disagreements.empty()) << placement.Disagreements.front();
     EXPECT_EQ(placement.AnchorPos, 2017097);
-    EXPECT_EQ(layout.Stacks.size(), 3u);
+    EXPECT_EQ(layout.Stacks().size(), 3u);
 }
 
 TEST(RealSaveLayoutTest, TheFirstDaySaveHasNoMembers) {
@@ -303,8 +412,8 @@ TEST(RealSaveLayoutTest, TheFirstDaySaveHasNoMembers) {
     const SaveLayout layout = Walk(bytes);
     ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedPos;
     EXPECT_EQ(layout.Version, 1174);
-    EXPECT_EQ(layout.NumStacksPos, 81716);
-    EXPECT_EQ(layout.Stacks.size(), 1u);
+    EXPECT_EQ(layout.NumStacksPos(), 81716);
+    EXPECT_EQ(layout.Stacks().size(), 1u);
     EXPECT_EQ(layout.Player().InventoryPos, 1053082);
     EXPECT_EQ(layout.RenownPos(), 1050770);
     std::int64_t renown;
@@ -314,6 +423,37 @@ TEST(RealSaveLayoutTest, TheFirstDaySaveHasNoMembers) {
     std::memcpy(&gold, bytes.data() + layout.Player().GoldPos, sizeof gold);
     EXPECT_EQ(gold, 430u);
 }
+
+// Every party of both real saves: its slots where the walk puts them, the fiefs with
+// Native's 512 party slots, and the save's other slot arrays.
+class RealPartiesTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RealPartiesTest, EveryPartyFiefAndSlotArrayIsPlaced) {
+    VANTOREL_REQUIRE_REALDATA();
+    const std::string bytes = RealSave(GetParam());
+    const SaveLayout layout = Walk(bytes);
+    ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedPos;
+    EXPECT_EQ(layout.MainParty().Identifier, "p_main_party");
+    int fiefs = 0;
+    for (const PartyLayout& party : layout.Parties) {
+        EXPECT_EQ(IntAt(bytes, party.Slots.Pos), party.Slots.Count) << party.Identifier;
+        EXPECT_EQ(IntAt(bytes, party.FactionPos), party.Faction) << party.Identifier;
+        EXPECT_EQ(layout.Party(party.Id), &party) << party.Identifier;
+        const std::string_view id = party.Identifier;
+        if (id.starts_with("p_town_") || id.starts_with("p_castle_") || id.starts_with("p_village_")) {
+            ++fiefs;
+            EXPECT_EQ(party.Slots.Count, 512) << party.Identifier;
+        }
+    }
+    EXPECT_EQ(fiefs, 22 + 48 + 110) << "Native's towns, castles and villages";
+    for (const SlotsLayout& slots : layout.TroopSlots) EXPECT_EQ(IntAt(bytes, slots.Pos), slots.Count);
+    for (const FactionLayout& faction : layout.Factions) EXPECT_EQ(IntAt(bytes, faction.Slots.Pos), faction.Slots.Count);
+    EXPECT_EQ(layout.GlobalVariables.Count, 2048);
+    EXPECT_EQ(IntAt(bytes, layout.GlobalVariables.Pos), 2048);
+    EXPECT_EQ(layout.FaceKeysCopyPos, static_cast<std::int32_t>(bytes.size()) - 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(NativeSaves, RealPartiesTest, ::testing::Values("sg00.sav", "sg01.sav"));
 
 }  // namespace
 }  // namespace vantorel
