@@ -5,7 +5,9 @@
 #include "catalog/game_folders.h"
 #include "catalog/identifier_list.h"
 #include "catalog/localised_names.h"
+#include "catalog/party_names.h"
 #include "catalog/skills.h"
+#include "catalog/variable_names.h"
 #include "platform/host_fs.h"
 #include "save/save_diff.h"
 #include "text/codepage.h"
@@ -16,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace vantorel {
@@ -56,6 +59,8 @@ struct Named {
 struct DiffCatalogues {
     RowList items, modifiers, troops, skills;
     std::vector<FactionName> factions;
+    std::map<std::int64_t, Named> parties;  // by id: the save's identifier, the module's name
+    std::vector<std::string> variables;     // by index
 
     // Row n of a catalogue row list: "itm_sword|Sword" is split at its first "|".
     static std::optional<Named> RowNamed(const RowList& rows, std::int64_t n) {
@@ -79,9 +84,15 @@ struct DiffCatalogues {
             const std::string name = SystemCodePage().ToUtf8(f.Name);
             return Named{f.Identifier, name};
         }
-        case DiffNames::None:
-        case DiffNames::Party:
-        case DiffNames::Variable: return std::nullopt;
+        case DiffNames::Party: {
+            const auto party = parties.find(n);
+            return party == parties.end() ? std::nullopt : std::optional(party->second);
+        }
+        case DiffNames::Variable:
+            if (n < 0 || static_cast<std::size_t>(n) >= variables.size() || variables[static_cast<std::size_t>(n)].empty())
+                return std::nullopt;
+            return Named{variables[static_cast<std::size_t>(n)], ""};
+        case DiffNames::None: return std::nullopt;
         }
         return std::nullopt;
     }
@@ -105,6 +116,17 @@ void Quietly(Load load) {
         load();
     } catch (const EditorError&) {
     }
+}
+
+// Every party of the save by its id: its identifier in the save, and its name as the
+// module's languages give it or the save's own.
+void PartiesNamed(const CodePage& cp, const GameFolders& folders, const SaveLayout& layout, std::map<std::int64_t, Named>& parties) {
+    std::vector<SavedPartyName> saved;
+    for (const PartyLayout& party : layout.Parties) saved.push_back({party.Identifier, party.Name});
+    std::vector<std::string> names;
+    Quietly([&] { names = LoadPartyNames(cp, folders, saved, [] {}); });
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        parties[layout.Parties[i].Id] = {cp.ToUtf8(saved[i].Identifier), cp.ToUtf8(i < names.size() ? names[i] : saved[i].Name)};
 }
 
 // Reads only the catalogues that the changes name numbers of.
@@ -137,6 +159,10 @@ DiffCatalogues LoadCatalogues(const std::string& gameDir, const WalkedSave& befo
         });
     if (Uses(diff, DiffNames::Faction)) Quietly([&] {
             c.factions = LoadFactionNames(cp, folders, before.layout.Factions, pump);
+        });
+    if (Uses(diff, DiffNames::Party)) PartiesNamed(cp, folders, before.layout, c.parties);
+    if (Uses(diff, DiffNames::Variable)) Quietly([&] {
+            c.variables = LoadVariableNames(folders, static_cast<std::size_t>(before.layout.GlobalVariables.Count));
         });
     return c;
 }

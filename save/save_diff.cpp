@@ -159,9 +159,10 @@ void CompareEquipment(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
     }
 }
 
-// ---- members: the main party's rows after the player's own stack ----
+// ---- members and parties: the stacks of a party record ----
 
 constexpr std::string_view kMembers = "members";
+constexpr std::string_view kParties = "parties";
 
 struct StackField {
     std::string_view Name;
@@ -177,7 +178,7 @@ constexpr StackField kStackFields[] = {
     {"prisoner", 12, DiffNames::None, [](std::int32_t w) { return w & 1; }},
 };
 
-// A row's field, absent where the party has no such row.
+// A stack's field, absent where the party has no such stack.
 DiffValue StackValue(const DiffSide& side, const StackLayout* stack, const StackField& field) {
     if (stack == nullptr) return {};
     const std::int32_t value = field.Value(ValueAt<std::int32_t>(side.Bytes, stack->Pos + field.Offset));
@@ -188,26 +189,82 @@ Range StackFieldRange(const StackLayout* stack, const StackField& field) {
     return stack == nullptr ? Range{} : Range{stack->Pos + field.Offset, 4};
 }
 
-// A row that only one party has changes its count of stacks and has its stack record.
+// A stack that only one party has changes its count of stacks, and has its stack record
+// in the main party.
 Range StackRecordRange(const StackLayout* stack) { return stack == nullptr ? Range{} : Range{stack->RecordPos, stack->RecordSize}; }
 
-void CompareMembers(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
-    const std::size_t rows = std::max(a.Layout.Stacks().size(), b.Layout.Stacks().size());
-    const auto row = [](const SaveLayout& layout, std::size_t r) { return r < layout.Stacks().size() ? &layout.Stacks()[r] : nullptr; };
-    const Range countA{a.Layout.NumStacksPos(), 4}, countB{b.Layout.NumStacksPos(), 4};
-    for (std::size_t r = 1; r < rows; ++r) {
-        const StackLayout* was = row(a.Layout, r);
-        const StackLayout* is = row(b.Layout, r);
-        if (was != nullptr && is != nullptr && out.Same({was->Pos, kStackSize}, {is->Pos, kStackSize})) continue;
-        const DiffKey subject = DiffKey::Of("row " + std::to_string(r));
-        const bool both = was != nullptr && is != nullptr;
+// How a section names a party's stacks: the subject and the field of stack k's field.
+struct StackNaming {
+    std::string_view Section;
+    DiffKey (*Subject)(const PartyLayout& party, std::size_t k);
+    std::string (*Field)(std::size_t k, std::string_view field);
+};
+
+// The stacks of two records of one party, paired by their order, from stack first on.
+void CompareStacks(const DiffSide& a, const PartyLayout& was, const DiffSide& b, const PartyLayout& is, std::size_t first,
+                   const StackNaming& naming, DiffRecorder& out) {
+    const std::size_t count = std::max(was.Stacks.size(), is.Stacks.size());
+    const auto stack = [](const PartyLayout& party, std::size_t k) { return k < party.Stacks.size() ? &party.Stacks[k] : nullptr; };
+    const Range countA{was.NumStacksPos, 4}, countB{is.NumStacksPos, 4};
+    for (std::size_t k = first; k < count; ++k) {
+        const StackLayout* stackA = stack(was, k);
+        const StackLayout* stackB = stack(is, k);
+        const bool both = stackA != nullptr && stackB != nullptr;
+        if (both && out.Same({stackA->Pos, kStackSize}, {stackB->Pos, kStackSize})) continue;
         for (const StackField& field : kStackFields) {
-            const Range rangeA = StackFieldRange(was, field), rangeB = StackFieldRange(is, field);
-            if (both) out.Field(kMembers, subject, DiffKey::Of(std::string(field.Name)), rangeA, rangeB, StackValue(a, was, field), StackValue(b, is, field));
+            const DiffKey subject = naming.Subject(was, k);
+            const DiffKey key = DiffKey::Of(naming.Field(k, field.Name));
+            const Range rangeA = StackFieldRange(stackA, field), rangeB = StackFieldRange(stackB, field);
+            if (both) out.Field(naming.Section, subject, key, rangeA, rangeB, StackValue(a, stackA, field), StackValue(b, stackB, field));
             else
-                out.Field(kMembers, subject, DiffKey::Of(std::string(field.Name)), rangeA, rangeB, StackValue(a, was, field),
-                          StackValue(b, is, field), {{countA, countB}, {StackRecordRange(was), StackRecordRange(is)}});
+                out.Field(naming.Section, subject, key, rangeA, rangeB, StackValue(a, stackA, field), StackValue(b, stackB, field),
+                          {{countA, countB}, {StackRecordRange(stackA), StackRecordRange(stackB)}});
         }
+    }
+}
+
+// The main party's rows after the player's own stack: row R is stack R.
+constexpr StackNaming kMemberNaming = {
+    kMembers, [](const PartyLayout&, std::size_t k) { return DiffKey::Of("row " + std::to_string(k)); },
+    [](std::size_t, std::string_view field) { return std::string(field); }};
+
+void CompareMembers(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    CompareStacks(a, a.Layout.MainParty(), b, b.Layout.MainParty(), 1, kMemberNaming, out);
+}
+
+// Every other party that both saves hold in the same record, by its id: its faction and
+// its stacks, from stack 0.
+constexpr StackNaming kPartyNaming = {
+    kParties, [](const PartyLayout& party, std::size_t) { return DiffKey::Of(DiffNames::Party, party.Id); },
+    [](std::size_t k, std::string_view field) { return "stack " + std::to_string(k) + " " + std::string(field); }};
+
+void CompareParties(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    auto is = b.Layout.Parties.begin();
+    for (const PartyLayout& was : std::span(a.Layout.Parties).subspan(1)) {
+        while (is != b.Layout.Parties.end() && is->Record < was.Record) ++is;
+        if (is == b.Layout.Parties.end()) return;
+        if (is->Record != was.Record || is->Id != was.Id || is->Identifier != was.Identifier) continue;
+        if (!out.Same({was.FactionPos, 4}, {is->FactionPos, 4}))
+            out.Field(kParties, DiffKey::Of(DiffNames::Party, was.Id), DiffKey::Of("faction"), {was.FactionPos, 4},
+                      {is->FactionPos, 4}, DiffValue::Number(was.Faction, DiffNames::Faction),
+                      DiffValue::Number(is->Faction, DiffNames::Faction));
+        CompareStacks(a, was, b, *is, 0, kPartyNaming, out);
+    }
+}
+
+// ---- globals: the global variables, by index ----
+
+constexpr std::string_view kGlobals = "globals";
+
+void CompareGlobals(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    const SlotsLayout& was = a.Layout.GlobalVariables;
+    const SlotsLayout& is = b.Layout.GlobalVariables;
+    for (std::int32_t i = 0; i < std::min(was.Count, is.Count); ++i) {
+        const Range rangeA{was.SlotPos(i), 8}, rangeB{is.SlotPos(i), 8};
+        if (out.Same(rangeA, rangeB)) continue;
+        out.Field(kGlobals, DiffKey::Of(DiffNames::Variable, i), DiffKey::Of("value"), rangeA, rangeB,
+                  DiffValue::Number(ValueAt<std::int64_t>(a.Bytes, rangeA.Pos)),
+                  DiffValue::Number(ValueAt<std::int64_t>(b.Bytes, rangeB.Pos)));
     }
 }
 
@@ -240,6 +297,8 @@ constexpr DiffSection kSections[] = {
     {kEquipment, CompareEquipment},
     {kMembers, CompareMembers},
     {kFactions, CompareFactions},
+    {kParties, CompareParties},
+    {kGlobals, CompareGlobals},
 };
 
 }  // namespace

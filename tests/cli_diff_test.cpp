@@ -1,11 +1,13 @@
 #include "app/command_line.h"
 #include "demo/game_save.h"
+#include "save/save_layout.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/paths.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -147,6 +149,35 @@ TEST_F(DiffTest, SavesOfDifferentLengthsArePairedByTheWalk) {
     // and its 11 more.
     EXPECT_EQ(name.document["other"], Json({{"header", 1 + 8 + 11}, {"parties", 1 + 8 + 11}}));
     EXPECT_EQ(name.document["unexplained_bytes"], 0);
+}
+
+TEST_F(DiffTest, PartiesAndGlobalVariablesAreListedByTheirIdentifiersAndIndices) {
+    const fs::path plain = Built(demo::DemoSaveFields(), "plain.sav");
+    demo::GameSave changed = demo::DemoSaveFields();
+    changed.PartyAt(1).stacks[1].count = 20;
+    changed.PartyAt(3).ids[2] = 2;  // the lord's faction
+    changed.PartyAt(4).stacks.push_back({31, 5});
+    std::string bytes = changed.Build().bytes;
+    const SaveLayout layout = WalkSave(bytes, [] {});
+    ASSERT_TRUE(layout.Exact);
+    const std::int64_t value = 4600;
+    std::memcpy(bytes.data() + layout.GlobalVariables.SlotPos(3), &value, 8);
+    const fs::path edited = game.SaveFile().parent_path() / "changed.sav";
+    std::ofstream(edited, std::ios::binary) << bytes;
+
+    const Diffed diff = Diff(plain, edited, game.Install());
+    ASSERT_EQ(diff.status, 1) << diff.err;
+    EXPECT_EQ(diff.document["changes"], Json({Change("parties", "p_town_1", "stack 1 count", 12, 20),
+                                              Change("parties", "p_lord_3", "faction", "fac_commoners", "fac_outlaws"),
+                                              Change("parties", "p_looters_7", "stack 2 troop", nullptr, "trp_sea_raider"),
+                                              Change("parties", "p_looters_7", "stack 2 count", nullptr, 5),
+                                              Change("parties", "p_looters_7", "stack 2 wounded", nullptr, 0),
+                                              Change("parties", "p_looters_7", "stack 2 prisoner", nullptr, 0),
+                                              Change("globals", 3, "value", 4500, 4600)}));
+    EXPECT_EQ(diff.document["other"], Json::object());
+    EXPECT_EQ(diff.document["unexplained_bytes"], 0);
+    const Diffed table = Diff(plain, edited, game.Install(), false);
+    EXPECT_NE(table.out.find("parties  p_town_1 (Sargoth)  stack 1 count  12 → 20\n"), std::string::npos) << table.out;
 }
 
 TEST_F(DiffTest, AFileThatDoesNotWalkIsAnErrorThatNamesIt) {
