@@ -53,7 +53,8 @@ int SkillLevel(std::string_view bytes, const HeroTroop& hero, int skill) {
 }
 
 DiffValue FaceValue(std::string_view bytes, const HeroTroop& hero) {
-    return DiffValue::Words(FaceCodeText(FaceWordsOf(std::span<const std::uint8_t, kFaceBytes>(BytesAt(bytes, hero.FaceKeysPos), kFaceBytes))));
+    const std::span<const std::uint8_t, kFaceBytes> keys(BytesAt(bytes, hero.FaceKeysPos), kFaceBytes);
+    return DiffValue::Words(FaceCodeText(FaceWordsOf(keys)));
 }
 
 void CompareHero(const DiffSide& a, const HeroTroop& was, const DiffSide& b, const HeroTroop& is, DiffRecorder& out) {
@@ -86,8 +87,8 @@ void CompareHero(const DiffSide& a, const HeroTroop& was, const DiffSide& b, con
     if (!sameFace)
         out.Field(kCharacter, subject, DiffKey::Of("face"), {was.FaceKeysPos, kFaceBytes}, {is.FaceKeysPos, kFaceBytes},
                   FaceValue(a.Bytes, was), FaceValue(b.Bytes, is), {{copyOf(a), copyOf(b)}});
-    if (!was.HasSlot(kRenownSlot) || !is.HasSlot(kRenownSlot) || out.Same({was.SlotPos(kRenownSlot), 8}, {is.SlotPos(kRenownSlot), 8}))
-        return;
+    if (!was.HasSlot(kRenownSlot) || !is.HasSlot(kRenownSlot)) return;
+    if (out.Same({was.SlotPos(kRenownSlot), 8}, {is.SlotPos(kRenownSlot), 8})) return;
     out.Field(kCharacter, subject, DiffKey::Of("renown"), {was.SlotPos(kRenownSlot), 8}, {is.SlotPos(kRenownSlot), 8},
               DiffValue::Number(ValueAt<std::int64_t>(a.Bytes, was.SlotPos(kRenownSlot))),
               DiffValue::Number(ValueAt<std::int64_t>(b.Bytes, is.SlotPos(kRenownSlot))));
@@ -147,8 +148,8 @@ void CompareSlot(const DiffSide& a, std::int32_t posA, const DiffSide& b, std::i
 void CompareEquipment(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
     for (const HeroTroop& was : a.Layout.Heroes) {
         const HeroTroop* is = b.Layout.Hero(was.Troop);
-        if (is == nullptr || out.Same({was.InventoryPos, kHeroSlotCount * kSlotRecordSize}, {is->InventoryPos, kHeroSlotCount * kSlotRecordSize}))
-            continue;
+        constexpr std::int32_t kSlotsSize = kHeroSlotCount * kSlotRecordSize;
+        if (is == nullptr || out.Same({was.InventoryPos, kSlotsSize}, {is->InventoryPos, kSlotsSize})) continue;
         const DiffKey subject = DiffKey::Of(DiffNames::Troop, was.Troop);
         for (int k = 1; k <= kEquippedSlotCount; ++k)
             CompareSlot(a, SlotRecordPos(was, kSlotCount + k - 1), b, SlotRecordPos(*is, kSlotCount + k - 1), subject,
@@ -215,9 +216,10 @@ void CompareStacks(const DiffSide& a, const PartyLayout& was, const DiffSide& b,
             const DiffKey subject = naming.Subject(was, k);
             const DiffKey key = DiffKey::Of(naming.Field(k, field.Name));
             const Range rangeA = StackFieldRange(stackA, field), rangeB = StackFieldRange(stackB, field);
-            if (both) out.Field(naming.Section, subject, key, rangeA, rangeB, StackValue(a, stackA, field), StackValue(b, stackB, field));
+            const DiffValue valueA = StackValue(a, stackA, field), valueB = StackValue(b, stackB, field);
+            if (both) out.Field(naming.Section, subject, key, rangeA, rangeB, valueA, valueB);
             else
-                out.Field(naming.Section, subject, key, rangeA, rangeB, StackValue(a, stackA, field), StackValue(b, stackB, field),
+                out.Field(naming.Section, subject, key, rangeA, rangeB, valueA, valueB,
                           {{countA, countB}, {StackRecordRange(stackA), StackRecordRange(stackB)}});
         }
     }
@@ -284,7 +286,8 @@ void CompareFactions(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
             const DiffValue is = DiffValue::Number(ShownRelation(ValueAt<float>(b.Bytes, posB)));
             // A float that the game shows as before drifted in play: its bytes are the section's other bytes.
             if (was == is) continue;
-            out.Field(kFactions, subject, DiffKey::Of(DiffNames::Faction, static_cast<std::int64_t>(g)), {posA, 4}, {posB, 4}, was, is);
+            const DiffKey field = DiffKey::Of(DiffNames::Faction, static_cast<std::int64_t>(g));
+            out.Field(kFactions, subject, field, {posA, 4}, {posB, 4}, was, is);
         }
     }
 }

@@ -46,9 +46,13 @@ struct DiffValue {
     float Real = 0;
     std::string Text;
 
-    static DiffValue Number(std::int64_t value, DiffNames names = DiffNames::None) { return {Type::Integer, names, value, 0, 0, {}}; }
+    static DiffValue Number(std::int64_t value, DiffNames names = DiffNames::None) {
+        return {Type::Integer, names, value, 0, 0, {}};
+    }
     static DiffValue RealNumber(float value) { return {Type::Real, DiffNames::None, 0, 0, value, {}}; }
-    static DiffValue Equipped(std::int64_t item, std::int64_t modifier) { return {Type::ItemWithModifier, DiffNames::Item, item, modifier, 0, {}}; }
+    static DiffValue Equipped(std::int64_t item, std::int64_t modifier) {
+        return {Type::ItemWithModifier, DiffNames::Item, item, modifier, 0, {}};
+    }
     static DiffValue Words(std::string text) { return {Type::Text, DiffNames::None, 0, 0, 0, std::move(text)}; }
     bool operator==(const DiffValue&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "demo/game_save.h"
+#include "save/face_code.h"
 #include "save/save_layout.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/paths.h"
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 namespace vantorel {
@@ -32,7 +34,11 @@ Diffed Diff(const fs::path& before, const fs::path& after, const fs::path& insta
 }
 
 Json Change(const char* section, Json subject, Json field, Json before, Json after) {
-    return {{"section", section}, {"subject", std::move(subject)}, {"field", std::move(field)}, {"before", std::move(before)}, {"after", std::move(after)}};
+    return {{"section", section},
+            {"subject", std::move(subject)},
+            {"field", std::move(field)},
+            {"before", std::move(before)},
+            {"after", std::move(after)}};
 }
 
 class DiffTest : public ::testing::Test {
@@ -178,6 +184,30 @@ TEST_F(DiffTest, PartiesAndGlobalVariablesAreListedByTheirIdentifiersAndIndices)
     EXPECT_EQ(diff.document["unexplained_bytes"], 0);
     const Diffed table = Diff(plain, edited, game.Install(), false);
     EXPECT_NE(table.out.find("parties  p_town_1 (Sargoth)  stack 1 count  12 → 20\n"), std::string::npos) << table.out;
+}
+
+TEST_F(DiffTest, AFaceIsOneChangeWithThePlayersCopyNearTheEnd) {
+    const std::string plain = testing::ReadHostFile(game.SaveFile());
+    const SaveLayout layout = WalkSave(plain, [] {});
+    ASSERT_TRUE(layout.Exact);
+    std::string bytes = plain;
+    const auto code = [](const std::string& b, std::int32_t pos) {
+        return FaceCodeText(FaceWordsOf(std::span<const std::uint8_t, kFaceBytes>(
+            reinterpret_cast<const std::uint8_t*>(b.data()) + pos, kFaceBytes)));
+    };
+    const std::int32_t player = layout.Player().FaceKeysPos, borcha = layout.Hero(demo::kDemoCompanion)->FaceKeysPos;
+    bytes[static_cast<std::size_t>(player) + 3] ^= 0x5A;
+    bytes[bytes.size() - kFaceKeysCopyFromEnd + 3] ^= 0x5A;  // the copy of the player's first face words
+    bytes[static_cast<std::size_t>(borcha) + 30] ^= 0x0F;
+    const fs::path edited = game.SaveFile().parent_path() / "face.sav";
+    std::ofstream(edited, std::ios::binary) << bytes;
+
+    const Diffed diff = Diff(game.SaveFile(), edited, game.Install());
+    ASSERT_EQ(diff.status, 1) << diff.err;
+    EXPECT_EQ(diff.document["changes"], Json({Change("character", "trp_player", "face", code(plain, player), code(bytes, player)),
+                                              Change("character", "trp_npc1", "face", code(plain, borcha), code(bytes, borcha))}));
+    EXPECT_EQ(diff.document["other"], Json::object());
+    EXPECT_EQ(diff.document["unexplained_bytes"], 0);
 }
 
 TEST_F(DiffTest, AFileThatDoesNotWalkIsAnErrorThatNamesIt) {
