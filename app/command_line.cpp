@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 #include "app/cli_actions.h"
 #include "app/cli_check.h"
+#include "app/cli_diff.h"
 #include "app/save_report.h"
 #include "platform/host_fs.h"
 #include "save/hero_item_edits.h"
@@ -39,6 +40,7 @@ std::string Usage() {
         if (entry.show) usage += " [" + std::string(entry.flag) + " " + std::string(entry.syntax) + "]";
     usage += "\n       vantorel-cli edit SAVE [--game DIR] [--json] ACTION...\n"
              "       vantorel-cli check SAVE [--json]     whether the save walks by its structure to its end\n"
+             "       vantorel-cli diff A B [--game DIR] [--json]     what changed from save A to save B\n"
              "actions, applied in order before the save:\n";
     for (const CliAction& entry : CliActions()) {
         std::string line = "  " + std::string(entry.flag) + " " + std::string(entry.syntax) + " ";
@@ -53,13 +55,14 @@ std::string Usage() {
 
 struct Options {
     std::string command, save, gameDir;  // the paths absolute, in the host's form
+    std::string secondSave;              // diff: the save compared with the first
     bool json = false;
     std::vector<GivenAction> actions;  // show: only those it takes (the hero shown)
 };
 
 Options Parse(const std::vector<std::string>& args, const std::string& defaultGameDir) {
-    if (args.empty() || (args[0] != "show" && args[0] != "edit" && args[0] != "check"))
-        throw CliUsageError("a command, show, edit or check, comes first");
+    if (args.empty() || (args[0] != "show" && args[0] != "edit" && args[0] != "check" && args[0] != "diff"))
+        throw CliUsageError("a command, show, edit, check or diff, comes first");
     Options options;
     options.command = args[0];
     options.gameDir = host::AbsolutePath(defaultGameDir);
@@ -74,15 +77,20 @@ Options Parse(const std::vector<std::string>& args, const std::string& defaultGa
         else if (options.command == "check" && arg.starts_with("--"))
             throw CliUsageError("'" + arg + "': check takes only the save and --json");
         else if (arg == "--game") options.gameDir = host::AbsolutePath(value());
+        else if (options.command == "diff" && FindCliAction(arg) != nullptr)
+            throw CliUsageError("'" + arg + "': diff takes only the two saves, --game and --json");
         else if (const CliAction* entry = FindCliAction(arg)) {
             if (options.command == "show" && !entry->show)
                 throw CliUsageError("'" + arg + "' is an action of edit: show takes only " + FlagsWhere(TakenByShow));
             options.actions.push_back({entry, value()});
         } else if (arg.starts_with("--")) throw CliUsageError("unknown option '" + arg + "'");
         else if (options.save.empty()) options.save = host::AbsolutePath(arg);
-        else throw CliUsageError("one save at a time: '" + arg + "' is one too many");
+        else if (options.command == "diff" && options.secondSave.empty()) options.secondSave = host::AbsolutePath(arg);
+        else throw CliUsageError(options.command == "diff" ? "diff compares two saves: '" + arg + "' is one too many"
+                                                           : "one save at a time: '" + arg + "' is one too many");
     }
     if (options.save.empty()) throw CliUsageError("the save file is missing");
+    if (options.command == "diff" && options.secondSave.empty()) throw CliUsageError("diff needs two saves");
     if (options.command == "edit" && options.actions.empty()) throw CliUsageError("edit needs at least one action");
     const auto startsSubject = [](const GivenAction& given) { return StartsSubject(*given.entry); };
     if (options.command == "edit" && std::ranges::all_of(options.actions, startsSubject))
@@ -161,6 +169,7 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& defa
     try {
         const Options options = Parse(args, defaultGameDir);
         if (options.command == "check") return RunCheck(options.save, options.json, out, err);
+        if (options.command == "diff") return RunDiff(options.save, options.secondSave, options.gameDir, options.json, out, err);
         return Run(options, out, err);
     } catch (const CliUsageError& error) {
         err << "vantorel-cli: " << error.what() << "\n" << Usage();

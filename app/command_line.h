@@ -5,6 +5,8 @@
 //
 //     vantorel-cli show SAVE [--game DIR] [--json]
 //     vantorel-cli edit SAVE [--game DIR] [--json] ACTION...
+//     vantorel-cli check SAVE [--json]
+//     vantorel-cli diff A B [--game DIR] [--json]
 //
 // The actions, their usage text and their checks are one table, in app/cli_actions.h.
 

@@ -455,6 +455,11 @@ GameSave& GameSave::Party(PartyFields party) {
 PartyFields& GameSave::MainParty() { return *parties_.front(); }
 const PartyFields& GameSave::MainParty() const { return *parties_.front(); }
 
+GameSave& GameSave::Party(std::string id, std::string name, std::vector<StackFields> stacks) {
+    for (const StackFields& stack : stacks) TroopAt(stack.troop);  // grows the troop list to hold it
+    return Party(OtherParty(std::move(id), std::move(name), std::move(stacks)));
+}
+
 PartyFields& GameSave::PartyAt(std::int32_t index) {
     std::optional<PartyFields>& party = parties_.at(static_cast<std::size_t>(index));
     if (!party) throw std::out_of_range("party record " + std::to_string(index) + " is not valid");
@@ -703,14 +708,16 @@ GameSave DemoPlayer() {
     return save;
 }
 
-BuiltSave DemoSave() {
+GameSave DemoSaveFields() {
     GameSave save = DemoPlayer();
     // Borcha; Swadian knights, Vaegir archers, Nord huscarls; Marnid; looters and sea
     // raiders held.
     for (const StackFields& stack : {StackFields{kDemoCompanion, 1}, StackFields{7, 5, 2}, StackFields{10, 12}, StackFields{19, 8, 1},
                                    StackFields{kDemoSecondCompanion, 1}, StackFields{27, 7, 0, 1}, StackFields{31, 3, 0, 1}})
         save.Stack(stack);
-    return save.Build();
+    return save;
 }
+
+BuiltSave DemoSave() { return DemoSaveFields().Build(); }
 
 }  // namespace vantorel::demo

@@ -147,6 +147,9 @@ public:
     // Appends a valid party record; its id is its index among the records.
     GameSave& Party(PartyFields party);
     std::int32_t PartyCount() const { return static_cast<std::int32_t>(parties_.size()); }
+    // The same with these stacks and the tail of a party on the map; the troop list grows
+    // to hold their troops.
+    GameSave& Party(std::string id, std::string name, std::vector<StackFields> stacks);
     // Party record index, a valid one; throws std::out_of_range for an invalid or missing
     // record. The default records after the main party: 1 the town "p_town_1", 3 the lord
     // "p_lord_3", 4 the looters "p_looters_7"; 2, 5 and 6 are invalid.
@@ -238,7 +241,8 @@ inline constexpr int kDemoLuck = 6;         // g_player_luck, 198
 // variables.
 GameSave DemoPlayer();
 // The bundled demo's save: the player with Borcha, three stacks of regular troops,
-// Marnid and two stacks of prisoners.
+// Marnid and two stacks of prisoners; DemoSaveFields before it is built.
+GameSave DemoSaveFields();
 BuiltSave DemoSave();
 
 }  // namespace vantorel::demo

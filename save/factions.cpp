@@ -24,11 +24,6 @@ std::span<const std::uint8_t> EntryBytes(const FactionRelations& factions, std::
     return std::span(factions.RelationBytes).subspan(4 * entry, 4);
 }
 
-int Shown(float value) {
-    const double hundredfold = std::round(100.0 * static_cast<double>(value));
-    return std::isnan(hundredfold) ? 0 : static_cast<int>(std::clamp(hundredfold, -kMostShown, kMostShown));
-}
-
 std::string FactionText(const FactionRelations& factions, int f) {
     const std::string& name = factions.Records[static_cast<std::size_t>(f)].Name;
     return "faction " + IntToStr(f) + (name.empty() ? "" : " (" + name + ")");
@@ -58,6 +53,11 @@ int PlayerFactionOf(SaveStream& stream, const SaveLayout& layout, const Pump& pu
 
 }  // namespace
 
+int ShownRelation(float value) {
+    const double hundredfold = std::round(100.0 * static_cast<double>(value));
+    return std::isnan(hundredfold) ? 0 : static_cast<int>(std::clamp(hundredfold, -kMostShown, kMostShown));
+}
+
 void LoadFactionRelations(SaveStream& stream, const SaveLayout& layout, FactionRelations& factions, const Pump& pump) {
     factions = FactionRelations{};
     factions.Records = layout.Factions;
@@ -80,7 +80,7 @@ float StoredRelation(const FactionRelations& factions, int a, int b) {
 
 }  // namespace
 
-int FactionRelation(const FactionRelations& factions, int a, int b) { return Shown(StoredRelation(factions, a, b)); }
+int FactionRelation(const FactionRelations& factions, int a, int b) { return ShownRelation(StoredRelation(factions, a, b)); }
 
 bool RelationIsNumber(const FactionRelations& factions, int a, int b) { return !std::isnan(StoredRelation(factions, a, b)); }
 

@@ -31,6 +31,9 @@ struct FactionRelations {
 
 // Reads every faction's relations where the layout puts them, and the player's faction.
 void LoadFactionRelations(SaveStream& stream, const SaveLayout& layout, FactionRelations& factions, const Pump& pump);
+// A stored relation as the game shows it: 100 times the float, rounded; 0 for a float
+// that is not a number.
+int ShownRelation(float value);
 // Faction a's relation with faction b (both below Count()) as the game shows it: 100
 // times the stored float, rounded. A faction's relation with itself is shown too.
 // A stored NaN is no number: it gives 0 here, and RelationIsNumber tells it apart.

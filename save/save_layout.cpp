@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -102,14 +103,27 @@ public:
         const std::int32_t n = Count(field, 1);
         const std::string_view text = bytes_.substr(pos_, static_cast<std::size_t>(n));
         Advance(text.size());
+        Piece();
         return text;
     }
     SlotsLayout Slots(const char* field) {
         const auto at = static_cast<std::int32_t>(pos_);
         const std::int32_t n = Count(field, 8);
         Skip(8 * static_cast<std::size_t>(n), field);
+        Piece();
         return {at, n};
     }
+    // A list of count entries of size bytes.
+    void List(const char* field, std::size_t size) {
+        Skip(size * static_cast<std::size_t>(Count(field, size)), field);
+        Piece();
+    }
+    // The fields from here on follow one whose length varies: they begin a piece of the
+    // section the reader notes them in.
+    void Piece() {
+        if (pieces_ != nullptr) pieces_->push_back(static_cast<std::int32_t>(pos_));
+    }
+    void NotePieces(std::vector<std::int32_t>* pieces) { pieces_ = pieces; }
     // A 0 or 1 flag stored as an int32.
     bool Valid(const char* field) {
         const std::int32_t value = Int(field);
@@ -128,6 +142,7 @@ private:
     std::string_view bytes_;
     std::size_t pos_;
     WalkWork& work_;
+    std::vector<std::int32_t>* pieces_ = nullptr;  // the open section's
 };
 
 std::int32_t Offset(std::size_t pos) { return static_cast<std::int32_t>(pos); }
@@ -144,7 +159,22 @@ public:
         }
     }
 
+    // The next section begins at the reader's position; Close ends the last one there.
+    void Open(SaveLayout& layout, std::string_view name) const {
+        layout.Sections.push_back({name, Offset(r_.Pos()), 0, {}, {}});
+        r_.NotePieces(&layout.Sections.back().PiecePos);
+    }
+    void Close(SaveLayout& layout) const {
+        layout.Sections.back().End = Offset(r_.Pos());
+        r_.NotePieces(nullptr);
+    }
+    // The last section's next record begins at the reader's position.
+    void Mark(SaveLayout& layout) const { layout.Sections.back().RecordPos.push_back(Offset(r_.Pos())); }
+
+    // The header section begins with the magic, at the file's first byte.
     void GameBlock(SaveLayout& layout) {
+        layout.Sections.push_back({"header", 0, 0, {}, {}});
+        r_.NotePieces(&layout.Sections.back().PiecePos);
         r_.Skip(4, "module version");
         r_.String("savegame name");
         layout.PlayerName = SystemCodePage().FromUtf8(r_.String("player name"));
@@ -158,32 +188,41 @@ public:
         r_.Skip(24 + 8 + 4 + 12, "rest settings");
         if (gates_.Warband)
             for (int i = 0; i < 9; ++i) r_.String("class name");
+        Close(layout);
     }
 
-    // A section of count records, each walked by record.
+    // A section of count records, each walked by record; the section is named after field.
     template <typename Record>
-    void Records(const char* field, std::size_t minEntry, Record record) {
+    void Records(SaveLayout& layout, const char* field, std::size_t minEntry, Record record) {
+        Open(layout, field);
         const std::int32_t n = r_.Count(field, minEntry);
         for (std::int32_t i = 0; i < n; ++i) {
+            Mark(layout);
             record();
             r_.Tick();
         }
+        Close(layout);
     }
 
     void SectionsBeforeParties(SaveLayout& layout) {
+        Open(layout, "global variables");
         layout.GlobalVariables = r_.Slots("global variables");
-        Records("triggers", 28, [&] { r_.Skip(28, "trigger"); });
-        Records("simple triggers", 8, [&] { r_.Skip(8, "simple trigger"); });
-        Records("quests", 4, [&] { Quest(); });
-        if (gates_.Warband) Records("info pages", 16, [&] { Notes(16); });
-        Records("sites", 4, [&] { r_.Slots("site slots"); });
+        Close(layout);
+        Records(layout, "triggers", 28, [&] { r_.Skip(28, "trigger"); });
+        Records(layout, "simple triggers", 8, [&] { r_.Skip(8, "simple trigger"); });
+        Records(layout, "quests", 4, [&] { Quest(); });
+        if (gates_.Warband) Records(layout, "info pages", 16, [&] { Notes(16); });
+        Records(layout, "sites", 4, [&] { r_.Slots("site slots"); });
+        Open(layout, "factions");
         const std::int32_t factions = r_.Count("factions", 4);
         for (std::int32_t i = 0; i < factions; ++i) {
+            Mark(layout);
             layout.Factions.push_back(Faction(factions));
             r_.Tick();
         }
-        Records("map tracks", 24, [&] { r_.Skip(24, "map track"); });
-        Records("party templates", 16, [&] {
+        Close(layout);
+        Records(layout, "map tracks", 24, [&] { r_.Skip(24, "map track"); });
+        Records(layout, "party templates", 16, [&] {
             r_.Skip(12, "party template counts");
             r_.Slots("party template slots");
         });
@@ -216,13 +255,16 @@ public:
     }
 
     void Parties(SaveLayout& layout) {
+        Open(layout, "parties");
         const std::int32_t n = r_.Count("party records", 4);
         r_.Skip(4, "parties created");
         layout.Parties.reserve(static_cast<std::size_t>(n));
         for (std::int32_t i = 0; i < n; ++i) {
+            Mark(layout);
             Party(layout.Parties, i);
             r_.Tick();
         }
+        Close(layout);
     }
 
     // One party record; a valid one is added to parties. Record 0 must be the main party.
@@ -255,6 +297,7 @@ public:
             stack.Wounded = r_.Int("stack wounded");
             stack.Flags = r_.Int("stack flags");
         }
+        r_.Piece();
         r_.Skip(4, "party bearing");
         r_.Bool("party renamed");
         r_.String("party extra text");
@@ -274,15 +317,19 @@ public:
         const std::int32_t attached = r_.Count("attached parties", 4);
         party.Attached.reserve(static_cast<std::size_t>(attached));
         for (std::int32_t k = 0; k < attached; ++k) party.Attached.push_back(r_.Int("attached party"));
-        r_.Skip(4 * static_cast<std::size_t>(r_.Count("particle systems", 4)), "particle systems");
+        r_.Piece();
+        r_.List("particle systems", 4);
         Notes(gates_.Notes());
         party.Slots = r_.Slots("party slots");
     }
 
-    void MapEvents() {
+    // The map events, noted as the only section of events.
+    void MapEvents(SaveLayout& events) {
+        Open(events, "map events");
         const std::int32_t n = r_.Count("map event records", 4);
         r_.Skip(4, "map events created");
         for (std::int32_t i = 0; i < n; ++i) {
+            Mark(events);
             if (r_.Valid("map event valid")) {
                 r_.Skip(4, "map event id");
                 r_.String("map event unused string");
@@ -290,19 +337,24 @@ public:
             }
             r_.Tick();
         }
+        Close(events);
     }
 
     // The troop records; every troop carries the hero block when allHeroBlocks.
     void Troops(SaveLayout& layout, bool allHeroBlocks) {
+        Open(layout, "troops");
         const std::int32_t n = r_.Count("troops", kSmallestTroopRecord);
         if (n == 0) r_.Stop("troops (none: the player is missing)");
         layout.TroopHero.assign(static_cast<std::size_t>(n), false);
         layout.TroopSlots.reserve(static_cast<std::size_t>(n));
         layout.Heroes.reserve(static_cast<std::size_t>(n));  // growing it hero by hero took longer than the rest of the walk
+        layout.Sections.back().RecordPos.reserve(static_cast<std::size_t>(n));
         for (std::int32_t i = 0; i < n; ++i) {
+            Mark(layout);
             layout.TroopHero[static_cast<std::size_t>(i)] = Troop(i, layout, allHeroBlocks);
             r_.Tick();
         }
+        Close(layout);
     }
 
     // One troop record: its slots are added to the layout's, and a record with the hero
@@ -370,15 +422,22 @@ public:
         }
     }
 
-    void SectionsAfterTroops() {
-        r_.Skip(42 * 4, "unused section");
-        Records("item kinds", 4, [&] { r_.Slots("item kind slots"); });
-        r_.Skip(16, "player face keys");
-        r_.Skip(16, "kill counts");
+    void SectionsAfterTroops(SaveLayout& layout) {
+        Fixed(layout, "unused section", 42 * 4);
+        Records(layout, "item kinds", 4, [&] { r_.Slots("item kind slots"); });
+        Fixed(layout, "player face keys", kFaceKeysCopySize);
+        Fixed(layout, "kill counts", kFaceKeysCopyFromEnd - kFaceKeysCopySize);
         if (r_.Left() != 0) r_.Stop("end of file (" + std::to_string(r_.Left()) + " bytes after the kill counts)");
     }
 
 private:
+    // A section of size bytes that holds no records.
+    void Fixed(SaveLayout& layout, const char* name, std::size_t size) {
+        Open(layout, name);
+        r_.Skip(size, name);
+        Close(layout);
+    }
+
     Reader& r_;
     VersionGates gates_;
 };
@@ -440,6 +499,7 @@ void PlaceStackRecords(SaveLayout& layout, std::int32_t first) {
 struct Candidate {
     std::int32_t Length = 0;
     std::size_t TroopsAt = 0;
+    SectionLayout MapEvents;
 };
 
 // The map events after stack records of length bytes; they read the same whether or not
@@ -447,8 +507,9 @@ struct Candidate {
 Candidate WalkMapEvents(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, std::int32_t length,
                         WalkWork& work) {
     Reader r(bytes, partiesEnd + static_cast<std::size_t>(length), work);
-    Walk(r, VersionGates(head.Version)).MapEvents();
-    return {length, r.Pos()};
+    SaveLayout events;
+    Walk(r, VersionGates(head.Version)).MapEvents(events);
+    return {length, r.Pos(), std::move(events.Sections.front())};
 }
 
 // The walk from the troops to the end, after the candidate's map events: a layout of the
@@ -456,10 +517,13 @@ Candidate WalkMapEvents(std::string_view bytes, const SaveLayout& head, std::siz
 SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, const Candidate& candidate,
                     bool allHeroBlocks, WalkWork& work) {
     SaveLayout troops;
+    troops.Sections.push_back({"party stack records", static_cast<std::int32_t>(partiesEnd),
+                               static_cast<std::int32_t>(partiesEnd) + candidate.Length, {}, {}});
+    troops.Sections.push_back(candidate.MapEvents);
     Reader r(bytes, candidate.TroopsAt, work);
     Walk walk(r, VersionGates(head.Version));
     walk.Troops(troops, allHeroBlocks);
-    walk.SectionsAfterTroops();
+    walk.SectionsAfterTroops(troops);
     const auto faceKeys = static_cast<std::size_t>(troops.Player().FaceKeysPos);
     troops.FaceKeysCopyPos = static_cast<std::int32_t>(bytes.size()) - kFaceKeysCopyFromEnd;
     if (bytes.substr(faceKeys, kFaceKeysCopySize) != bytes.substr(static_cast<std::size_t>(troops.FaceKeysCopyPos), kFaceKeysCopySize))
@@ -471,13 +535,16 @@ SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t 
     return troops;
 }
 
-// The head with the accepted walk's troops, its stack records placed.
+// The head with the accepted walk's troops and sections from the stack records on, its
+// stack records placed.
 SaveLayout Joined(SaveLayout head, SaveLayout troops, std::size_t partiesEnd) {
     head.Heroes = std::move(troops.Heroes);
     head.TroopHero = std::move(troops.TroopHero);
     head.TroopSlots = std::move(troops.TroopSlots);
     head.FaceKeysCopyPos = troops.FaceKeysCopyPos;
     PlaceStackRecords(head, static_cast<std::int32_t>(partiesEnd));
+    for (const StackLayout& stack : head.Stacks()) troops.Sections.front().RecordPos.push_back(stack.RecordPos);
+    std::ranges::move(troops.Sections, std::back_inserter(head.Sections));
     head.Exact = true;
     return head;
 }

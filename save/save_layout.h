@@ -84,6 +84,17 @@ struct PartyLayout {
     SlotsLayout Slots;
 };
 
+// One section of the file in the walk's order: its bytes, where each of its records
+// begins, and where a field follows one whose length varies (a text, a list with its
+// count). Two saves' sections pair by name, their records by their order, and the pieces
+// of two records between those places by their order.
+struct SectionLayout {
+    std::string_view Name;  // "quests", "parties", "troops"
+    std::int32_t Pos = 0, End = 0;
+    std::vector<std::int32_t> RecordPos;  // empty for a section without records
+    std::vector<std::int32_t> PiecePos;   // ascending; the first byte after each text and list
+};
+
 struct SaveLayout {
     bool Exact = false;          // the walk ended at the file's last byte and its checks held
     std::int32_t StoppedPos = 0;  // when not exact: the offset of the field that failed
@@ -101,6 +112,7 @@ struct SaveLayout {
     // Every valid party record in record order; the first is record 0, the main party.
     std::vector<PartyLayout> Parties;
     std::int32_t StackRecordsPos = 0;  // first byte of the player party stack records
+    std::vector<SectionLayout> Sections;  // an exact layout's cover the whole file, in file order
     std::int32_t FaceKeysCopyPos = 0;  // the copy of the player's first 16 face key bytes
 
     // Troop 0; an exact layout always has it.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -71,6 +72,35 @@ TEST_P(VersionGateTest, WalksToTheLastByteAndPlacesEveryField) {
     EXPECT_EQ(std::vector({regular.Troop, regular.Count, regular.Wounded, regular.Flags}), std::vector({7, 12, 3, 0}));
     EXPECT_EQ(layout.Stacks()[4].Flags, 1);
     EXPECT_EQ(layout.GlobalVariables.Count, 6);
+}
+
+TEST_P(VersionGateTest, SectionsCoverTheFileInOrderWithTheirRecordsAndPieces) {
+    const BuiltSave built = MixedParty(GetParam()).Build();
+    const SaveLayout layout = Walk(built.bytes);
+    ASSERT_TRUE(layout.Exact);
+    std::vector<std::string_view> names;
+    std::int32_t at = 0;
+    for (const SectionLayout& section : layout.Sections) {
+        names.push_back(section.Name);
+        EXPECT_EQ(section.Pos, at) << section.Name;
+        EXPECT_LE(section.Pos, section.End) << section.Name;
+        EXPECT_TRUE(std::ranges::is_sorted(section.RecordPos) && std::ranges::is_sorted(section.PiecePos)) << section.Name;
+        for (const std::int32_t pos : section.RecordPos) EXPECT_TRUE(pos >= section.Pos && pos < section.End) << section.Name;
+        for (const std::int32_t pos : section.PiecePos) EXPECT_TRUE(pos > section.Pos && pos <= section.End) << section.Name;
+        at = section.End;
+    }
+    EXPECT_EQ(at, static_cast<std::int32_t>(built.bytes.size()));
+    std::vector<std::string_view> expected = {"header", "global variables", "triggers", "simple triggers", "quests"};
+    if (GetParam() > 1011) expected.push_back("info pages");
+    for (const char* name : {"sites", "factions", "map tracks", "party templates", "parties", "party stack records",
+                             "map events", "troops", "unused section", "item kinds", "player face keys", "kill counts"})
+        expected.push_back(name);
+    EXPECT_EQ(names, expected);
+    const auto section = [&layout](std::string_view name) { return *std::ranges::find(layout.Sections, name, &SectionLayout::Name); };
+    EXPECT_EQ(section("troops").RecordPos.front(), built.troop0Pos);
+    EXPECT_EQ(section("factions").RecordPos.size(), built.factionRelationsPos.size());
+    EXPECT_EQ(section("party stack records").RecordPos, built.stackRecordPos);
+    EXPECT_EQ(section("player face keys").Pos, static_cast<std::int32_t>(built.bytes.size()) - kFaceKeysCopyFromEnd);
 }
 
 // The gates: the original game; no map icons; map icons without the extra party field;

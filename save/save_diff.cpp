@@ -1,0 +1,482 @@
+#include "save/save_diff.h"
+
+#include "save/character.h"
+#include "save/face_code.h"
+#include "save/factions.h"
+#include "save/hero_items.h"
+#include "save/item_slot.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vantorel {
+
+namespace {
+
+using Range = DiffRecorder::Range;
+
+template <typename T>
+T ValueAt(std::string_view bytes, std::int32_t pos) {
+    T value;
+    std::memcpy(&value, bytes.data() + pos, sizeof(T));
+    return value;
+}
+
+const std::uint8_t* BytesAt(std::string_view bytes, std::int32_t pos) {
+    return reinterpret_cast<const std::uint8_t*>(bytes.data()) + pos;
+}
+
+// ---- character: every hero's --set fields, skills, face, and the player's renown ----
+
+constexpr std::string_view kCharacter = "character";
+
+DiffValue CharacterValue(std::string_view bytes, const CharacterField& field, std::int32_t pos) {
+    switch (field.Kind) {
+    case FieldKind::Int32: return DiffValue::Number(ValueAt<std::int32_t>(bytes, pos));
+    case FieldKind::UInt32: return DiffValue::Number(ValueAt<std::uint32_t>(bytes, pos));
+    case FieldKind::Float: return DiffValue::RealNumber(ValueAt<float>(bytes, pos));
+    case FieldKind::Int64: return DiffValue::Number(ValueAt<std::int64_t>(bytes, pos));
+    case FieldKind::FaceCode: break;
+    }
+    return {};
+}
+
+bool HasField(const HeroTroop& hero, int field) {
+    return field != kRelationField || (hero.Troop != 0 && hero.HasSlot(kRelationSlot));
+}
+
+// Skill s is four bits of word s / 8: the byte that holds them.
+std::int32_t SkillBytePos(const HeroTroop& hero, int skill) { return hero.SkillsPos + 4 * (skill / 8) + (skill % 8) / 2; }
+
+int SkillLevel(std::string_view bytes, const HeroTroop& hero, int skill) {
+    const auto word = ValueAt<std::uint32_t>(bytes, hero.SkillsPos + 4 * (skill / 8));
+    return static_cast<int>(word >> (4 * (skill % 8)) & 0xF);
+}
+
+DiffValue FaceValue(std::string_view bytes, const HeroTroop& hero) {
+    const std::span<const std::uint8_t, kFaceBytes> keys(BytesAt(bytes, hero.FaceKeysPos), kFaceBytes);
+    return DiffValue::Words(FaceCodeText(FaceWordsOf(keys)));
+}
+
+void CompareHero(const DiffSide& a, const HeroTroop& was, const DiffSide& b, const HeroTroop& is, DiffRecorder& out) {
+    const DiffKey subject = DiffKey::Of(DiffNames::Troop, was.Troop);
+    for (int i = 0; i < kHeroFields; ++i) {
+        if (i == kFaceField || !HasField(was, i) || !HasField(is, i)) continue;  // the face below, with its copy
+        const CharacterField& field = CharacterFields()[static_cast<std::size_t>(i)];
+        const std::int32_t size = field.Kind == FieldKind::Int64 ? 8 : 4;
+        const std::int32_t posA = was.*field.Base + field.Step, posB = is.*field.Base + field.Step;
+        if (out.Same({posA, size}, {posB, size})) continue;
+        out.Field(kCharacter, subject, DiffKey::Of(std::string(field.Name)), {posA, size}, {posB, size},
+                  CharacterValue(a.Bytes, field, posA), CharacterValue(b.Bytes, field, posB));
+    }
+    const bool sameSkills = out.Same({was.SkillsPos, 4 * kSkillWords}, {is.SkillsPos, 4 * kSkillWords});
+    for (int skill = 0; skill < kSkillCount && !sameSkills; ++skill)
+        out.Field(kCharacter, subject, DiffKey::Of(DiffNames::Skill, skill), {SkillBytePos(was, skill), 1},
+                  {SkillBytePos(is, skill), 1}, DiffValue::Number(SkillLevel(a.Bytes, was, skill)),
+                  DiffValue::Number(SkillLevel(b.Bytes, is, skill)));
+    const bool sameFace = out.Same({was.FaceKeysPos, kFaceBytes}, {is.FaceKeysPos, kFaceBytes});
+    if (was.Troop != 0) {
+        if (!sameFace)
+            out.Field(kCharacter, subject, DiffKey::Of("face"), {was.FaceKeysPos, kFaceBytes}, {is.FaceKeysPos, kFaceBytes},
+                  FaceValue(a.Bytes, was), FaceValue(b.Bytes, is));
+        return;
+    }
+    // The player's face is copied near the end of the file.
+    const auto copyOf = [](const DiffSide& side) {
+        return Range{static_cast<std::int32_t>(side.Bytes.size()) - kFaceKeysCopyFromEnd, kFaceKeysCopySize};
+    };
+    if (!sameFace)
+        out.Field(kCharacter, subject, DiffKey::Of("face"), {was.FaceKeysPos, kFaceBytes}, {is.FaceKeysPos, kFaceBytes},
+                  FaceValue(a.Bytes, was), FaceValue(b.Bytes, is), {{copyOf(a), copyOf(b)}});
+    if (!was.HasSlot(kRenownSlot) || !is.HasSlot(kRenownSlot)) return;
+    if (out.Same({was.SlotPos(kRenownSlot), 8}, {is.SlotPos(kRenownSlot), 8})) return;
+    out.Field(kCharacter, subject, DiffKey::Of("renown"), {was.SlotPos(kRenownSlot), 8}, {is.SlotPos(kRenownSlot), 8},
+              DiffValue::Number(ValueAt<std::int64_t>(a.Bytes, was.SlotPos(kRenownSlot))),
+              DiffValue::Number(ValueAt<std::int64_t>(b.Bytes, is.SlotPos(kRenownSlot))));
+}
+
+// The heroes of both saves, paired by troop.
+void CompareCharacters(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    for (const HeroTroop& was : a.Layout.Heroes)
+        if (const HeroTroop* is = b.Layout.Hero(was.Troop)) CompareHero(a, was, b, *is, out);
+}
+
+// ---- inventory: the player's carried slots ----
+
+constexpr std::string_view kInventory = "inventory";
+
+std::int32_t SlotRecordPos(const HeroTroop& hero, int index) { return hero.InventoryPos + kSlotRecordSize * index; }
+
+void CompareInventory(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    const HeroTroop& was = a.Layout.Player();
+    const HeroTroop& is = b.Layout.Player();
+    for (int k = 0; k < kSlotCount; ++k) {
+        const std::int32_t posA = SlotRecordPos(was, k), posB = SlotRecordPos(is, k);
+        if (out.Same({posA, kSlotRecordSize}, {posB, kSlotRecordSize})) continue;
+        const DiffKey subject = DiffKey::Of("slot " + std::to_string(k + 1));
+        const std::uint8_t* recordA = BytesAt(a.Bytes, posA);
+        const std::uint8_t* recordB = BytesAt(b.Bytes, posB);
+        out.Field(kInventory, subject, DiffKey::Of("item"), {posA, 4}, {posB, 4},
+                  DiffValue::Number(SlotRecordItem(recordA), DiffNames::Item),
+                  DiffValue::Number(SlotRecordItem(recordB), DiffNames::Item));
+        out.Field(kInventory, subject, DiffKey::Of("modifier"), {posA + 7, 1}, {posB + 7, 1},
+                  DiffValue::Number(SlotRecordModifier(recordA), DiffNames::Modifier),
+                  DiffValue::Number(SlotRecordModifier(recordB), DiffNames::Modifier));
+        out.Field(kInventory, subject, DiffKey::Of("state"), {posA + 4, 3}, {posB + 4, 3},
+                  DiffValue::Number(SlotRecordAmount(recordA)), DiffValue::Number(SlotRecordAmount(recordB)));
+    }
+}
+
+// ---- equipment: every hero's equipped slots, and the carried slots of the heroes other
+// than the player (whose carried slots are the inventory) ----
+
+constexpr std::string_view kEquipment = "equipment";
+
+DiffValue EquippedValue(std::string_view bytes, std::int32_t pos) {
+    const std::uint8_t* record = BytesAt(bytes, pos);
+    return DiffValue::Equipped(SlotRecordItem(record), SlotRecordModifier(record));
+}
+
+// The item's bytes are read; a change of item or modifier stands for the whole record, as
+// a new item starts its state afresh. A state that changes alone is the game's.
+void CompareSlot(const DiffSide& a, std::int32_t posA, const DiffSide& b, std::int32_t posB, const DiffKey& subject,
+                 std::string field, DiffRecorder& out) {
+    if (out.Same({posA, 4}, {posB, 4}) && out.Same({posA + 7, 1}, {posB + 7, 1})) return;
+    out.Field(kEquipment, subject, DiffKey::Of(std::move(field)), {posA, 4}, {posB, 4}, EquippedValue(a.Bytes, posA),
+              EquippedValue(b.Bytes, posB), {{Range{posA + 4, 4}, Range{posB + 4, 4}}});
+}
+
+void CompareEquipment(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    for (const HeroTroop& was : a.Layout.Heroes) {
+        const HeroTroop* is = b.Layout.Hero(was.Troop);
+        constexpr std::int32_t kSlotsSize = kHeroSlotCount * kSlotRecordSize;
+        if (is == nullptr || out.Same({was.InventoryPos, kSlotsSize}, {is->InventoryPos, kSlotsSize})) continue;
+        const DiffKey subject = DiffKey::Of(DiffNames::Troop, was.Troop);
+        for (int k = 1; k <= kEquippedSlotCount; ++k)
+            CompareSlot(a, SlotRecordPos(was, kSlotCount + k - 1), b, SlotRecordPos(*is, kSlotCount + k - 1), subject,
+                        "equip " + std::to_string(k), out);
+        if (was.Troop == 0) continue;
+        for (int k = 1; k <= kSlotCount; ++k)
+            CompareSlot(a, SlotRecordPos(was, k - 1), b, SlotRecordPos(*is, k - 1), subject, "carry " + std::to_string(k), out);
+    }
+}
+
+// ---- members and parties: the stacks of a party record ----
+
+constexpr std::string_view kMembers = "members";
+constexpr std::string_view kParties = "parties";
+
+struct StackField {
+    std::string_view Name;
+    std::int32_t Offset;
+    DiffNames Names;
+    std::int32_t (*Value)(std::int32_t word);
+};
+
+constexpr StackField kStackFields[] = {
+    {"troop", 0, DiffNames::Troop, [](std::int32_t w) { return w; }},
+    {"count", 4, DiffNames::None, [](std::int32_t w) { return w; }},
+    {"wounded", 8, DiffNames::None, [](std::int32_t w) { return w; }},
+    {"prisoner", 12, DiffNames::None, [](std::int32_t w) { return w & 1; }},
+};
+
+// A stack's field, absent where the party has no such stack.
+DiffValue StackValue(const DiffSide& side, const StackLayout* stack, const StackField& field) {
+    if (stack == nullptr) return {};
+    const std::int32_t value = field.Value(ValueAt<std::int32_t>(side.Bytes, stack->Pos + field.Offset));
+    return DiffValue::Number(value, field.Names);
+}
+
+Range StackFieldRange(const StackLayout* stack, const StackField& field) {
+    return stack == nullptr ? Range{} : Range{stack->Pos + field.Offset, 4};
+}
+
+// A stack that only one party has changes its count of stacks, and has its stack record
+// in the main party.
+Range StackRecordRange(const StackLayout* stack) { return stack == nullptr ? Range{} : Range{stack->RecordPos, stack->RecordSize}; }
+
+// How a section names a party's stacks: the subject and the field of stack k's field.
+struct StackNaming {
+    std::string_view Section;
+    DiffKey (*Subject)(const PartyLayout& party, std::size_t k);
+    std::string (*Field)(std::size_t k, std::string_view field);
+};
+
+// The stacks of two records of one party, paired by their order, from stack first on.
+void CompareStacks(const DiffSide& a, const PartyLayout& was, const DiffSide& b, const PartyLayout& is, std::size_t first,
+                   const StackNaming& naming, DiffRecorder& out) {
+    const std::size_t count = std::max(was.Stacks.size(), is.Stacks.size());
+    const auto stack = [](const PartyLayout& party, std::size_t k) { return k < party.Stacks.size() ? &party.Stacks[k] : nullptr; };
+    const Range countA{was.NumStacksPos, 4}, countB{is.NumStacksPos, 4};
+    for (std::size_t k = first; k < count; ++k) {
+        const StackLayout* stackA = stack(was, k);
+        const StackLayout* stackB = stack(is, k);
+        const bool both = stackA != nullptr && stackB != nullptr;
+        if (both && out.Same({stackA->Pos, kStackSize}, {stackB->Pos, kStackSize})) continue;
+        for (const StackField& field : kStackFields) {
+            const DiffKey subject = naming.Subject(was, k);
+            const DiffKey key = DiffKey::Of(naming.Field(k, field.Name));
+            const Range rangeA = StackFieldRange(stackA, field), rangeB = StackFieldRange(stackB, field);
+            const DiffValue valueA = StackValue(a, stackA, field), valueB = StackValue(b, stackB, field);
+            if (both) out.Field(naming.Section, subject, key, rangeA, rangeB, valueA, valueB);
+            else
+                out.Field(naming.Section, subject, key, rangeA, rangeB, valueA, valueB,
+                          {{countA, countB}, {StackRecordRange(stackA), StackRecordRange(stackB)}});
+        }
+    }
+}
+
+// The main party's rows after the player's own stack: row R is stack R.
+constexpr StackNaming kMemberNaming = {
+    kMembers, [](const PartyLayout&, std::size_t k) { return DiffKey::Of("row " + std::to_string(k)); },
+    [](std::size_t, std::string_view field) { return std::string(field); }};
+
+void CompareMembers(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    CompareStacks(a, a.Layout.MainParty(), b, b.Layout.MainParty(), 1, kMemberNaming, out);
+}
+
+// Every other party that both saves hold in the same record, by its id: its faction and
+// its stacks, from stack 0.
+constexpr StackNaming kPartyNaming = {
+    kParties, [](const PartyLayout& party, std::size_t) { return DiffKey::Of(DiffNames::Party, party.Id); },
+    [](std::size_t k, std::string_view field) { return "stack " + std::to_string(k) + " " + std::string(field); }};
+
+void CompareParties(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    auto is = b.Layout.Parties.begin();
+    for (const PartyLayout& was : std::span(a.Layout.Parties).subspan(1)) {
+        while (is != b.Layout.Parties.end() && is->Record < was.Record) ++is;
+        if (is == b.Layout.Parties.end()) return;
+        if (is->Record != was.Record || is->Id != was.Id || is->Identifier != was.Identifier) continue;
+        if (!out.Same({was.FactionPos, 4}, {is->FactionPos, 4}))
+            out.Field(kParties, DiffKey::Of(DiffNames::Party, was.Id), DiffKey::Of("faction"), {was.FactionPos, 4},
+                      {is->FactionPos, 4}, DiffValue::Number(was.Faction, DiffNames::Faction),
+                      DiffValue::Number(is->Faction, DiffNames::Faction));
+        CompareStacks(a, was, b, *is, 0, kPartyNaming, out);
+    }
+}
+
+// ---- globals: the global variables, by index ----
+
+constexpr std::string_view kGlobals = "globals";
+
+void CompareGlobals(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    const SlotsLayout& was = a.Layout.GlobalVariables;
+    const SlotsLayout& is = b.Layout.GlobalVariables;
+    for (std::int32_t i = 0; i < std::min(was.Count, is.Count); ++i) {
+        const Range rangeA{was.SlotPos(i), 8}, rangeB{is.SlotPos(i), 8};
+        if (out.Same(rangeA, rangeB)) continue;
+        out.Field(kGlobals, DiffKey::Of(DiffNames::Variable, i), DiffKey::Of("value"), rangeA, rangeB,
+                  DiffValue::Number(ValueAt<std::int64_t>(a.Bytes, rangeA.Pos)),
+                  DiffValue::Number(ValueAt<std::int64_t>(b.Bytes, rangeB.Pos)));
+    }
+}
+
+// ---- factions: each faction's relation with each, as the game shows it ----
+
+constexpr std::string_view kFactions = "factions";
+
+void CompareFactions(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    const std::size_t count = std::min(a.Layout.Factions.size(), b.Layout.Factions.size());
+    for (std::size_t f = 0; f < count; ++f) {
+        const DiffKey subject = DiffKey::Of(DiffNames::Faction, static_cast<std::int64_t>(f));
+        for (std::size_t g = 0; g < count; ++g) {
+            const auto posA = a.Layout.Factions[f].RelationsPos + 4 * static_cast<std::int32_t>(g);
+            const auto posB = b.Layout.Factions[f].RelationsPos + 4 * static_cast<std::int32_t>(g);
+            if (out.Same({posA, 4}, {posB, 4})) continue;
+            const DiffValue was = DiffValue::Number(ShownRelation(ValueAt<float>(a.Bytes, posA)));
+            const DiffValue is = DiffValue::Number(ShownRelation(ValueAt<float>(b.Bytes, posB)));
+            // A float that the game shows as before drifted in play: its bytes are the section's other bytes.
+            if (was == is) continue;
+            const DiffKey field = DiffKey::Of(DiffNames::Faction, static_cast<std::int64_t>(g));
+            out.Field(kFactions, subject, field, {posA, 4}, {posB, 4}, was, is);
+        }
+    }
+}
+
+// A new kind of change is one more entry here, with its comparison above: it reads its
+// fields through DiffRecorder::Field, and names its subjects and values by DiffNames.
+constexpr DiffSection kSections[] = {
+    {kCharacter, CompareCharacters},
+    {kInventory, CompareInventory},
+    {kEquipment, CompareEquipment},
+    {kMembers, CompareMembers},
+    {kFactions, CompareFactions},
+    {kParties, CompareParties},
+    {kGlobals, CompareGlobals},
+};
+
+}  // namespace
+
+std::span<const DiffSection> DiffSections() { return kSections; }
+
+void DiffRecorder::Marks::Add(Range range, Mark mark) {
+    if (range.Size <= 0) return;
+    Ranges.push_back({range.Pos, range.Pos + range.Size, mark});
+    Longest = std::max(Longest, range.Size);
+}
+
+DiffRecorder::Mark DiffRecorder::Marks::At(std::int32_t pos) const {
+    Mark mark = kUnread;
+    // The ranges that can hold pos begin at most Longest bytes before it.
+    auto at = std::ranges::upper_bound(Ranges, pos, {}, &Marked::Pos);
+    while (at != Ranges.begin() && (at - 1)->Pos > pos - Longest) {
+        --at;
+        if (at->End > pos) mark = std::max(mark, at->Kind);
+    }
+    return mark;
+}
+
+bool DiffRecorder::Same(Range before, Range after) const {
+    return before.Size == after.Size &&
+           before_.Bytes.substr(static_cast<std::size_t>(before.Pos), static_cast<std::size_t>(before.Size)) ==
+               after_.Bytes.substr(static_cast<std::size_t>(after.Pos), static_cast<std::size_t>(after.Size));
+}
+
+void DiffRecorder::Field(std::string_view section, DiffKey subject, DiffKey field, Range before, Range after, DiffValue was,
+                         DiffValue is, std::initializer_list<std::pair<Range, Range>> alsoChanged) {
+    if (was == is) {
+        beforeMarks_.Add(before, kRead);
+        afterMarks_.Add(after, kRead);
+        return;
+    }
+    beforeMarks_.Add(before, kListed);
+    afterMarks_.Add(after, kListed);
+    for (const auto& [a, b] : alsoChanged) {
+        beforeMarks_.Add(a, kListed);
+        afterMarks_.Add(b, kListed);
+    }
+    changes_.push_back({section, std::move(subject), std::move(field), std::move(was), std::move(is)});
+}
+
+namespace {
+
+// Bytes compared at once: most of two saves is alike.
+constexpr std::int32_t kCompareBlock = 4096;
+
+// The span's i-th record: to the next record's first byte, or to the section's end.
+Range RecordRange(const SectionLayout& section, std::size_t i) {
+    if (i >= section.RecordPos.size()) return {};
+    const std::int32_t end = i + 1 < section.RecordPos.size() ? section.RecordPos[i + 1] : section.End;
+    return {section.RecordPos[i], end - section.RecordPos[i]};
+}
+
+// What comes before the first record: the count and any fields of the section itself.
+Range SectionHead(const SectionLayout& section) {
+    return {section.Pos, (section.RecordPos.empty() ? section.End : section.RecordPos.front()) - section.Pos};
+}
+
+// Both lists hold the same places relative to their sections' first bytes.
+bool SamePlaces(const std::vector<std::int32_t>& a, std::int32_t aPos, const std::vector<std::int32_t>& b, std::int32_t bPos) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] - aPos != b[i] - bPos) return false;
+    return true;
+}
+
+// Both sections have the same records and pieces at the same places within them.
+bool SameShape(const SectionLayout& a, const SectionLayout& b) {
+    return a.End - a.Pos == b.End - b.Pos && SamePlaces(a.RecordPos, a.Pos, b.RecordPos, b.Pos) &&
+           SamePlaces(a.PiecePos, a.Pos, b.PiecePos, b.Pos);
+}
+
+// The places inside the range where a piece of the section begins.
+std::span<const std::int32_t> PiecesIn(const SectionLayout& section, Range range) {
+    const auto first = std::ranges::upper_bound(section.PiecePos, range.Pos);
+    const auto last = std::ranges::lower_bound(section.PiecePos, range.Pos + range.Size);
+    return first < last ? std::span(first, last) : std::span<const std::int32_t>();
+}
+
+// The range's part from one piece's first byte to the next.
+Range PieceRange(Range range, std::span<const std::int32_t> pieces, std::size_t i) {
+    const std::int32_t from = i == 0 ? range.Pos : pieces[i - 1];
+    const std::int32_t to = i == pieces.size() ? range.Pos + range.Size : pieces[i];
+    return {from, to - from};
+}
+
+}  // namespace
+
+// The differing bytes of one span, by how they are accounted for.
+struct DiffRecorder::ByteCounts {
+    std::int64_t other = 0, unexplained = 0;
+};
+
+void DiffRecorder::Tally(std::int32_t before, std::int32_t after, ByteCounts& counts) const {
+    const Mark mark = std::max(before >= 0 ? beforeMarks_.At(before) : kUnread, after >= 0 ? afterMarks_.At(after) : kUnread);
+    if (mark == kRead) ++counts.unexplained;
+    else if (mark == kUnread) ++counts.other;
+}
+
+void DiffRecorder::CompareSpans(std::string_view section, const DiffSide& a, const DiffSide& b, Range before, Range after,
+                                SaveDiff& diff) const {
+    ByteCounts counts;
+    const char* was = a.Bytes.data() + before.Pos;
+    const char* is = b.Bytes.data() + after.Pos;
+    if (before.Size == after.Size) {
+        for (std::int32_t block = 0; block < before.Size; block += kCompareBlock) {
+            const std::int32_t end = std::min(before.Size, block + kCompareBlock);
+            if (std::memcmp(was + block, is + block, static_cast<std::size_t>(end - block)) == 0) continue;
+            for (std::int32_t i = block; i < end; ++i)
+                if (was[i] != is[i]) Tally(before.Pos + i, after.Pos + i, counts);
+        }
+    } else {
+        // A piece ends after the text or list whose length varies: the shorter span pairs
+        // with the longer one's first bytes, and the longer one's excess differs whole.
+        const std::int32_t shorter = std::min(before.Size, after.Size);
+        CompareSpans(section, a, b, {before.Pos, shorter}, {after.Pos, shorter}, diff);
+        for (std::int32_t k = shorter; k < std::max(before.Size, after.Size); ++k)
+            Tally(k < before.Size ? before.Pos + k : -1, k < after.Size ? after.Pos + k : -1, counts);
+    }
+    if (counts.other != 0) diff.Other[std::string(section)] += counts.other;
+    diff.UnexplainedBytes += counts.unexplained;
+}
+
+// Sections of the same shape are compared byte by byte; others record by record, with
+// the records that only one save has counted whole.
+void DiffRecorder::CompareSection(const SectionLayout& a, const SectionLayout& b, const DiffSide& before,
+                                  const DiffSide& after, SaveDiff& diff) const {
+    if (SameShape(a, b)) {
+        CompareSpans(a.Name, before, after, {a.Pos, a.End - a.Pos}, {b.Pos, b.End - b.Pos}, diff);
+        return;
+    }
+    CompareRecords(a, b, before, after, SectionHead(a), SectionHead(b), diff);
+    const std::size_t records = std::max(a.RecordPos.size(), b.RecordPos.size());
+    for (std::size_t i = 0; i < records; ++i) CompareRecords(a, b, before, after, RecordRange(a, i), RecordRange(b, i), diff);
+}
+
+// Two records are compared piece by piece in order; where one has more pieces (a text
+// that only it holds), its last paired piece runs to its end.
+void DiffRecorder::CompareRecords(const SectionLayout& a, const SectionLayout& b, const DiffSide& before,
+                                  const DiffSide& after, Range was, Range is, SaveDiff& diff) const {
+    std::span<const std::int32_t> piecesA = PiecesIn(a, was), piecesB = PiecesIn(b, is);
+    if (was.Size == 0 || is.Size == 0) piecesA = piecesB = {};
+    const std::size_t paired = std::min(piecesA.size(), piecesB.size());
+    piecesA = piecesA.first(paired);
+    piecesB = piecesB.first(paired);
+    for (std::size_t i = 0; i <= paired; ++i)
+        CompareSpans(a.Name, before, after, PieceRange(was, piecesA, i), PieceRange(is, piecesB, i), diff);
+}
+
+SaveDiff DiffRecorder::Finish() {
+    const DiffSide& before = before_;
+    const DiffSide& after = after_;
+    for (Marks* marks : {&beforeMarks_, &afterMarks_}) std::ranges::sort(marks->Ranges, {}, &Marked::Pos);
+    SaveDiff diff;
+    diff.Changes = std::move(changes_);
+    for (const SectionLayout& a : before.Layout.Sections) {
+        const auto b = std::ranges::find(after.Layout.Sections, a.Name, &SectionLayout::Name);
+        if (b == after.Layout.Sections.end()) CompareSpans(a.Name, before, after, {a.Pos, a.End - a.Pos}, {}, diff);
+        else CompareSection(a, *b, before, after, diff);
+    }
+    for (const SectionLayout& b : after.Layout.Sections)
+        if (std::ranges::find(before.Layout.Sections, b.Name, &SectionLayout::Name) == before.Layout.Sections.end())
+            CompareSpans(b.Name, before, after, {}, {b.Pos, b.End - b.Pos}, diff);
+    return diff;
+}
+
+SaveDiff DiffSaves(const DiffSide& before, const DiffSide& after) {
+    DiffRecorder recorder(before, after);
+    for (const DiffSection& section : kSections) section.Compare(before, after, recorder);
+    return recorder.Finish();
+}
+
+}  // namespace vantorel

@@ -1,0 +1,146 @@
+#pragma once
+// What changed between two saves, by their structure: both are walked, their sections
+// and records paired by the walk, and each kind of change (a hero's character, the
+// inventory, the equipment, the members, the factions' relations, ...) is one entry of
+// a table of diff sections. The bytes that differ outside the listed changes are
+// counted by the save's section they lie in.
+//
+// A change gives its subject, field and values by number and by what the number is of
+// (a troop, an item, a faction ...); the caller names them through its catalogues.
+
+#include "save/save_layout.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantorel {
+
+// What a number of a change stands for, so that a catalogue can name it.
+enum class DiffNames { None, Troop, Item, Modifier, Faction, Skill, Party, Variable };
+
+// A change's subject or field: a text ("gold", "slot 12"), or a number of a kind (troop 36,
+// skill 5), or a party by its identifier in the save.
+struct DiffKey {
+    DiffNames Names = DiffNames::None;
+    std::int64_t Number = 0;
+    std::string Text;  // the key itself when Names is None; else what stands before the name ("stack 2 ")
+
+    static DiffKey Of(std::string text) { return {DiffNames::None, 0, std::move(text)}; }
+    static DiffKey Of(DiffNames names, std::int64_t number, std::string text = {}) { return {names, number, std::move(text)}; }
+    bool operator==(const DiffKey&) const = default;
+};
+
+// One value of a change: absent (the record is in one save only), a whole number (of a
+// kind: an item, a troop ...), a real number, an item with its modifier, or a text.
+struct DiffValue {
+    enum class Type { Absent, Integer, Real, ItemWithModifier, Text };
+    Type Kind = Type::Absent;
+    DiffNames Names = DiffNames::None;  // what an Integer stands for
+    std::int64_t Integer = 0;           // the item of an ItemWithModifier
+    std::int64_t Modifier = 0;
+    float Real = 0;
+    std::string Text;
+
+    static DiffValue Number(std::int64_t value, DiffNames names = DiffNames::None) {
+        return {Type::Integer, names, value, 0, 0, {}};
+    }
+    static DiffValue RealNumber(float value) { return {Type::Real, DiffNames::None, 0, 0, value, {}}; }
+    static DiffValue Equipped(std::int64_t item, std::int64_t modifier) {
+        return {Type::ItemWithModifier, DiffNames::Item, item, modifier, 0, {}};
+    }
+    static DiffValue Words(std::string text) { return {Type::Text, DiffNames::None, 0, 0, 0, std::move(text)}; }
+    bool operator==(const DiffValue&) const = default;
+};
+
+struct SaveChange {
+    std::string_view Section;  // the diff section's name: "character", "inventory" ...
+    DiffKey Subject;
+    DiffKey Field;
+    DiffValue Before, After;
+};
+
+struct SaveDiff {
+    std::vector<SaveChange> Changes;  // by diff section in the table's order, then as each lists them
+    // The differing bytes that no change lists, by the save's section they lie in
+    // ("map events", "quests" ...), with the bytes of records that only one save has.
+    std::map<std::string, std::int64_t> Other;
+    // Differing bytes of fields a diff section reads whose change it does not list.
+    std::int64_t UnexplainedBytes = 0;
+
+    bool Differ() const { return !Changes.empty() || !Other.empty() || UnexplainedBytes != 0; }
+};
+
+// One save as the diff reads it: its bytes and their exact walk.
+struct DiffSide {
+    std::string_view Bytes;
+    const SaveLayout& Layout;
+};
+
+class DiffRecorder;
+
+// A kind of change: its name and the comparison that lists its changes.
+struct DiffSection {
+    std::string_view Name;
+    void (*Compare)(const DiffSide& before, const DiffSide& after, DiffRecorder& out);
+};
+
+// Every diff section, in the order a diff lists their changes.
+std::span<const DiffSection> DiffSections();
+
+// Compares two saves whose layouts are exact.
+SaveDiff DiffSaves(const DiffSide& before, const DiffSide& after);
+
+// What a diff section's comparison reports to: the fields it read whose bytes differ, as
+// byte ranges of both saves, and the changes it found, with the bytes each stands for.
+// A comparison may leave out a field whose bytes are the same in both saves.
+class DiffRecorder {
+public:
+    DiffRecorder(const DiffSide& before, const DiffSide& after) : before_(before), after_(after) {}
+
+    // A byte range of one save: pos and size; size 0 for a field the save has not.
+    struct Range {
+        std::int32_t Pos = 0, Size = 0;
+    };
+    // Whether the two ranges hold the same bytes.
+    bool Same(Range before, Range after) const;
+    // Reads a field at before and after; when the values differ, the change is listed and
+    // stands for both ranges, and further ranges (a copy of the field, a count it changes).
+    void Field(std::string_view section, DiffKey subject, DiffKey field, Range before, Range after, DiffValue was,
+               DiffValue is, std::initializer_list<std::pair<Range, Range>> alsoChanged = {});
+
+    SaveDiff Finish();
+
+private:
+    enum Mark : std::uint8_t { kUnread, kRead, kListed };
+    struct ByteCounts;
+    struct Marked {
+        std::int32_t Pos, End;
+        Mark Kind;
+    };
+    // The marks of one save, sorted by their first byte before Finish counts.
+    struct Marks {
+        std::vector<Marked> Ranges;
+        std::int32_t Longest = 0;
+        void Add(Range range, Mark mark);
+        Mark At(std::int32_t pos) const;
+    };
+    // A differing byte at before and after, -1 where one save has no byte there.
+    void Tally(std::int32_t before, std::int32_t after, ByteCounts& counts) const;
+    void CompareSpans(std::string_view section, const DiffSide& a, const DiffSide& b, Range before, Range after,
+                      SaveDiff& diff) const;
+    void CompareRecords(const SectionLayout& a, const SectionLayout& b, const DiffSide& before, const DiffSide& after,
+                        Range was, Range is, SaveDiff& diff) const;
+    void CompareSection(const SectionLayout& a, const SectionLayout& b, const DiffSide& before, const DiffSide& after,
+                        SaveDiff& diff) const;
+
+    DiffSide before_, after_;
+    Marks beforeMarks_, afterMarks_;
+    std::vector<SaveChange> changes_;
+};
+
+}  // namespace vantorel

@@ -1,0 +1,260 @@
+#include "app/command_line.h"
+#include "demo/game_save.h"
+#include "save/face_code.h"
+#include "save/save_layout.h"
+#include "tests/support/demo_game.h"
+#include "tests/support/paths.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+#include <fstream>
+#include <span>
+#include <sstream>
+
+namespace vantorel {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+struct Diffed {
+    int status;
+    std::string out, err;
+    Json document;
+};
+
+Diffed Diff(const fs::path& before, const fs::path& after, const fs::path& install, bool json = true) {
+    std::vector<std::string> args = {"diff", before.string(), after.string(), "--game", install.string()};
+    if (json) args.push_back("--json");
+    std::ostringstream out, err;
+    const int status = RunCommandLine(args, "/nonexistent", out, err);
+    return {status, out.str(), err.str(), json ? Json::parse(out.str(), nullptr, false) : Json()};
+}
+
+Json Change(const char* section, Json subject, Json field, Json before, Json after) {
+    return {{"section", section},
+            {"subject", std::move(subject)},
+            {"field", std::move(field)},
+            {"before", std::move(before)},
+            {"after", std::move(after)}};
+}
+
+class DiffTest : public ::testing::Test {
+protected:
+    // A copy of the demo save beside it (in the same module folder), edited by the command line.
+    fs::path Edited(const std::vector<std::string>& actions) {
+        const fs::path copy = game.SaveFile().parent_path() / "edited.sav";
+        fs::copy_file(game.SaveFile(), copy, fs::copy_options::overwrite_existing);
+        std::vector<std::string> args = {"edit", copy.string(), "--game", game.Install().string()};
+        args.insert(args.end(), actions.begin(), actions.end());
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCommandLine(args, "", out, err), 0) << err.str();
+        return copy;
+    }
+    // A save built beside the demo's.
+    fs::path Built(const demo::GameSave& save, const char* name) {
+        const fs::path file = game.SaveFile().parent_path() / name;
+        std::ofstream(file, std::ios::binary) << save.Build().bytes;
+        return file;
+    }
+
+    testing::DemoGame game;
+};
+
+TEST_F(DiffTest, TheDemoWithItselfDoesNotDiffer) {
+    const Diffed json = Diff(game.SaveFile(), game.SaveFile(), game.Install());
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.document["differ"], false);
+    EXPECT_EQ(json.document["changes"], Json::array());
+    EXPECT_EQ(json.document["other"], Json::object());
+    EXPECT_EQ(json.document["unexplained_bytes"], 0);
+    const Diffed table = Diff(game.SaveFile(), game.SaveFile(), game.Install(), false);
+    EXPECT_EQ(table.status, 0);
+    EXPECT_EQ(table.out, "the saves do not differ\n");
+}
+
+TEST_F(DiffTest, AnEditInEverySectionIsListedOnceAndExplainsEveryByte) {
+    const fs::path edited = Edited({"--slot", "3=itm_practice_sword:imod_rusty", "--set", "gold=777", "--skill", "skl_riding=4",
+                                    "--renown", "5000", "--hero", "trp_npc1", "--set", "relation=40", "--equip",
+                                    "1=itm_long_sword", "--carry", "4=itm_arming_sword", "--member",
+                                    "2=trp_swadian_crossbowman:7", "--faction-relation", "fac_commoners:fac_outlaws=30"});
+    const Diffed diff = Diff(game.SaveFile(), edited, game.Install());
+    ASSERT_EQ(diff.status, 1) << diff.err;
+    const Json expected = {
+        Change("character", "trp_player", "gold", 1830, 777),
+        Change("character", "trp_player", "skl_riding", 0, 4),
+        Change("character", "trp_player", "renown", 1250, 5000),
+        Change("character", "trp_npc1", "relation", 5, 40),
+        Change("inventory", "slot 3", "item", "itm_arrows", "itm_practice_sword"),
+        Change("inventory", "slot 3", "modifier", "imod_fine", "imod_rusty"),
+        Change("equipment", "trp_npc1", "equip 1", "itm_no_item:imod_plain", "itm_long_sword:imod_plain"),
+        Change("equipment", "trp_npc1", "carry 4", "itm_no_item:imod_plain", "itm_arming_sword:imod_plain"),
+        Change("members", "row 2", "troop", "trp_swadian_knight", "trp_swadian_crossbowman"),
+        Change("members", "row 2", "count", 5, 7),
+        Change("factions", "fac_commoners", "fac_outlaws", -60, 30),
+        Change("factions", "fac_outlaws", "fac_commoners", -60, 30),
+    };
+    EXPECT_EQ(diff.document["changes"], expected);
+    EXPECT_EQ(diff.document["other"], Json::object());
+    EXPECT_EQ(diff.document["unexplained_bytes"], 0);
+    EXPECT_EQ(diff.document["differ"], true);
+
+    // The save against its backup, which the edit left: the same changes the other way.
+    const Diffed back = Diff(fs::path(edited.string() + ".bak"), edited, game.Install());
+    EXPECT_EQ(back.document["changes"], expected);
+
+    const Diffed table = Diff(game.SaveFile(), edited, game.Install(), false);
+    EXPECT_NE(table.out.find("character  trp_npc1 (波 尔 查)  relation  5 → 40\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("factions  fac_commoners (平 民)  fac_outlaws (不 法 之 徒)  -60 → 30\n"), std::string::npos)
+        << table.out;
+    EXPECT_NE(table.out.find("unexplained bytes: 0\n"), std::string::npos) << table.out;
+    EXPECT_LT(table.out.find("character  "), table.out.find("inventory  "));
+
+    // Without a game folder the numbers stand for themselves.
+    const Diffed numbers = Diff(game.SaveFile(), edited, "/nonexistent");
+    ASSERT_EQ(numbers.status, 1) << numbers.err;
+    EXPECT_EQ(numbers.document["changes"][0], Change("character", 0, "gold", 1830, 777));
+    EXPECT_EQ(numbers.document["changes"][1]["field"], 24);
+    EXPECT_EQ(numbers.document["changes"][4], Change("inventory", "slot 3", "item", 14, 1));
+    EXPECT_EQ(numbers.document["changes"][10], Change("factions", 1, 2, -60, 30));
+}
+
+TEST_F(DiffTest, SavesOfDifferentLengthsArePairedByTheWalk) {
+    const fs::path plain = Built(demo::DemoSaveFields(), "plain.sav");
+
+    // A party more: its record is counted with the parties' other bytes, with the two counts of party records.
+    const fs::path moreParties = Built(demo::DemoSaveFields().Party("p_bandits_9", "Bandits", {{31, 4}}), "parties.sav");
+    const Diffed party = Diff(plain, moreParties, game.Install());
+    ASSERT_EQ(party.status, 1) << party.err;
+    EXPECT_EQ(party.document["changes"], Json::array());
+    const auto grown = static_cast<std::int64_t>(fs::file_size(moreParties) - fs::file_size(plain));
+    EXPECT_EQ(party.document["other"], Json({{"parties", grown + 2}}));
+    EXPECT_EQ(party.document["unexplained_bytes"], 0);
+
+    // A member more: its row is listed, and its stack and stack record are the row's.
+    const fs::path moreMembers = Built(demo::DemoSaveFields().Stack({5, 3}), "members.sav");
+    const Diffed member = Diff(plain, moreMembers, game.Install());
+    ASSERT_EQ(member.status, 1) << member.err;
+    EXPECT_EQ(member.document["changes"], Json({Change("members", "row 8", "troop", nullptr, "trp_swadian_crossbowman"),
+                                                Change("members", "row 8", "count", nullptr, 3),
+                                                Change("members", "row 8", "wounded", nullptr, 0),
+                                                Change("members", "row 8", "prisoner", nullptr, 0)}));
+    EXPECT_EQ(member.document["other"], Json::object());
+    EXPECT_EQ(member.document["unexplained_bytes"], 0);
+
+    // A longer player name: the header's and the main party's texts, and the rest of their
+    // records moved along.
+    demo::GameSave renamed = demo::DemoSaveFields();
+    renamed.PlayerName("Ilsa the Long-Named");
+    const Diffed name = Diff(plain, Built(renamed, "renamed.sav"), game.Install());
+    ASSERT_EQ(name.status, 1) << name.err;
+    EXPECT_EQ(name.document["changes"], Json::array());
+    // In both: the length byte, the 8 bytes of "Vantorel" against the new name's first 8,
+    // and its 11 more.
+    EXPECT_EQ(name.document["other"], Json({{"header", 1 + 8 + 11}, {"parties", 1 + 8 + 11}}));
+    EXPECT_EQ(name.document["unexplained_bytes"], 0);
+}
+
+TEST_F(DiffTest, PartiesAndGlobalVariablesAreListedByTheirIdentifiersAndIndices) {
+    const fs::path plain = Built(demo::DemoSaveFields(), "plain.sav");
+    demo::GameSave changed = demo::DemoSaveFields();
+    changed.PartyAt(1).stacks[1].count = 20;
+    changed.PartyAt(3).ids[2] = 2;  // the lord's faction
+    changed.PartyAt(4).stacks.push_back({31, 5});
+    std::string bytes = changed.Build().bytes;
+    const SaveLayout layout = WalkSave(bytes, [] {});
+    ASSERT_TRUE(layout.Exact);
+    const std::int64_t value = 4600;
+    std::memcpy(bytes.data() + layout.GlobalVariables.SlotPos(demo::kDemoHonor), &value, 8);
+    const fs::path edited = game.SaveFile().parent_path() / "changed.sav";
+    std::ofstream(edited, std::ios::binary) << bytes;
+
+    const Diffed diff = Diff(plain, edited, game.Install());
+    ASSERT_EQ(diff.status, 1) << diff.err;
+    EXPECT_EQ(diff.document["changes"], Json({Change("parties", "p_town_1", "stack 1 count", 12, 20),
+                                              Change("parties", "p_lord_3", "faction", "fac_commoners", "fac_outlaws"),
+                                              Change("parties", "p_looters_7", "stack 2 troop", nullptr, "trp_sea_raider"),
+                                              Change("parties", "p_looters_7", "stack 2 count", nullptr, 5),
+                                              Change("parties", "p_looters_7", "stack 2 wounded", nullptr, 0),
+                                              Change("parties", "p_looters_7", "stack 2 prisoner", nullptr, 0),
+                                              Change("globals", "player_honor", "value", 37, 4600)}));
+    EXPECT_EQ(diff.document["other"], Json::object());
+    EXPECT_EQ(diff.document["unexplained_bytes"], 0);
+    const Diffed table = Diff(plain, edited, game.Install(), false);
+    EXPECT_NE(table.out.find("parties  p_town_1 (Sargoth)  stack 1 count  12 → 20\n"), std::string::npos) << table.out;
+}
+
+TEST_F(DiffTest, AFaceIsOneChangeWithThePlayersCopyNearTheEnd) {
+    const std::string plain = testing::ReadHostFile(game.SaveFile());
+    const SaveLayout layout = WalkSave(plain, [] {});
+    ASSERT_TRUE(layout.Exact);
+    std::string bytes = plain;
+    const auto code = [](const std::string& b, std::int32_t pos) {
+        return FaceCodeText(FaceWordsOf(std::span<const std::uint8_t, kFaceBytes>(
+            reinterpret_cast<const std::uint8_t*>(b.data()) + pos, kFaceBytes)));
+    };
+    const std::int32_t player = layout.Player().FaceKeysPos, borcha = layout.Hero(demo::kDemoCompanion)->FaceKeysPos;
+    bytes[static_cast<std::size_t>(player) + 3] ^= 0x5A;
+    bytes[bytes.size() - kFaceKeysCopyFromEnd + 3] ^= 0x5A;  // the copy of the player's first face words
+    bytes[static_cast<std::size_t>(borcha) + 30] ^= 0x0F;
+    const fs::path edited = game.SaveFile().parent_path() / "face.sav";
+    std::ofstream(edited, std::ios::binary) << bytes;
+
+    const Diffed diff = Diff(game.SaveFile(), edited, game.Install());
+    ASSERT_EQ(diff.status, 1) << diff.err;
+    EXPECT_EQ(diff.document["changes"], Json({Change("character", "trp_player", "face", code(plain, player), code(bytes, player)),
+                                              Change("character", "trp_npc1", "face", code(plain, borcha), code(bytes, borcha))}));
+    EXPECT_EQ(diff.document["other"], Json::object());
+    EXPECT_EQ(diff.document["unexplained_bytes"], 0);
+}
+
+TEST_F(DiffTest, AFileThatDoesNotWalkIsAnErrorThatNamesIt) {
+    std::string bytes = testing::ReadHostFile(game.SaveFile());
+    bytes.resize(bytes.size() - 7);
+    const fs::path broken = game.SaveFile().parent_path() / "broken.sav";
+    std::ofstream(broken, std::ios::binary) << bytes;
+    for (const auto& [a, b] : {std::pair{game.SaveFile(), broken}, std::pair{broken, game.SaveFile()}}) {
+        const Diffed diff = Diff(a, b, game.Install());
+        EXPECT_EQ(diff.status, 2);
+        EXPECT_NE(diff.err.find("broken.sav does not walk by its structure"), std::string::npos) << diff.err;
+        EXPECT_EQ(diff.out, "");
+    }
+    const Diffed missing = Diff(game.SaveFile(), game.SaveFile().string() + ".none", game.Install());
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("sg00.sav.none"), std::string::npos) << missing.err;
+    std::ostringstream out, err;
+    const std::string save = game.SaveFile().string();
+    EXPECT_EQ(RunCommandLine({"diff", save}, "", out, err), 2);
+    EXPECT_EQ(RunCommandLine({"diff", save, save, save}, "", out, err), 2);
+    EXPECT_EQ(RunCommandLine({"diff", save, save, "--set", "gold=1"}, "", out, err), 2);
+    EXPECT_NE(err.str().find("diff compares two saves"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("diff takes only the two saves"), std::string::npos) << err.str();
+}
+
+TEST(DiffRealSave, TheRealSaveAndItsEditedCopy) {
+    VANTOREL_REQUIRE_REALDATA();
+    testing::DemoGame game(testing::GameCopy::RealNative);
+    const std::string save = game.SaveFile().string();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCommandLine({"edit", save, "--game", game.Install().string(), "--set", "gold=4321", "--faction-relation",
+                              "15:19=55", "--hero", "trp_npc5", "--set", "relation=33", "--carry", "2=itm_arrows"},
+                             "", out, err),
+              0)
+        << err.str();
+    const Diffed diff = Diff(save + ".bak", save, game.Install());
+    ASSERT_EQ(diff.status, 1) << diff.err;
+    std::vector<std::string> listed;
+    for (const Json& change : diff.document["changes"])
+        listed.push_back(change["section"].get<std::string>() + " " + change["subject"].dump() + " " +
+                         change["field"].dump() + " " + change["after"].dump());
+    EXPECT_EQ(listed, (std::vector<std::string>{"character \"trp_player\" \"gold\" 4321", "character \"trp_npc5\" \"relation\" 33",
+                                                "equipment \"trp_npc5\" \"carry 2\" \"itm_arrows:imod_plain\"",
+                                                "factions 15 19 55", "factions 19 15 55"}));
+    EXPECT_EQ(diff.document["other"], Json::object());
+    EXPECT_EQ(diff.document["unexplained_bytes"], 0);
+}
+
+}  // namespace
+}  // namespace vantorel
