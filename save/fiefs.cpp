@@ -57,12 +57,6 @@ std::int64_t Slot(SaveStream& stream, const SlotsLayout& slots, std::int32_t ind
     return slots.Has(index) ? ReadValue<std::int64_t>(stream, slots.SlotPos(index), pump) : 0;
 }
 
-// The kind of a record whose slot 0 and identifier both say it is a fief.
-std::optional<FiefKind> KindOf(std::int64_t partyType, std::string_view identifier) {
-    for (const KindTest& test : kKinds)
-        if (test.partyType == partyType && identifier.starts_with(test.prefix)) return test.kind;
-    return std::nullopt;
-}
 
 bool HoldsBanner(const Fief& fief) { return fief.Kind != FiefKind::Village; }
 
@@ -135,6 +129,12 @@ void Give(Fiefs& fiefs, int f, std::int64_t lord) {
 
 }  // namespace
 
+std::optional<FiefKind> FiefKindOf(std::int64_t partyType, std::string_view identifier) {
+    for (const KindTest& test : kKinds)
+        if (test.partyType == partyType && identifier.starts_with(test.prefix)) return test.kind;
+    return std::nullopt;
+}
+
 std::string_view FiefKindName(FiefKind kind) {
     switch (kind) {
     case FiefKind::Town: return "town";
@@ -170,7 +170,7 @@ void LoadFiefs(SaveStream& stream, const SaveLayout& layout, Fiefs& fiefs, const
     fiefs = Fiefs{};
     for (const PartyLayout& party : layout.Parties) {
         if (!party.Slots.Has(kFarmerPartySlot)) continue;
-        const std::optional<FiefKind> kind = KindOf(Slot(stream, party.Slots, kPartyTypeSlot, pump), party.Identifier);
+        const std::optional<FiefKind> kind = FiefKindOf(Slot(stream, party.Slots, kPartyTypeSlot, pump), party.Identifier);
         if (!kind) continue;
         Fief fief;
         fief.Party = party.Id;

@@ -26,6 +26,9 @@ enum class FiefKind { Town, Castle, Village };
 
 // "town", "castle", "village".
 std::string_view FiefKindName(FiefKind kind);
+// The kind of a party record whose slot 0 (its type) and identifier both say it is a fief;
+// nullopt for any other.
+std::optional<FiefKind> FiefKindOf(std::int64_t partyType, std::string_view identifier);
 
 // A lord's troop where slot 7 holds the player or nobody.
 inline constexpr std::int32_t kPlayerLord = 0;

@@ -2,6 +2,7 @@
 
 #include "save/character.h"
 #include "save/face_code.h"
+#include "save/fiefs.h"
 #include "save/factions.h"
 #include "save/hero_items.h"
 #include "save/item_slot.h"
@@ -241,18 +242,65 @@ constexpr StackNaming kPartyNaming = {
     kParties, [](const PartyLayout& party, std::size_t) { return DiffKey::Of(DiffNames::Party, party.Id); },
     [](std::size_t k, std::string_view field) { return "stack " + std::to_string(k) + " " + std::string(field); }};
 
-void CompareParties(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+// Every party but the main one that both saves hold in the same record, in record order.
+template <typename Compare>
+void ForEachPairedParty(const DiffSide& a, const DiffSide& b, Compare compare) {
     auto is = b.Layout.Parties.begin();
     for (const PartyLayout& was : std::span(a.Layout.Parties).subspan(1)) {
         while (is != b.Layout.Parties.end() && is->Record < was.Record) ++is;
         if (is == b.Layout.Parties.end()) return;
-        if (is->Record != was.Record || is->Id != was.Id || is->Identifier != was.Identifier) continue;
-        if (!out.Same({was.FactionPos, 4}, {is->FactionPos, 4}))
-            out.Field(kParties, DiffKey::Of(DiffNames::Party, was.Id), DiffKey::Of("faction"), {was.FactionPos, 4},
-                      {is->FactionPos, 4}, DiffValue::Number(was.Faction, DiffNames::Faction),
-                      DiffValue::Number(is->Faction, DiffNames::Faction));
-        CompareStacks(a, was, b, *is, 0, kPartyNaming, out);
+        if (is->Record == was.Record && is->Id == was.Id && is->Identifier == was.Identifier) compare(was, *is);
     }
+}
+
+std::int64_t SlotValue(const DiffSide& side, const SlotsLayout& slots, std::int32_t slot) {
+    return slots.Has(slot) ? ValueAt<std::int64_t>(side.Bytes, slots.SlotPos(slot)) : 0;
+}
+
+// A town, castle or village in both saves; its faction is the fiefs' section's.
+bool IsFief(const DiffSide& side, const PartyLayout& party) {
+    return FiefKindOf(SlotValue(side, party.Slots, kPartyTypeSlot), party.Identifier).has_value();
+}
+
+void CompareParties(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    ForEachPairedParty(a, b, [&](const PartyLayout& was, const PartyLayout& is) {
+        if (!(IsFief(a, was) && IsFief(b, is)) && !out.Same({was.FactionPos, 4}, {is.FactionPos, 4}))
+            out.Field(kParties, DiffKey::Of(DiffNames::Party, was.Id), DiffKey::Of("faction"), {was.FactionPos, 4},
+                      {is.FactionPos, 4}, DiffValue::Number(was.Faction, DiffNames::Faction),
+                      DiffValue::Number(is.Faction, DiffNames::Faction));
+        CompareStacks(a, was, b, is, 0, kPartyNaming, out);
+    });
+}
+
+// ---- fiefs: a town's, castle's or village's lord, kingdom, prosperity, wealth and
+// relation, as show gives them ----
+
+constexpr std::string_view kFiefs = "fiefs";
+
+struct FiefSlot {
+    const char* field;
+    std::int32_t slot;
+};
+constexpr FiefSlot kFiefSlots[] = {
+    {"owner", kPartyLordSlot}, {"prosperity", kPartyProsperitySlot}, {"wealth", kPartyWealthSlot}, {"relation", kPartyRelationSlot}};
+
+void CompareFiefs(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    ForEachPairedParty(a, b, [&](const PartyLayout& was, const PartyLayout& is) {
+        if (!IsFief(a, was) || !IsFief(b, is)) return;
+        const DiffKey subject = DiffKey::Of(DiffNames::Party, was.Id);
+        const auto slot = [&](const FiefSlot& s) {
+            if (!was.Slots.Has(s.slot) || !is.Slots.Has(s.slot)) return;
+            const Range rangeA{was.Slots.SlotPos(s.slot), 8}, rangeB{is.Slots.SlotPos(s.slot), 8};
+            if (out.Same(rangeA, rangeB)) return;
+            out.Field(kFiefs, subject, DiffKey::Of(s.field), rangeA, rangeB, DiffValue::Number(SlotValue(a, was.Slots, s.slot)),
+                      DiffValue::Number(SlotValue(b, is.Slots, s.slot)));
+        };
+        slot(kFiefSlots[0]);
+        if (!out.Same({was.FactionPos, 4}, {is.FactionPos, 4}))
+            out.Field(kFiefs, subject, DiffKey::Of("faction"), {was.FactionPos, 4}, {is.FactionPos, 4},
+                      DiffValue::Number(was.Faction), DiffValue::Number(is.Faction));
+        for (const FiefSlot& s : std::span(kFiefSlots).subspan(1)) slot(s);
+    });
 }
 
 // ---- globals: the global variables, by index ----
@@ -301,6 +349,7 @@ constexpr DiffSection kSections[] = {
     {kEquipment, CompareEquipment},
     {kMembers, CompareMembers},
     {kFactions, CompareFactions},
+    {kFiefs, CompareFiefs},
     {kParties, CompareParties},
     {kGlobals, CompareGlobals},
 };

@@ -121,6 +121,33 @@ TEST_F(DiffTest, AnEditInEverySectionIsListedOnceAndExplainsEveryByte) {
     EXPECT_EQ(numbers.document["changes"][10], Change("factions", 1, 2, -60, 30));
 }
 
+// A castle given to a lord of another kingdom takes its village of the old kingdom and the
+// village's farmers along; with a global variable and the player's face, each change is
+// listed once, and the castle's new banner is the one byte of the parties' other bytes.
+TEST_F(DiffTest, AFiefAGlobalVariableAndAFaceAreListedOnce) {
+    constexpr const char* kFace = "0x0123456789abcdeffedcba987654321011111111111111118000000000000001";
+    const std::string before = FaceCodeText(demo::DemoSaveFields().TroopAt(0).faceKeys);
+    const fs::path edited = Edited({"--global", "player_honor=50", "--set", std::string("face=") + kFace, "--party", "p_castle_2",
+                                    "--set", "owner=trp_knight_1_1", "--set", "prosperity=90"});
+    const Diffed diff = Diff(game.SaveFile(), edited, game.Install());
+    ASSERT_EQ(diff.status, 1) << diff.err;
+    const Json expected = {
+        Change("character", "trp_player", "face", before, kFace),
+        Change("fiefs", "p_castle_2", "owner", -1, demo::kDemoLord),
+        Change("fiefs", "p_castle_2", "faction", demo::kDemoVaegirs, demo::kDemoSwadia),
+        Change("fiefs", "p_castle_2", "prosperity", 45, 90),
+        Change("fiefs", "p_village_2", "owner", -1, demo::kDemoLord),
+        Change("fiefs", "p_village_2", "faction", demo::kDemoVaegirs, demo::kDemoSwadia),
+        Change("parties", "p_village_farmers", "faction", "fac_kingdom_2", "fac_kingdom_1"),
+        Change("globals", "player_honor", "value", 37, 50),
+    };
+    EXPECT_EQ(diff.document["changes"], expected);
+    EXPECT_EQ(diff.document["other"], Json({{"parties", 1}}));
+    EXPECT_EQ(diff.document["unexplained_bytes"], 0);
+    const Diffed table = Diff(game.SaveFile(), edited, game.Install(), false);
+    EXPECT_NE(table.out.find("fiefs  p_castle_2 (Tilbaut Castle)  owner  -1 → 38\n"), std::string::npos) << table.out;
+}
+
 TEST_F(DiffTest, SavesOfDifferentLengthsArePairedByTheWalk) {
     const fs::path plain = Built(demo::DemoSaveFields(), "plain.sav");
 
