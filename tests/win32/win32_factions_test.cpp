@@ -72,6 +72,7 @@ void SetAWarBetweenSwadiaAndTheVaegirs(MainWindow& main, const std::string& scre
         factions.PostTyping("Edit1", "-60");
         factions.PostClick("Button1");
     });
+    testing::ThenExpectTheScreenUpToDate(Form4Design(), [&] { return main.ModalWindow(); }, {"Edit1"});
     Then("the war on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
         CheckEqual(RelationRow(window, kVaegirs), CodePageText("fac_kingdom_2|维 吉 亚 王 国   -60  交战"), "the Vaegirs' row");
         CheckEqual(FactionsWindow(window).Text("Edit1"), "-60", "the typed relation");

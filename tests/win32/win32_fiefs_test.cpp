@@ -64,6 +64,8 @@ void GiveTilbautToKlargus(MainWindow& main, const std::string& screenshot) {
         CheckEqual(fiefs.Text("Edit4"), "1200", "Tilbaut's wealth");
         fiefs.PostClick("Button3");
     });
+    // Tilbaut's values, set by the pick of the fief while the lord was still to be picked.
+    testing::ThenExpectTheScreenUpToDate(Form5Design(), [&] { return main.ModalWindow(); }, {"Edit3", "Edit4", "Edit5"});
     Then("Tilbaut and Burglen Klargus's", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
         CheckEqual(FiefRow(window, kBurglenRow), CodePageText("村庄  比 格 伦  trp_knight_1_1|克 拉 格 斯 伯 爵"),
                    "Burglen goes along");

@@ -64,6 +64,8 @@ void SetTheHonour(MainWindow& main, const std::string& screenshot) {
         globals.PostTyping("Edit2", "-25");
         globals.PostClick("Button2");
     });
+    // The search typed, the value the search set and the value typed over it, all shown.
+    testing::ThenExpectTheScreenUpToDate(Form6Design(), [&] { return main.ModalWindow(); }, {"Edit1", "Edit2"});
     Then("the honour set on the screen", [&] { return testing::Painted(testing::Settled(main.ModalWindow())); }, [&](HWND window) {
         CheckEqual(Row(window, demo::kDemoHonor), "player_honor = -25", "the honour's row");
         CheckEqual(GlobalsWindow(window).Text("Edit2"), "-25", "the typed value");

@@ -8,8 +8,10 @@
 #include "tests/win32/win32_test_support.h"
 #include "toolkit/win32/win32_brushes.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <utility>
 
 namespace vantorel::testing {
@@ -92,6 +94,27 @@ HWND Owned(HWND owner, bool box) {
     OwnedSearch search{owner, box, nullptr};
     EnumThreadWindows(GetCurrentThreadId(), FindOwned, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+void ThenExpectTheScreenUpToDate(const FormDesign& design, const std::function<HWND()>& find,
+                                 const std::vector<const char*>& controls) {
+    // The caret blinks; hidden a step before, it is in neither picture of the controls.
+    const auto painted = [find] { return Painted(Settled(find())); };
+    Then("the caret hidden", painted, [](HWND) { HideCaret(nullptr); });
+    auto shown = std::make_shared<std::vector<std::vector<std::uint8_t>>>();
+    Then("the controls as the screen shows them", painted, [&design, controls, shown](HWND window) {
+        for (const char* name : controls) {
+            const HWND control = DesignedWindow{design, window}.Control(name);
+            shown->push_back(ScreenPixels(control));
+            RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        }
+    });
+    Then("the controls painted afresh", painted, [&design, controls, shown](HWND window) {
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            Check(ScreenPixels(DesignedWindow{design, window}.Control(controls[i])) == (*shown)[i],
+                  std::string(controls[i]) + " on the screen as it paints itself afresh");
+        ShowCaret(nullptr);
+    });
 }
 
 void PostOk(HWND box) { PostMessageA(box, WM_COMMAND, IDOK, 0); }

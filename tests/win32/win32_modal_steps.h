@@ -33,6 +33,13 @@ HWND Settled(HWND window);
 // and its controls with their rows.
 HWND Painted(HWND window);
 
+// Three steps on the named controls of the window that find gives, once it is painted:
+// the caret hidden, the pixels the screen shows of the controls kept and the controls
+// made to paint afresh, and then the same pixels on the screen again. A paint that was
+// lost (a text typed or set that the screen never showed) makes them differ.
+void ThenExpectTheScreenUpToDate(const FormDesign& design, const std::function<HWND()>& find,
+                                 const std::vector<const char*>& controls);
+
 // The shown window of the owner: a dialog box, or another window; nullptr for none.
 HWND Owned(HWND owner, bool box);
 

@@ -68,7 +68,7 @@ bool EnterFileName(HWND dialog, const std::string& file) {
     return SetDlgItemTextA(dialog, 0x47C, file.c_str()) || SetDlgItemTextA(dialog, 0x480, file.c_str());
 }
 
-bool Screenshot(HWND window, const std::string& path) {
+std::vector<std::uint8_t> ScreenPixels(HWND window) {
     RECT rect;
     GetWindowRect(window, &rect);
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
@@ -92,7 +92,13 @@ bool Screenshot(HWND window, const std::string& path) {
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return WritePng(path, width, height, rgb);
+    return rgb;
+}
+
+bool Screenshot(HWND window, const std::string& path) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    return WritePng(path, rect.right - rect.left, rect.bottom - rect.top, ScreenPixels(window));
 }
 
 LONGLONG Ticks() {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@ std::string BoxText(HWND box);
 // old style); false while the dialog has neither.
 bool EnterFileName(HWND dialog, const std::string& file);
 
-// Writes what the screen shows of the window, as a person sees it, as a PNG file.
+// What the screen shows of the window, as a person sees it: the pixels of its rectangle,
+// row by row, each as red, green and blue.
+std::vector<std::uint8_t> ScreenPixels(HWND window);
+// Writes what the screen shows of the window as a PNG file.
 bool Screenshot(HWND window, const std::string& path);
 
 // The performance counter, and a span of it in milliseconds.

@@ -310,6 +310,10 @@ void Win32Window::NoteChange(HWND control) {
     if (!quiet_) {
         // A window not shown yet paints nothing anyway.
         if (!IsWindowVisible(window_)) return;
+        // Turning the redrawing off drops what the window and its controls still have to
+        // paint (a text just typed into an edit, which is no change of the sync's); it is
+        // painted first, and the sync's own changes are painted once the redrawing is on.
+        RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         SendMessageA(window_, WM_SETREDRAW, FALSE, 0);
         quiet_ = true;
         changed_ = {};
