@@ -41,7 +41,7 @@ WalkedSave ReadAndWalk(const std::string& hostPath) {
     const std::string file = host::ToEditorPath(hostPath);
     host::CheckReadableFile(file);
     save.bytes = host::ReadWholeFile(file);
-    save.layout = WalkSave(save.bytes, [] {});
+    save.layout = WalkSave(save.bytes, [] {}, WalkDetail::Pieces);
     if (!save.layout.Exact)
         throw EditorError(SystemCodePage().FromUtf8(hostPath) + " does not walk by its structure: the walk stopped at byte " +
                           std::to_string(save.layout.StoppedPos) + ", at the field " + save.layout.StoppedField);

@@ -36,8 +36,9 @@ timeout 300 g++ -O2 -o "$work/read_floor" "$floor_source" ||
     { echo "error: $floor_source does not compile" >&2; exit 1; }
 
 # The files the command line reads for the save in the layout: the save, the three
-# identifier files, the three localised name files, the skills when there are any, and
-# the factions when there are any.
+# identifier files, the three localised name files, the skills when there are any, the
+# factions when there are any, the global variables' names when there are any, and the
+# map parties' names when the module has them (the save has fiefs).
 input_files() {
     local game="$1/Mount&Blade Warband"
     local module="$game/Modules/Native"
@@ -47,6 +48,8 @@ input_files() {
     [ -f "$module/skills.txt" ] && files+=("$module/skills.txt")
     [ -f "$module/skills.txt" ] && [ -f "$module/languages/cns/skills.csv" ] && files+=("$module/languages/cns/skills.csv")
     [ -f "$module/factions.txt" ] && files+=("$module/factions.txt")
+    [ -f "$module/variables.txt" ] && files+=("$module/variables.txt")
+    [ -f "$module/languages/cns/parties.csv" ] && files+=("$module/languages/cns/parties.csv")
     printf '%s\n' "${files[@]}"
 }
 

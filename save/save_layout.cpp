@@ -42,16 +42,19 @@ struct WalkWorkSpent {};
 // What every walk of one file shares: the pump's pace and the bytes they may still read.
 class WalkWork {
 public:
-    WalkWork(const Pump& pump, std::size_t fileSize) : pacer_(pump, kRecordsPerPump), left_(kWalkBytesPerFileByte * fileSize) {}
+    WalkWork(const Pump& pump, std::size_t fileSize, WalkDetail detail)
+        : pacer_(pump, kRecordsPerPump), left_(kWalkBytesPerFileByte * fileSize), detail_(detail) {}
     void Read(std::size_t n) {
         if (n > left_) throw WalkWorkSpent{};
         left_ -= n;
     }
     void Step() { pacer_.Step(); }
+    bool NotesPieces() const { return detail_ == WalkDetail::Pieces; }
 
 private:
     PeriodicPump pacer_;
     std::size_t left_;
+    WalkDetail detail_;
 };
 
 class Reader {
@@ -123,7 +126,7 @@ public:
     void Piece() {
         if (pieces_ != nullptr) pieces_->push_back(static_cast<std::int32_t>(pos_));
     }
-    void NotePieces(std::vector<std::int32_t>* pieces) { pieces_ = pieces; }
+    void NotePieces(std::vector<std::int32_t>* pieces) { pieces_ = work_.NotesPieces() ? pieces : nullptr; }
     // A 0 or 1 flag stored as an int32.
     bool Valid(const char* field) {
         const std::int32_t value = Int(field);
@@ -608,8 +611,8 @@ const PartyLayout* SaveLayout::Party(std::int32_t id) const {
     return at != Parties.end() ? &*at : nullptr;
 }
 
-SaveLayout WalkSave(std::string_view bytes, const Pump& pump) {
-    WalkWork work(pump, bytes.size());
+SaveLayout WalkSave(std::string_view bytes, const Pump& pump, WalkDetail detail) {
+    WalkWork work(pump, bytes.size(), detail);
     SaveLayout head;
     std::size_t partiesEnd = 0;
     try {

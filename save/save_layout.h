@@ -92,7 +92,7 @@ struct SectionLayout {
     std::string_view Name;  // "quests", "parties", "troops"
     std::int32_t Pos = 0, End = 0;
     std::vector<std::int32_t> RecordPos;  // empty for a section without records
-    std::vector<std::int32_t> PiecePos;   // ascending; the first byte after each text and list
+    std::vector<std::int32_t> PiecePos;   // ascending; the first byte after each text and list (WalkDetail::Pieces)
 };
 
 struct SaveLayout {
@@ -132,8 +132,12 @@ struct SaveLayout {
     const PartyLayout* Party(std::int32_t id) const;
 };
 
+// What a walk notes of the sections besides their bounds and records: the pieces (where
+// each text and counted list ends) only when asked, as a comparison of two saves needs.
+enum class WalkDetail { Fields, Pieces };
+
 // Walks the file. Never reads outside it; a file it cannot walk to its very end gives a
 // layout that is not exact. pump runs every few thousand fields.
-SaveLayout WalkSave(std::string_view bytes, const Pump& pump);
+SaveLayout WalkSave(std::string_view bytes, const Pump& pump, WalkDetail detail = WalkDetail::Fields);
 
 }  // namespace vantorel

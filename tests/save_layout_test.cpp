@@ -76,8 +76,11 @@ TEST_P(VersionGateTest, WalksToTheLastByteAndPlacesEveryField) {
 
 TEST_P(VersionGateTest, SectionsCoverTheFileInOrderWithTheirRecordsAndPieces) {
     const BuiltSave built = MixedParty(GetParam()).Build();
-    const SaveLayout layout = Walk(built.bytes);
+    const SaveLayout layout = WalkSave(built.bytes, [] {}, WalkDetail::Pieces);
     ASSERT_TRUE(layout.Exact);
+    EXPECT_TRUE(std::ranges::all_of(Walk(built.bytes).Sections, [](const SectionLayout& s) { return s.PiecePos.empty(); }))
+        << "the pieces only when asked";
+    EXPECT_GT(layout.Sections.front().PiecePos.size(), 0u);
     std::vector<std::string_view> names;
     std::int32_t at = 0;
     for (const SectionLayout& section : layout.Sections) {
