@@ -139,7 +139,7 @@ void ChangePartyStack(PartyStacks& party, const SaveLayout& layout, const RowLis
     stack.Wounded = std::min(stack.Wounded, men);
 }
 
-void TogglePartyPrisoner(PartyStacks& party, const SaveLayout& layout, const RowList& troopNames, int row) {
+int TogglePartyPrisoner(PartyStacks& party, const SaveLayout& layout, const RowList& troopNames, int row) {
     StackValues stack = StackOfRow(party, row);
     const bool madePrisoner = !IsPrisonerStack(stack);
     if (party.Garrison && !madePrisoner && layout.IsHero(stack.Troop))
@@ -149,7 +149,7 @@ void TogglePartyPrisoner(PartyStacks& party, const SaveLayout& layout, const Row
     std::vector<StackValues>& stacks = party.Stacks;
     stacks.erase(stacks.begin() + (row - 1));
     const auto lastMember = std::ranges::find_if(stacks.rbegin(), stacks.rend(), [](const StackValues& s) { return !IsPrisonerStack(s); });
-    stacks.insert(lastMember.base(), stack);
+    return static_cast<int>(stacks.insert(lastMember.base(), stack) - stacks.begin()) + 1;
 }
 
 }  // namespace vantorel

@@ -59,7 +59,7 @@ void ChangePartyStack(PartyStacks& party, const SaveLayout& layout, const RowLis
 // Row row made a prisoner, or a prisoner taken into the party: the stack, its flag
 // changed, moves to the boundary between the members and the prisoners (just after the
 // last member that stays); the other stacks keep their order. A hero held by a fief
-// stays its prisoner: no hero is a member of a garrison.
-void TogglePartyPrisoner(PartyStacks& party, const SaveLayout& layout, const RowList& troopNames, int row);
+// stays its prisoner: no hero is a member of a garrison. Gives the stack's new row.
+int TogglePartyPrisoner(PartyStacks& party, const SaveLayout& layout, const RowList& troopNames, int row);
 
 }  // namespace vantorel
