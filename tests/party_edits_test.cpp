@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -286,12 +287,14 @@ TEST_P(PartyStackToggleTest, MovesTheStackToTheBoundary) {
     DemoParties parties;
     PartyStacks& tilbaut = parties.Tilbaut();
     const std::vector<StackValues> read = tilbaut.Stacks;
-    TogglePartyPrisoner(tilbaut, parties.data.Layout, parties.names, c.row);
+    const int moved = TogglePartyPrisoner(tilbaut, parties.data.Layout, parties.names, c.row);
     std::vector<StackValues> expected;
     for (const int k : c.order) expected.push_back(read[static_cast<std::size_t>(k)]);
     for (StackValues& s : expected)
         if (s == read[static_cast<std::size_t>(c.row - 1)]) s.Flags ^= 1;
     EXPECT_EQ(tilbaut.Stacks, expected);
+    const auto at = std::ranges::find(c.order, c.row - 1) - c.order.begin();
+    EXPECT_EQ(moved, at + 1) << "the stack's new row";
 }
 
 INSTANTIATE_TEST_SUITE_P(Garrison, PartyStackToggleTest, ::testing::Values(
