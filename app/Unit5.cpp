@@ -4,7 +4,9 @@
 #include "app/form_setup.h"
 #include "app/list_search.h"
 #include "app/ui_texts.h"
+#include "save/party_edits.h"
 #include "save/save_format.h"
+#include "save/save_writer.h"
 #include "text/integer.h"
 
 #include <limits>
@@ -13,9 +15,10 @@ namespace vantorel {
 
 TForm5::TForm5(EditorState& state, const RowList& troopNames) : state_(state), troopNames_(troopNames) {
     controls_ = {&Label1, &Label2, &Label3, &Label4, &Label5,  &Label6,  &Label7,  &ListBox1, &ListBox2,
-                 &Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,   &Button1, &Button2, &Button3,  &Button4, &Button5};
+                 &Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,   &Button1, &Button2, &Button3,  &Button4, &Button5,
+                 &Label8, &ListBox3, &ListBox4, &Edit6, &Button6, &Label9, &Edit7, &Button7, &Button8};
     ApplyDesign(Form5Design(), controls_);
-    for (ListBox* list : {&ListBox1, &ListBox2}) list->SetHorizontalExtent(Form5Design().listHorizontalExtent);
+    for (ListBox* list : {&ListBox1, &ListBox2, &ListBox3, &ListBox4}) list->SetHorizontalExtent(Form5Design().listHorizontalExtent);
     ListBox1.OnClick = [this] { ListBox1Click(); };
     ListBox2.OnClick = [this] { ListBox2Click(); };
     Button1.OnClick = [this] { Button1Click(); };
@@ -23,6 +26,11 @@ TForm5::TForm5(EditorState& state, const RowList& troopNames) : state_(state), t
     Button3.OnClick = [this] { Button3Click(); };
     Button4.OnClick = [this] { Button4Click(); };
     Button5.OnClick = [this] { Button5Click(); };
+    ListBox3.OnClick = [this] { ListBox3Click(); };
+    Button6.OnClick = [this] { Button6Click(); };
+    Button7.OnClick = [this] { Button7Click(); };
+    Button8.OnClick = [this] { Button8Click(); };
+    Edit6.OnChange = [this] { troopSearchPos_ = 0; };
     Edit1.OnChange = [this] { fiefSearchPos_ = 0; };
     Edit2.OnChange = [this] { lordSearchPos_ = 0; };
 }
@@ -83,7 +91,13 @@ void TForm5::ListLords() {
 
 void TForm5::FormShow() {
     fiefs_ = state_.Save.MapFiefs;
-    fiefSearchPos_ = lordSearchPos_ = 0;
+    garrisons_.clear();
+    fiefSearchPos_ = lordSearchPos_ = troopSearchPos_ = 0;
+    RowList& troops = ListBox4.Items();
+    troops.Clear();
+    troops.Reserve(static_cast<std::size_t>(troopNames_.Count()));
+    for (int t = 0; t < troopNames_.Count(); ++t) troops.SetRow(t, troopNames_.Row(t));
+    ListBox4.SetItemIndex(0);
     RowList& rows = ListBox1.Items();
     rows.Clear();
     rows.Reserve(fiefs_.List.size());
@@ -116,9 +130,83 @@ void TForm5::ListBox1Click() {
     for (const FiefValue value : {FiefValue::Prosperity, FiefValue::Wealth, FiefValue::Relation})
         ValueEdit(value).SetText(IntToStr(FiefValueOf(fief, value)));
     ShowKingdom();
+    ShowGarrison();
 }
 
 void TForm5::ListBox2Click() { ShowKingdom(); }
+
+PartyStacks& TForm5::Garrison(int f) {
+    const std::int32_t party = fiefs_.List[static_cast<std::size_t>(f)].Party;
+    const auto shown = garrisons_.find(party);
+    if (shown != garrisons_.end()) return shown->second;
+    return garrisons_.emplace(party, LoadedPartyStacks(state_.Save, party, [] {})).first->second;
+}
+
+std::string TForm5::StackRowText(const StackValues& stack) const {
+    const std::string troop = stack.Troop >= 0 && stack.Troop < troopNames_.Count() ? troopNames_.Row(stack.Troop) : IntToStr(stack.Troop);
+    return (stack.Flags & 1) != 0 ? Texts().prisonerMark + troop : troop;
+}
+
+// The stacks of the shown fief, the first chosen.
+void TForm5::ShowGarrison() {
+    const int f = ListBox1.ItemIndex();
+    RowList& rows = ListBox3.Items();
+    rows.Clear();
+    if (f < 0) return;
+    const PartyStacks& garrison = Garrison(f);
+    for (std::size_t k = 0; k < garrison.Stacks.size(); ++k) rows.SetRow(static_cast<int>(k), StackRowText(garrison.Stacks[k]));
+    ListBox3.SetItemIndex(garrison.Stacks.empty() ? -1 : 0);
+    ShowStack();
+}
+
+// The chosen stack's count, its troop chosen in the list, the toggle named for it.
+void TForm5::ShowStack() {
+    const int f = ListBox1.ItemIndex();
+    const int r = ListBox3.ItemIndex();
+    if (f < 0 || r < 0) return Edit7.SetText("");
+    const StackValues& stack = Garrison(f).Stacks[static_cast<std::size_t>(r)];
+    Edit7.SetText(IntToStr(stack.Count));
+    if (stack.Troop >= 0 && stack.Troop < ListBox4.Items().Count()) ListBox4.SetItemIndex(stack.Troop);
+    Button8.SetCaption((stack.Flags & 1) != 0 ? Texts().releaseStack : Texts().holdStack);
+}
+
+void TForm5::ListBox3Click() { ShowStack(); }
+
+// The troop search: the text typed, or else the chosen stack's troop.
+void TForm5::Button6Click() {
+    const int r = ListBox3.ItemIndex();
+    const std::string text = !Edit6.Text().empty() || r < 0 ? Edit6.Text() : ListBox3.Items().Row(r);
+    StepSearch(ListBox4, text, troopSearchPos_);
+}
+
+// 成员修改: the chosen stack becomes the count typed (kept within the limits) of the
+// chosen troop, by the save's rules.
+void TForm5::Button7Click() {
+    RequireWritable(state_.Save);
+    const int f = ListBox1.ItemIndex();
+    const int r = ListBox3.ItemIndex();
+    const int t = ListBox4.ItemIndex();
+    if (f < 0 || r < 0 || t < 0) return;
+    if (const std::string kept = KeptHeadCount(Edit7.Text()); kept != Edit7.Text()) Edit7.SetText(kept);
+    PartyStacks& garrison = Garrison(f);
+    ChangePartyStack(garrison, state_.Save.Layout, troopNames_, r + 1, t, Edit7.Text());
+    ListBox3.Items().SetRow(r, StackRowText(garrison.Stacks[static_cast<std::size_t>(r)]));
+    ShowStack();
+}
+
+// 设为俘虏/释放: the stack moves to the boundary of the members and prisoners, and stays
+// chosen.
+void TForm5::Button8Click() {
+    RequireWritable(state_.Save);
+    const int f = ListBox1.ItemIndex();
+    const int r = ListBox3.ItemIndex();
+    if (f < 0 || r < 0) return;
+    PartyStacks& garrison = Garrison(f);
+    const int moved = TogglePartyPrisoner(garrison, state_.Save.Layout, troopNames_, r + 1) - 1;
+    for (std::size_t k = 0; k < garrison.Stacks.size(); ++k) ListBox3.Items().SetRow(static_cast<int>(k), StackRowText(garrison.Stacks[k]));
+    ListBox3.SetItemIndex(moved);
+    ShowStack();
+}
 
 void TForm5::Button1Click() {
     StepSearch(ListBox1, Edit1.Text(), fiefSearchPos_);
@@ -152,6 +240,7 @@ void TForm5::Button3Click() {
 
 void TForm5::Button4Click() {
     state_.Save.MapFiefs = fiefs_;
+    for (auto& [party, garrison] : garrisons_) state_.Save.PartyTroops[party] = garrison;
     Close();
 }
 

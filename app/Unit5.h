@@ -1,16 +1,20 @@
 #pragma once
 // The editor's fifth window, Form5: the fiefs, each with its lord, kingdom, prosperity,
-// wealth and relation. It works on a copy of the fiefs while it is open: 修改 gives the
-// shown fief the chosen lord by the save's rule and the values typed, 确定 gives the
-// editor the edited copy, 取消 and the close box forget it.
+// wealth and relation, and its garrison (驻军), the fief's own stacks. It works on a copy
+// of the fiefs and of the garrisons shown while it is open: 修改 gives the shown fief the
+// chosen lord by the save's rule and the values typed, 成员修改 and 设为俘虏/释放 change
+// the chosen stack by the save's rules, 确定 gives the editor the edited copies, 取消
+// and the close box forget them.
 
 #include "app/editor_state.h"
 #include "save/fiefs.h"
+#include "save/party.h"
 #include "text/row_list.h"
 #include "toolkit/controls.h"
 #include "toolkit/modal_form.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,10 +30,11 @@ public:
     TForm5& operator=(const TForm5&) = delete;
 
     Label Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"}, Label5{"Label5"};
-    Label Label6{"Label6"}, Label7{"Label7"};
-    ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"};
-    Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"};
+    Label Label6{"Label6"}, Label7{"Label7"}, Label8{"Label8"}, Label9{"Label9"};
+    ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"}, ListBox3{"ListBox3"}, ListBox4{"ListBox4"};
+    Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"}, Edit7{"Edit7"};
     Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"}, Button5{"Button5"};
+    Button Button6{"Button6"}, Button7{"Button7"}, Button8{"Button8"};
 
     // Shows the fiefs as the editor holds them, each time the window opens.
     void FormShow();
@@ -40,6 +45,10 @@ public:
     void Button3Click();
     void Button4Click();
     void Button5Click();
+    void ListBox3Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
 
     // The lord of row r of ListBox2, and the row of a lord (-1 for none).
     std::int64_t LordOfRow(int r) const { return rowLord_[static_cast<std::size_t>(r)]; }
@@ -48,6 +57,8 @@ public:
     Edit& ValueEdit(FiefValue value);
     // The fiefs as edited here.
     const Fiefs& Shown() const { return fiefs_; }
+    // The garrison of fief f as edited here, read on first use.
+    PartyStacks& Garrison(int f);
 
     const FormDesign& Design() const override;
     const std::vector<Control*>& Controls() const override { return controls_; }
@@ -59,6 +70,10 @@ private:
     std::string FiefRowText(int f) const;
     void ListLords();
     void ShowKingdom();
+    // Row r of ListBox3: the stack's troop, marked when it is a prisoner.
+    std::string StackRowText(const StackValues& stack) const;
+    void ShowGarrison();
+    void ShowStack();
 
     EditorState& state_;
     const RowList& troopNames_;
@@ -66,7 +81,8 @@ private:
     Fiefs fiefs_;                    // the fiefs as edited here
     std::vector<std::int64_t> rowLord_;  // per row of ListBox2
     std::unordered_map<std::int64_t, int> lordRow_;
-    std::int32_t fiefSearchPos_ = 0, lordSearchPos_ = 0;
+    std::map<std::int32_t, PartyStacks> garrisons_;  // the garrisons shown here, by party
+    std::int32_t fiefSearchPos_ = 0, lordSearchPos_ = 0, troopSearchPos_ = 0;
 };
 
 }  // namespace vantorel

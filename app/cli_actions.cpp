@@ -5,6 +5,7 @@
 #include "save/fiefs.h"
 #include "save/global_variables.h"
 #include "save/hero_item_edits.h"
+#include "save/party_edits.h"
 #include "save/save_load.h"
 #include "text/codepage.h"
 #include "text/error.h"
@@ -96,8 +97,42 @@ int MemberRow(TForm1& form, const std::string& text, const std::string& argument
     return row;
 }
 
-Action MemberAction(TForm1& form, const Subject&, const std::string& value, const std::string& argument) {
+// Whether the subject is a party other than the main one, whose stacks the save's rules
+// change directly: the windows show no such party's stacks but a fief's.
+bool OtherPartySubject(const TForm1& form, const Subject& subject) {
+    if (subject.kind != SubjectKind::Party) return false;
+    const PartyLayout* party = form.State.Save.Layout.Party(subject.party);
+    return party != nullptr && party->Record != 0;
+}
+
+// An edit of the subject party's stacks, made as it is checked, so that the rules of each
+// see the edits before it; a refusal names the argument.
+Action PartyStackEdit(TForm1& form, const Subject& subject, const std::string& argument,
+                      const std::function<void(PartyStacks&, const SaveLayout&, const RowList&)>& edit) {
+    SaveData& save = form.State.Save;
+    try {
+        PartyStacks& stacks = LoadedPartyStacks(save, subject.party, [] {});
+        PartyStacks changed = stacks;
+        edit(changed, save.Layout, form.ListBox5.Items());
+        stacks = std::move(changed);
+    } catch (const EditorError& error) {
+        throw CliUsageError("'" + argument + "': " + SystemCodePage().ToUtf8(error.what()));
+    }
+    return [](HeadlessApp&, TForm1&) {};
+}
+
+Action MemberAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
     const Assignment a = SplitAssignment(value, argument);
+    if (OtherPartySubject(form, subject)) {
+        const int row = Number(a.key, argument);
+        const int troop = CatalogueRow(form.ListBox5, a.first, "troop", argument);
+        return PartyStackEdit(form, subject, argument, [&](PartyStacks& stacks, const SaveLayout& layout, const RowList& names) {
+            RequireStackRow(stacks, row);
+            const std::string count = a.second ? KeptHeadCount(CodePageText(*a.second))
+                                               : std::to_string(stacks.Stacks[static_cast<std::size_t>(row - 1)].Count);
+            ChangePartyStack(stacks, layout, names, row, troop, count);
+        });
+    }
     const int row = MemberRow(form, a.key, argument);
     const int troop = CatalogueRow(form.ListBox5, a.first, "troop", argument);
     const std::optional<std::string> count = a.second;
@@ -109,7 +144,13 @@ Action MemberAction(TForm1& form, const Subject&, const std::string& value, cons
     };
 }
 
-Action PrisonerAction(TForm1& form, const Subject&, const std::string& value, const std::string& argument) {
+Action PrisonerAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
+    if (OtherPartySubject(form, subject)) {
+        const int row = Number(value, argument);
+        return PartyStackEdit(form, subject, argument, [row](PartyStacks& stacks, const SaveLayout& layout, const RowList& names) {
+            TogglePartyPrisoner(stacks, layout, names, row);
+        });
+    }
     const int row = MemberRow(form, value, argument);
     return [=](HeadlessApp& app, TForm1& f) {
         UserSelect(app, f.ListBox4, row - 1);
@@ -431,11 +472,16 @@ constexpr CliAction kActions[] = {
      .check = SlotAction},
     {.flag = "--member",
      .syntax = "R=TROOP[:COUNT]",
-     .help = "member row R (from 1) gets troop TROOP (row or identifier) and COUNT men",
+     .help = "member row R (from 1) gets troop TROOP (row or identifier) and COUNT men;\n"
+             "of a --party P other than the main party: its stack R (row 1 its\n"
+             "first stack), COUNT left out keeps the stack's count",
+     .subjects = kHero | kParty,
      .check = MemberAction},
     {.flag = "--prisoner",
      .syntax = "R",
-     .help = "member row R is made a prisoner, or taken into the party",
+     .help = "member row R is made a prisoner, or taken into the party; of a\n"
+             "--party P, its stack R, moved to the boundary of its members and prisoners",
+     .subjects = kHero | kParty,
      .check = PrisonerAction},
     {.flag = "--renown", .syntax = "TEXT", .help = "the renown becomes TEXT", .check = RenownAction},
     {.flag = "--set",
@@ -465,8 +511,9 @@ constexpr CliAction kActions[] = {
      .start = HeroSubject},
     {.flag = "--party",
      .syntax = "P",
-     .help = "the --set after it are for party P (its id or identifier, p_castle_1), a\n"
-             "town, castle or village; show --party P shows the party",
+     .help = "the --set, --member and --prisoner after it are for party P (its id or\n"
+             "identifier, p_castle_1); --set for a town, castle or village; show\n"
+             "--party P shows the party and its stacks",
      .show = true,
      .start = PartySubject},
     {.flag = "--equip",

@@ -49,12 +49,27 @@ void AddValues(std::vector<ControlDesign>& c) {
     c.push_back(Button("Button3", 516, 336, 92, 25, "修改", 9));
 }
 
+// The shown fief's garrison on the right: its stacks, the troops with their search, the
+// count, 成员修改 and the prisoner toggle, as the main window has them for the party.
+void AddGarrison(std::vector<ControlDesign>& c) {
+    c.push_back(CaptionLabel("Label8", 672, 18, 72, "驻军"));
+    c.push_back(List("ListBox3", 672, 44, 312, 150, 12));
+    c.push_back(List("ListBox4", 672, 202, 312, 120, 13));
+    c.push_back(TextEdit("Edit6", 672, 330, 212, 14));
+    c.push_back(Button("Button6", 892, 328, 92, 25, "兵种查询", 15));
+    c.push_back(CaptionLabel("Label9", 672, 364, 44, "数量"));
+    c.push_back(TextEdit("Edit7", 720, 362, 72, 16));
+    c.push_back(Button("Button7", 812, 358, 81, 33, "成员修改", 17));
+    c.push_back(Button("Button8", 903, 358, 81, 33, "设为俘虏", 18));
+}
+
 FormDesign MakeDesign() {
     // Centred over Form1, as the relations window is, and opaque.
-    FormDesign form{"封地", 303, 169, 688, 480, 28, 255, FormFont(), 13, 480, "", {}};
+    FormDesign form{"封地", 147, 169, 1000, 480, 28, 255, FormFont(), 13, 480, "", {}};
     AddFiefList(form.controls);
     AddLordList(form.controls);
     AddValues(form.controls);
+    AddGarrison(form.controls);
     form.controls.push_back(Button("Button4", 479, 392, 81, 33, "确定", 10));
     form.controls.push_back(Button("Button5", 575, 392, 81, 33, "取消", 11));
     return form;

@@ -3,12 +3,15 @@
 #include "catalog/variable_names.h"
 #include "save/hero_item_edits.h"
 #include "save/region_kinds.h"
+#include "save/save_format.h"
+#include "text/integer.h"
 #include "text/codepage.h"
 
 #include <algorithm>
 #include <charconv>
 #include <optional>
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 #include <optional>
 
@@ -347,13 +350,62 @@ Json FiefsOf(const EditorState& state) {
     return fiefs;
 }
 
-// The party of that id: a fief's entry, or what the walk knows of another party.
-Json PartyOf(const EditorState& state, std::int32_t id) {
-    if (const int f = state.Save.MapFiefs.Find(id); f >= 0) return FiefOf(state, static_cast<std::size_t>(f));
+// A stack of a party as the JSON shows it, its troop named by the troop list.
+Json StackOf(const TForm1& form, const StackValues& stack) {
+    const RowList& troops = form.ListBox5.Items();
+    const std::string row = stack.Troop >= 0 && stack.Troop < troops.Count() ? troops.Row(stack.Troop) : std::string();
+    return {{"troop", stack.Troop},
+            {"identifier", Utf8(row.substr(0, row.find_first_of("| ")))},
+            {"name", Utf8(row)},
+            {"count", stack.Count},
+            {"wounded", stack.Wounded},
+            {"prisoner", stack.Flags & 1}};
+}
+
+// The party's stacks as edited: the main party's the player's and its members; another
+// party's as its edits left them, or as read.
+Json StacksOf(const TForm1& form, const PartyLayout& party) {
+    const SaveData& save = form.State.Save;
+    std::vector<StackValues> stacks;
+    if (const auto edited = save.PartyTroops.find(party.Id); edited != save.PartyTroops.end()) stacks = edited->second.Stacks;
+    else
+        for (const StackLayout& s : party.Stacks) stacks.push_back({s.Troop, s.Count, s.Wounded, s.Flags});
+    if (party.Record == 0 && save.Members.Structured && !stacks.empty()) {
+        stacks.resize(1);
+        const Party& members = save.Members;
+        for (int k = 1; k <= members.MemberCount; ++k)
+            stacks.push_back({StrToInt(members.MemberTroop[k]), StrToInt(members.MemberNumber[k]),
+                              StrToInt(members.MemberWounded[k]), StrToInt(members.MemberPrisoner[k])});
+    }
+    Json entries = Json::array();
+    for (const StackValues& stack : stacks) entries.push_back(StackOf(form, stack));
+    return entries;
+}
+
+// "war_party" for a lord's war party (party slot 0), null for another party but a fief.
+Json PartyKindOf(const SaveData& save, const PartyLayout& party) {
+    if (!party.Slots.Has(kPartyTypeSlot)) return nullptr;
+    std::int64_t type = 0;
+    const std::string_view bytes = save.Stream.Bytes();
+    const auto pos = static_cast<std::size_t>(party.Slots.SlotPos(kPartyTypeSlot));
+    if (pos + sizeof type > bytes.size()) return nullptr;
+    std::memcpy(&type, bytes.data() + pos, sizeof type);
+    return type == kLordWarParty ? Json("war_party") : Json();
+}
+
+// The party of that id with its stacks: a fief's entry, or what the walk knows of
+// another party.
+Json PartyOf(const TForm1& form, std::int32_t id) {
+    const EditorState& state = form.State;
     const PartyLayout* party = state.Save.Layout.Party(id);
     if (party == nullptr) return nullptr;
-    return {{"party", party->Id}, {"identifier", party->Identifier}, {"name", Utf8(party->Name)}, {"kind", nullptr},
-            {"faction", party->Faction}};
+    Json entry;
+    if (const int f = state.Save.MapFiefs.Find(id); f >= 0) entry = FiefOf(state, static_cast<std::size_t>(f));
+    else
+        entry = {{"party", party->Id}, {"identifier", party->Identifier}, {"name", Utf8(party->Name)},
+                 {"kind", PartyKindOf(state.Save, *party)}, {"faction", party->Faction}};
+    entry["stacks"] = StacksOf(form, *party);
+    return entry;
 }
 
 // A fief's line of the table.
@@ -368,8 +420,13 @@ void WriteTableFiefs(const Json& report, std::ostream& out) {
     if (report.contains("party")) {
         const Json& p = report["party"];
         out << "party:\n";
-        if (p["kind"].is_null()) out << "  " << p["party"] << "  " << Text(p["identifier"]) << "|" << Text(p["name"]) << "  faction " << p["faction"] << "\n";
+        if (!p.contains("owner")) out << "  " << p["party"] << "  " << Text(p["identifier"]) << "|" << Text(p["name"]) << "  faction " << p["faction"] << "\n";
         else WriteTableFief(p, out);
+        for (std::size_t k = 0; k < p["stacks"].size(); ++k) {
+            const Json& stack = p["stacks"][k];
+            out << "  " << std::setw(3) << k + 1 << "  " << std::setw(5) << stack["count"] << " (" << stack["wounded"]
+                << " wounded)  " << (stack["prisoner"].get<int>() != 0 ? "prisoner  " : "") << Text(stack["name"]) << "\n";
+        }
     }
     const Json& fiefs = report["fiefs"];
     if (fiefs.is_null()) {
@@ -430,7 +487,7 @@ constexpr Section kSections[] = {
     {"fiefs", [](const ReportSources& s) -> Value { return FiefsOf(s.form.State); }},
     {"party", [](const ReportSources& s) -> Value {
          if (s.party < 0) return std::nullopt;
-         return PartyOf(s.form.State, s.party);
+         return PartyOf(s.form, s.party);
      }},
 };
 

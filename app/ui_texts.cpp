@@ -11,7 +11,8 @@ const UiTexts& Texts() {
     static const UiTexts texts{CodePageText("俘虏"), CodePageText("降为俘虏"), CodePageText("俘虏收编"),
                                CodePageText("ok保存成功,请关闭修改器进行游戏"), CodePageText("交战"),
                                {CodePageText("城镇"), CodePageText("城堡"), CodePageText("村庄")},
-                               CodePageText("玩家"), CodePageText("无")};
+                               CodePageText("玩家"), CodePageText("无"),
+                               CodePageText("设为俘虏"), CodePageText("释放")};
     return texts;
 }
 

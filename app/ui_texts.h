@@ -19,6 +19,8 @@ struct UiTexts {
     std::string fiefKinds[3];   // a town, a castle, a village, in the order of FiefKind
     std::string playerLord;     // the player as a fief's lord
     std::string noLord;         // nobody as a fief's lord
+    std::string holdStack;      // the fiefs window's toggle when the stack is a member
+    std::string releaseStack;   // and when it is a prisoner
 };
 
 const UiTexts& Texts();

@@ -659,6 +659,7 @@ void PutDemoFiefs(GameSave& save) {
         {"p_village_4", "Nomar", kVillageParty, kDemoPlayerSupporters, 0, 80, 0, 40, 0, kDemoReyvadin, 40},
     };
     for (const FiefFields& fief : fiefs) save.Party(FiefParty(fief));
+    save.PartyAt(kDemoTilbaut).stacks = kDemoTilbautGarrison;
     save.Party(FarmerParty("Yaragar Farmers", kDemoSwadia)).Party(FarmerParty("Burglen Farmers", kDemoVaegirs));
 }
 

@@ -208,7 +208,8 @@ inline constexpr std::int32_t kDemoBannerOffset = -197;
 
 // The demo's fiefs, by party record (the record's id): Swadia's town Praven and castle
 // Culmarr with its village Yaragar, all Klargus's; the Vaegirs' town Reyvadin and castle
-// Tilbaut without a lord; Tilbaut's villages Burglen (the Vaegirs') and Azgad (Swadia's,
+// Tilbaut without a lord, Tilbaut's garrison (kDemoTilbautGarrison) holding Klargus prisoner;
+// Tilbaut's villages Burglen (the Vaegirs') and Azgad (Swadia's,
 // without a lord); the player's village Nomar, bound to Reyvadin; the farmers of Yaragar
 // and of Burglen.
 inline constexpr std::int32_t kDemoPraven = 7;
@@ -221,6 +222,9 @@ inline constexpr std::int32_t kDemoAzgad = 13;
 inline constexpr std::int32_t kDemoNomar = 14;
 inline constexpr std::int32_t kDemoYaragarFarmers = 15;
 inline constexpr std::int32_t kDemoBurglenFarmers = 16;
+// Tilbaut's stacks: 30 Vaegir recruits (4 wounded), 12 footmen, 8 archers (1 wounded);
+// 6 Swadian recruits and Klargus held prisoner.
+inline const std::vector<StackFields> kDemoTilbautGarrison = {{8, 30, 4}, {9, 12}, {10, 8, 1}, {2, 6, 0, 1}, {kDemoLord, 1, 0, 1}};
 inline constexpr std::int32_t kDemoSwadia = 5;
 inline constexpr std::int32_t kDemoVaegirs = 6;
 inline constexpr std::int32_t kDemoPlayerSupporters = 4;

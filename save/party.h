@@ -40,6 +40,7 @@ void EncodeStack(std::span<std::uint8_t, kStackSize> record, const StackValues& 
 // the same number of stacks, each changed only in its 16 bytes.
 struct PartyStacks {
     std::string Identifier;  // the party's, "p_town_6", which names its regions
+    bool Garrison = false;   // a town's, castle's or village's own stacks
     std::int32_t NumStacksPos = 0;
     std::vector<std::uint8_t> ReadRecords;  // as read
     std::vector<std::uint8_t> Records;      // as the last EncodePartyStacks made them

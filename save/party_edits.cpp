@@ -3,6 +3,7 @@
 #include "text/error.h"
 #include "text/integer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vantorel {
@@ -58,6 +59,15 @@ void RequireNoFreeStackAfter(const Party& party, const SaveLayout& layout) {
     }
 }
 
+constexpr std::int32_t kPrisonerFlag = 1;
+
+bool IsPrisonerStack(const StackValues& stack) { return (stack.Flags & kPrisonerFlag) != 0; }
+
+StackValues& StackOfRow(PartyStacks& party, int row) {
+    RequireStackRow(party, row);
+    return party.Stacks[static_cast<std::size_t>(row - 1)];
+}
+
 }  // namespace
 
 std::string KeptHeadCount(const std::string& text) { return KeptWithin(text, kHeadCountLimit); }
@@ -91,6 +101,55 @@ void TogglePrisoner(Party& party, const SaveLayout& layout, int k) {
                           "records have another size there; nothing was changed.");
     if (changed.Structured) RequireNoFreeStackAfter(changed, layout);
     party = std::move(changed);
+}
+
+PartyStacks& LoadedPartyStacks(SaveData& data, std::int32_t id, const Pump& pump) {
+    if (!data.RegionPlacement.ByStructure)
+        throw EditorError("The structure of this save was not recognised, so the troops of its parties cannot be edited.");
+    const PartyLayout* layout = data.Layout.Party(id);
+    if (layout == nullptr) throw EditorError("Party " + IntToStr(id) + " does not exist in this save.");
+    if (layout->Record == 0)
+        throw EditorError("The main party's members are edited with their stack records, as the member list shows them.");
+    const auto [entry, added] = data.PartyTroops.try_emplace(id);
+    if (added) {
+        try {
+            LoadPartyStacks(data.Stream, *layout, entry->second, pump);
+        } catch (...) {
+            data.PartyTroops.erase(entry);
+            throw;
+        }
+        entry->second.Garrison = data.MapFiefs.Find(id) >= 0;
+    }
+    return entry->second;
+}
+
+void RequireStackRow(const PartyStacks& party, int row) {
+    if (row < 1 || static_cast<std::size_t>(row) > party.Stacks.size())
+        throw EditorError("Party " + party.Identifier + " has no row " + IntToStr(row) + ": its rows are 1 to " +
+                          IntToStr(static_cast<std::int64_t>(party.Stacks.size())) + ", one per stack.");
+}
+
+void ChangePartyStack(PartyStacks& party, const SaveLayout& layout, const RowList& troopNames, int row, int troop,
+                      const std::string& count) {
+    StackValues& stack = StackOfRow(party, row);
+    RequireSameHeroFlag(layout, troopNames, stack.Troop, troop);
+    const std::int32_t men = StrToInt(count);
+    stack.Troop = troop;
+    stack.Count = men;
+    stack.Wounded = std::min(stack.Wounded, men);
+}
+
+int TogglePartyPrisoner(PartyStacks& party, const SaveLayout& layout, const RowList& troopNames, int row) {
+    StackValues stack = StackOfRow(party, row);
+    const bool madePrisoner = !IsPrisonerStack(stack);
+    if (party.Garrison && !madePrisoner && layout.IsHero(stack.Troop))
+        throw EditorError(TroopNamed(troopNames, stack.Troop) + " is a hero held by " + party.Identifier +
+                          ": a hero cannot become a member of a fief's garrison, so a hero prisoner stays a prisoner.");
+    stack.Flags ^= kPrisonerFlag;
+    std::vector<StackValues>& stacks = party.Stacks;
+    stacks.erase(stacks.begin() + (row - 1));
+    const auto lastMember = std::ranges::find_if(stacks.rbegin(), stacks.rend(), [](const StackValues& s) { return !IsPrisonerStack(s); });
+    return static_cast<int>(stacks.insert(lastMember.base(), stack) - stacks.begin()) + 1;
 }
 
 }  // namespace vantorel

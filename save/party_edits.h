@@ -1,10 +1,12 @@
 #pragma once
-// The rules of the edits of the main party and the renown: which member changes the
-// save allows, the limits of head counts and renown, and the reorder of whole stacks
-// when a member is made a prisoner or taken into the party. Each takes the decoded
-// values, changes them or throws EditorError with the reason.
+// The rules of the edits of the parties and the renown: which member changes the save
+// allows, the limits of head counts and renown, and the reorder of whole stacks when a
+// member is made a prisoner or taken into the party. Each takes the decoded values,
+// changes them or throws EditorError with the reason. The main party's members move with
+// their stack records; any other party has none, so its stacks change in place.
 
 #include "save/party.h"
+#include "save/save_data.h"
 #include "save/save_layout.h"
 #include "text/row_list.h"
 
@@ -39,5 +41,25 @@ void ChangeMember(Party& party, const SaveLayout& layout, const RowList& troopNa
 // party's 32nd stack, or would put a prisoner before a free stack beyond the members
 // listed. party is left as it was when refused.
 void TogglePrisoner(Party& party, const SaveLayout& layout, int k);
+
+// The stacks of party id, read the first time they are asked for and kept in SaveData
+// with their edits until the save writes them. Refused for a save whose structure was
+// not recognised, for a party the walk did not find, and for the main party, whose
+// members are edited with their stack records (Party).
+PartyStacks& LoadedPartyStacks(SaveData& data, std::int32_t id, const Pump& pump);
+
+// Row r (from 1) of a party other than the main one is its stack r - 1; throws for a row
+// the party does not have.
+void RequireStackRow(const PartyStacks& party, int row);
+// Row row becomes count men of troop (count as KeptHeadCount gave it); its wounded are
+// lowered to the count. As for the main party, a stack cannot change between a hero and
+// a regular troop. troopNames (row n names troop n) names the troops of a refusal.
+void ChangePartyStack(PartyStacks& party, const SaveLayout& layout, const RowList& troopNames, int row, int troop,
+                      const std::string& count);
+// Row row made a prisoner, or a prisoner taken into the party: the stack, its flag
+// changed, moves to the boundary between the members and the prisoners (just after the
+// last member that stays); the other stacks keep their order. A hero held by a fief
+// stays its prisoner: no hero is a member of a garrison. Gives the stack's new row.
+int TogglePartyPrisoner(PartyStacks& party, const SaveLayout& layout, const RowList& troopNames, int row);
 
 }  // namespace vantorel

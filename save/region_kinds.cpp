@@ -132,6 +132,19 @@ void EncodeFiefRegions(SaveData& data, std::vector<EditedRegion>& regions) {
     for (EditedRegion& region : FiefRegions(data.MapFiefs)) regions.push_back(std::move(region));
 }
 
+// ---- the troops of the parties other than the main one: a party's stacks are read on
+// first use (LoadedPartyStacks), so the parties kept are offered; the stacks an edit
+// changed, each in its 16 bytes
+
+void ForgetPartyTroops(SaveData& data, const RegionLoad&) { data.PartyTroops.clear(); }
+
+void EncodePartyTroopRegions(SaveData& data, std::vector<EditedRegion>& regions) {
+    for (auto& [id, stacks] : data.PartyTroops) {
+        EncodePartyStacks(stacks);
+        for (EditedRegion& region : PartyStackRegions(stacks)) regions.push_back(std::move(region));
+    }
+}
+
 // One entry per kind, in the order of RegionKindId: a new kind adds its id, its state in
 // SaveData, its steps above and its entry here.
 constexpr std::array kKinds{
@@ -143,6 +156,7 @@ constexpr std::array kKinds{
     RegionKind{RegionKindId::HeroItemSlots, LoadStage::AfterNames, ForgetHeroItems, Always, EncodeHeroItemRegions},
     RegionKind{RegionKindId::Globals, LoadStage::AfterNames, LoadPlacedGlobals, GlobalsOffered, EncodeGlobalRegions},
     RegionKind{RegionKindId::Fiefs, LoadStage::AfterNames, LoadPlacedFiefs, FiefsOffered, EncodeFiefRegions},
+    RegionKind{RegionKindId::PartyTroops, LoadStage::AfterNames, ForgetPartyTroops, Always, EncodePartyTroopRegions},
 };
 
 constexpr bool InIdOrder() {

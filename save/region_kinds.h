@@ -15,14 +15,15 @@
 namespace vantorel {
 
 // In the order the writer encodes the kinds; a stage reads its kinds in the same order.
-enum class RegionKindId { Inventory, Party, Renown, Character, Factions, HeroItemSlots, Globals, Fiefs };
+enum class RegionKindId { Inventory, Party, Renown, Character, Factions, HeroItemSlots, Globals, Fiefs, PartyTroops };
 
 // The stages of the load that read regions, in their order. The load command shows a
 // caption for each and reads the item and troop names between the second and the third.
 enum class LoadStage {
     Placed,       // as soon as the file is placed: the player's inventory
     BeforeNames,  // the renown
-    AfterNames,   // once the troops are named: the party, the heroes, the factions, the global variables, the fiefs
+    AfterNames,   // once the troops are named: the party, the heroes, the factions, the global variables, the fiefs,
+                  // the other parties' troops
 };
 
 // What a kind's load hands back to the load command while it reads.

@@ -35,6 +35,9 @@ struct SaveData {
     std::map<std::int32_t, Character> OtherHeroes;
     std::map<std::int32_t, HeroItems> HeroItemSlots;  // the heroes whose item slots were read, by troop
     Fiefs MapFiefs;
+    // The stacks of the parties other than the main one whose troops were asked for, by
+    // the party's id, each read on first use (LoadedPartyStacks).
+    std::map<std::int32_t, PartyStacks> PartyTroops;
 };
 
 }  // namespace vantorel

@@ -987,7 +987,15 @@ TEST_F(CliTest, ShowsTheFiefsAndOneParty) {
     };
     EXPECT_EQ(party("p_castle_2")["name"], "Tilbaut Castle") << "parties.csv does not name it: the save's name";
     EXPECT_EQ(party("p_castle_2"), party("10"));
-    EXPECT_EQ(party("p_lord_3"), Json({{"party", 3}, {"identifier", "p_lord_3"}, {"name", "Лорд Раглав"}, {"kind", nullptr}, {"faction", 1}}));
+    Json lord = party("p_lord_3");
+    ASSERT_EQ(lord["stacks"].size(), 3u);
+    Json& archers = lord["stacks"][1];
+    EXPECT_TRUE(archers["name"].get<std::string>().starts_with("trp_khergit_horse_archer|")) << archers["name"];
+    archers.erase("name");
+    EXPECT_EQ(archers, Json({{"troop", 14}, {"identifier", "trp_khergit_horse_archer"}, {"count", 25}, {"wounded", 6}, {"prisoner", 0}}));
+    lord.erase("stacks");
+    EXPECT_EQ(lord, Json({{"party", 3}, {"identifier", "p_lord_3"}, {"name", "Лорд Раглав"}, {"kind", nullptr}, {"faction", 1}}));
+    EXPECT_EQ(party("p_castle_2")["stacks"].size(), demo::kDemoTilbautGarrison.size());
     const Result table = Show(false);
     EXPECT_TRUE(Has(table.out, "fiefs of the player (of 8):\n    14  village   lord    0  faction  4  prosperity  80  p_village_4|诺 玛\n"))
         << table.out;
@@ -1018,6 +1026,45 @@ TEST_F(CliTest, EditGivesFiefsAndSetsTheirValues) {
                                      at.Slot(demo::kDemoNomar, kPartyLordSlot, -1)}),
               "");
 }
+
+// Tilbaut's 30 recruits become Vaegir knights, its footmen are made prisoners and move
+// to the head of the prisoners; exactly those stacks change.
+TEST_F(CliTest, EditChangesAGarrisonsStacksInPlace) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const Result r = EditWith({"--party", "p_castle_2", "--member", "1=trp_vaegir_knight:35", "--prisoner", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json edited = Parsed(r);
+    EXPECT_EQ(edited["saved"], true);
+    const Json& stacks = edited["party"]["stacks"];
+    ASSERT_EQ(stacks.size(), 5u);
+    EXPECT_EQ(stacks[0]["troop"], 11);
+    EXPECT_EQ(stacks[0]["count"], 35);
+    EXPECT_EQ(stacks[0]["wounded"], 4);
+    EXPECT_EQ(stacks[2]["troop"], 9);
+    EXPECT_EQ(stacks[2]["prisoner"], 1);
+    EXPECT_EQ(edited["members"].size(), 7u) << "the main party is left alone";
+    const SaveLayout layout = WalkSave(original, [] {});
+    const auto stackAt = [&](std::size_t k, std::int32_t troop, std::int32_t count, std::int32_t wounded, std::int32_t flags) {
+        return testing::BytesAt{layout.Party(demo::kDemoTilbaut)->Stacks[k].Pos,
+                                testing::LittleEndian(troop, 4) + testing::LittleEndian(count, 4) +
+                                    testing::LittleEndian(wounded, 4) + testing::LittleEndian(flags, 4)};
+    };
+    // Stacks 2 and 3 (the footmen, the archers) trade places: the footmen made prisoners.
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {stackAt(0, 11, 35, 4, 0), stackAt(1, 10, 8, 1, 0), stackAt(2, 9, 12, 0, 1)}),
+              "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Garrison, CliUsageTest, ::testing::Values(
+    UsageCase{"AHeroIntoAGarrison", {"--party", "p_castle_2", "--member", "2=trp_npc1:1"},
+              "a member cannot change between a hero and a regular troop"},
+    UsageCase{"AHeroPrisonerReleased", {"--party", "p_castle_2", "--prisoner", "5"},
+              "a hero cannot become a member of a fief's garrison"},
+    UsageCase{"ReleasedAfterAChange", {"--party", "p_castle_2", "--member", "5=trp_npc2", "--prisoner", "5"},
+              "\"trp_npc2|马 尼 德\" (troop 37) is a hero held by p_castle_2"},
+    UsageCase{"NoSuchStack", {"--party", "p_castle_2", "--member", "6=trp_vaegir_knight"}, "Party p_castle_2 has no row 6"},
+    UsageCase{"APartyThatIsNone", {"--party", "p_atlantis", "--prisoner", "1"}, "party p_atlantis does not exist"}),
+    testing::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Fiefs, CliUsageTest, ::testing::Values(
     UsageCase{"NoSuchParty", {"--party", "p_atlantis", "--set", "owner=0"}, "party p_atlantis does not exist"},

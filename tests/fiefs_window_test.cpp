@@ -122,6 +122,50 @@ TEST_F(FiefsWindowTest, ACastleChangesHandsAndTheSaveWritesIt) {
               "");
 }
 
+// Tilbaut's garrison: its recruits become 40 Vaegir knights (the troop found by its
+// search), its archers are made prisoners and lead them; Klargus cannot be released.
+// 确定 keeps the stacks, and the save writes exactly them.
+TEST_F(FiefsWindowTest, AGarrisonsRecruitsBecomeKnightsAndTheSaveWritesThem) {
+    Load();
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    std::string stacks, caption, found;
+    app().Post([this] {
+        UserSelect(app(), form5().ListBox1, kTilbautRow);
+        UserType(app(), form5().Edit6, "trp_vaegir_knight");
+        UserClick(app(), form5().Button6);
+    });
+    Note(found, [this] { return std::to_string(form5().ListBox4.ItemIndex()); });
+    Type(&TForm5::Edit7, "40");
+    Click(&TForm5::Button7);
+    app().Post([this] { UserSelect(app(), form5().ListBox3, 2); });
+    Click(&TForm5::Button8);
+    Note(caption, [this] { return Utf8(form5().Button8.Caption()); });
+    app().Post([this] { UserSelect(app(), form5().ListBox3, 4); });
+    Click(&TForm5::Button8);
+    Note(stacks, [this] {
+        std::string rows;
+        for (int r = 0; r < form5().ListBox3.Items().Count(); ++r) rows += Utf8(form5().ListBox3.Items().Row(r)) + "\n";
+        return rows;
+    });
+    Click(&TForm5::Button4);
+    Open();
+    EXPECT_EQ(found, "11");
+    EXPECT_EQ(caption, "释放") << "the archers, now held, are chosen";
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_NE(Utf8(app().errors.front()).find("a hero cannot become a member of a fief's garrison"), std::string::npos);
+    app().errors.clear();
+    EXPECT_EQ(stacks, "trp_vaegir_knight|维 吉 亚 骑 士\ntrp_vaegir_footman|维 吉 亚 步 兵\n俘虏trp_vaegir_archer|维 吉 亚 弓 箭 手\n"
+                      "俘虏trp_swadian_recruit|斯 瓦 迪 亚 新 兵\n俘虏trp_knight_1_1|克 拉 格 斯 伯 爵\n");
+    ASSERT_TRUE(UserClick(app(), window.form.Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    const SaveLayout layout = WalkSave(original, [] {});
+    const PartyLayout& tilbaut = *layout.Party(demo::kDemoTilbaut);
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{tilbaut.Stacks[0].Pos, testing::LittleEndian(11, 4) + testing::LittleEndian(40, 4)},
+                                     {tilbaut.Stacks[2].Pos + 12, testing::LittleEndian(1, 4)}}),
+              "");
+}
+
 TEST_F(FiefsWindowTest, TheSearchesFindAFiefAndALord) {
     Load();
     int fief = -1, lord = -1;

@@ -3,6 +3,7 @@
 #include "app/form2_design.h"
 #include "app/form3_design.h"
 #include "app/form4_design.h"
+#include "app/form5_design.h"
 #include "app/form6_design.h"
 #include "app/form_design.h"
 #include "tests/support/design_controls.h"
@@ -260,6 +261,8 @@ TEST(Form6Design, HasTheValuesTheSearchTheEditAndTheButtons) {
         if (d.tabOrder >= 0) tabOrder.at(static_cast<std::size_t>(d.tabOrder)) = d.name;
     EXPECT_EQ(tabOrder, (std::vector<std::string>{"Edit1", "Button1", "ListBox1", "Edit2", "Button2", "Button3", "Button4"}));
 }
+
+TEST(Form5Design, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(Form5Design()); }
 
 TEST(Form6Design, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(Form6Design()); }
 

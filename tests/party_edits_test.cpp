@@ -2,6 +2,7 @@
 #include "save/party_edits.h"
 
 #include "demo/game_save.h"
+#include "save/fiefs.h"
 #include "save/party.h"
 #include "save/save_stream.h"
 #include "tests/support/case_name.h"
@@ -9,12 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vantorel {
 namespace {
+
+constexpr std::int32_t kDemoSwadianFootman = 4;
 
 // A save's main party as the load decodes it, with its layout and troop names t0, t1, ...
 struct DecodedParty {
@@ -196,6 +201,134 @@ TEST(PartyRules, APrisonerIsNeverPutBeforeAFreeStackBeyondTheList) {
     TogglePrisoner(prisonersBeyond.party, prisonersBeyond.layout, 40);
     EXPECT_EQ(prisonersBeyond.party.MemberPrisoner[49], "1");
     EXPECT_EQ(prisonersBeyond.party.MemberPrisoner[40], "0");
+}
+
+// ---- the stacks of any other party: the demo's fiefs
+
+// The demo save as the load holds it, its fiefs read, and the troop names t0, t1, ...
+struct DemoParties {
+    DemoParties() {
+        data.Stream.LoadFromBytes(demo::DemoSave().bytes);
+        data.Layout = WalkSave(data.Stream.Bytes(), [] {});
+        if (!data.Layout.Exact) throw std::runtime_error("the demo save does not walk: " + data.Layout.StoppedField);
+        data.RegionPlacement.ByStructure = true;
+        LoadFiefs(data.Stream, data.Layout, data.MapFiefs, [] {});
+        for (std::size_t t = 0; t < data.Layout.TroopHero.size(); ++t) names.SetRow(static_cast<int>(t), "t" + std::to_string(t));
+    }
+    PartyStacks& Tilbaut() { return LoadedPartyStacks(data, demo::kDemoTilbaut, [] {}); }
+    SaveData data;
+    RowList names;
+};
+
+std::vector<StackValues> Values(const std::vector<demo::StackFields>& stacks) {
+    std::vector<StackValues> values;
+    for (const demo::StackFields& s : stacks) values.push_back({s.troop, s.count, s.wounded, s.flags});
+    return values;
+}
+
+std::string RefusalOf(const std::function<void()>& edit) {
+    try {
+        edit();
+    } catch (const EditorError& error) {
+        return error.what();
+    }
+    return "not refused";
+}
+
+TEST(PartyStackRules, AGarrisonsRowOneIsItsFirstStackAndAChangeLowersTheWounded) {
+    DemoParties parties;
+    PartyStacks& tilbaut = parties.Tilbaut();
+    EXPECT_TRUE(tilbaut.Garrison);
+    ASSERT_EQ(tilbaut.Stacks, Values(demo::kDemoTilbautGarrison));
+    // 30 Vaegir recruits, 4 wounded, become 40 Vaegir knights: the wounded stay.
+    ChangePartyStack(tilbaut, parties.data.Layout, parties.names, 1, 11, KeptHeadCount("40"));
+    EXPECT_EQ(tilbaut.Stacks[0], (StackValues{11, 40, 4, 0}));
+    // Fewer men than wounded lowers them; a count beyond the limit becomes the limit.
+    ChangePartyStack(tilbaut, parties.data.Layout, parties.names, 1, 11, KeptHeadCount("2"));
+    EXPECT_EQ(tilbaut.Stacks[0], (StackValues{11, 2, 2, 0}));
+    ChangePartyStack(tilbaut, parties.data.Layout, parties.names, 3, 7, KeptHeadCount("70000"));
+    EXPECT_EQ(tilbaut.Stacks[2], (StackValues{7, 65534, 1, 0}));
+    EXPECT_EQ(RefusalOf([&] { ChangePartyStack(tilbaut, parties.data.Layout, parties.names, 6, 7, "1"); }),
+              "Party p_castle_2 has no row 6: its rows are 1 to 5, one per stack.");
+}
+
+TEST(PartyStackRules, AGarrisonTakesNoHeroAndItsHeroPrisonerStaysOne) {
+    DemoParties parties;
+    PartyStacks& tilbaut = parties.Tilbaut();
+    const std::vector<StackValues> before = tilbaut.Stacks;
+    EXPECT_EQ(RefusalOf([&] { ChangePartyStack(tilbaut, parties.data.Layout, parties.names, 2, demo::kDemoCompanion, "1"); }),
+              "\"t9\" (troop 9) is a regular troop and \"t36\" (troop 36) is a hero: a member cannot change between a "
+              "hero and a regular troop.");
+    EXPECT_EQ(RefusalOf([&] { ChangePartyStack(tilbaut, parties.data.Layout, parties.names, 5, 2, "5"); }),
+              "\"t38\" (troop 38) is a hero and \"t2\" (troop 2) is a regular troop: a member cannot change between a "
+              "hero and a regular troop.");
+    EXPECT_EQ(RefusalOf([&] { TogglePartyPrisoner(tilbaut, parties.data.Layout, parties.names, 5); }),
+              "\"t38\" (troop 38) is a hero held by p_castle_2: a hero cannot become a member of a fief's garrison, so a "
+              "hero prisoner stays a prisoner.");
+    EXPECT_EQ(tilbaut.Stacks, before) << "nothing changed";
+    // A hero prisoner may become another hero, still held.
+    ChangePartyStack(tilbaut, parties.data.Layout, parties.names, 5, demo::kDemoSecondCompanion, "1");
+    EXPECT_EQ(tilbaut.Stacks[4], (StackValues{demo::kDemoSecondCompanion, 1, 0, 1}));
+}
+
+struct ToggleCase {
+    const char* name;
+    int row;
+    std::vector<int> order;  // the stacks of the garrison as read, in their new order
+    friend void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PartyStackToggleTest : public ::testing::TestWithParam<ToggleCase> {};
+
+// The stack moves to the boundary between the members and the prisoners, its flag
+// changed; the others keep their order.
+TEST_P(PartyStackToggleTest, MovesTheStackToTheBoundary) {
+    const ToggleCase& c = GetParam();
+    DemoParties parties;
+    PartyStacks& tilbaut = parties.Tilbaut();
+    const std::vector<StackValues> read = tilbaut.Stacks;
+    const int moved = TogglePartyPrisoner(tilbaut, parties.data.Layout, parties.names, c.row);
+    std::vector<StackValues> expected;
+    for (const int k : c.order) expected.push_back(read[static_cast<std::size_t>(k)]);
+    for (StackValues& s : expected)
+        if (s == read[static_cast<std::size_t>(c.row - 1)]) s.Flags ^= 1;
+    EXPECT_EQ(tilbaut.Stacks, expected);
+    const auto at = std::ranges::find(c.order, c.row - 1) - c.order.begin();
+    EXPECT_EQ(moved, at + 1) << "the stack's new row";
+}
+
+INSTANTIATE_TEST_SUITE_P(Garrison, PartyStackToggleTest, ::testing::Values(
+    ToggleCase{"FirstMemberMadePrisoner", 1, {1, 2, 0, 3, 4}},
+    ToggleCase{"LastMemberMadePrisoner", 3, {0, 1, 2, 3, 4}},
+    ToggleCase{"FirstPrisonerReleased", 4, {0, 1, 2, 3, 4}},
+    ToggleCase{"MiddleMemberMadePrisoner", 2, {0, 2, 1, 3, 4}}),
+    testing::CaseName);
+
+// Released, a prisoner joins the members after the last of them; made a prisoner again,
+// it leads the prisoners.
+TEST(PartyStackRules, AReleasedPrisonerFollowsTheMembers) {
+    demo::GameSave save = demo::DemoPlayer();
+    save.PartyAt(demo::kDemoTilbaut).stacks = {{8, 30}, {2, 6, 0, 1}, {kDemoSwadianFootman, 3, 1, 1}, {demo::kDemoLord, 1, 0, 1}};
+    DemoParties parties;
+    parties.data.Stream.LoadFromBytes(save.Build().bytes);
+    parties.data.Layout = WalkSave(parties.data.Stream.Bytes(), [] {});
+    ASSERT_TRUE(parties.data.Layout.Exact);
+    PartyStacks& tilbaut = parties.Tilbaut();
+    TogglePartyPrisoner(tilbaut, parties.data.Layout, parties.names, 3);
+    EXPECT_EQ(tilbaut.Stacks, (std::vector<StackValues>{{8, 30, 0, 0}, {kDemoSwadianFootman, 3, 1, 0}, {2, 6, 0, 1}, {demo::kDemoLord, 1, 0, 1}}));
+    TogglePartyPrisoner(tilbaut, parties.data.Layout, parties.names, 2);
+    EXPECT_EQ(tilbaut.Stacks, (std::vector<StackValues>{{8, 30, 0, 0}, {kDemoSwadianFootman, 3, 1, 1}, {2, 6, 0, 1}, {demo::kDemoLord, 1, 0, 1}}));
+}
+
+TEST(PartyStackRules, TheMainPartyAndAPartyNotFoundAreRefused) {
+    DemoParties parties;
+    EXPECT_EQ(RefusalOf([&] { LoadedPartyStacks(parties.data, 0, [] {}); }),
+              "The main party's members are edited with their stack records, as the member list shows them.");
+    EXPECT_EQ(RefusalOf([&] { LoadedPartyStacks(parties.data, 5000, [] {}); }), "Party 5000 does not exist in this save.");
+    parties.data.RegionPlacement.ByStructure = false;
+    EXPECT_EQ(RefusalOf([&] { LoadedPartyStacks(parties.data, demo::kDemoTilbaut, [] {}); }),
+              "The structure of this save was not recognised, so the troops of its parties cannot be edited.");
+    EXPECT_TRUE(parties.data.PartyTroops.empty());
 }
 
 }  // namespace

@@ -380,6 +380,41 @@ TEST_F(QtModalTest, ACastleChangesHandsInTheFiefsWindow) {
               "");
 }
 
+// Tilbaut's recruits (its first stack) become 40 Vaegir knights, found by the troop
+// search, and its archers (the third) are made prisoners, in place: the save writes
+// exactly those stacks.
+TEST_F(QtModalTest, AGarrisonsRecruitsBecomeKnightsInTheFiefsWindow) {
+    constexpr int kTilbautRow = 3, kVaegirKnight = 11;
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    OpenWindow("Button11", [&](QtWindow& modal) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&modal));
+        ClickRow(modal, "ListBox1", kTilbautRow);
+        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox3").count(), 5);
+        ClickRow(modal, "ListBox3", 0);
+        EXPECT_EQ(Text(modal, "Edit7"), "30");
+        Type(modal, "Edit6", "trp_vaegir_knight");
+        Click(modal, "Button6");
+        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox4").currentRow(), kVaegirKnight);
+        Type(modal, "Edit7", "40");
+        Click(modal, "Button7");
+        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox3").item(0)->text(), QString::fromUtf8("trp_vaegir_knight|维 吉 亚 骑 士"));
+        ClickRow(modal, "ListBox3", 2);
+        EXPECT_EQ(Widget<QPushButton>(modal, "Button8").text(), QString::fromUtf8("设为俘虏"));
+        Click(modal, "Button8");
+        EXPECT_EQ(Widget<QPushButton>(modal, "Button8").text(), QString::fromUtf8("释放"));
+        const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-garrison-window.png";
+        EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
+        Click(modal, "Button4");
+    });
+    Save();
+    const SaveLayout layout = WalkSave(original, [] {});
+    const PartyLayout& tilbaut = *layout.Party(demo::kDemoTilbaut);
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{tilbaut.Stacks[0].Pos, testing::LittleEndian(kVaegirKnight, 4) + testing::LittleEndian(40, 4)},
+                                     {tilbaut.Stacks[2].Pos + 12, testing::LittleEndian(1, 4)}}),
+              "");
+}
+
 // 装备 opens the equipment window over the character window for the hero shown there.
 TEST_F(QtModalTest, AHorseGivenInTheEquipmentWindowReachesTheSave) {
     constexpr int kHorseRow = 8, kCourser = 27;

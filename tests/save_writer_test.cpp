@@ -3,6 +3,7 @@
 #include "platform/host_fs.h"
 #include "save/hero_item_edits.h"
 #include "save/landmarks.h"
+#include "save/party_edits.h"
 #include "save/region_kinds.h"
 #include "save/save_load.h"
 #include "save/save_writer.h"
@@ -675,6 +676,12 @@ TEST_F(SaveWriterTest, EachKindOfRegionWritesItsEdit) {
              const SaveLayout layout = WalkSave(built.bytes, [] {});
              return std::vector<BytesAt>{{layout.Party(demo::kDemoCulmarr)->Slots.SlotPos(kPartyProsperitySlot), LittleEndian(77, 8)}};
          }},
+        {RegionKindId::PartyTroops,
+         [](SaveData& data) { LoadedPartyStacks(data, demo::kDemoTilbaut, [] {}).Stacks[0].Troop = 11; },  // Vaegir knights
+         [](const demo::BuiltSave& built) {
+             const SaveLayout layout = WalkSave(built.bytes, [] {});
+             return std::vector<BytesAt>{{layout.Party(demo::kDemoTilbaut)->Stacks[0].Pos, LittleEndian(11, 4)}};
+         }},
     };
     const demo::BuiltSave built = demo::DemoSave();
     std::set<RegionKindId> edited;
@@ -753,6 +760,52 @@ TEST_F(RealSaveTest, EditsChangeOnlyTheirBytesAndTheSaveStillWalks) {
                             {69659 + 4 * 15, LittleEndian(0, 4)},           // the player's -0.5 with Swadia
                             {74507 + 4 * 13, LittleEndian(0, 4)}}),         // and Swadia's with the player
               "");
+}
+
+// The stack bytes the save holds for these values of a party's stacks: the 16 bytes of
+// each stack that differs from the stack read there.
+std::vector<BytesAt> StackChanges(const PartyLayout& read, const std::vector<StackValues>& stacks) {
+    std::vector<BytesAt> changes;
+    for (std::size_t k = 0; k < stacks.size(); ++k) {
+        const StackLayout& at = read.Stacks[k];
+        const StackValues& s = stacks[k];
+        if (s == StackValues{at.Troop, at.Count, at.Wounded, at.Flags}) continue;
+        changes.push_back({at.Pos, LittleEndian(s.Troop, 4) + LittleEndian(s.Count, 4) + LittleEndian(s.Wounded, 4) +
+                                       LittleEndian(s.Flags, 4)});
+    }
+    return changes;
+}
+
+// In both saves, a town or castle with two member stacks or more: its first stack becomes
+// 250 men of its second stack's troop (the wounded kept), and is then made a prisoner,
+// which moves it to the head of the prisoners, or to the end without any.
+TEST_F(RealSaveTest, AGarrisonsMemberAndPrisonerEditsChangeOnlyTheirStacks) {
+    for (const char* name : {"sg00.sav", "sg01.sav"}) {
+        SCOPED_TRACE(name);
+        const std::string original = ReadHostFile(testing::RealDataDir() / "native/Savegames/Native" / name);
+        dir.Write("Native/sg00.sav", original);
+        LoadedSave loaded(copy);
+        const auto castle = std::ranges::find_if(loaded.data.MapFiefs.List, [&](const Fief& fief) {
+            const std::vector<StackLayout>& stacks = loaded.data.Layout.Party(fief.Party)->Stacks;
+            return fief.Kind != FiefKind::Village && stacks.size() >= 2 && (stacks[1].Flags & 1) == 0 &&
+                   !loaded.data.Layout.IsHero(stacks[0].Troop);
+        });
+        ASSERT_NE(castle, loaded.data.MapFiefs.List.end()) << "a town or castle with two member stacks";
+        const PartyLayout& read = *loaded.data.Layout.Party(castle->Party);
+        RowList names;
+        PartyStacks& garrison = LoadedPartyStacks(loaded.data, castle->Party, [] {});
+        ChangePartyStack(garrison, loaded.data.Layout, names, 1, read.Stacks[1].Troop, "250");
+        TogglePartyPrisoner(garrison, loaded.data.Layout, names, 1);
+        std::vector<StackValues> expected;
+        for (const StackLayout& s : read.Stacks) expected.push_back({s.Troop, s.Count, s.Wounded, s.Flags});
+        StackValues first = expected.front();
+        first = {read.Stacks[1].Troop, 250, std::min(first.Wounded, 250), first.Flags | 1};
+        expected.erase(expected.begin());
+        const auto prisoners = std::ranges::find_if(expected, [](const StackValues& s) { return (s.Flags & 1) != 0; });
+        expected.insert(prisoners, first);
+        loaded.Save();
+        EXPECT_EQ(SaveProblems(original, ReadHostFile(copy), StackChanges(read, expected)), "");
+    }
 }
 
 // Cut just before the player's inventory, and a byte earlier: the landmarks would

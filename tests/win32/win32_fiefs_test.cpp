@@ -37,6 +37,8 @@ using testing::Then;
 // The demo's fiefs in record order: Tilbaut the fourth, Burglen the sixth; the lords:
 // the player, nobody, then Klargus, the demo's only kingdom's lord.
 constexpr int kTilbautRow = 3, kBurglenRow = 5, kKlargusRow = 2;
+// The troop row of the Vaegir knights, Tilbaut's recruits' new troop.
+constexpr int kVaegirKnight = 11;
 
 DesignedWindow FiefsWindow(HWND window) { return {Form5Design(), window}; }
 
@@ -70,15 +72,32 @@ void GiveTilbautToKlargus(MainWindow& main, const std::string& screenshot) {
         CheckEqual(FiefRow(window, kBurglenRow), CodePageText("村庄  比 格 伦  trp_knight_1_1|克 拉 格 斯 伯 爵"),
                    "Burglen goes along");
         CheckEqual(FiefsWindow(window).Text("Edit3"), "45", "Tilbaut's prosperity after 修改");
+        const DesignedWindow fiefs = FiefsWindow(window);
+        Check(fiefs.Rows("ListBox3") == 5, "Tilbaut's 5 stacks");
+        CheckEqual(fiefs.Text("Edit7"), "30", "the recruits' count");
+        fiefs.PostSelect("ListBox4", kVaegirKnight);
+        fiefs.PostTyping("Edit7", "40");
+        fiefs.PostClick("Button7");
+        fiefs.PostSelect("ListBox3", 2);
+        fiefs.PostClick("Button8");
+    });
+    Then("the recruits knights, the archers held", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
+        const DesignedWindow fiefs = FiefsWindow(window);
+        CheckEqual(testing::ListRow(fiefs.Control("ListBox3"), 0), CodePageText("trp_vaegir_knight|维 吉 亚 骑 士"),
+                   "the first stack");
+        CheckEqual(testing::ListRow(fiefs.Control("ListBox3"), 2), CodePageText("俘虏trp_vaegir_archer|维 吉 亚 弓 箭 手"),
+                   "the archers held");
+        CheckEqual(fiefs.Text("Button8"), CodePageText("释放"), "the toggle frees the held stack");
         Check(testing::Screenshot(window, screenshot), "screenshot written");
-        FiefsWindow(window).PostClick("Button4");
+        fiefs.PostClick("Button4");
     });
     main.Click("Button11");
     Check(shown && !IsWindow(shown), "the fiefs window is gone");
     Check(IsWindowEnabled(main.Handle()), "the main window takes input again");
 }
 
-// What the rule writes for Tilbaut given to Klargus, where the original's walk puts it.
+// What the rule writes for Tilbaut given to Klargus, and its garrison's two stacks, where
+// the original's walk puts them.
 std::vector<testing::BytesAt> TilbautToKlargus(const std::string& original) {
     const SaveLayout layout = WalkSave(original, [] {});
     const PartyLayout& tilbaut = *layout.Party(demo::kDemoTilbaut);
@@ -88,7 +107,9 @@ std::vector<testing::BytesAt> TilbautToKlargus(const std::string& original) {
             {tilbaut.BannerPos, testing::LittleEndian(demo::kDemoLordBanner + demo::kDemoBannerOffset, 4)},
             {burglen.Slots.SlotPos(kPartyLordSlot), testing::LittleEndian(demo::kDemoLord, 8)},
             {burglen.FactionPos, testing::LittleEndian(demo::kDemoSwadia, 4)},
-            {layout.Party(demo::kDemoBurglenFarmers)->FactionPos, testing::LittleEndian(demo::kDemoSwadia, 4)}};
+            {layout.Party(demo::kDemoBurglenFarmers)->FactionPos, testing::LittleEndian(demo::kDemoSwadia, 4)},
+            {tilbaut.Stacks[0].Pos, testing::LittleEndian(kVaegirKnight, 4) + testing::LittleEndian(40, 4)},
+            {tilbaut.Stacks[2].Pos + 12, testing::LittleEndian(1, 4)}};
 }
 
 void EditTheDemo(const std::string& demo, const std::string& screenshot) {
@@ -96,7 +117,7 @@ void EditTheDemo(const std::string& demo, const std::string& screenshot) {
         const std::string original(host::ReadWholeFile(main.saveFile).View());
         Check(IsWindowVisible(main.Control("Button11")), "the fiefs are offered");
         GiveTilbautToKlargus(main, screenshot);
-        testing::SaveAndExpect(main, original, TilbautToKlargus(original), "Tilbaut and Burglen given to Klargus");
+        testing::SaveAndExpect(main, original, TilbautToKlargus(original), "Tilbaut and Burglen given to Klargus, Tilbaut's recruits made knights");
     });
 }
 
