@@ -83,7 +83,7 @@ std::vector<EditedRegion> PartyStackRegions(const PartyStacks& party) {
     for (std::size_t k = 0; k < party.Stacks.size(); ++k) {
         const auto record = StackRecord(party.Records, k);
         if (std::ranges::equal(record, StackRecord(party.ReadRecords, k))) continue;
-        regions.push_back({"stack " + std::to_string(k) + " of " + party.Identifier,
+        regions.push_back({"stack " + std::to_string(k + 1) + " of " + party.Identifier,
                            StackPos(party.NumStacksPos, static_cast<std::int32_t>(k)), record});
     }
     return regions;

@@ -240,7 +240,8 @@ void CompareMembers(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
 // its stacks, from stack 0.
 constexpr StackNaming kPartyNaming = {
     kParties, [](const PartyLayout& party, std::size_t) { return DiffKey::Of(DiffNames::Party, party.Id); },
-    [](std::size_t k, std::string_view field) { return "stack " + std::to_string(k) + " " + std::string(field); }};
+    // Numbered as --party P --member R numbers them: the party's first stack is 1.
+    [](std::size_t k, std::string_view field) { return "stack " + std::to_string(k + 1) + " " + std::string(field); }};
 
 // Every party but the main one that both saves hold in the same record, in record order.
 template <typename Compare>

@@ -200,17 +200,17 @@ TEST_F(DiffTest, PartiesAndGlobalVariablesAreListedByTheirIdentifiersAndIndices)
 
     const Diffed diff = Diff(plain, edited, game.Install());
     ASSERT_EQ(diff.status, 1) << diff.err;
-    EXPECT_EQ(diff.document["changes"], Json({Change("parties", "p_town_1", "stack 1 count", 12, 20),
+    EXPECT_EQ(diff.document["changes"], Json({Change("parties", "p_town_1", "stack 2 count", 12, 20),
                                               Change("parties", "p_lord_3", "faction", "fac_commoners", "fac_outlaws"),
-                                              Change("parties", "p_looters_7", "stack 2 troop", nullptr, "trp_sea_raider"),
-                                              Change("parties", "p_looters_7", "stack 2 count", nullptr, 5),
-                                              Change("parties", "p_looters_7", "stack 2 wounded", nullptr, 0),
-                                              Change("parties", "p_looters_7", "stack 2 prisoner", nullptr, 0),
+                                              Change("parties", "p_looters_7", "stack 3 troop", nullptr, "trp_sea_raider"),
+                                              Change("parties", "p_looters_7", "stack 3 count", nullptr, 5),
+                                              Change("parties", "p_looters_7", "stack 3 wounded", nullptr, 0),
+                                              Change("parties", "p_looters_7", "stack 3 prisoner", nullptr, 0),
                                               Change("globals", "player_honor", "value", 37, 4600)}));
     EXPECT_EQ(diff.document["other"], Json::object());
     EXPECT_EQ(diff.document["unexplained_bytes"], 0);
     const Diffed table = Diff(plain, edited, game.Install(), false);
-    EXPECT_NE(table.out.find("parties  p_town_1 (Sargoth)  stack 1 count  12 → 20\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("parties  p_town_1 (Sargoth)  stack 2 count  12 → 20\n"), std::string::npos) << table.out;
 }
 
 TEST_F(DiffTest, AFaceIsOneChangeWithThePlayersCopyNearTheEnd) {

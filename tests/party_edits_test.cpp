@@ -115,7 +115,7 @@ TEST(PartyStacksCodec, ReadsAnyPartysStacksAndWritesOnlyTheChangedOnes) {
     EncodePartyStacks(stacks);
     const std::vector<EditedRegion> regions = PartyStackRegions(stacks);
     ASSERT_EQ(regions.size(), 1u);
-    EXPECT_EQ(regions[0].Name, "stack 1 of p_town_1");
+    EXPECT_EQ(regions[0].Name, "stack 2 of p_town_1") << "a party's rows count from 1";
     EXPECT_EQ(regions[0].First, town.Stacks[1].Pos);
     WriteRegions(stream, regions, [] {});
     const SaveLayout written = WalkSave(stream.Bytes(), [] {});
