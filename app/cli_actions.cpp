@@ -57,10 +57,13 @@ int RowOfNumber(const std::string& key, int count) {
 // The row of a list that key names: the row whose identifier (the text before its first
 // "|" or blank) it is, or the row of that number; -1 for none.
 int RowOfKey(const RowList& rows, const std::string& key) {
-    for (int r = 0; r < rows.Count(); ++r) {
-        const std::string& row = rows.Row(r);
-        if (row.compare(0, row.find_first_of("| "), key) == 0) return r;
-    }
+    // An identifier holds no "|" or blank; a row is the key's when it starts with the key
+    // and its identifier ends there. (Each --hero of a long command looks its troop up.)
+    if (key.find_first_of("| ") == std::string::npos)
+        for (int r = 0; r < rows.Count(); ++r) {
+            const std::string_view row = rows.Row(r);
+            if (row.starts_with(key) && (row.size() == key.size() || row[key.size()] == '|' || row[key.size()] == ' ')) return r;
+        }
     return RowOfNumber(key, rows.Count());
 }
 
