@@ -47,7 +47,7 @@ const ValueRange& RangeOf(FiefValue value) { return kValues[static_cast<std::siz
 template <typename T>
 T ReadValue(SaveStream& stream, std::int32_t pos, const Pump& pump) {
     std::array<std::uint8_t, sizeof(T)> bytes{};
-    ReadRegion(stream, pos, bytes, pump);
+    ReadField(stream, pos, bytes, pump);
     T value;
     std::memcpy(&value, bytes.data(), sizeof value);
     return value;

@@ -24,7 +24,9 @@ void LoadGlobalVariables(SaveStream& stream, const SaveLayout& layout, GlobalVar
     globals.FirstPos = layout.GlobalVariables.SlotPos(0);
     globals.ValueBytes.resize(kValueSize * static_cast<std::size_t>(layout.GlobalVariables.Count));
     globals.Set.assign(static_cast<std::size_t>(layout.GlobalVariables.Count), false);
-    ReadRegion(stream, globals.FirstPos, globals.ValueBytes, pump);
+    // Value by value: 2,048 of them in a Warband save.
+    for (std::size_t k = 0; k < globals.ValueBytes.size(); k += kValueSize)
+        ReadField(stream, globals.FirstPos + static_cast<std::int32_t>(k), std::span(globals.ValueBytes).subspan(k, kValueSize), pump);
     globals.Offered = true;
 }
 

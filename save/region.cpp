@@ -10,6 +10,12 @@ void ReadRegion(SaveStream& stream, std::int32_t first, std::span<std::uint8_t> 
     }
 }
 
+void ReadField(SaveStream& stream, std::int32_t first, std::span<std::uint8_t> field, const Pump& pump) {
+    stream.SetPosition(first);
+    stream.Read(field);
+    pump();
+}
+
 void WriteRegion(SaveStream& stream, std::int32_t first, std::span<const std::uint8_t> region, const Pump& pump) {
     stream.SetPosition(first);
     for (std::uint8_t byte : region) {

@@ -1,6 +1,7 @@
 #pragma once
-// The one way regions move between the save image and the editor's buffers: one byte
-// at a time in ascending order, with process-pending-messages after each byte.
+// The ways regions move between the save image and the editor's buffers: one byte at a
+// time in ascending order, with process-pending-messages after each byte; or, for the
+// kinds made of many small fields, a field at a time.
 
 #include "save/save_stream.h"
 #include "text/pump.h"
@@ -20,6 +21,10 @@ struct EditedRegion {
 };
 
 void ReadRegion(SaveStream& stream, std::int32_t first, std::span<std::uint8_t> region, const Pump& pump);
+// A field of a record read whole, then process-pending-messages once: for the kinds of
+// region made of many small fields across the file (a fief's slots, a hero's faction),
+// which a byte at a time would read a hundred times slower.
+void ReadField(SaveStream& stream, std::int32_t first, std::span<std::uint8_t> field, const Pump& pump);
 void WriteRegion(SaveStream& stream, std::int32_t first, std::span<const std::uint8_t> region, const Pump& pump);
 void WriteRegions(SaveStream& stream, const std::vector<EditedRegion>& regions, const Pump& pump);
 
