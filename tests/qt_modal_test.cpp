@@ -483,5 +483,29 @@ TEST_F(QtRealModalTest, ACompanionAndHisEquipmentOnTheRealSave) {
     });
 }
 
+// The global variables and the fiefs of the real Native save, each window with its whole
+// list (Native's names for the 2,048 values; the 180 towns, castles and villages with
+// their lords and a town's garrison), left as pictures.
+TEST_F(QtRealModalTest, TheGlobalVariablesAndTheFiefsOnTheRealSave) {
+    const QString pictures = QString::fromStdString(VANTOREL_SCREENSHOT_DIR);
+    OpenWindow("Button12", [&](QtWindow& globals) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&globals));
+        EXPECT_EQ(Widget<QListWidget>(globals, "ListBox1").count(), form.State.Save.Globals.Count());
+        Type(globals, "Edit1", "player_honor");
+        Click(globals, "Button1");
+        EXPECT_EQ(Widget<QListWidget>(globals, "ListBox1").currentRow(), 308) << "Native's honour";
+        EXPECT_TRUE(globals.grab().save(pictures + "/qt-globals-window-real.png"));
+        Click(globals, "Button4");
+    });
+    OpenWindow("Button11", [&](QtWindow& fiefs) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&fiefs));
+        EXPECT_EQ(Widget<QListWidget>(fiefs, "ListBox1").count(), static_cast<int>(form.State.Save.MapFiefs.List.size()));
+        ClickRow(fiefs, "ListBox1", 0);
+        EXPECT_GT(Widget<QListWidget>(fiefs, "ListBox3").count(), 0) << "the first town's garrison";
+        EXPECT_TRUE(fiefs.grab().save(pictures + "/qt-fiefs-window-real.png"));
+        Click(fiefs, "Button5");
+    });
+}
+
 }  // namespace
 }  // namespace vantorel
