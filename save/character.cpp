@@ -1,6 +1,7 @@
 #include "save/character.h"
 
 #include "save/region.h"
+#include "save/word.h"
 #include "text/decimal.h"
 #include "text/error.h"
 #include "text/integer.h"
@@ -192,11 +193,9 @@ void EncodeCharacter(Character& character) {
 namespace {
 
 template <typename T>
-std::optional<std::int64_t> ImageValue(std::string_view image, std::int32_t pos) {
-    if (pos < 0 || static_cast<std::size_t>(pos) + sizeof(T) > image.size()) return std::nullopt;
-    T value;
-    std::memcpy(&value, image.data() + pos, sizeof value);
-    return static_cast<std::int64_t>(value);
+std::optional<std::int64_t> WideImageValue(std::string_view image, std::int32_t pos) {
+    const std::optional<T> value = ImageValue<T>(image, pos);
+    return value ? std::optional<std::int64_t>(*value) : std::nullopt;
 }
 
 }  // namespace
@@ -212,9 +211,9 @@ std::optional<std::int64_t> HeroFieldValue(const Character* loaded, std::string_
     const CharacterField& f = CharacterFields()[static_cast<std::size_t>(field)];
     const std::int32_t pos = hero.*f.Base + f.Step;
     switch (f.Kind) {
-        case FieldKind::Int32: return ImageValue<std::int32_t>(image, pos);
-        case FieldKind::UInt32: return ImageValue<std::uint32_t>(image, pos);
-        case FieldKind::Int64: return ImageValue<std::int64_t>(image, pos);
+        case FieldKind::Int32: return WideImageValue<std::int32_t>(image, pos);
+        case FieldKind::UInt32: return WideImageValue<std::uint32_t>(image, pos);
+        case FieldKind::Int64: return WideImageValue<std::int64_t>(image, pos);
         case FieldKind::Float:
         case FieldKind::FaceCode: break;
     }

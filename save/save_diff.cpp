@@ -6,6 +6,7 @@
 #include "save/factions.h"
 #include "save/hero_items.h"
 #include "save/item_slot.h"
+#include "save/word.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,11 +17,10 @@ namespace {
 
 using Range = DiffRecorder::Range;
 
+// A field of a walked file: it lies inside the file.
 template <typename T>
 T ValueAt(std::string_view bytes, std::int32_t pos) {
-    T value;
-    std::memcpy(&value, bytes.data() + pos, sizeof(T));
-    return value;
+    return ImageValue<T>(bytes, pos).value();
 }
 
 const std::uint8_t* BytesAt(std::string_view bytes, std::int32_t pos) {

@@ -1,7 +1,11 @@
 #pragma once
-// 16-bit little-endian values inside the save's records.
+// Little-endian values inside the save's records: 16-bit words, and a value of any size
+// read out of the image.
 
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace vantorel {
 
@@ -11,6 +15,15 @@ inline std::int32_t GetWord(const std::uint8_t* low) { return low[1] * 256 + low
 inline void PutWord(std::uint8_t* low, std::int32_t value) {
     low[1] = static_cast<std::uint8_t>(value / 256);
     low[0] = static_cast<std::uint8_t>(value % 256);
+}
+
+// The T the image holds at pos; nullopt when it does not lie wholly inside the image.
+template <typename T>
+std::optional<T> ImageValue(std::string_view image, std::int32_t pos) {
+    if (pos < 0 || static_cast<std::size_t>(pos) + sizeof(T) > image.size()) return std::nullopt;
+    T value;
+    std::memcpy(&value, image.data() + pos, sizeof value);
+    return value;
 }
 
 }  // namespace vantorel
