@@ -6,6 +6,7 @@
 #include "save/party.h"
 #include "save/save_stream.h"
 #include "tests/support/case_name.h"
+#include "tests/support/saved_bytes.h"
 #include "text/error.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,10 @@ TEST(PartyStacksCodec, ReadsAnyPartysStacksAndWritesOnlyTheChangedOnes) {
     EXPECT_EQ(written.Party(1)->Stacks[1].Wounded, 5);
     EXPECT_EQ(std::string(stream.Bytes()).substr(0, static_cast<std::size_t>(town.Stacks[1].Pos)),
               bytes.substr(0, static_cast<std::size_t>(town.Stacks[1].Pos)));
+    EXPECT_EQ(testing::SaveProblems(bytes, stream.Bytes(),
+                                    {{town.Stacks[1].Pos + 4, testing::LittleEndian(70, 4) + testing::LittleEndian(5, 4)}}),
+              "")
+        << "the count and the wounded of that stack, nothing else";
 }
 
 // The main party's stacks read by the same codec as any other party's.
