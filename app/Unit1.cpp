@@ -353,32 +353,32 @@ void TForm1::Edit7Change() { State.ItemSearchPos = 0; }
 // ---- the character
 
 void TForm1::Button9Click() {
-    Form2.FormShow();
-    app_.ShowModal(Form2);
+    characterWindow.FormShow();
+    app_.ShowModal(characterWindow);
 }
 
 // ---- the relations between factions
 
 void TForm1::Button10Click() {
-    Form4.FormShow();
-    app_.ShowModal(Form4);
+    factionsWindow.FormShow();
+    app_.ShowModal(factionsWindow);
 }
 
 void TForm1::Button11Click() {
-    Form5.FormShow();
-    app_.ShowModal(Form5);
+    fiefsWindow.FormShow();
+    app_.ShowModal(fiefsWindow);
 }
 
 // ---- the global variables
 
 void TForm1::Button12Click() {
-    Form6.FormShow();
-    app_.ShowModal(Form6);
+    globalsWindow.FormShow();
+    app_.ShowModal(globalsWindow);
 }
 
 void TForm1::OpenEquipment(std::int32_t troop, const std::string& name) {
-    Form3.FormShow(troop, name);
-    app_.ShowModal(Form3);
+    equipmentWindow.FormShow(troop, name);
+    app_.ShowModal(equipmentWindow);
 }
 
 }  // namespace vantorel

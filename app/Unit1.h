@@ -2,11 +2,11 @@
 // The editor's main window, Form1, with its controls and event handlers; it owns the
 // editor's state for the whole run.
 
-#include "app/Unit2.h"
-#include "app/Unit4.h"
-#include "app/Unit3.h"
-#include "app/Unit5.h"
-#include "app/Unit6.h"
+#include "app/windows/character_window.h"
+#include "app/windows/factions_window.h"
+#include "app/windows/equipment_window.h"
+#include "app/windows/fiefs_window.h"
+#include "app/windows/globals_window.h"
 #include "app/editor_state.h"
 #include "text/pump.h"
 #include "toolkit/application.h"
@@ -37,12 +37,12 @@ public:
     Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"}, Edit7{"Edit7"};
     OpenDialog OpenDialog1;
     EditorState State;
-    TForm3 Form3{State, ListBox1.Items(), ListBox3.Items()};  // the equipment window
-    TForm2 Form2{State, ListBox5.Items(),  // the character window
+    EquipmentWindow equipmentWindow{State, ListBox1.Items(), ListBox3.Items()};  // the equipment window
+    CharacterWindow characterWindow{State, ListBox5.Items(),  // the character window
                  [this](std::int32_t troop, const std::string& name) { OpenEquipment(troop, name); }};
-    TForm4 Form4{State};  // the relations between factions
-    TForm5 Form5{State, ListBox5.Items()};  // the fiefs
-    TForm6 Form6{State};  // the global variables
+    FactionsWindow factionsWindow{State};  // the relations between factions
+    FiefsWindow fiefsWindow{State, ListBox5.Items()};  // the fiefs
+    GlobalsWindow globalsWindow{State};  // the global variables
 
     void FormCreate();
     void Button1Click();

@@ -173,12 +173,12 @@ Action RenownAction(TForm1& form, const Subject&, const std::string& value, cons
 
 // The character window opened, the hero picked (the player is shown first), the input
 // given there, and 确定.
-Action CharacterAction(std::int32_t hero, std::function<void(HeadlessApp&, TForm2&)> input) {
+Action CharacterAction(std::int32_t hero, std::function<void(HeadlessApp&, CharacterWindow&)> input) {
     return [hero, input = std::move(input)](HeadlessApp& app, TForm1& f) {
         app.Post([&app, &f, hero, input] {
-            if (hero != 0) UserSelect(app, f.Form2.ListBox2, f.Form2.RowOfHero(hero));
-            input(app, f.Form2);
-            UserClick(app, f.Form2.Button2);
+            if (hero != 0) UserSelect(app, f.characterWindow.ListBox2, f.characterWindow.RowOfHero(hero));
+            input(app, f.characterWindow);
+            UserClick(app, f.characterWindow.Button2);
         });
         UserClick(app, f.Button9);
     };
@@ -241,10 +241,10 @@ std::int64_t FiefNumber(const std::string& text, const std::string& argument) {
 }
 
 // The fiefs window opened, fief f picked, the input given there, 修改 and 确定.
-Action FiefAction(int f, std::function<void(HeadlessApp&, TForm5&)> input) {
+Action FiefAction(int f, std::function<void(HeadlessApp&, FiefsWindow&)> input) {
     return [f, input = std::move(input)](HeadlessApp& app, TForm1& form) {
         app.Post([&app, &form, f, input] {
-            TForm5& form5 = form.Form5;
+            FiefsWindow& form5 = form.fiefsWindow;
             UserSelect(app, form5.ListBox1, f);
             input(app, form5);
             UserClick(app, form5.Button3);
@@ -271,8 +271,8 @@ Action FiefSetAction(TForm1& form, const Subject& subject, const std::string& va
         throw CliUsageError("'" + argument + "': " + SystemCodePage().ToUtf8(error.what()));
     }
     if (!field)
-        return FiefAction(f, [v](HeadlessApp& app, TForm5& form5) { UserSelect(app, form5.ListBox2, form5.RowOfLord(v)); });
-    return FiefAction(f, [value = *field, v](HeadlessApp& app, TForm5& form5) {
+        return FiefAction(f, [v](HeadlessApp& app, FiefsWindow& form5) { UserSelect(app, form5.ListBox2, form5.RowOfLord(v)); });
+    return FiefAction(f, [value = *field, v](HeadlessApp& app, FiefsWindow& form5) {
         UserType(app, form5.ValueEdit(value), std::to_string(v));
     });
 }
@@ -290,7 +290,7 @@ Action SetAction(TForm1& form, const Subject& subject, const std::string& value,
     } catch (const EditorError& error) {
         throw CliUsageError("'" + argument + "': " + error.what());
     }
-    return CharacterAction(hero, [field, text](HeadlessApp& app, TForm2& form2) { UserType(app, form2.FieldEdit(field), text); });
+    return CharacterAction(hero, [field, text](HeadlessApp& app, CharacterWindow& form2) { UserType(app, form2.FieldEdit(field), text); });
 }
 
 // A skill by its index or identifier.
@@ -313,7 +313,7 @@ Action SkillAction(TForm1& form, const Subject& subject, const std::string& valu
     if (a.second || level < 0 || level > SkillLimit(form.State.Skills, skill))
         throw CliUsageError("'" + argument + "': the level of skill " + a.key + " must be from 0 to " +
                          std::to_string(SkillLimit(form.State.Skills, skill)));
-    return CharacterAction(hero, [skill, level](HeadlessApp& app, TForm2& form2) {
+    return CharacterAction(hero, [skill, level](HeadlessApp& app, CharacterWindow& form2) {
         for (int row = 0; row < form2.ListBox1.Items().Count(); ++row)
             if (form2.SkillOfRow(row) == skill) UserSelect(app, form2.ListBox1, row);
         UserType(app, form2.Edit19, std::to_string(level));
@@ -350,7 +350,7 @@ Action FactionRelationAction(TForm1& form, const Subject&, const std::string& va
     }
     return [=](HeadlessApp& app, TForm1& f) {
         app.Post([&app, &f, a, b, relation] {
-            TForm4& form4 = f.Form4;
+            FactionsWindow& form4 = f.factionsWindow;
             UserSelect(app, form4.ListBox1, a);
             UserSelect(app, form4.ListBox2, b);
             UserType(app, form4.Edit1, std::to_string(relation));
@@ -363,17 +363,17 @@ Action FactionRelationAction(TForm1& form, const Subject&, const std::string& va
 
 // The equipment window of the hero opened from the character window, the input given
 // there, 确定 in both windows.
-Action EquipmentAction(std::int32_t hero, std::function<void(HeadlessApp&, TForm3&)> input) {
+Action EquipmentAction(std::int32_t hero, std::function<void(HeadlessApp&, EquipmentWindow&)> input) {
     return [hero, input = std::move(input)](HeadlessApp& app, TForm1& f) {
         app.Post([&app, &f, hero] {
-            if (hero != 0) UserSelect(app, f.Form2.ListBox2, f.Form2.RowOfHero(hero));
+            if (hero != 0) UserSelect(app, f.characterWindow.ListBox2, f.characterWindow.RowOfHero(hero));
         });
-        app.Post([&app, &f] { UserClick(app, f.Form2.Button5); });
+        app.Post([&app, &f] { UserClick(app, f.characterWindow.Button5); });
         app.Post([&app, &f, input] {
-            input(app, f.Form3);
-            UserClick(app, f.Form3.Button3);
+            input(app, f.equipmentWindow);
+            UserClick(app, f.equipmentWindow.Button3);
         });
-        app.Post([&app, &f] { UserClick(app, f.Form2.Button2); });
+        app.Post([&app, &f] { UserClick(app, f.characterWindow.Button2); });
         UserClick(app, f.Button9);
     };
 }
@@ -402,7 +402,7 @@ Action ItemSlotAction(TForm1& form, const Subject& subject, SlotGroup group, con
         throw CliUsageError("'" + argument + "': " + SystemCodePage().ToUtf8(error.what()));
     }
     const int row = HeroSlotRow(slot);
-    return EquipmentAction(hero, [row, item, modifier](HeadlessApp& app, TForm3& form3) {
+    return EquipmentAction(hero, [row, item, modifier](HeadlessApp& app, EquipmentWindow& form3) {
         UserSelect(app, form3.ListBox1, row);
         UserSelect(app, form3.ListBox2, item);
         UserSelect(app, form3.ListBox3, modifier);
@@ -452,7 +452,7 @@ Action GlobalAction(TForm1& form, const Subject&, const std::string& value, cons
     }
     return [=](HeadlessApp& app, TForm1& f) {
         app.Post([&app, &f, k, text] {
-            TForm6& form6 = f.Form6;
+            GlobalsWindow& form6 = f.globalsWindow;
             UserSelect(app, form6.ListBox1, k);
             UserType(app, form6.Edit2, text);
             UserClick(app, form6.Button2);

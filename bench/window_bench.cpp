@@ -50,7 +50,7 @@ void WholeLoad(benchmark::State& state, const char* game, const char* module) {
 
 // The character window opened on the real save's 726 heroes, then one switch to another
 // hero after another: the party's companion, a lord, back to the player.
-void CharacterWindow(benchmark::State& state, bool switches) {
+void HeroList(benchmark::State& state, bool switches) {
     if (testing::RealDataDir().empty()) return state.SkipWithError("real game data not found");
     const auto install = MakeInstall(testing::RealDataDir() / "native/Mount&Blade Warband", "Native");
     HeadlessApp app;
@@ -58,23 +58,23 @@ void CharacterWindow(benchmark::State& state, bool switches) {
     TForm1 form(app, install->programDir);
     app.Dispatch([&] { form.Button1Click(); });
     if (form.Label4.Caption() != "Vantorel") return state.SkipWithError("the load did not complete");
-    form.Form2.FormShow();
+    form.characterWindow.FormShow();
     int step = 0;
     for (auto _ : state) {
         if (!switches) {
-            form.Form2.FormShow();
+            form.characterWindow.FormShow();
             continue;
         }
-        const int rows[] = {form.Form2.RowOfHero(336), form.Form2.ListBox2.Items().Count() - 1, 0};
-        form.Form2.ListBox2.SetItemIndex(rows[step++ % 3]);
-        form.Form2.ListBox2Click();
+        const int rows[] = {form.characterWindow.RowOfHero(336), form.characterWindow.ListBox2.Items().Count() - 1, 0};
+        form.characterWindow.ListBox2.SetItemIndex(rows[step++ % 3]);
+        form.characterWindow.ListBox2Click();
     }
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(CharacterWindow, Open, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(CharacterWindow, SwitchHero, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeroList, Open, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HeroList, SwitchHero, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WholeLoad, Native, "native/Mount&Blade Warband", "Native")
     ->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(WholeLoad, PendorCatalogues, "pendor/MountBlade Warband", "Pendor")

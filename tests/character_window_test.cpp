@@ -25,7 +25,7 @@ protected:
         window.app.AnswerDialog(game.SavePath());
         window.Load();
     }
-    TForm2& form2() { return window.form.Form2; }
+    CharacterWindow& form2() { return window.form.characterWindow; }
     HeadlessApp& app() { return window.app; }
     const Character& player() const { return window.form.State.Save.Player; }
     // Input for the character window, handled once it is open.
@@ -40,7 +40,7 @@ protected:
             UserClick(app(), form2().Button1);
         });
     }
-    void Click(Button TForm2::*button) {
+    void Click(Button CharacterWindow::*button) {
         app().Post([this, button] { UserClick(app(), form2().*button); });
     }
     void Open() { ASSERT_TRUE(UserClick(app(), window.form.Button9)); }
@@ -60,7 +60,7 @@ TEST_F(CharacterWindowTest, GoldAndLeadershipReachTheFileAndNothingElse) {
     ASSERT_TRUE(window.form.Button9.Visible());
     Type(kGold, "100000");
     SetSkill(kLeadership, "7");
-    Click(&TForm2::Button2);
+    Click(&CharacterWindow::Button2);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_TRUE(form2().Closed());
@@ -75,13 +75,13 @@ TEST_F(CharacterWindowTest, GoldAndLeadershipReachTheFileAndNothingElse) {
 TEST_F(CharacterWindowTest, TheFirstErrorIsShownAndTheWindowStaysOpen) {
     Type(kLevel, "64");
     Type(kGold, "abc");
-    Click(&TForm2::Button2);
+    Click(&CharacterWindow::Button2);
     bool stillOpen = false;
     app().Post([&] { stillOpen = !form2().Closed(); });
     Type(kGold, "5");
-    Click(&TForm2::Button2);
+    Click(&CharacterWindow::Button2);
     Type(kLevel, "63");
-    Click(&TForm2::Button2);
+    Click(&CharacterWindow::Button2);
     Open();
     EXPECT_EQ(app().errors, (std::vector<std::string>{"'abc' is not a valid integer value", "level must be from 1 to 63, not 64"}));
     EXPECT_TRUE(stillOpen);
@@ -94,7 +94,7 @@ TEST_F(CharacterWindowTest, SkillsGoUpToTheirMaximumAndReservedOnesAreNotOffered
     bool accepted = false;
     app().Post([&] { accepted = app().errors.empty(); });
     SetSkill(kLeadership, "11");
-    Click(&TForm2::Button2);
+    Click(&CharacterWindow::Button2);
     Open();
     EXPECT_TRUE(accepted);
     ASSERT_EQ(app().errors.size(), 1u);
@@ -109,7 +109,7 @@ TEST_F(CharacterWindowTest, SkillsGoUpToTheirMaximumAndReservedOnesAreNotOffered
 TEST_F(CharacterWindowTest, CancelAndTheCloseBoxLeaveTheCharacterAsItWas) {
     Type(kGold, "7");
     SetSkill(kLeadership, "9");
-    Click(&TForm2::Button3);
+    Click(&CharacterWindow::Button3);
     Open();
     Type(kGold, "8");
     Open();  // the input runs out: the user closed the window
@@ -144,7 +144,7 @@ TEST_F(CharacterWindowTest, EditsOfTwoHeroesReachTheFileAndNothingElse) {
     Type(kRelationField, "-40");
     Pick(demo::kDemoLord);
     Type(kLevel, "42");
-    Click(&TForm2::Button2);
+    Click(&CharacterWindow::Button2);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     ASSERT_TRUE(UserClick(app(), window.form.Button3));
@@ -166,11 +166,11 @@ TEST_F(CharacterWindowTest, FaceCodesTypedForTwoHeroesReachTheFile) {
     Pick(demo::kDemoCompanion);
     app().Post([&] { shown[1] = form2().FieldEdit(kFaceField).Text(); });
     Type(kFaceField, "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDE");
-    Click(&TForm2::Button2);
+    Click(&CharacterWindow::Button2);
     Type(kFaceField, "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF");
     Pick(0);
     Type(kFaceField, "0x000000018000000136db6db6db6db6db00000000001db6db0000000000000000");
-    Click(&TForm2::Button2);
+    Click(&CharacterWindow::Button2);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]),
@@ -195,11 +195,11 @@ TEST_F(CharacterWindowTest, AnErrorOfAnotherHeroKeepsTheWindowOpenOnThatHero) {
     Type(kRelationField, "101");
     Pick(demo::kDemoCompanion);
     Type(kStrength, "30");
-    Click(&TForm2::Button2);
+    Click(&CharacterWindow::Button2);
     std::int32_t shownAfterError = -1;
     app().Post([&] { shownAfterError = form2().Closed() ? -2 : form2().ShownHero(); });
     Type(kRelationField, "50");
-    Click(&TForm2::Button2);
+    Click(&CharacterWindow::Button2);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "trp_knight_1_1|克 拉 格 斯 伯 爵: relation must be from -100 to 100, not 101");
@@ -225,7 +225,7 @@ TEST_F(CharacterWindowTest, ThePlayersHonourAndRightToRuleAreEditedAndSavedWithT
         UserType(app(), form2().PlayerVariableEdit(1), "40");
     });
     Type(kGold, "100000");
-    Click(&TForm2::Button2);
+    Click(&CharacterWindow::Button2);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(shown, (std::vector<std::string>{"37", "15"}));
@@ -246,7 +246,7 @@ TEST_F(CharacterWindowTest, AnHonourThatIsNoIntegerIsShownAndNothingIsStored) {
         UserType(app(), form2().PlayerVariableEdit(0), "12.5");
         UserType(app(), form2().PlayerVariableEdit(1), "30");
     });
-    Click(&TForm2::Button2);
+    Click(&CharacterWindow::Button2);
     bool stillOpen = false;
     app().Post([&] { stillOpen = !form2().Closed(); });
     Open();
@@ -264,11 +264,11 @@ TEST(CharacterWindowVariables, WithoutTheModulesNamesTheWindowHasNoHonour) {
     DemoWindow window(game);
     window.app.AnswerDialog(game.SavePath());
     window.Load();
-    window.app.Post([&] { UserClick(window.app, window.form.Form2.Button2); });
+    window.app.Post([&] { UserClick(window.app, window.form.characterWindow.Button2); });
     ASSERT_TRUE(UserClick(window.app, window.form.Button9));
     EXPECT_TRUE(window.app.errors.empty());
-    EXPECT_FALSE(window.form.Form2.Edit22.Visible());
-    EXPECT_FALSE(window.form.Form2.Edit23.Visible());
+    EXPECT_FALSE(window.form.characterWindow.Edit22.Visible());
+    EXPECT_FALSE(window.form.characterWindow.Edit23.Visible());
     EXPECT_FALSE(window.form.Button12.Visible());
     EXPECT_EQ(GlobalValue(window.form.State.Save.Globals, demo::kDemoHonor), 37);
 }

@@ -30,8 +30,8 @@ protected:
         window.Load();
     }
     TForm1& form1() { return window.form; }
-    TForm2& form2() { return window.form.Form2; }
-    TForm3& form3() { return window.form.Form3; }
+    CharacterWindow& form2() { return window.form.characterWindow; }
+    EquipmentWindow& form3() { return window.form.equipmentWindow; }
     HeadlessApp& app() { return window.app; }
     void Pick(std::int32_t troop) {
         app().Post([this, troop] { UserSelect(app(), form2().ListBox2, form2().RowOfHero(troop)); });
@@ -67,12 +67,12 @@ protected:
 TEST_F(EquipmentWindowTest, AHorseForACompanionReachesTheFileAndNothingElse) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
     Pick(demo::kDemoCompanion);
-    Click(form2(), &TForm2::Button5);
+    Click(form2(), &CharacterWindow::Button5);
     std::string name;
     app().Post([&] { name = SystemCodePage().ToUtf8(form3().Label1.Caption()); });
     Put(kHorseRow, kCourser, 0);
-    Click(form3(), &TForm3::Button3);
-    Click(form2(), &TForm2::Button2);
+    Click(form3(), &EquipmentWindow::Button3);
+    Click(form2(), &CharacterWindow::Button2);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(name, "trp_npc1|波 尔 查");
@@ -87,14 +87,14 @@ TEST_F(EquipmentWindowTest, AHorseForACompanionReachesTheFileAndNothingElse) {
 
 TEST_F(EquipmentWindowTest, AnItemOfTheWrongKindIsRefusedAndCancelForgetsTheRest) {
     Pick(demo::kDemoCompanion);
-    Click(form2(), &TForm2::Button5);
+    Click(form2(), &CharacterWindow::Button5);
     std::string headRow, headRowAfter;
     app().Post([&] { headRow = form3().ListBox1.Items().Row(kHeadRow); });
     Put(kHeadRow, kCourser, 0);
     app().Post([&] { headRowAfter = form3().ListBox1.Items().Row(kHeadRow); });
     Put(kFirstCarriedRow, kWine, 1);
-    Click(form3(), &TForm3::Button4);
-    Click(form2(), &TForm2::Button2);
+    Click(form3(), &EquipmentWindow::Button4);
+    Click(form2(), &CharacterWindow::Button2);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]),
@@ -106,10 +106,10 @@ TEST_F(EquipmentWindowTest, AnItemOfTheWrongKindIsRefusedAndCancelForgetsTheRest
 
 // The player's carried slots are the main window's: each window shows the other's change.
 TEST_F(EquipmentWindowTest, ThePlayersCarriedSlotsAreTheMainWindowsSlotList) {
-    Click(form2(), &TForm2::Button5);
+    Click(form2(), &CharacterWindow::Button5);
     Put(kFirstCarriedRow + 2, kBread, 0);
-    Click(form3(), &TForm3::Button3);
-    Click(form2(), &TForm2::Button2);
+    Click(form3(), &EquipmentWindow::Button3);
+    Click(form2(), &CharacterWindow::Button2);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     ASSERT_TRUE(UserSelect(app(), form1().ListBox2, 2));
@@ -119,7 +119,7 @@ TEST_F(EquipmentWindowTest, ThePlayersCarriedSlotsAreTheMainWindowsSlotList) {
     ASSERT_TRUE(UserSelect(app(), form1().ListBox1, kWine));
     ASSERT_TRUE(UserSelect(app(), form1().ListBox3, 1));
     ASSERT_TRUE(UserClick(app(), form1().Button2));
-    Click(form2(), &TForm2::Button5);
+    Click(form2(), &CharacterWindow::Button5);
     Open();
     EXPECT_EQ(form3().ListBox1.Items().Row(kFirstCarriedRow + 4), CarriedRowText(5));
     EXPECT_EQ(form3().ListBox1.Items().Row(kFirstCarriedRow + 2), CarriedRowText(3));

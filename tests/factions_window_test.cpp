@@ -31,7 +31,7 @@ protected:
         window.app.AnswerDialog(game.SavePath());
         window.Load();
     }
-    TForm4& form4() { return window.form.Form4; }
+    FactionsWindow& form4() { return window.form.factionsWindow; }
     HeadlessApp& app() { return window.app; }
     int Relation(int a, int b) const { return FactionRelation(window.form.State.Save.Factions, a, b); }
     // Input for the factions window, handled once it is open.
@@ -47,7 +47,7 @@ protected:
             UserClick(app(), form4().Button1);
         });
     }
-    void Click(Button TForm4::*button) {
+    void Click(Button FactionsWindow::*button) {
         app().Post([this, button] { UserClick(app(), form4().*button); });
     }
     // What the window shows at this point of the input.
@@ -68,7 +68,7 @@ TEST_F(FactionsWindowTest, AWarBetweenSwadiaAndTheVaegirsReachesTheFileAndNothin
     Choose(kSwadia, kVaegirs);
     SetRelation("-60");
     Note(vaegirs, kVaegirs);
-    Click(&TForm4::Button2);
+    Click(&FactionsWindow::Button2);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_TRUE(form4().Closed());
@@ -118,7 +118,7 @@ TEST_F(FactionsWindowTest, AnErrorIsShownAndTheWindowStaysOpen) {
     SetRelation("abc");
     app().Post([&] { stillOpen = !form4().Closed(); });
     SetRelation("-60");
-    Click(&TForm4::Button2);
+    Click(&FactionsWindow::Button2);
     Open();
     EXPECT_EQ(app().errors, (std::vector<std::string>{
                                 "The relation of faction 5 (Kingdom of Swadia) and faction 6 (Kingdom of Vaegirs) must be "
@@ -132,7 +132,7 @@ TEST_F(FactionsWindowTest, CancelAndTheCloseBoxForgetTheEdits) {
     Load();
     Choose(kPlayer, kSwadia);
     SetRelation("0");
-    Click(&TForm4::Button3);
+    Click(&FactionsWindow::Button3);
     Open();
     Choose(kSwadia, kVaegirs);
     SetRelation("-60");

@@ -36,7 +36,7 @@ protected:
         window.app.AnswerDialog(game.SavePath());
         window.Load();
     }
-    TForm5& form5() { return window.form.Form5; }
+    FiefsWindow& form5() { return window.form.fiefsWindow; }
     HeadlessApp& app() { return window.app; }
     const Fiefs& kept() const { return window.form.State.Save.MapFiefs; }
     // Input for the fiefs window, handled once it is open.
@@ -47,10 +47,10 @@ protected:
             UserClick(app(), form5().Button3);
         });
     }
-    void Type(Edit TForm5::*edit, std::string text) {
+    void Type(Edit FiefsWindow::*edit, std::string text) {
         app().Post([this, edit, text] { UserType(app(), form5().*edit, text); });
     }
-    void Click(Button TForm5::*button) {
+    void Click(Button FiefsWindow::*button) {
         app().Post([this, button] { UserClick(app(), form5().*button); });
     }
     void Note(std::string& text, std::function<std::string()> what) {
@@ -94,10 +94,10 @@ TEST_F(FiefsWindowTest, ACastleChangesHandsAndTheSaveWritesIt) {
         UserSelect(app(), form5().ListBox2, form5().RowOfLord(demo::kDemoLord));
     });
     Note(kingdom, [this] { return Utf8(form5().Label4.Caption()); });
-    Type(&TForm5::Edit3, "90");
-    Click(&TForm5::Button3);
+    Type(&FiefsWindow::Edit3, "90");
+    Click(&FiefsWindow::Button3);
     Note(burglen, [this] { return Utf8(form5().ListBox1.Items().Row(kBurglenRow)); });
-    Click(&TForm5::Button4);
+    Click(&FiefsWindow::Button4);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(kingdom, "fac_kingdom_1|斯 瓦 迪 亚 王 国");
@@ -135,19 +135,19 @@ TEST_F(FiefsWindowTest, AGarrisonsRecruitsBecomeKnightsAndTheSaveWritesThem) {
         UserClick(app(), form5().Button6);
     });
     Note(found, [this] { return std::to_string(form5().ListBox4.ItemIndex()); });
-    Type(&TForm5::Edit7, "40");
-    Click(&TForm5::Button7);
+    Type(&FiefsWindow::Edit7, "40");
+    Click(&FiefsWindow::Button7);
     app().Post([this] { UserSelect(app(), form5().ListBox3, 2); });
-    Click(&TForm5::Button8);
+    Click(&FiefsWindow::Button8);
     Note(caption, [this] { return Utf8(form5().Button8.Caption()); });
     app().Post([this] { UserSelect(app(), form5().ListBox3, 4); });
-    Click(&TForm5::Button8);
+    Click(&FiefsWindow::Button8);
     Note(stacks, [this] {
         std::string rows;
         for (int r = 0; r < form5().ListBox3.Items().Count(); ++r) rows += Utf8(form5().ListBox3.Items().Row(r)) + "\n";
         return rows;
     });
-    Click(&TForm5::Button4);
+    Click(&FiefsWindow::Button4);
     Open();
     EXPECT_EQ(found, "11");
     EXPECT_EQ(caption, "释放") << "the archers, now held, are chosen";
@@ -169,10 +169,10 @@ TEST_F(FiefsWindowTest, AGarrisonsRecruitsBecomeKnightsAndTheSaveWritesThem) {
 TEST_F(FiefsWindowTest, TheSearchesFindAFiefAndALord) {
     Load();
     int fief = -1, lord = -1;
-    Type(&TForm5::Edit1, "Tilbaut");
-    Click(&TForm5::Button1);
-    Type(&TForm5::Edit2, "trp_npc2");
-    Click(&TForm5::Button2);
+    Type(&FiefsWindow::Edit1, "Tilbaut");
+    Click(&FiefsWindow::Button1);
+    Type(&FiefsWindow::Edit2, "trp_npc2");
+    Click(&FiefsWindow::Button2);
     app().Post([&] {
         fief = form5().ListBox1.ItemIndex();
         lord = form5().ListBox2.ItemIndex();
@@ -186,11 +186,11 @@ TEST_F(FiefsWindowTest, AnErrorIsShownAndCancelForgetsTheEdits) {
     Load();
     bool stillOpen = false;
     app().Post([this] { UserSelect(app(), form5().ListBox1, kCulmarrRow); });
-    Type(&TForm5::Edit3, "101");
-    Click(&TForm5::Button3);
+    Type(&FiefsWindow::Edit3, "101");
+    Click(&FiefsWindow::Button3);
     app().Post([&] { stillOpen = !form5().Closed(); });
     Give(kCulmarrRow, kNoLord);
-    Click(&TForm5::Button5);
+    Click(&FiefsWindow::Button5);
     Open();
     EXPECT_EQ(app().errors, (std::vector<std::string>{"The prosperity of p_castle_1 (Culmarr Castle) must be from 0 to 100, not 101"}));
     EXPECT_TRUE(stillOpen);

@@ -24,7 +24,7 @@ protected:
         window.app.AnswerDialog(game.SavePath());
         window.Load();
     }
-    TForm6& form6() { return window.form.Form6; }
+    GlobalsWindow& form6() { return window.form.globalsWindow; }
     HeadlessApp& app() { return window.app; }
     std::int64_t Value(int k) const { return GlobalValue(window.form.State.Save.Globals, k); }
     // Input for the window, handled once it is open.
@@ -40,7 +40,7 @@ protected:
             UserClick(app(), form6().Button2);
         });
     }
-    void Click(Button TForm6::*button) {
+    void Click(Button GlobalsWindow::*button) {
         app().Post([this, button] { UserClick(app(), form6().*button); });
     }
     void Note(std::string& text, const std::function<std::string()>& what) {
@@ -63,7 +63,7 @@ TEST_F(GlobalsWindowTest, TheHonourFoundBySearchReachesTheFileAndNothingElse) {
     Note(shown, [this] { return form6().Edit2.Text(); });
     SetValue("-9000000000");
     Note(row, [this] { return Chosen(); });
-    Click(&TForm6::Button3);
+    Click(&GlobalsWindow::Button3);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_TRUE(form6().Closed());
@@ -86,7 +86,7 @@ TEST_F(GlobalsWindowTest, ListsEveryValueOfTheSaveByTheModulesNamesAndTheSearchS
     Search("player");
     app().Post([&] { hits.push_back(Chosen()); });
     for (int i = 0; i < 3; ++i) {
-        Click(&TForm6::Button1);
+        Click(&GlobalsWindow::Button1);
         app().Post([&] { hits.push_back(Chosen()); });
     }
     Open();
@@ -109,7 +109,7 @@ TEST_F(GlobalsWindowTest, AValueThatIsNoIntegerIsShownAndTheWindowStaysOpen) {
     SetValue("lucky");
     app().Post([&] { stillOpen = !form6().Closed(); });
     SetValue("0x7FFFFFFFFFFFFFFF");
-    Click(&TForm6::Button3);
+    Click(&GlobalsWindow::Button3);
     Open();
     EXPECT_EQ(app().errors, (std::vector<std::string>{
                                 "g_player_luck must be a whole number from -9223372036854775808 to 9223372036854775807, "
@@ -124,7 +124,7 @@ TEST_F(GlobalsWindowTest, CancelAndTheCloseBoxForgetTheEdits) {
     Load();
     app().Post([this] { UserSelect(app(), form6().ListBox1, demo::kDemoHonor); });
     SetValue("100");
-    Click(&TForm6::Button4);
+    Click(&GlobalsWindow::Button4);
     Open();
     app().Post([this] { UserSelect(app(), form6().ListBox1, demo::kDemoRightToRule); });
     SetValue("100");

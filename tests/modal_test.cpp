@@ -1,10 +1,10 @@
 // The modal window on the headless backend, and the designs of the windows it shows.
 
-#include "app/form2_design.h"
-#include "app/form3_design.h"
-#include "app/form4_design.h"
-#include "app/form5_design.h"
-#include "app/form6_design.h"
+#include "app/windows/character_design.h"
+#include "app/windows/equipment_design.h"
+#include "app/windows/factions_design.h"
+#include "app/windows/fiefs_design.h"
+#include "app/windows/globals_design.h"
 #include "app/form_design.h"
 #include "tests/support/design_controls.h"
 #include "toolkit/headless/headless_app.h"
@@ -86,14 +86,14 @@ TEST_F(ModalTest, AFormClosedBeforeOpensAgain) {
 
 // ---- the design of the character window
 
-const ControlDesign& Design(const std::string& name) { return testing::FindDesign(Form2Design(), name); }
+const ControlDesign& Design(const std::string& name) { return testing::FindDesign(CharacterWindowDesign(), name); }
 
 bool Overlap(const ControlDesign& a, const ControlDesign& b) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
 }
 
-TEST(Form2Design, HasTheCharactersValuesSkillsAndButtons) {
-    EXPECT_EQ(Form2Design().caption, "人物属性");
+TEST(CharacterWindowDesign, HasTheCharactersValuesSkillsAndButtons) {
+    EXPECT_EQ(CharacterWindowDesign().caption, "人物属性");
     const std::vector<std::string> values = {"金钱",   "经验",   "生命值", "等级",   "技能点", "属性点",
                                              "熟练度点", "力量",   "敏捷",   "智力",   "魅力",   "单手武器",
                                              "双手武器", "长杆武器", "弓箭",   "弩",     "投掷",   "火器"};
@@ -115,7 +115,7 @@ TEST(Form2Design, HasTheCharactersValuesSkillsAndButtons) {
     EXPECT_EQ(Design("ListBox1").caption, "");
     EXPECT_EQ(Design("Label23").caption, "荣誉");
     EXPECT_EQ(Design("Label24").caption, "统治权");
-    EXPECT_EQ(Form2Design().controls.size(), 22u * 2 + 3 + 2 + 2 + 5)
+    EXPECT_EQ(CharacterWindowDesign().controls.size(), 22u * 2 + 3 + 2 + 2 + 5)
         << "labels and edits of the values, the relation, the honour, the right to rule and the face, three labels, "
            "two lists, the two other edits, five buttons";
 }
@@ -127,7 +127,7 @@ void ExpectBeside(const std::string& labelName, const std::string& editName) {
     EXPECT_LE(std::abs(edit.top - label.top), 2) << editName;
 }
 
-TEST(Form2Design, EachEditSitsBesideItsLabelInTwoColumnsOfNineRows) {
+TEST(CharacterWindowDesign, EachEditSitsBesideItsLabelInTwoColumnsOfNineRows) {
     for (int k = 1; k <= 18; ++k) ExpectBeside("Label" + std::to_string(k), "Edit" + std::to_string(k));
     ExpectBeside("Label20", "Edit19");
     ExpectBeside("Label22", "Edit21");
@@ -173,12 +173,12 @@ void ExpectNothingOverlapsAndEverythingFits(const FormDesign& form) {
     }
 }
 
-TEST(Form2Design, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(Form2Design()); }
+TEST(CharacterWindowDesign, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(CharacterWindowDesign()); }
 
-TEST(Form2Design, TabOrderGoesDownEachColumnLeftToRight) {
+TEST(CharacterWindowDesign, TabOrderGoesDownEachColumnLeftToRight) {
     std::vector<const ControlDesign*> stops;
     std::set<int> orders;
-    for (const ControlDesign& d : Form2Design().controls)
+    for (const ControlDesign& d : CharacterWindowDesign().controls)
         if (d.tabOrder >= 0) {
             stops.push_back(&d);
             orders.insert(d.tabOrder);
@@ -200,27 +200,27 @@ TEST(Form2Design, TabOrderGoesDownEachColumnLeftToRight) {
 
 // ---- the design of the relations between factions, and its button in the main window
 
-const ControlDesign& Design4(const std::string& name) { return testing::FindDesign(Form4Design(), name); }
+const ControlDesign& Design4(const std::string& name) { return testing::FindDesign(FactionsWindowDesign(), name); }
 
-TEST(Form4Design, HasTheFactionsTheirRelationsTheEditAndTheButtons) {
-    EXPECT_EQ(Form4Design().caption, "阵营关系");
+TEST(FactionsWindowDesign, HasTheFactionsTheirRelationsTheEditAndTheButtons) {
+    EXPECT_EQ(FactionsWindowDesign().caption, "阵营关系");
     EXPECT_EQ(Design4("Label1").caption, "阵营");
     EXPECT_EQ(Design4("Label2").caption, "阵营关系");
     EXPECT_EQ(Design4("Label3").caption, "关系值");
     EXPECT_EQ(Design4("Button1").caption, "关系修改");
     EXPECT_EQ(Design4("Button2").caption, "确定");
     EXPECT_EQ(Design4("Button3").caption, "取消");
-    EXPECT_EQ(Form4Design().controls.size(), 3u + 2 + 1 + 3) << "three labels, two lists, the edit, three buttons";
+    EXPECT_EQ(FactionsWindowDesign().controls.size(), 3u + 2 + 1 + 3) << "three labels, two lists, the edit, three buttons";
     for (const auto& [label, list] : {std::pair{"Label1", "ListBox1"}, std::pair{"Label2", "ListBox2"}})
         EXPECT_LE(Design4(label).top + Design4(label).height, Design4(list).top) << label << " over its list";
     EXPECT_EQ(Design4("Edit1").left, Design4("Label3").left + Design4("Label3").width + 4);
     std::vector<std::string> tabOrder(6);
-    for (const ControlDesign& d : Form4Design().controls)
+    for (const ControlDesign& d : FactionsWindowDesign().controls)
         if (d.tabOrder >= 0) tabOrder.at(static_cast<std::size_t>(d.tabOrder)) = d.name;
     EXPECT_EQ(tabOrder, (std::vector<std::string>{"ListBox1", "ListBox2", "Edit1", "Button1", "Button2", "Button3"}));
 }
 
-TEST(Form4Design, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(Form4Design()); }
+TEST(FactionsWindowDesign, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(FactionsWindowDesign()); }
 
 // The main window's labels reach under its lists by design; the relations button
 // overlaps no control, whatever the load shows.
@@ -241,30 +241,30 @@ TEST(Form1Design, TheRelationsButtonOverlapsNothingAndFitsTheWindow) {
 
 // ---- the design of the global variables, and its button in the main window
 
-const ControlDesign& Design6(const std::string& name) { return testing::FindDesign(Form6Design(), name); }
+const ControlDesign& Design6(const std::string& name) { return testing::FindDesign(GlobalsWindowDesign(), name); }
 
-TEST(Form6Design, HasTheValuesTheSearchTheEditAndTheButtons) {
-    EXPECT_EQ(Form6Design().caption, "全局变量");
+TEST(GlobalsWindowDesign, HasTheValuesTheSearchTheEditAndTheButtons) {
+    EXPECT_EQ(GlobalsWindowDesign().caption, "全局变量");
     EXPECT_EQ(Design6("Label1").caption, "全局变量");
     EXPECT_EQ(Design6("Button1").caption, "变量查询");
     EXPECT_EQ(Design6("Label2").caption, "数值");
     EXPECT_EQ(Design6("Button2").caption, "修改");
     EXPECT_EQ(Design6("Button3").caption, "确定");
     EXPECT_EQ(Design6("Button4").caption, "取消");
-    EXPECT_EQ(Form6Design().controls.size(), 2u + 1 + 2 + 4) << "two labels, the list, two edits, four buttons";
+    EXPECT_EQ(GlobalsWindowDesign().controls.size(), 2u + 1 + 2 + 4) << "two labels, the list, two edits, four buttons";
     EXPECT_LE(Design6("Label1").top + Design6("Label1").height, Design6("ListBox1").top) << "the label over the list";
     EXPECT_GE(Design6("Edit1").top, Design6("ListBox1").top + Design6("ListBox1").height) << "the search below the list";
     EXPECT_EQ(Design6("Edit2").left, Design6("Label2").left + Design6("Label2").width + 4);
     EXPECT_EQ(Design6("ListBox1").color, std::optional<std::uint32_t>(0x00FF00));
     std::vector<std::string> tabOrder(7);
-    for (const ControlDesign& d : Form6Design().controls)
+    for (const ControlDesign& d : GlobalsWindowDesign().controls)
         if (d.tabOrder >= 0) tabOrder.at(static_cast<std::size_t>(d.tabOrder)) = d.name;
     EXPECT_EQ(tabOrder, (std::vector<std::string>{"Edit1", "Button1", "ListBox1", "Edit2", "Button2", "Button3", "Button4"}));
 }
 
-TEST(Form5Design, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(Form5Design()); }
+TEST(FiefsWindowDesign, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(FiefsWindowDesign()); }
 
-TEST(Form6Design, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(Form6Design()); }
+TEST(GlobalsWindowDesign, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(GlobalsWindowDesign()); }
 
 TEST(Form1Design, TheGlobalVariablesButtonOverlapsNothingAndFitsTheWindow) {
     const ControlDesign& button = testing::FindDesign(Form1Design(), "Button12");
@@ -278,10 +278,10 @@ TEST(Form1Design, TheGlobalVariablesButtonOverlapsNothingAndFitsTheWindow) {
 
 // ---- the design of the equipment window
 
-const ControlDesign& Design3(const std::string& name) { return testing::FindDesign(Form3Design(), name); }
+const ControlDesign& Design3(const std::string& name) { return testing::FindDesign(EquipmentWindowDesign(), name); }
 
-TEST(Form3Design, HasTheSlotsTheItemAndModifierListsTheSearchAndTheButtons) {
-    EXPECT_EQ(Form3Design().caption, "装备");
+TEST(EquipmentWindowDesign, HasTheSlotsTheItemAndModifierListsTheSearchAndTheButtons) {
+    EXPECT_EQ(EquipmentWindowDesign().caption, "装备");
     EXPECT_EQ(Design3("Label1").caption, "") << "the hero's name, set when the window opens";
     EXPECT_EQ(Design3("Label2").caption, "物品");
     EXPECT_EQ(Design3("Label3").caption, "修饰");
@@ -289,7 +289,7 @@ TEST(Form3Design, HasTheSlotsTheItemAndModifierListsTheSearchAndTheButtons) {
     EXPECT_EQ(Design3("Button2").caption, "装备修改");
     EXPECT_EQ(Design3("Button3").caption, "确定");
     EXPECT_EQ(Design3("Button4").caption, "取消");
-    EXPECT_EQ(Form3Design().controls.size(), 3u + 3 + 1 + 4) << "three labels, three lists, the search, four buttons";
+    EXPECT_EQ(EquipmentWindowDesign().controls.size(), 3u + 3 + 1 + 4) << "three labels, three lists, the search, four buttons";
     for (const char* list : {"ListBox1", "ListBox2", "ListBox3"}) {
         EXPECT_EQ(Design3(list).color, std::optional<std::uint32_t>(0x00FF00)) << list;
         EXPECT_EQ(Design3(list).top, Design3("ListBox1").top) << list;
@@ -300,11 +300,11 @@ TEST(Form3Design, HasTheSlotsTheItemAndModifierListsTheSearchAndTheButtons) {
     EXPECT_EQ(Design3("Edit1").left, Design3("ListBox2").left);
 }
 
-TEST(Form3Design, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(Form3Design()); }
+TEST(EquipmentWindowDesign, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(EquipmentWindowDesign()); }
 
-TEST(Form3Design, TabOrderGoesFromTheSlotsToTheItemsAndTheirSearchToTheModifiersAndTheButtons) {
+TEST(EquipmentWindowDesign, TabOrderGoesFromTheSlotsToTheItemsAndTheirSearchToTheModifiersAndTheButtons) {
     std::vector<const ControlDesign*> stops;
-    for (const ControlDesign& d : Form3Design().controls)
+    for (const ControlDesign& d : EquipmentWindowDesign().controls)
         if (d.tabOrder >= 0) stops.push_back(&d);
     std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabOrder < b->tabOrder; });
     std::vector<std::string> names;

@@ -11,8 +11,8 @@
 // loaded to time how long the equipment window takes to come with the whole item list,
 // as the demo's is after the edit.
 
-#include "app/form2_design.h"
-#include "app/form3_design.h"
+#include "app/windows/character_design.h"
+#include "app/windows/equipment_design.h"
 #include "app/ui_texts.h"
 #include "demo/game_save.h"
 #include "platform/host_fs.h"
@@ -42,8 +42,8 @@ constexpr std::int32_t kCourser = 27;
 constexpr int kHorseRow = 8;
 constexpr int kBorchaRow = 1;  // in the character window's hero list
 
-DesignedWindow CharacterWindow(HWND window) { return {Form2Design(), window}; }
-DesignedWindow EquipmentWindow(HWND window) { return {Form3Design(), window}; }
+DesignedWindow CharacterWindow(HWND window) { return {CharacterWindowDesign(), window}; }
+DesignedWindow EquipmentWindow(HWND window) { return {EquipmentWindowDesign(), window}; }
 
 // The equipment window over the character window, while it takes input.
 HWND EquipmentOver(HWND character) {

@@ -8,7 +8,7 @@
 // DEMO_DIR holds a fresh copy of the demo game ("Mount&Blade Warband", "Savegames"),
 // which the test edits.
 
-#include "app/form4_design.h"
+#include "app/windows/factions_design.h"
 #include "app/ui_texts.h"
 #include "platform/host_fs.h"
 #include "tests/support/saved_bytes.h"
@@ -33,7 +33,7 @@ using testing::WindowText;
 // The demo's factions: 5 Swadia, 6 the Vaegirs.
 constexpr int kSwadia = 5, kVaegirs = 6;
 
-DesignedWindow FactionsWindow(HWND window) { return {Form4Design(), window}; }
+DesignedWindow FactionsWindow(HWND window) { return {FactionsWindowDesign(), window}; }
 
 int Relation(const MainWindow& main, int a, int b) { return FactionRelation(main.State().Save.Factions, a, b); }
 
@@ -72,7 +72,7 @@ void SetAWarBetweenSwadiaAndTheVaegirs(MainWindow& main, const std::string& scre
         factions.PostTyping("Edit1", "-60");
         factions.PostClick("Button1");
     });
-    testing::ThenExpectTheScreenUpToDate(Form4Design(), [&] { return main.ModalWindow(); }, {"Edit1"});
+    testing::ThenExpectTheScreenUpToDate(FactionsWindowDesign(), [&] { return main.ModalWindow(); }, {"Edit1"});
     Then("the war on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
         CheckEqual(RelationRow(window, kVaegirs), CodePageText("fac_kingdom_2|维 吉 亚 王 国   -60  交战"), "the Vaegirs' row");
         CheckEqual(FactionsWindow(window).Text("Edit1"), "-60", "the typed relation");

@@ -8,8 +8,8 @@
 // DEMO_DIR holds a fresh copy of the demo game ("Mount&Blade Warband", "Savegames"),
 // which the test edits.
 
-#include "app/form2_design.h"
-#include "app/form5_design.h"
+#include "app/windows/character_design.h"
+#include "app/windows/fiefs_design.h"
 #include "app/ui_texts.h"
 #include "demo/game_save.h"
 #include "platform/host_fs.h"
@@ -40,7 +40,7 @@ constexpr int kTilbautRow = 3, kBurglenRow = 5, kKlargusRow = 2;
 // The troop row of the Vaegir knights, Tilbaut's recruits' new troop.
 constexpr int kVaegirKnight = 11;
 
-DesignedWindow FiefsWindow(HWND window) { return {Form5Design(), window}; }
+DesignedWindow FiefsWindow(HWND window) { return {FiefsWindowDesign(), window}; }
 
 std::string FiefRow(HWND window, int row) { return testing::ListRow(FiefsWindow(window).Control("ListBox1"), row); }
 
@@ -67,7 +67,7 @@ void GiveTilbautToKlargus(MainWindow& main, const std::string& screenshot) {
         fiefs.PostClick("Button3");
     });
     // Tilbaut's values, set by the pick of the fief while the lord was still to be picked.
-    testing::ThenExpectTheScreenUpToDate(Form5Design(), [&] { return main.ModalWindow(); }, {"Edit3", "Edit4", "Edit5"});
+    testing::ThenExpectTheScreenUpToDate(FiefsWindowDesign(), [&] { return main.ModalWindow(); }, {"Edit3", "Edit4", "Edit5"});
     Then("Tilbaut and Burglen Klargus's", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
         CheckEqual(FiefRow(window, kBurglenRow), CodePageText("村庄  比 格 伦  trp_knight_1_1|克 拉 格 斯 伯 爵"),
                    "Burglen goes along");
@@ -143,8 +143,8 @@ double MedianOpening(MainWindow& main, const char* button, const FormDesign& des
 // side by side, not checked against each other.
 void TimeTheFiefs(const std::string& install, const std::string& screenshot) {
     testing::WithTheSaveLoaded(install, [&](MainWindow& main) {
-        const double character = MedianOpening(main, "Button9", Form2Design(), "Button3");
-        const double fiefs = MedianOpening(main, "Button11", Form5Design(), "Button5");
+        const double character = MedianOpening(main, "Button9", CharacterWindowDesign(), "Button3");
+        const double fiefs = MedianOpening(main, "Button11", FiefsWindowDesign(), "Button5");
         std::printf("the fiefs window with %zu fiefs and %zu heroes: %.0f ms, the character window: %.0f ms (medians of %d) for %s\n",
                     main.State().Save.MapFiefs.List.size(), main.State().Save.Layout.Heroes.size(), fiefs, character,
                     testing::kTimedOpenings, install.c_str());

@@ -8,7 +8,7 @@
 // DEMO_DIR holds a fresh copy of the demo game ("Mount&Blade Warband", "Savegames"),
 // which the test edits.
 
-#include "app/form6_design.h"
+#include "app/windows/globals_design.h"
 #include "app/ui_texts.h"
 #include "demo/game_save.h"
 #include "platform/host_fs.h"
@@ -30,7 +30,7 @@ using testing::MainWindow;
 using testing::Then;
 using testing::WindowText;
 
-DesignedWindow GlobalsWindow(HWND window) { return {Form6Design(), window}; }
+DesignedWindow GlobalsWindow(HWND window) { return {GlobalsWindowDesign(), window}; }
 
 std::int64_t Value(const MainWindow& main, int k) { return GlobalValue(main.State().Save.Globals, k); }
 
@@ -65,7 +65,7 @@ void SetTheHonour(MainWindow& main, const std::string& screenshot) {
         globals.PostClick("Button2");
     });
     // The search typed, the value the search set and the value typed over it, all shown.
-    testing::ThenExpectTheScreenUpToDate(Form6Design(), [&] { return main.ModalWindow(); }, {"Edit1", "Edit2"});
+    testing::ThenExpectTheScreenUpToDate(GlobalsWindowDesign(), [&] { return main.ModalWindow(); }, {"Edit1", "Edit2"});
     Then("the honour set on the screen", [&] { return testing::Painted(testing::Settled(main.ModalWindow())); }, [&](HWND window) {
         CheckEqual(Row(window, demo::kDemoHonor), "player_honor = -25", "the honour's row");
         CheckEqual(GlobalsWindow(window).Text("Edit2"), "-25", "the typed value");

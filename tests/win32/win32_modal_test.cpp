@@ -10,7 +10,7 @@
 // loaded to time how long the character window takes to come with all its heroes, as
 // the demo's is after the edits.
 
-#include "app/form2_design.h"
+#include "app/windows/character_design.h"
 #include "app/ui_texts.h"
 #include "save/character.h"
 #include "platform/host_fs.h"
@@ -37,7 +37,7 @@ using testing::WindowText;
 
 constexpr int kGold = 0, kLevel = 3, kLeadership = 1;
 
-DesignedWindow CharacterWindow(HWND window) { return {Form2Design(), window}; }
+DesignedWindow CharacterWindow(HWND window) { return {CharacterWindowDesign(), window}; }
 
 // The row of the skill list that shows leadership, as the user finds it by its name; -1
 // when there is none.

@@ -1,6 +1,6 @@
-#include "app/Unit5.h"
+#include "app/windows/fiefs_window.h"
 
-#include "app/form5_design.h"
+#include "app/windows/fiefs_design.h"
 #include "app/form_setup.h"
 #include "app/list_search.h"
 #include "app/ui_texts.h"
@@ -13,12 +13,12 @@
 
 namespace vantorel {
 
-TForm5::TForm5(EditorState& state, const RowList& troopNames) : state_(state), troopNames_(troopNames) {
+FiefsWindow::FiefsWindow(EditorState& state, const RowList& troopNames) : state_(state), troopNames_(troopNames) {
     controls_ = {&Label1, &Label2, &Label3, &Label4, &Label5,  &Label6,  &Label7,  &ListBox1, &ListBox2,
                  &Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,   &Button1, &Button2, &Button3,  &Button4, &Button5,
                  &Label8, &ListBox3, &ListBox4, &Edit6, &Button6, &Label9, &Edit7, &Button7, &Button8};
-    ApplyDesign(Form5Design(), controls_);
-    for (ListBox* list : {&ListBox1, &ListBox2, &ListBox3, &ListBox4}) list->SetHorizontalExtent(Form5Design().listHorizontalExtent);
+    ApplyDesign(FiefsWindowDesign(), controls_);
+    for (ListBox* list : {&ListBox1, &ListBox2, &ListBox3, &ListBox4}) list->SetHorizontalExtent(FiefsWindowDesign().listHorizontalExtent);
     ListBox1.OnClick = [this] { ListBox1Click(); };
     ListBox2.OnClick = [this] { ListBox2Click(); };
     Button1.OnClick = [this] { Button1Click(); };
@@ -35,9 +35,9 @@ TForm5::TForm5(EditorState& state, const RowList& troopNames) : state_(state), t
     Edit2.OnChange = [this] { lordSearchPos_ = 0; };
 }
 
-const FormDesign& TForm5::Design() const { return Form5Design(); }
+const FormDesign& FiefsWindow::Design() const { return FiefsWindowDesign(); }
 
-Edit& TForm5::ValueEdit(FiefValue value) {
+Edit& FiefsWindow::ValueEdit(FiefValue value) {
     switch (value) {
     case FiefValue::Prosperity: return Edit3;
     case FiefValue::Wealth: return Edit4;
@@ -46,13 +46,13 @@ Edit& TForm5::ValueEdit(FiefValue value) {
     return Edit3;
 }
 
-int TForm5::RowOfLord(std::int64_t lord) const {
+int FiefsWindow::RowOfLord(std::int64_t lord) const {
     const auto at = lordRow_.find(lord);
     return at == lordRow_.end() ? -1 : at->second;
 }
 
 // The player, nobody, a hero's troop row (a renamed hero's own name), or the number.
-std::string TForm5::LordText(std::int64_t lord) const {
+std::string FiefsWindow::LordText(std::int64_t lord) const {
     if (lord == kPlayerLord) return Texts().playerLord;
     if (lord == kNoLord) return Texts().noLord;
     const HeroTroop* hero = lord > 0 && lord <= std::numeric_limits<std::int32_t>::max() ? state_.Save.Layout.Hero(static_cast<std::int32_t>(lord)) : nullptr;
@@ -60,12 +60,12 @@ std::string TForm5::LordText(std::int64_t lord) const {
     return lord > 0 && lord < troopNames_.Count() ? troopNames_.Row(static_cast<int>(lord)) : IntToStr(lord);
 }
 
-std::string TForm5::FactionText(std::int32_t faction) const {
+std::string FiefsWindow::FactionText(std::int32_t faction) const {
     if (faction < 0 || static_cast<std::size_t>(faction) >= state_.FactionNames.size()) return IntToStr(faction);
     return FactionRow(state_.FactionNames[static_cast<std::size_t>(faction)]);
 }
 
-std::string TForm5::FiefRowText(int f) const {
+std::string FiefsWindow::FiefRowText(int f) const {
     const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
     const std::size_t n = static_cast<std::size_t>(f);
     const std::string& name = n < state_.FiefNames.size() ? state_.FiefNames[n] : fief.Name;
@@ -74,7 +74,7 @@ std::string TForm5::FiefRowText(int f) const {
 
 // The player and nobody first, then the kingdoms' lords, then the other heroes, each in
 // troop order.
-void TForm5::ListLords() {
+void FiefsWindow::ListLords() {
     rowLord_ = {kPlayerLord, kNoLord};
     for (const bool kingdomLords : {true, false})
         for (const FiefLord& lord : fiefs_.Lords)
@@ -89,7 +89,7 @@ void TForm5::ListLords() {
     }
 }
 
-void TForm5::FormShow() {
+void FiefsWindow::FormShow() {
     fiefs_ = state_.Save.MapFiefs;
     garrisons_.clear();
     fiefSearchPos_ = lordSearchPos_ = troopSearchPos_ = 0;
@@ -109,7 +109,7 @@ void TForm5::FormShow() {
 
 // The kingdom the shown fief has with the chosen lord: a hero's own, the player's, or
 // for nobody the one it has.
-void TForm5::ShowKingdom() {
+void FiefsWindow::ShowKingdom() {
     const int f = ListBox1.ItemIndex();
     const int r = ListBox2.ItemIndex();
     if (f < 0) return Label4.SetCaption("");
@@ -122,7 +122,7 @@ void TForm5::ShowKingdom() {
     Label4.SetCaption(FactionText(faction));
 }
 
-void TForm5::ListBox1Click() {
+void FiefsWindow::ListBox1Click() {
     const int f = ListBox1.ItemIndex();
     if (f < 0) return;
     const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
@@ -133,22 +133,22 @@ void TForm5::ListBox1Click() {
     ShowGarrison();
 }
 
-void TForm5::ListBox2Click() { ShowKingdom(); }
+void FiefsWindow::ListBox2Click() { ShowKingdom(); }
 
-PartyStacks& TForm5::Garrison(int f) {
+PartyStacks& FiefsWindow::Garrison(int f) {
     const std::int32_t party = fiefs_.List[static_cast<std::size_t>(f)].Party;
     const auto shown = garrisons_.find(party);
     if (shown != garrisons_.end()) return shown->second;
     return garrisons_.emplace(party, LoadedPartyStacks(state_.Save, party, [] {})).first->second;
 }
 
-std::string TForm5::StackRowText(const StackValues& stack) const {
+std::string FiefsWindow::StackRowText(const StackValues& stack) const {
     const std::string troop = stack.Troop >= 0 && stack.Troop < troopNames_.Count() ? troopNames_.Row(stack.Troop) : IntToStr(stack.Troop);
     return (stack.Flags & 1) != 0 ? Texts().prisonerMark + troop : troop;
 }
 
 // The stacks of the shown fief, the first chosen.
-void TForm5::ShowGarrison() {
+void FiefsWindow::ShowGarrison() {
     const int f = ListBox1.ItemIndex();
     RowList& rows = ListBox3.Items();
     rows.Clear();
@@ -160,7 +160,7 @@ void TForm5::ShowGarrison() {
 }
 
 // The chosen stack's count, its troop chosen in the list, the toggle named for it.
-void TForm5::ShowStack() {
+void FiefsWindow::ShowStack() {
     const int f = ListBox1.ItemIndex();
     const int r = ListBox3.ItemIndex();
     if (f < 0 || r < 0) return Edit7.SetText("");
@@ -170,10 +170,10 @@ void TForm5::ShowStack() {
     Button8.SetCaption((stack.Flags & 1) != 0 ? Texts().releaseStack : Texts().holdStack);
 }
 
-void TForm5::ListBox3Click() { ShowStack(); }
+void FiefsWindow::ListBox3Click() { ShowStack(); }
 
 // The troop search: the text typed, or else the chosen stack's troop.
-void TForm5::Button6Click() {
+void FiefsWindow::Button6Click() {
     const int r = ListBox3.ItemIndex();
     const std::string text = !Edit6.Text().empty() || r < 0 ? Edit6.Text() : ListBox3.Items().Row(r);
     StepSearch(ListBox4, text, troopSearchPos_);
@@ -181,7 +181,7 @@ void TForm5::Button6Click() {
 
 // 成员修改: the chosen stack becomes the count typed (kept within the limits) of the
 // chosen troop, by the save's rules.
-void TForm5::Button7Click() {
+void FiefsWindow::Button7Click() {
     RequireWritable(state_.Save);
     const int f = ListBox1.ItemIndex();
     const int r = ListBox3.ItemIndex();
@@ -196,7 +196,7 @@ void TForm5::Button7Click() {
 
 // 设为俘虏/释放: the stack moves to the boundary of the members and prisoners, and stays
 // chosen.
-void TForm5::Button8Click() {
+void FiefsWindow::Button8Click() {
     RequireWritable(state_.Save);
     const int f = ListBox1.ItemIndex();
     const int r = ListBox3.ItemIndex();
@@ -208,19 +208,19 @@ void TForm5::Button8Click() {
     ShowStack();
 }
 
-void TForm5::Button1Click() {
+void FiefsWindow::Button1Click() {
     StepSearch(ListBox1, Edit1.Text(), fiefSearchPos_);
     ListBox1Click();
 }
 
-void TForm5::Button2Click() {
+void FiefsWindow::Button2Click() {
     StepSearch(ListBox2, Edit2.Text(), lordSearchPos_);
     ListBox2Click();
 }
 
 // Checks the lord and every value before any changes; a new lord takes the fief by the
 // save's rule, which may give bound villages too, so every row is shown anew.
-void TForm5::Button3Click() {
+void FiefsWindow::Button3Click() {
     const int f = ListBox1.ItemIndex();
     if (f < 0) return;
     const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
@@ -238,12 +238,12 @@ void TForm5::Button3Click() {
     ListBox1Click();
 }
 
-void TForm5::Button4Click() {
+void FiefsWindow::Button4Click() {
     state_.Save.MapFiefs = fiefs_;
     for (auto& [party, garrison] : garrisons_) state_.Save.PartyTroops[party] = garrison;
     Close();
 }
 
-void TForm5::Button5Click() { Close(); }
+void FiefsWindow::Button5Click() { Close(); }
 
 }  // namespace vantorel

@@ -1,4 +1,4 @@
-#include "app/form2_design.h"
+#include "app/windows/character_design.h"
 
 #include "app/form_parts.h"
 
@@ -96,7 +96,7 @@ FormDesign MakeDesign() {
 
 }  // namespace
 
-const FormDesign& Form2Design() {
+const FormDesign& CharacterWindowDesign() {
     static const FormDesign design = MakeDesign();
     return design;
 }

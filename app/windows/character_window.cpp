@@ -1,6 +1,6 @@
-#include "app/Unit2.h"
+#include "app/windows/character_window.h"
 
-#include "app/form2_design.h"
+#include "app/windows/character_design.h"
 #include "app/form_setup.h"
 #include "app/list_search.h"
 #include "save/global_variables.h"
@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 2> kPlayerVariableNames = {"player_honor"
 
 }  // namespace
 
-TForm2::TForm2(EditorState& state, const RowList& troopNames,
+CharacterWindow::CharacterWindow(EditorState& state, const RowList& troopNames,
                std::function<void(std::int32_t, const std::string&)> openEquipment)
     : state_(state),
       troopNames_(troopNames),
@@ -36,8 +36,8 @@ TForm2::TForm2(EditorState& state, const RowList& troopNames,
                  &Edit9,   &Edit10,  &Edit11,  &Edit12,  &Edit13,  &Edit14,  &Edit15,  &Edit16,  &Edit17,  &Edit18,
                  &Edit19,  &Edit20,  &Edit21,  &ListBox1, &ListBox2, &Button1, &Button2, &Button3, &Button4, &Button5,
                  &Label23, &Label24, &Label25, &Edit22,  &Edit23, &Edit24};
-    ApplyDesign(Form2Design(), controls_);
-    for (ListBox* list : {&ListBox1, &ListBox2}) list->SetHorizontalExtent(Form2Design().listHorizontalExtent);
+    ApplyDesign(CharacterWindowDesign(), controls_);
+    for (ListBox* list : {&ListBox1, &ListBox2}) list->SetHorizontalExtent(CharacterWindowDesign().listHorizontalExtent);
     ListBox1.OnClick = [this] { ListBox1Click(); };
     ListBox2.OnClick = [this] { ListBox2Click(); };
     Button1.OnClick = [this] { Button1Click(); };
@@ -48,21 +48,21 @@ TForm2::TForm2(EditorState& state, const RowList& troopNames,
     Edit20.OnChange = [this] { Edit20Change(); };
 }
 
-const FormDesign& TForm2::Design() const { return Form2Design(); }
+const FormDesign& CharacterWindow::Design() const { return CharacterWindowDesign(); }
 
 // A hero's row: the troop list's row, or the save's own name for a renamed hero.
-std::string TForm2::HeroRowText(std::int32_t troop) const {
+std::string CharacterWindow::HeroRowText(std::int32_t troop) const {
     const HeroTroop* hero = state_.Save.Layout.Hero(troop);
     if (hero != nullptr && !hero->Name.empty()) return hero->Name;
     return troop < troopNames_.Count() ? troopNames_.Row(troop) : IntToStr(troop);
 }
 
-int TForm2::RowOfHero(std::int32_t troop) const {
+int CharacterWindow::RowOfHero(std::int32_t troop) const {
     const auto at = std::find(rowHero_.begin(), rowHero_.end(), troop);
     return at == rowHero_.end() ? -1 : static_cast<int>(at - rowHero_.begin());
 }
 
-void TForm2::FormShow() {
+void CharacterWindow::FormShow() {
     edits_.clear();
     heroSearchPos_ = 0;
     rowHero_ = HeroListOrder(state_.Save.Layout);
@@ -83,9 +83,9 @@ void TForm2::FormShow() {
     ShowHero(0);
 }
 
-const Character& TForm2::Stored(std::int32_t troop) { return HeroCharacter(state_.Save, troop, [] {}); }
+const Character& CharacterWindow::Stored(std::int32_t troop) { return HeroCharacter(state_.Save, troop, [] {}); }
 
-TForm2::HeroEdits& TForm2::EditsOf(std::int32_t troop) {
+CharacterWindow::HeroEdits& CharacterWindow::EditsOf(std::int32_t troop) {
     const auto [at, first] = edits_.try_emplace(troop);
     if (first) {
         const Character& stored = Stored(troop);
@@ -96,7 +96,7 @@ TForm2::HeroEdits& TForm2::EditsOf(std::int32_t troop) {
 }
 
 // The texts typed for the hero shown stay with it when another hero is picked.
-void TForm2::KeepShownEdits() {
+void CharacterWindow::KeepShownEdits() {
     HeroEdits& edits = EditsOf(shown_);
     for (int i = 0; i < kHeroFields; ++i)
         if (Stored(shown_).Has(i)) edits.texts[static_cast<std::size_t>(i)] = FieldEdit(i).Text();
@@ -105,7 +105,7 @@ void TForm2::KeepShownEdits() {
 }
 
 // The player's variables the module names, only while the player is shown.
-void TForm2::ShowPlayerVariables() {
+void CharacterWindow::ShowPlayerVariables() {
     for (PlayerVariable& variable : playerVariables_) {
         const bool shown = shown_ == 0 && variable.index >= 0;
         variable.label->SetVisible(shown);
@@ -115,7 +115,7 @@ void TForm2::ShowPlayerVariables() {
 }
 
 // Checks every variable first: an error leaves them all as they were.
-void TForm2::StorePlayerVariables() {
+void CharacterWindow::StorePlayerVariables() {
     std::array<std::int64_t, 2> values{};
     for (std::size_t v = 0; v < playerVariables_.size(); ++v)
         if (playerVariables_[v].index >= 0) values[v] = GlobalValueOf(kPlayerVariableNames[v], playerVariables_[v].text);
@@ -123,7 +123,7 @@ void TForm2::StorePlayerVariables() {
         if (playerVariables_[v].index >= 0) SetGlobalVariable(state_.Save.Globals, playerVariables_[v].index, values[v]);
 }
 
-void TForm2::ShowHero(std::int32_t troop) {
+void CharacterWindow::ShowHero(std::int32_t troop) {
     shown_ = troop;
     const HeroEdits& edits = EditsOf(troop);
     for (int i = 0; i < kHeroFields; ++i) FieldEdit(i).SetText(edits.texts[static_cast<std::size_t>(i)]);
@@ -139,29 +139,29 @@ void TForm2::ShowHero(std::int32_t troop) {
     ListBox1Click();
 }
 
-std::string TForm2::SkillRowText(int skill) const {
+std::string CharacterWindow::SkillRowText(int skill) const {
     const int level = edits_.at(shown_).levels[static_cast<std::size_t>(skill)];
     return state_.SkillNames.Row(skill) + "  " + IntToStr(level) + "/" + IntToStr(SkillLimit(state_.Skills, skill));
 }
 
-int TForm2::SelectedSkill() const {
+int CharacterWindow::SelectedSkill() const {
     const int row = ListBox1.ItemIndex();
     return row < 0 ? -1 : SkillOfRow(row);
 }
 
-void TForm2::ListBox1Click() {
+void CharacterWindow::ListBox1Click() {
     const int skill = SelectedSkill();
     Edit19.SetText(skill < 0 ? std::string() : IntToStr(edits_.at(shown_).levels[static_cast<std::size_t>(skill)]));
 }
 
-void TForm2::ListBox2Click() {
+void CharacterWindow::ListBox2Click() {
     const int row = ListBox2.ItemIndex();
     if (row < 0 || HeroOfRow(row) == shown_) return;
     KeepShownEdits();
     ShowHero(HeroOfRow(row));
 }
 
-void TForm2::Button1Click() {
+void CharacterWindow::Button1Click() {
     const int skill = SelectedSkill();
     if (skill < 0) return;
     const std::int32_t level = StrToInt(Edit19.Text());
@@ -173,7 +173,7 @@ void TForm2::Button1Click() {
 }
 
 // Throws the first error of the hero's changed fields, naming a hero other than the player.
-void TForm2::CheckEdits(std::int32_t troop, const HeroEdits& edits) {
+void CharacterWindow::CheckEdits(std::int32_t troop, const HeroEdits& edits) {
     const Character& stored = Stored(troop);
     for (int i = 0; i < kHeroFields; ++i) {
         const std::string& text = edits.texts[static_cast<std::size_t>(i)];
@@ -190,7 +190,7 @@ void TForm2::CheckEdits(std::int32_t troop, const HeroEdits& edits) {
 // Every hero's changed fields are checked, in the list's order, and the first error is
 // shown with that hero in the window, which stays open. Only when all pass do the values
 // of every hero reach the editor's state.
-void TForm2::Button2Click() {
+void CharacterWindow::Button2Click() {
     KeepShownEdits();
     for (const std::int32_t troop : rowHero_) {
         const auto edits = edits_.find(troop);
@@ -223,15 +223,15 @@ void TForm2::Button2Click() {
     Close();
 }
 
-void TForm2::Button3Click() { Close(); }
+void CharacterWindow::Button3Click() { Close(); }
 
-void TForm2::Button4Click() {
+void CharacterWindow::Button4Click() {
     StepSearch(ListBox2, Edit20.Text(), heroSearchPos_);
     ListBox2Click();
 }
 
-void TForm2::Button5Click() { openEquipment_(shown_, HeroRowText(shown_)); }
+void CharacterWindow::Button5Click() { openEquipment_(shown_, HeroRowText(shown_)); }
 
-void TForm2::Edit20Change() { heroSearchPos_ = 0; }
+void CharacterWindow::Edit20Change() { heroSearchPos_ = 0; }
 
 }  // namespace vantorel

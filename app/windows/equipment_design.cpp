@@ -1,4 +1,4 @@
-#include "app/form3_design.h"
+#include "app/windows/equipment_design.h"
 
 #include "app/form_parts.h"
 
@@ -23,7 +23,7 @@ ControlDesign List(std::string name, int left, int width, int tabOrder) {
 // The hero's slots, then the item list with its search, then the modifier list; the
 // hero's name stands over the slots.
 FormDesign MakeDesign() {
-    // Centred over Form2, and opaque.
+    // Centred over the character window, and opaque.
     FormDesign form{"装备", 279, 149, 736, 520, 28, 255, FormFont(), 13, 300, "", {}};
     std::vector<ControlDesign>& c = form.controls;
     c.push_back(CaptionLabel("Label1", 16, 260, ""));
@@ -42,7 +42,7 @@ FormDesign MakeDesign() {
 
 }  // namespace
 
-const FormDesign& Form3Design() {
+const FormDesign& EquipmentWindowDesign() {
     static const FormDesign design = MakeDesign();
     return design;
 }

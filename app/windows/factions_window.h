@@ -1,5 +1,5 @@
 #pragma once
-// The editor's fourth window, Form4: the relations between the save's factions. It works
+// The factions window: the relations between the save's factions. It works
 // on a copy of the relations while it is open; 确定 gives the editor the edited copy,
 // 取消 and the close box forget it.
 
@@ -13,12 +13,12 @@
 
 namespace vantorel {
 
-class TForm4 : public ModalForm {
+class FactionsWindow : public ModalForm {
 public:
     // Creates every control from the design; state is the main window's.
-    explicit TForm4(EditorState& state);
-    TForm4(const TForm4&) = delete;
-    TForm4& operator=(const TForm4&) = delete;
+    explicit FactionsWindow(EditorState& state);
+    FactionsWindow(const FactionsWindow&) = delete;
+    FactionsWindow& operator=(const FactionsWindow&) = delete;
 
     Label Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"};
     ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"};

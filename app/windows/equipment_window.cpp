@@ -1,6 +1,6 @@
-#include "app/Unit3.h"
+#include "app/windows/equipment_window.h"
 
-#include "app/form3_design.h"
+#include "app/windows/equipment_design.h"
 #include "app/form_setup.h"
 #include "app/list_search.h"
 #include "app/ui_texts.h"
@@ -24,11 +24,11 @@ std::string SlotCaption(HeroSlot slot) {
 
 }  // namespace
 
-TForm3::TForm3(EditorState& state, const RowList& itemNames, const RowList& modifierNames)
+EquipmentWindow::EquipmentWindow(EditorState& state, const RowList& itemNames, const RowList& modifierNames)
     : state_(state), itemNames_(itemNames), modifierNames_(modifierNames) {
     controls_ = {&Label1, &ListBox1, &Label2, &ListBox2, &Edit1, &Button1, &Label3, &ListBox3, &Button2, &Button3, &Button4};
-    ApplyDesign(Form3Design(), controls_);
-    for (ListBox* list : {&ListBox1, &ListBox2, &ListBox3}) list->SetHorizontalExtent(Form3Design().listHorizontalExtent);
+    ApplyDesign(EquipmentWindowDesign(), controls_);
+    for (ListBox* list : {&ListBox1, &ListBox2, &ListBox3}) list->SetHorizontalExtent(EquipmentWindowDesign().listHorizontalExtent);
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };
     Button3.OnClick = [this] { Button3Click(); };
@@ -36,11 +36,11 @@ TForm3::TForm3(EditorState& state, const RowList& itemNames, const RowList& modi
     Edit1.OnChange = [this] { Edit1Change(); };
 }
 
-const FormDesign& TForm3::Design() const { return Form3Design(); }
+const FormDesign& EquipmentWindow::Design() const { return EquipmentWindowDesign(); }
 
-HeroSlot TForm3::SlotOfRow(int r) { return HeroSlotOfRow(r); }
+HeroSlot EquipmentWindow::SlotOfRow(int r) { return HeroSlotOfRow(r); }
 
-void TForm3::FormShow(std::int32_t troop, const std::string& name) {
+void EquipmentWindow::FormShow(std::int32_t troop, const std::string& name) {
     troop_ = troop;
     edits_.clear();
     itemSearchPos_ = 0;
@@ -55,25 +55,25 @@ void TForm3::FormShow(std::int32_t troop, const std::string& name) {
     for (ListBox* list : {&ListBox1, &ListBox2, &ListBox3}) list->SetItemIndex(0);
 }
 
-SlotContent TForm3::Shown(int row) const {
+SlotContent EquipmentWindow::Shown(int row) const {
     const auto edit = edits_.find(row);
     return edit != edits_.end() ? edit->second : HeroSlotContent(state_.Save, troop_, SlotOfRow(row));
 }
 
 // The slot's caption, its item's row and its modifier's row.
-std::string TForm3::SlotRowText(int row) const {
+std::string EquipmentWindow::SlotRowText(int row) const {
     const SlotContent content = Shown(row);
     const auto rowOf = [](const RowList& list, std::int32_t n) { return n < list.Count() ? list.Row(n) : IntToStr(n); };
     return SlotCaption(SlotOfRow(row)) + "  " + rowOf(itemNames_, content.Item) + "  " + rowOf(modifierNames_, content.Modifier);
 }
 
-void TForm3::Button1Click() { StepSearch(ListBox2, Edit1.Text(), itemSearchPos_); }
+void EquipmentWindow::Button1Click() { StepSearch(ListBox2, Edit1.Text(), itemSearchPos_); }
 
-void TForm3::Edit1Change() { itemSearchPos_ = 0; }
+void EquipmentWindow::Edit1Change() { itemSearchPos_ = 0; }
 
 // The selected item and modifier go into the selected slot, unless the slot rules refuse
 // them; an item or modifier not selected stays as the slot has it.
-void TForm3::Button2Click() {
+void EquipmentWindow::Button2Click() {
     const int row = ListBox1.ItemIndex();
     if (row < 0) return;
     SlotContent content = Shown(row);
@@ -85,12 +85,12 @@ void TForm3::Button2Click() {
     ListBox1.Items().SetRow(row, SlotRowText(row));
 }
 
-void TForm3::Button3Click() {
+void EquipmentWindow::Button3Click() {
     for (const auto& [row, content] : edits_)
         EditHeroSlot(state_.Save, troop_, SlotOfRow(row), content.Item, content.Modifier, itemNames_, state_.ItemTypes);
     Close();
 }
 
-void TForm3::Button4Click() { Close(); }
+void EquipmentWindow::Button4Click() { Close(); }
 
 }  // namespace vantorel

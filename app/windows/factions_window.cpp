@@ -1,16 +1,16 @@
-#include "app/Unit4.h"
+#include "app/windows/factions_window.h"
 
-#include "app/form4_design.h"
+#include "app/windows/factions_design.h"
 #include "app/form_setup.h"
 #include "app/ui_texts.h"
 #include "text/integer.h"
 
 namespace vantorel {
 
-TForm4::TForm4(EditorState& state) : state_(state) {
+FactionsWindow::FactionsWindow(EditorState& state) : state_(state) {
     controls_ = {&Label1, &Label2, &Label3, &ListBox1, &ListBox2, &Edit1, &Button1, &Button2, &Button3};
-    ApplyDesign(Form4Design(), controls_);
-    for (ListBox* list : {&ListBox1, &ListBox2}) list->SetHorizontalExtent(Form4Design().listHorizontalExtent);
+    ApplyDesign(FactionsWindowDesign(), controls_);
+    for (ListBox* list : {&ListBox1, &ListBox2}) list->SetHorizontalExtent(FactionsWindowDesign().listHorizontalExtent);
     ListBox1.OnClick = [this] { ListBox1Click(); };
     ListBox2.OnClick = [this] { ListBox2Click(); };
     Button1.OnClick = [this] { Button1Click(); };
@@ -18,9 +18,9 @@ TForm4::TForm4(EditorState& state) : state_(state) {
     Button3.OnClick = [this] { Button3Click(); };
 }
 
-const FormDesign& TForm4::Design() const { return Form4Design(); }
+const FormDesign& FactionsWindow::Design() const { return FactionsWindowDesign(); }
 
-void TForm4::FormShow() {
+void FactionsWindow::FormShow() {
     relations_ = state_.Save.Factions;
     ListBox1.Items().Clear();
     for (const FactionName& faction : state_.FactionNames) ListBox1.Items().SetRow(ListBox1.Items().Count(), FactionRow(faction));
@@ -29,7 +29,7 @@ void TForm4::FormShow() {
     ListBox1Click();
 }
 
-std::string TForm4::RelationRowText(int b) const {
+std::string FactionsWindow::RelationRowText(int b) const {
     const int a = ListBox1.ItemIndex();
     const int relation = FactionRelation(relations_, a, b);
     return FactionRow(state_.FactionNames[static_cast<std::size_t>(b)]) + "   " + FactionRelationText(relations_, a, b) +
@@ -37,7 +37,7 @@ std::string TForm4::RelationRowText(int b) const {
 }
 
 // Every faction's row, the chosen one's own among them; the chosen relation row stays.
-void TForm4::ShowRelations() {
+void FactionsWindow::ShowRelations() {
     const int kept = ListBox2.ItemIndex();
     ListBox2.Items().Clear();
     if (ListBox1.ItemIndex() >= 0)
@@ -45,13 +45,13 @@ void TForm4::ShowRelations() {
     ListBox2.SetItemIndex(kept);
 }
 
-void TForm4::ListBox1Click() {
+void FactionsWindow::ListBox1Click() {
     ShowRelations();
     ListBox2Click();
 }
 
 // A faction's relation with itself is shown, never offered.
-void TForm4::ListBox2Click() {
+void FactionsWindow::ListBox2Click() {
     const int a = ListBox1.ItemIndex();
     const int b = ListBox2.ItemIndex();
     const bool offered = a >= 0 && b >= 0 && a != b;
@@ -60,7 +60,7 @@ void TForm4::ListBox2Click() {
     Button1.SetEnabled(offered);
 }
 
-void TForm4::Button1Click() {
+void FactionsWindow::Button1Click() {
     const int a = ListBox1.ItemIndex();
     const int b = ListBox2.ItemIndex();
     if (a < 0 || b < 0) return;
@@ -68,11 +68,11 @@ void TForm4::Button1Click() {
     ListBox2.Items().SetRow(b, RelationRowText(b));
 }
 
-void TForm4::Button2Click() {
+void FactionsWindow::Button2Click() {
     state_.Save.Factions = relations_;
     Close();
 }
 
-void TForm4::Button3Click() { Close(); }
+void FactionsWindow::Button3Click() { Close(); }
 
 }  // namespace vantorel

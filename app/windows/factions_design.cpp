@@ -1,4 +1,4 @@
-#include "app/form4_design.h"
+#include "app/windows/factions_design.h"
 
 #include "app/form_parts.h"
 
@@ -43,7 +43,7 @@ FormDesign MakeDesign() {
 
 }  // namespace
 
-const FormDesign& Form4Design() {
+const FormDesign& FactionsWindowDesign() {
     static const FormDesign design = MakeDesign();
     return design;
 }

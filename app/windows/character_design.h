@@ -1,11 +1,11 @@
 #pragma once
-// The design of the editor's second window, Form2, the character's attributes: every
+// The design of the character window, the characters' attributes: every
 // control with its place, size, caption, font, colour and tab order.
 
 #include "toolkit/design.h"
 
 namespace vantorel {
 
-const FormDesign& Form2Design();
+const FormDesign& CharacterWindowDesign();
 
 }  // namespace vantorel

@@ -1,4 +1,4 @@
-#include "app/form6_design.h"
+#include "app/windows/globals_design.h"
 
 #include "app/form_parts.h"
 
@@ -43,7 +43,7 @@ FormDesign MakeDesign() {
 
 }  // namespace
 
-const FormDesign& Form6Design() {
+const FormDesign& GlobalsWindowDesign() {
     static const FormDesign design = MakeDesign();
     return design;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The editor's fifth window, Form5: the fiefs, each with its lord, kingdom, prosperity,
+// The fiefs window: the fiefs, each with its lord, kingdom, prosperity,
 // wealth and relation, and its garrison (驻军), the fief's own stacks. It works on a copy
 // of the fiefs and of the garrisons shown while it is open: 修改 gives the shown fief the
 // chosen lord by the save's rule and the values typed, 成员修改 and 设为俘虏/释放 change
@@ -21,13 +21,13 @@
 
 namespace vantorel {
 
-class TForm5 : public ModalForm {
+class FiefsWindow : public ModalForm {
 public:
     // Creates every control from the design; state is the main window's, troopNames its
     // troop list (row n names troop n).
-    TForm5(EditorState& state, const RowList& troopNames);
-    TForm5(const TForm5&) = delete;
-    TForm5& operator=(const TForm5&) = delete;
+    FiefsWindow(EditorState& state, const RowList& troopNames);
+    FiefsWindow(const FiefsWindow&) = delete;
+    FiefsWindow& operator=(const FiefsWindow&) = delete;
 
     Label Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"}, Label5{"Label5"};
     Label Label6{"Label6"}, Label7{"Label7"}, Label8{"Label8"}, Label9{"Label9"};

@@ -1,4 +1,4 @@
-#include "app/form5_design.h"
+#include "app/windows/fiefs_design.h"
 
 #include "app/form_parts.h"
 
@@ -77,7 +77,7 @@ FormDesign MakeDesign() {
 
 }  // namespace
 
-const FormDesign& Form5Design() {
+const FormDesign& FiefsWindowDesign() {
     static const FormDesign design = MakeDesign();
     return design;
 }

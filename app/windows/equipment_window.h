@@ -1,6 +1,6 @@
 #pragma once
-// The editor's third window, Form3: the 106 item slots of one hero, the 10 the hero wears,
-// wields and rides and the 96 carried, shown over Form2 until it closes. It edits copies
+// The equipment window: the 106 item slots of one hero, the 10 the hero wears,
+// wields and rides and the 96 carried, shown over the character window until it closes. It edits copies
 // of the slots; 确定 stores them in the editor's state by the slot rules, 取消 and the
 // close box leave the state as it was. The player's carried slots are the main window's.
 
@@ -18,12 +18,12 @@
 
 namespace vantorel {
 
-class TForm3 : public ModalForm {
+class EquipmentWindow : public ModalForm {
 public:
     // state is the main window's, itemNames and modifierNames its item and modifier lists.
-    TForm3(EditorState& state, const RowList& itemNames, const RowList& modifierNames);
-    TForm3(const TForm3&) = delete;
-    TForm3& operator=(const TForm3&) = delete;
+    EquipmentWindow(EditorState& state, const RowList& itemNames, const RowList& modifierNames);
+    EquipmentWindow(const EquipmentWindow&) = delete;
+    EquipmentWindow& operator=(const EquipmentWindow&) = delete;
 
     Label Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"};
     ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"}, ListBox3{"ListBox3"};

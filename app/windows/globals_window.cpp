@@ -1,16 +1,16 @@
-#include "app/Unit6.h"
+#include "app/windows/globals_window.h"
 
-#include "app/form6_design.h"
+#include "app/windows/globals_design.h"
 #include "app/form_setup.h"
 #include "app/list_search.h"
 #include "text/integer.h"
 
 namespace vantorel {
 
-TForm6::TForm6(EditorState& state) : state_(state) {
+GlobalsWindow::GlobalsWindow(EditorState& state) : state_(state) {
     controls_ = {&Label1, &Label2, &ListBox1, &Edit1, &Edit2, &Button1, &Button2, &Button3, &Button4};
-    ApplyDesign(Form6Design(), controls_);
-    ListBox1.SetHorizontalExtent(Form6Design().listHorizontalExtent);
+    ApplyDesign(GlobalsWindowDesign(), controls_);
+    ListBox1.SetHorizontalExtent(GlobalsWindowDesign().listHorizontalExtent);
     ListBox1.OnClick = [this] { ListBox1Click(); };
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };
@@ -19,16 +19,16 @@ TForm6::TForm6(EditorState& state) : state_(state) {
     Edit1.OnChange = [this] { Edit1Change(); };
 }
 
-const FormDesign& TForm6::Design() const { return Form6Design(); }
+const FormDesign& GlobalsWindow::Design() const { return GlobalsWindowDesign(); }
 
-std::string TForm6::NameOf(int k) const {
+std::string GlobalsWindow::NameOf(int k) const {
     const auto index = static_cast<std::size_t>(k);
     return index < state_.VariableNames.size() ? state_.VariableNames[index] : IntToStr(k);
 }
 
-std::string TForm6::RowText(int k) const { return NameOf(k) + " = " + IntToStr(GlobalValue(globals_, k)); }
+std::string GlobalsWindow::RowText(int k) const { return NameOf(k) + " = " + IntToStr(GlobalValue(globals_, k)); }
 
-void TForm6::FormShow() {
+void GlobalsWindow::FormShow() {
     globals_ = state_.Save.Globals;
     searchPos_ = 0;
     RowList& rows = ListBox1.Items();
@@ -39,7 +39,7 @@ void TForm6::FormShow() {
     ListBox1Click();
 }
 
-void TForm6::ListBox1Click() {
+void GlobalsWindow::ListBox1Click() {
     const int k = ListBox1.ItemIndex();
     const bool chosen = k >= 0 && k < globals_.Count();
     Edit2.SetText(chosen ? IntToStr(GlobalValue(globals_, k)) : std::string());
@@ -47,25 +47,25 @@ void TForm6::ListBox1Click() {
     Button2.SetEnabled(chosen);
 }
 
-void TForm6::Button1Click() {
+void GlobalsWindow::Button1Click() {
     StepSearch(ListBox1, Edit1.Text(), searchPos_);
     ListBox1Click();
 }
 
-void TForm6::Button2Click() {
+void GlobalsWindow::Button2Click() {
     const int k = ListBox1.ItemIndex();
     if (k < 0) return;
     SetGlobalVariable(globals_, k, GlobalValueOf(NameOf(k), Edit2.Text()));
     ListBox1.Items().SetRow(k, RowText(k));
 }
 
-void TForm6::Button3Click() {
+void GlobalsWindow::Button3Click() {
     state_.Save.Globals = globals_;
     Close();
 }
 
-void TForm6::Button4Click() { Close(); }
+void GlobalsWindow::Button4Click() { Close(); }
 
-void TForm6::Edit1Change() { searchPos_ = 0; }
+void GlobalsWindow::Edit1Change() { searchPos_ = 0; }
 
 }  // namespace vantorel

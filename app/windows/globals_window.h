@@ -1,5 +1,5 @@
 #pragma once
-// The editor's sixth window, Form6: the save's global variables, each named by the
+// The global variables window: the save's global variables, each named by the
 // module's variables file. It works on a copy of the values while it is open; 确定 gives
 // the editor the edited copy, 取消 and the close box forget it.
 
@@ -14,12 +14,12 @@
 
 namespace vantorel {
 
-class TForm6 : public ModalForm {
+class GlobalsWindow : public ModalForm {
 public:
     // Creates every control from the design; state is the main window's.
-    explicit TForm6(EditorState& state);
-    TForm6(const TForm6&) = delete;
-    TForm6& operator=(const TForm6&) = delete;
+    explicit GlobalsWindow(EditorState& state);
+    GlobalsWindow(const GlobalsWindow&) = delete;
+    GlobalsWindow& operator=(const GlobalsWindow&) = delete;
 
     Label Label1{"Label1"}, Label2{"Label2"};
     ListBox ListBox1{"ListBox1"};

@@ -1,11 +1,11 @@
 #pragma once
-// The design of the editor's fourth window, Form4, the relations between factions: every
+// The design of the factions window, the relations between factions: every
 // control with its place, size, caption, font, colour and tab order.
 
 #include "toolkit/design.h"
 
 namespace vantorel {
 
-const FormDesign& Form4Design();
+const FormDesign& FactionsWindowDesign();
 
 }  // namespace vantorel

@@ -1,5 +1,5 @@
 #pragma once
-// The editor's second window, Form2: the characters of the save's heroes (the player, the
+// The character window: the characters of the save's heroes (the player, the
 // companions, the lords and ladies), shown over Form1 until it closes. It opens on the
 // player; picking another hero in the list shows that one, and the player shows his
 // honour and right to rule (global variables) where the module names them. It edits
@@ -22,15 +22,15 @@
 
 namespace vantorel {
 
-class TForm2 : public ModalForm {
+class CharacterWindow : public ModalForm {
 public:
     // Creates every control from the design; state is the main window's and troopNames its
     // troop list (row n names troop n); openEquipment shows a hero's equipment, given the
     // troop and the hero's name.
-    TForm2(EditorState& state, const RowList& troopNames,
+    CharacterWindow(EditorState& state, const RowList& troopNames,
            std::function<void(std::int32_t, const std::string&)> openEquipment);
-    TForm2(const TForm2&) = delete;
-    TForm2& operator=(const TForm2&) = delete;
+    CharacterWindow(const CharacterWindow&) = delete;
+    CharacterWindow& operator=(const CharacterWindow&) = delete;
 
     Label Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"}, Label5{"Label5"};
     Label Label6{"Label6"}, Label7{"Label7"}, Label8{"Label8"}, Label9{"Label9"}, Label10{"Label10"};
