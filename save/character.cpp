@@ -231,7 +231,7 @@ std::vector<EditedRegion> CharacterRegions(const Character& character) {
     // The player's face is one edit in two places: its words 0 and 1 in the copy as well.
     if (character.FaceCopyPos >= 0) {
         const auto face = std::span(character.FieldBytes[kFaceField]);
-        regions.push_back({hero + "face copy", character.FaceCopyPos, face.first<kFaceCopyBytes>()});
+        regions.push_back({hero + "face copy", character.FaceCopyPos, face.first<kFaceKeysCopySize>()});
     }
     regions.push_back({hero + "skills", character.SkillsPos, character.SkillBytes});
     return regions;

@@ -14,9 +14,6 @@ namespace vantorel {
 
 inline constexpr int kFaceWords = 4;
 inline constexpr int kFaceBytes = 8 * kFaceWords;
-// The bytes of the player's words 0 and 1, which the save copies near its end
-// (kFaceKeysCopyFromEnd in save/save_format.h).
-inline constexpr int kFaceCopyBytes = 16;
 
 using FaceWords = std::array<std::uint64_t, kFaceWords>;
 

@@ -1,12 +1,12 @@
 #include "save/fiefs.h"
 
 #include "save/save_format.h"
+#include "save/word.h"
 #include "text/error.h"
 #include "text/integer.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <limits>
 #include <set>
 
@@ -48,9 +48,7 @@ template <typename T>
 T ReadValue(SaveStream& stream, std::int32_t pos, const Pump& pump) {
     std::array<std::uint8_t, sizeof(T)> bytes{};
     ReadField(stream, pos, bytes, pump);
-    T value;
-    std::memcpy(&value, bytes.data(), sizeof value);
-    return value;
+    return ValueAt<T>(bytes.data());
 }
 
 std::int64_t Slot(SaveStream& stream, const SlotsLayout& slots, std::int32_t index, const Pump& pump) {
@@ -65,7 +63,7 @@ void Put(Fiefs& fiefs, std::int32_t pos, T value, std::string name) {
     Fiefs::Field& field = fiefs.Written[pos];
     field.Name = std::move(name);
     field.Bytes.resize(sizeof value);
-    std::memcpy(field.Bytes.data(), &value, sizeof value);
+    PutValue(field.Bytes.data(), value);
 }
 
 void PutSlot(Fiefs& fiefs, const Fief& fief, std::int32_t slot, std::int64_t value, std::string_view what) {

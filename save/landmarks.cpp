@@ -1,6 +1,7 @@
 #include "save/landmarks.h"
 
 #include "platform/host_fs.h"
+#include "save/save_format.h"
 #include "save/save_layout.h"
 #include "text/error.h"
 
@@ -67,10 +68,9 @@ std::optional<std::int32_t> SearchPartyGap(const SaveStream& stream, std::int32_
 }
 
 std::optional<std::int32_t> FindFaceKeyCopy(const SaveStream& stream) {
-    constexpr std::size_t kCopySize = 16;
-    if (stream.Size() < kFaceKeyCopyFromEnd) return std::nullopt;
-    const std::int32_t at = stream.Size() - kFaceKeyCopyFromEnd;
-    const std::string_view copy = stream.Bytes().substr(static_cast<std::size_t>(at), kCopySize);
+    if (stream.Size() < kFaceKeysCopyFromEnd) return std::nullopt;
+    const std::int32_t at = stream.Size() - kFaceKeysCopyFromEnd;
+    const std::string_view copy = stream.Bytes().substr(static_cast<std::size_t>(at), kFaceKeysCopySize);
     return FindPattern(stream.Bytes(), 0, at, copy, copy.size(), 0);
 }
 

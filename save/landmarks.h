@@ -24,8 +24,6 @@ std::int32_t FindPartyName(const SaveStream& stream);
 // Offset of the first party gap at or after from, 0 when there is none.
 std::int32_t FindPartyGap(const SaveStream& stream, std::int32_t from);
 
-// The copy of the player's face keys that ends every save: the 16 bytes at size - 32.
-inline constexpr std::int32_t kFaceKeyCopyFromEnd = 32;
 
 // The first occurrence of the face key copy; none in a file shorter than 32 bytes.
 std::optional<std::int32_t> FindFaceKeyCopy(const SaveStream& stream);

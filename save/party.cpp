@@ -17,20 +17,13 @@ constexpr std::int32_t kPartyPosFromBase = 86;
 
 std::uint8_t* MemberRecord(Party& party, int k) { return party.PartyBuffer.data() + (k - 1) * kMemberRecordSize; }
 
-std::int32_t GetInt(const std::uint8_t* b) {
-    std::int32_t value;
-    std::memcpy(&value, b, sizeof value);
-    return value;
-}
-
-void PutInt(std::uint8_t* b, std::int32_t value) { std::memcpy(b, &value, sizeof value); }
 
 void DecodeMembers(Party& party, const Pump& pump, const std::function<void(int)>& showMember) {
     for (int k = 1; k <= party.MemberCount; ++k) {
         const std::uint8_t* b = MemberRecord(party, k);
         party.MemberTroop[k] = IntToStr(GetWord(b));
         party.MemberNumber[k] = IntToStr(GetWord(b + 4));
-        party.MemberWounded[k] = IntToStr(GetInt(b + 8));
+        party.MemberWounded[k] = IntToStr(ValueAt<std::int32_t>(b + 8));
         party.MemberPrisoner[k] = IntToStr(b[12]);
         showMember(k);
         pump();
@@ -52,15 +45,15 @@ void StartParty(Party& party) {
 
 StackValues DecodeStack(std::span<const std::uint8_t, kStackSize> record) {
     const std::uint8_t* b = record.data();
-    return {GetInt(b), GetInt(b + 4), GetInt(b + 8), GetInt(b + 12)};
+    return {ValueAt<std::int32_t>(b), ValueAt<std::int32_t>(b + 4), ValueAt<std::int32_t>(b + 8), ValueAt<std::int32_t>(b + 12)};
 }
 
 void EncodeStack(std::span<std::uint8_t, kStackSize> record, const StackValues& stack) {
     std::uint8_t* b = record.data();
-    PutInt(b, stack.Troop);
-    PutInt(b + 4, stack.Count);
-    PutInt(b + 8, stack.Wounded);
-    PutInt(b + 12, stack.Flags);
+    PutValue<std::int32_t>(b, stack.Troop);
+    PutValue<std::int32_t>(b + 4, stack.Count);
+    PutValue<std::int32_t>(b + 8, stack.Wounded);
+    PutValue<std::int32_t>(b + 12, stack.Flags);
 }
 
 void LoadPartyStacks(SaveStream& stream, const PartyLayout& layout, PartyStacks& party, const Pump& pump) {
@@ -153,7 +146,7 @@ void EncodeParty(Party& party) {
         b[12] = static_cast<std::uint8_t>(StrToInt(party.MemberPrisoner[k]));
         PutWord(b, StrToInt(party.MemberTroop[k]));
         PutWord(b + 4, StrToInt(party.MemberNumber[k]));
-        PutInt(b + 8, StrToInt(party.MemberWounded[k]));
+        PutValue<std::int32_t>(b + 8, StrToInt(party.MemberWounded[k]));
         if (party.StackSlices.empty()) continue;
         // Iterators, not pointers: a party of heroes only has no stack records at all.
         const StackRecordSlice& slice = party.StackSlices[static_cast<std::size_t>(origin)];

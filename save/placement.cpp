@@ -3,6 +3,7 @@
 #include "save/landmarks.h"
 #include "save/party.h"
 #include "save/renown.h"
+#include "save/save_format.h"
 
 #include <algorithm>
 #include <cstring>
@@ -88,7 +89,7 @@ Placement ByLandmarks(const SaveStream& stream, const SaveLayout& layout, std::i
     if (copy && *copy + kAnchorFromFaceKeys != landmarkAnchor) placement.AnchorPos = *copy + kAnchorFromFaceKeys;
     if (layout.RanOut)
         placement.ReadOnlyReason = CutShortReason(stream.Size());
-    else if (copy && *copy == stream.Size() - kFaceKeyCopyFromEnd)
+    else if (copy && *copy == stream.Size() - kFaceKeysCopyFromEnd)
         placement.ReadOnlyReason = "the copy of the player's face keys in its last 32 bytes occurs nowhere else in it, "
                                    "so it holds no player record with those face keys";
     return placement;

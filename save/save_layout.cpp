@@ -1,10 +1,10 @@
 #include "save/save_layout.h"
 
+#include "save/word.h"
 #include "text/codepage.h"
 
 #include <algorithm>
 #include <bitset>
-#include <cstring>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -76,8 +76,7 @@ public:
     template <typename T>
     T Get(const char* field) {
         if (Left() < sizeof(T)) RunOut(pos_, field);
-        T value;
-        std::memcpy(&value, bytes_.data() + pos_, sizeof(T));
+        const T value = ValueAt<T>(bytes_.data() + pos_);
         Advance(sizeof(T));
         return value;
     }

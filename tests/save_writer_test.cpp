@@ -579,7 +579,7 @@ TEST_F(SaveWriterTest, ASaveCutAnywhereIsNeverWritten) {
         const auto path = WriteSaveFile(bytes);
         SaveStream stream;
         stream.LoadFromBytes(bytes);
-        (FindFaceKeyCopy(stream) == static_cast<std::int32_t>(cut) - kFaceKeyCopyFromEnd ? uniqueCopies : repeatedCopies)++;
+        (FindFaceKeyCopy(stream) == static_cast<std::int32_t>(cut) - kFaceKeysCopyFromEnd ? uniqueCopies : repeatedCopies)++;
         const std::string error = LoadEditAndSaveError(path);
         EXPECT_NE(error.find(CutShort(cut)), std::string::npos) << cut << ": " << error;
         EXPECT_TRUE(ReadHostFile(path) == bytes) << cut << ": the save is unchanged";
