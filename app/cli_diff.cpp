@@ -11,6 +11,7 @@
 #include "platform/host_fs.h"
 #include "save/save_diff.h"
 #include "text/codepage.h"
+#include "text/cptext.h"
 #include "text/decimal.h"
 #include "text/error.h"
 #include "text/row_list.h"
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -27,9 +29,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// One save, read and walked.
+// One save, read and walked, with what it is a save of: its game version and its module,
+// the folder that holds it.
 struct WalkedSave {
     std::string path;  // as the user gave it
+    std::string module;  // in UTF-8
     host::FileBytes bytes;
     SaveLayout layout;
     DiffSide Side() const { return {std::string_view(bytes), layout}; }
@@ -37,16 +41,21 @@ struct WalkedSave {
 
 // Reads and walks the save; an error names the file.
 WalkedSave ReadAndWalk(const std::string& hostPath) {
-    WalkedSave save{hostPath, {}, {}};
+    const CodePage& cp = SystemCodePage();
+    WalkedSave save{hostPath, cp.ToUtf8(LastFolderName(cp, host::ToEditorPath(host::AbsolutePath(hostPath)))), {}, {}};
     const std::string file = host::ToEditorPath(hostPath);
     host::CheckReadableFile(file);
     save.bytes = host::ReadWholeFile(file);
     save.layout = WalkSave(save.bytes, [] {}, WalkDetail::Pieces);
     if (!save.layout.Exact)
-        throw EditorError(SystemCodePage().FromUtf8(hostPath) + " does not walk by its structure: the walk stopped at byte " +
+        throw EditorError(cp.FromUtf8(hostPath) + " does not walk by its structure: the walk stopped at byte " +
                           std::to_string(save.layout.StoppedPos) + ", at the field " + save.layout.StoppedField);
     return save;
 }
+
+// Saves of one version and one module: their records and fields mean the same, so their
+// differences are what happened between them.
+bool Comparable(const WalkedSave& a, const WalkedSave& b) { return a.layout.Version == b.layout.Version && a.module == b.module; }
 
 // An identifier and the name the catalogue gives it, in UTF-8; a faction that the module
 // does not name has the save's own name and no identifier.
@@ -54,47 +63,71 @@ struct Named {
     std::string identifier, name;
 };
 
+// A text of the code page in UTF-8; one of ASCII characters alone is the same.
+std::string InUtf8(std::string_view text) {
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return std::string(text);
+    return SystemCodePage().ToUtf8(text);
+}
+
+// The names of one kind of number, 0 to count - 1, in the code page; each is turned into
+// UTF-8 when a change first needs it, and then kept.
+class NamedNumbers {
+public:
+    NamedNumbers() = default;
+    NamedNumbers(std::size_t count, std::function<Named(std::size_t)> named) : named_(std::move(named)), utf8_(count) {}
+
+    const Named* Find(std::int64_t n) const {
+        if (n < 0 || static_cast<std::size_t>(n) >= utf8_.size()) return nullptr;
+        std::optional<Named>& utf8 = utf8_[static_cast<std::size_t>(n)];
+        if (!utf8) {
+            const Named named = named_(static_cast<std::size_t>(n));
+            utf8 = Named{InUtf8(named.identifier), InUtf8(Trim(named.name))};
+        }
+        return &*utf8;
+    }
+
+private:
+    std::function<Named(std::size_t)> named_;
+    mutable std::vector<std::optional<Named>> utf8_;
+};
+
+// A catalogue's rows: "itm_sword|Sword" is the identifier before the first "|" (or blank)
+// and the name after it.
+NamedNumbers RowsNamed(RowList rows) {
+    const std::size_t count = static_cast<std::size_t>(rows.Count());
+    return NamedNumbers(count, [rows = std::move(rows)](std::size_t n) {
+        const CodePage& cp = SystemCodePage();
+        const std::string& row = rows.Row(static_cast<int>(n));
+        const std::size_t bar = FindChar(cp, row, '|');
+        const std::size_t idEnd = std::min(bar, FindChar(cp, row, ' '));
+        if (bar == std::string::npos) return Named{row.substr(0, idEnd), {}};
+        const std::string_view rest = std::string_view(row).substr(bar + 1);
+        return Named{row.substr(0, idEnd), std::string(rest.substr(0, FindChar(cp, rest, '|')))};
+    });
+}
+
 // The catalogues a diff names its numbers by; each is empty when the game folder has no
 // such file.
 struct DiffCatalogues {
-    RowList items, modifiers, troops, skills;
-    std::vector<FactionName> factions;
-    std::map<std::int64_t, Named> parties;  // by id: the save's identifier, the module's name
-    std::vector<std::string> variables;     // by index
+    NamedNumbers items, modifiers, troops, skills, factions, variables;
+    NamedNumbers parties;                              // by record: the save's identifier, the module's name
+    std::map<std::int64_t, std::size_t> partyRecords;  // a party's id: its record among the parties
 
-    // Row n of a catalogue row list: "itm_sword|Sword" is split at its first "|".
-    static std::optional<Named> RowNamed(const RowList& rows, std::int64_t n) {
-        if (n < 0 || n >= rows.Count()) return std::nullopt;
-        const std::string row = SystemCodePage().ToUtf8(rows.Row(static_cast<int>(n)));
-        const std::size_t bar = row.find('|');
-        const std::size_t idEnd = std::min(bar, row.find(' '));
-        std::string name = bar == std::string::npos ? std::string() : row.substr(bar + 1, row.find('|', bar + 1) - bar - 1);
-        return Named{row.substr(0, idEnd), std::move(name)};
-    }
-
-    std::optional<Named> Find(DiffNames names, std::int64_t n) const {
+    const Named* Find(DiffNames names, std::int64_t n) const {
         switch (names) {
-        case DiffNames::Troop: return RowNamed(troops, n);
-        case DiffNames::Item: return RowNamed(items, n);
-        case DiffNames::Modifier: return RowNamed(modifiers, n);
-        case DiffNames::Skill: return RowNamed(skills, n);
-        case DiffNames::Faction: {
-            if (n < 0 || static_cast<std::size_t>(n) >= factions.size()) return std::nullopt;
-            const FactionName& f = factions[static_cast<std::size_t>(n)];
-            const std::string name = SystemCodePage().ToUtf8(f.Name);
-            return Named{f.Identifier, name};
-        }
+        case DiffNames::Troop: return troops.Find(n);
+        case DiffNames::Item: return items.Find(n);
+        case DiffNames::Modifier: return modifiers.Find(n);
+        case DiffNames::Skill: return skills.Find(n);
+        case DiffNames::Faction: return factions.Find(n);
+        case DiffNames::Variable: return variables.Find(n);
         case DiffNames::Party: {
-            const auto party = parties.find(n);
-            return party == parties.end() ? std::nullopt : std::optional(party->second);
+            const auto record = partyRecords.find(n);
+            return record == partyRecords.end() ? nullptr : parties.Find(static_cast<std::int64_t>(record->second));
         }
-        case DiffNames::Variable:
-            if (n < 0 || static_cast<std::size_t>(n) >= variables.size() || variables[static_cast<std::size_t>(n)].empty())
-                return std::nullopt;
-            return Named{variables[static_cast<std::size_t>(n)], ""};
-        case DiffNames::None: return std::nullopt;
+        case DiffNames::None: return nullptr;
         }
-        return std::nullopt;
+        return nullptr;
     }
 };
 
@@ -120,13 +153,16 @@ void Quietly(Load load) {
 
 // Every party of the save by its id: its identifier in the save, and its name as the
 // module's languages give it or the save's own.
-void PartiesNamed(const CodePage& cp, const GameFolders& folders, const SaveLayout& layout, std::map<std::int64_t, Named>& parties) {
+void PartiesNamed(const CodePage& cp, const GameFolders& folders, const SaveLayout& layout, DiffCatalogues& c) {
     std::vector<SavedPartyName> saved;
     for (const PartyLayout& party : layout.Parties) saved.push_back({party.Identifier, party.Name});
     std::vector<std::string> names;
     Quietly([&] { names = LoadPartyNames(cp, folders, saved, [] {}); });
-    for (std::size_t i = 0; i < saved.size(); ++i)
-        parties[layout.Parties[i].Id] = {cp.ToUtf8(saved[i].Identifier), cp.ToUtf8(i < names.size() ? names[i] : saved[i].Name)};
+    for (std::size_t i = 0; i < saved.size(); ++i) c.partyRecords[layout.Parties[i].Id] = i;
+    const std::size_t count = saved.size();
+    c.parties = NamedNumbers(count, [saved = std::move(saved), names = std::move(names)](std::size_t i) {
+        return Named{saved[i].Identifier, i < names.size() ? names[i] : saved[i].Name};
+    });
 }
 
 // Reads only the catalogues that the changes name numbers of.
@@ -141,106 +177,168 @@ DiffCatalogues LoadCatalogues(const std::string& gameDir, const WalkedSave& befo
     RowList scratch;
     const Pump pump = [] {};
     const NameProgress progress = [](NamePoint) {};
-    if (Uses(diff, DiffNames::Item)) Quietly([&] {
-            LoadItemIds(folders, scratch, c.items, pump);
-            LoadItemNames(cp, folders, scratch, c.items, pump, progress);
+    const auto rows = [&](NamedNumbers& named, auto load) {
+        RowList list;
+        Quietly([&] { load(list); });
+        named = RowsNamed(std::move(list));
+    };
+    if (Uses(diff, DiffNames::Item)) rows(c.items, [&](RowList& items) {
+            LoadItemIds(folders, scratch, items, pump);
+            LoadItemNames(cp, folders, scratch, items, pump, progress);
         });
-    if (Uses(diff, DiffNames::Modifier)) Quietly([&] {
-            LoadModifierIds(folders, scratch, c.modifiers, pump);
-            LoadModifierNames(cp, folders, scratch, c.modifiers, pump, progress);
+    if (Uses(diff, DiffNames::Modifier)) rows(c.modifiers, [&](RowList& modifiers) {
+            LoadModifierIds(folders, scratch, modifiers, pump);
+            LoadModifierNames(cp, folders, scratch, modifiers, pump, progress);
         });
-    if (Uses(diff, DiffNames::Troop)) Quietly([&] {
-            LoadTroopIds(folders, scratch, c.troops, pump);
-            LoadTroopNames(cp, folders, scratch, c.troops, pump, progress);
+    if (Uses(diff, DiffNames::Troop)) rows(c.troops, [&](RowList& troops) {
+            LoadTroopIds(folders, scratch, troops, pump);
+            LoadTroopNames(cp, folders, scratch, troops, pump, progress);
         });
-    if (Uses(diff, DiffNames::Skill)) Quietly([&] {
+    if (Uses(diff, DiffNames::Skill)) rows(c.skills, [&](RowList& skills) {
             std::vector<SkillDefinition> definitions;
-            LoadSkills(cp, folders, scratch, c.skills, definitions, pump);
+            LoadSkills(cp, folders, scratch, skills, definitions, pump);
         });
     if (Uses(diff, DiffNames::Faction)) Quietly([&] {
-            c.factions = LoadFactionNames(cp, folders, before.layout.Factions, pump);
+            std::vector<FactionName> factions = LoadFactionNames(cp, folders, before.layout.Factions, pump);
+            const std::size_t count = factions.size();
+            c.factions = NamedNumbers(count, [factions = std::move(factions)](std::size_t f) {
+                return Named{factions[f].Identifier, factions[f].Name};
+            });
         });
-    if (Uses(diff, DiffNames::Party)) PartiesNamed(cp, folders, before.layout, c.parties);
+    if (Uses(diff, DiffNames::Party)) PartiesNamed(cp, folders, before.layout, c);
     if (Uses(diff, DiffNames::Variable)) Quietly([&] {
-            c.variables = LoadVariableNames(folders, static_cast<std::size_t>(before.layout.GlobalVariables.Count));
+            std::vector<std::string> variables =
+                LoadVariableNames(folders, static_cast<std::size_t>(before.layout.GlobalVariables.Count));
+            const std::size_t count = variables.size();
+            c.variables = NamedNumbers(count, [variables = std::move(variables)](std::size_t v) { return Named{variables[v], {}}; });
         });
     return c;
 }
 
-// A key as JSON: its text, the identifier of its number, or the number itself.
-Json KeyJson(const DiffCatalogues& c, const DiffKey& key) {
+// A key's text: its own, or what stands before its number and then the number's
+// identifier, or the number itself where the catalogue has none. A party is "party 412
+// pt_village_farmers", its id and its identifier, as --party takes it: many parties may
+// share an identifier.
+std::string KeyString(const DiffKey& key, const Named* named) {
     if (key.Names == DiffNames::None) return key.Text;
-    if (const auto named = c.Find(key.Names, key.Number); named && !named->identifier.empty()) return key.Text + named->identifier;
-    if (key.Text.empty()) return key.Number;
-    return key.Text + std::to_string(key.Number);
+    const bool identified = named != nullptr && !named->identifier.empty();
+    if (key.Names == DiffNames::Party)
+        return key.Text + "party " + std::to_string(key.Number) + (identified ? " " + named->identifier : std::string());
+    return key.Text + (identified ? named->identifier : std::to_string(key.Number));
+}
+
+// A key as JSON: a text, or a number that stands alone and that the catalogue does not name.
+Json KeyJson(const DiffCatalogues& c, const DiffKey& key) {
+    const Named* named = c.Find(key.Names, key.Number);
+    const bool bare = key.Names != DiffNames::None && key.Names != DiffNames::Party && key.Text.empty();
+    if (bare && (named == nullptr || named->identifier.empty())) return key.Number;
+    return KeyString(key, named);
 }
 
 // A key as the table shows it: with the catalogue's name beside the identifier.
 std::string KeyText(const DiffCatalogues& c, const DiffKey& key) {
-    const Json json = KeyJson(c, key);
-    std::string text = json.is_string() ? json.get<std::string>() : json.dump();
-    if (key.Names == DiffNames::None) return text;
-    if (const auto named = c.Find(key.Names, key.Number); named && !named->name.empty() && named->name != named->identifier)
-        text += " (" + named->name + ")";
+    const Named* named = c.Find(key.Names, key.Number);
+    std::string text = KeyString(key, named);
+    if (named != nullptr && !named->name.empty() && named->name != named->identifier) text += " (" + named->name + ")";
     return text;
 }
 
-Json NumberJson(const DiffCatalogues& c, DiffNames names, std::int64_t n) {
-    if (const auto named = c.Find(names, n); named && !named->identifier.empty()) return named->identifier;
-    return n;
+// A number as the catalogue names it: its identifier, or nullptr.
+const std::string* NumberName(const DiffCatalogues& c, DiffNames names, std::int64_t n) {
+    const Named* named = c.Find(names, n);
+    return named != nullptr && !named->identifier.empty() ? &named->identifier : nullptr;
 }
 
+std::string NumberText(const DiffCatalogues& c, DiffNames names, std::int64_t n) {
+    const std::string* name = NumberName(c, names, n);
+    return name != nullptr ? *name : std::to_string(n);
+}
+
+// A value as JSON: null for a record that one save has not and for a stored real that is
+// not a number (as show gives it).
 Json ValueJson(const DiffCatalogues& c, const DiffValue& value) {
     switch (value.Kind) {
     case DiffValue::Type::Absent: return nullptr;
-    case DiffValue::Type::Integer: return NumberJson(c, value.Names, value.Integer);
-    case DiffValue::Type::Real: return std::stod(FloatToStr(value.Real));
-    case DiffValue::Type::ItemWithModifier: {
-        const auto part = [](const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); };
-        return part(NumberJson(c, DiffNames::Item, value.Integer)) + ":" +
-               part(NumberJson(c, DiffNames::Modifier, value.Modifier));
+    case DiffValue::Type::Integer: {
+        const std::string* name = NumberName(c, value.Names, value.Integer);
+        return name != nullptr ? Json(*name) : Json(value.Integer);
     }
+    case DiffValue::Type::Real: return std::stod(FloatToStr(value.Real));
+    case DiffValue::Type::ItemWithModifier:
+        return NumberText(c, DiffNames::Item, value.Integer) + ":" + NumberText(c, DiffNames::Modifier, value.Modifier);
     case DiffValue::Type::Text: return value.Text;
+    case DiffValue::Type::NotANumber: return nullptr;
     }
     return nullptr;
 }
 
 std::string ValueText(const DiffCatalogues& c, const DiffValue& value) {
-    if (value.Kind == DiffValue::Type::Absent) return "(none)";
-    if (value.Kind == DiffValue::Type::Real) return FloatToStr(value.Real);
-    const Json json = ValueJson(c, value);
-    return json.is_string() ? json.get<std::string>() : json.dump();
+    switch (value.Kind) {
+    case DiffValue::Type::Absent: return "(none)";
+    case DiffValue::Type::Integer: return NumberText(c, value.Names, value.Integer);
+    case DiffValue::Type::Real: return FloatToStr(value.Real);
+    case DiffValue::Type::ItemWithModifier:
+        return NumberText(c, DiffNames::Item, value.Integer) + ":" + NumberText(c, DiffNames::Modifier, value.Modifier);
+    case DiffValue::Type::Text: return value.Text;
+    case DiffValue::Type::NotANumber: return "nan";
+    }
+    return {};
+}
+
+Json OriginJson(const WalkedSave& save) { return {{"version", save.layout.Version}, {"module", save.module}}; }
+
+Json ChangeJson(const DiffCatalogues& c, const SaveChange& change) {
+    Json json = Json::object();
+    json["section"] = change.Section;
+    json["subject"] = KeyJson(c, change.Subject);
+    json["field"] = KeyJson(c, change.Field);
+    json["before"] = ValueJson(c, change.Before);
+    json["after"] = ValueJson(c, change.After);
+    return json;
 }
 
 void WriteDiffJson(const WalkedSave& before, const WalkedSave& after, const SaveDiff& diff, const DiffCatalogues& c,
                    std::ostream& out) {
     Json changes = Json::array();
-    for (const SaveChange& change : diff.Changes)
-        changes.push_back({{"section", change.Section},
-                           {"subject", KeyJson(c, change.Subject)},
-                           {"field", KeyJson(c, change.Field)},
-                           {"before", ValueJson(c, change.Before)},
-                           {"after", ValueJson(c, change.After)}});
+    changes.get_ref<Json::array_t&>().reserve(diff.Changes.size());
+    for (const SaveChange& change : diff.Changes) changes.push_back(ChangeJson(c, change));
     Json other = Json::object();
     for (const auto& [section, bytes] : diff.Other) other[section] = bytes;
-    const Json document = {{"before", before.path},       {"after", after.path},
-                           {"differ", diff.Differ()},      {"changes", std::move(changes)},
-                           {"other", std::move(other)},    {"unexplained_bytes", diff.UnexplainedBytes}};
+    Json document = Json::object();
+    document["before"] = before.path;
+    document["after"] = after.path;
+    document["a"] = OriginJson(before);
+    document["b"] = OriginJson(after);
+    document["comparable"] = Comparable(before, after);
+    document["differ"] = diff.Differ();
+    document["changes"] = std::move(changes);
+    document["other"] = std::move(other);
+    document["unexplained_bytes"] = diff.UnexplainedBytes;
     out << document.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
 }
 
-// One line per change, grouped by section in the table's order: section, subject, field
-// and the values, two blanks apart.
-void WriteDiffTable(const SaveDiff& diff, const DiffCatalogues& c, std::ostream& out) {
-    if (!diff.Differ()) {
-        out << "the saves do not differ\n";
-        return;
+void WriteOrigin(std::string_view side, const WalkedSave& save, std::string& out) {
+    out.append(side).append("  ").append(save.path).append("  version ").append(std::to_string(save.layout.Version));
+    out.append("  module ").append(save.module).append("\n");
+}
+
+// What the saves are, then one line per change, grouped by section in the table's order:
+// section, subject, field and the values, two blanks apart.
+void WriteDiffTable(const WalkedSave& before, const WalkedSave& after, const SaveDiff& diff, const DiffCatalogues& c,
+                    std::ostream& out) {
+    std::string table;
+    WriteOrigin("a", before, table);
+    WriteOrigin("b", after, table);
+    if (!Comparable(before, after)) table += "these saves are of different versions or modules; most changes are not edits\n";
+    if (!diff.Differ()) table += "the saves do not differ\n";
+    for (const SaveChange& change : diff.Changes) {
+        table.append(change.Section).append("  ").append(KeyText(c, change.Subject)).append("  ");
+        table.append(KeyText(c, change.Field)).append("  ").append(ValueText(c, change.Before)).append(" → ");
+        table.append(ValueText(c, change.After)).append("\n");
     }
-    for (const SaveChange& change : diff.Changes)
-        out << change.Section << "  " << KeyText(c, change.Subject) << "  " << KeyText(c, change.Field) << "  "
-            << ValueText(c, change.Before) << " → " << ValueText(c, change.After) << "\n";
-    for (const auto& [section, bytes] : diff.Other) out << "other  " << section << "  " << bytes << " bytes\n";
-    out << "unexplained bytes: " << diff.UnexplainedBytes << "\n";
+    for (const auto& [section, bytes] : diff.Other) table.append("other  ").append(section).append("  ").append(std::to_string(bytes)).append(" bytes\n");
+    if (diff.Differ()) table.append("unexplained bytes: ").append(std::to_string(diff.UnexplainedBytes)).append("\n");
+    out << table;
 }
 
 }  // namespace
@@ -258,7 +356,7 @@ int RunDiff(const std::string& before, const std::string& after, const std::stri
     const SaveDiff diff = DiffSaves(was->Side(), is->Side());
     const DiffCatalogues catalogues = LoadCatalogues(gameDir, *was, diff);
     if (json) WriteDiffJson(*was, *is, diff, catalogues, out);
-    else WriteDiffTable(diff, catalogues, out);
+    else WriteDiffTable(*was, *is, diff, catalogues, out);
     return diff.Differ() ? kExitFailed : kExitOk;
 }
 

@@ -8,10 +8,11 @@
 
 namespace vantorel {
 
-// Compares the saves at the host paths before and after and prints the changes, grouped by
-// section, as a table or as JSON ({before, after, differ, changes, other,
-// unexplained_bytes}). gameDir is the game's install folder; the module is the folder
-// that holds the first save. Exit 0 when they do not differ, 1 when they do, 2 when a
+// Compares the saves at the host paths before and after and prints what each is a save of
+// (its version and its module, the folder that holds it) and the changes, grouped by
+// section, as a table or as JSON ({before, after, a, b, comparable, differ, changes,
+// other, unexplained_bytes}). gameDir is the game's install folder; the catalogues are the
+// module of the first save. Exit 0 when they do not differ, 1 when they do, 2 when a
 // file cannot be read or does not walk exactly.
 int RunDiff(const std::string& before, const std::string& after, const std::string& gameDir, bool json,
             std::ostream& out, std::ostream& err);

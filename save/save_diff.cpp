@@ -9,6 +9,8 @@
 #include "save/word.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 
 namespace vantorel {
@@ -141,9 +143,9 @@ DiffValue EquippedValue(std::string_view bytes, std::int32_t pos) {
 // The item's bytes are read; a change of item or modifier stands for the whole record, as
 // a new item starts its state afresh. A state that changes alone is the game's.
 void CompareSlot(const DiffSide& a, std::int32_t posA, const DiffSide& b, std::int32_t posB, const DiffKey& subject,
-                 std::string field, DiffRecorder& out) {
+                 std::string_view kind, int k, DiffRecorder& out) {
     if (out.Same({posA, 4}, {posB, 4}) && out.Same({posA + 7, 1}, {posB + 7, 1})) return;
-    out.Field(kEquipment, subject, DiffKey::Of(std::move(field)), {posA, 4}, {posB, 4}, EquippedValue(a.Bytes, posA),
+    out.Field(kEquipment, subject, DiffKey::Of(std::string(kind) + " " + std::to_string(k)), {posA, 4}, {posB, 4}, EquippedValue(a.Bytes, posA),
               EquippedValue(b.Bytes, posB), {{Range{posA + 4, 4}, Range{posB + 4, 4}}});
 }
 
@@ -154,11 +156,11 @@ void CompareEquipment(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
         if (is == nullptr || out.Same({was.InventoryPos, kSlotsSize}, {is->InventoryPos, kSlotsSize})) continue;
         const DiffKey subject = DiffKey::Of(DiffNames::Troop, was.Troop);
         for (int k = 1; k <= kEquippedSlotCount; ++k)
-            CompareSlot(a, SlotRecordPos(was, kSlotCount + k - 1), b, SlotRecordPos(*is, kSlotCount + k - 1), subject,
-                        "equip " + std::to_string(k), out);
+            CompareSlot(a, SlotRecordPos(was, kSlotCount + k - 1), b, SlotRecordPos(*is, kSlotCount + k - 1), subject, "equip",
+                        k, out);
         if (was.Troop == 0) continue;
         for (int k = 1; k <= kSlotCount; ++k)
-            CompareSlot(a, SlotRecordPos(was, k - 1), b, SlotRecordPos(*is, k - 1), subject, "carry " + std::to_string(k), out);
+            CompareSlot(a, SlotRecordPos(was, k - 1), b, SlotRecordPos(*is, k - 1), subject, "carry", k, out);
     }
 }
 
@@ -188,9 +190,7 @@ DiffValue StackValue(const DiffSide& side, const StackLayout* stack, const Stack
     return DiffValue::Number(value, field.Names);
 }
 
-Range StackFieldRange(const StackLayout* stack, const StackField& field) {
-    return stack == nullptr ? Range{} : Range{stack->Pos + field.Offset, 4};
-}
+Range StackRange(const StackLayout* stack) { return stack == nullptr ? Range{} : Range{stack->Pos, kStackSize}; }
 
 // A stack that only one party has changes its count of stacks, and has its stack record
 // in the main party.
@@ -203,7 +203,9 @@ struct StackNaming {
     std::string (*Field)(std::size_t k, std::string_view field);
 };
 
-// The stacks of two records of one party, paired by their order, from stack first on.
+// The stacks of two records of one party, paired by their order, from stack first on. A
+// stack's change stands for its 16 bytes, the flag bits besides the prisoner's among them;
+// a stack that differs only in those bits lists its flags.
 void CompareStacks(const DiffSide& a, const PartyLayout& was, const DiffSide& b, const PartyLayout& is, std::size_t first,
                    const StackNaming& naming, DiffRecorder& out) {
     const std::size_t count = std::max(was.Stacks.size(), is.Stacks.size());
@@ -212,16 +214,26 @@ void CompareStacks(const DiffSide& a, const PartyLayout& was, const DiffSide& b,
     for (std::size_t k = first; k < count; ++k) {
         const StackLayout* stackA = stack(was, k);
         const StackLayout* stackB = stack(is, k);
+        const Range rangeA = StackRange(stackA), rangeB = StackRange(stackB);
+        if (out.Same(rangeA, rangeB)) continue;
+        const DiffKey subject = naming.Subject(was, k);
+        std::array<std::pair<DiffValue, DiffValue>, std::size(kStackFields)> values;
+        std::ranges::transform(kStackFields, values.begin(), [&](const StackField& field) {
+            return std::pair{StackValue(a, stackA, field), StackValue(b, stackB, field)};
+        });
+        if (std::ranges::all_of(values, [](const auto& value) { return value.first == value.second; })) {
+            out.Field(naming.Section, subject, DiffKey::Of(naming.Field(k, "flags")), rangeA, rangeB,
+                      DiffValue::Number(stackA->Flags), DiffValue::Number(stackB->Flags));
+            continue;
+        }
         const bool both = stackA != nullptr && stackB != nullptr;
-        if (both && out.Same({stackA->Pos, kStackSize}, {stackB->Pos, kStackSize})) continue;
-        for (const StackField& field : kStackFields) {
-            const DiffKey subject = naming.Subject(was, k);
-            const DiffKey key = DiffKey::Of(naming.Field(k, field.Name));
-            const Range rangeA = StackFieldRange(stackA, field), rangeB = StackFieldRange(stackB, field);
-            const DiffValue valueA = StackValue(a, stackA, field), valueB = StackValue(b, stackB, field);
-            if (both) out.Field(naming.Section, subject, key, rangeA, rangeB, valueA, valueB);
+        for (std::size_t f = 0; f < values.size(); ++f) {
+            auto& [valueA, valueB] = values[f];
+            if (valueA == valueB) continue;
+            DiffKey key = DiffKey::Of(naming.Field(k, kStackFields[f].Name));
+            if (both) out.Field(naming.Section, subject, std::move(key), rangeA, rangeB, std::move(valueA), std::move(valueB));
             else
-                out.Field(naming.Section, subject, key, rangeA, rangeB, valueA, valueB,
+                out.Field(naming.Section, subject, std::move(key), rangeA, rangeB, std::move(valueA), std::move(valueB),
                           {{countA, countB}, {StackRecordRange(stackA), StackRecordRange(stackB)}});
         }
     }
@@ -273,8 +285,8 @@ void CompareParties(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
     });
 }
 
-// ---- fiefs: a town's, castle's or village's lord, kingdom, prosperity, wealth and
-// relation, as show gives them ----
+// ---- fiefs: a town's, castle's or village's lord, kingdom, banner icon, prosperity,
+// wealth and relation, as show gives them ----
 
 constexpr std::string_view kFiefs = "fiefs";
 
@@ -300,6 +312,9 @@ void CompareFiefs(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
         if (!out.Same({was.FactionPos, 4}, {is.FactionPos, 4}))
             out.Field(kFiefs, subject, DiffKey::Of("faction"), {was.FactionPos, 4}, {is.FactionPos, 4},
                       DiffValue::Number(was.Faction), DiffValue::Number(is.Faction));
+        if (!out.Same({was.BannerPos, 4}, {is.BannerPos, 4}))
+            out.Field(kFiefs, subject, DiffKey::Of("banner"), {was.BannerPos, 4}, {is.BannerPos, 4},
+                      DiffValue::Number(was.Banner), DiffValue::Number(is.Banner));
         for (const FiefSlot& s : std::span(kFiefSlots).subspan(1)) slot(s);
     });
 }
@@ -324,6 +339,9 @@ void CompareGlobals(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
 
 constexpr std::string_view kFactions = "factions";
 
+// A relation as show gives it; one that is not a number is none.
+DiffValue RelationValue(float stored) { return std::isnan(stored) ? DiffValue::NotANumber() : DiffValue::Number(ShownRelation(stored)); }
+
 void CompareFactions(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
     const std::size_t count = std::min(a.Layout.Factions.size(), b.Layout.Factions.size());
     for (std::size_t f = 0; f < count; ++f) {
@@ -332,8 +350,8 @@ void CompareFactions(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
             const auto posA = a.Layout.Factions[f].RelationsPos + 4 * static_cast<std::int32_t>(g);
             const auto posB = b.Layout.Factions[f].RelationsPos + 4 * static_cast<std::int32_t>(g);
             if (out.Same({posA, 4}, {posB, 4})) continue;
-            const DiffValue was = DiffValue::Number(ShownRelation(ValueAt<float>(a.Bytes, posA)));
-            const DiffValue is = DiffValue::Number(ShownRelation(ValueAt<float>(b.Bytes, posB)));
+            const DiffValue was = RelationValue(ValueAt<float>(a.Bytes, posA));
+            const DiffValue is = RelationValue(ValueAt<float>(b.Bytes, posB));
             // A float that the game shows as before drifted in play: its bytes are the section's other bytes.
             if (was == is) continue;
             const DiffKey field = DiffKey::Of(DiffNames::Faction, static_cast<std::int64_t>(g));
@@ -360,20 +378,15 @@ constexpr DiffSection kSections[] = {
 std::span<const DiffSection> DiffSections() { return kSections; }
 
 void DiffRecorder::Marks::Add(Range range, Mark mark) {
-    if (range.Size <= 0) return;
-    Ranges.push_back({range.Pos, range.Pos + range.Size, mark});
-    Longest = std::max(Longest, range.Size);
-}
-
-DiffRecorder::Mark DiffRecorder::Marks::At(std::int32_t pos) const {
-    Mark mark = kUnread;
-    // The ranges that can hold pos begin at most Longest bytes before it.
-    auto at = std::ranges::upper_bound(Ranges, pos, {}, &Marked::Pos);
-    while (at != Ranges.begin() && (at - 1)->Pos > pos - Longest) {
-        --at;
-        if (at->End > pos) mark = std::max(mark, at->Kind);
+    auto pos = static_cast<std::size_t>(range.Pos);
+    const auto end = static_cast<std::size_t>(range.Pos + range.Size);
+    while (pos < end) {
+        auto& page = pages_[pos >> kPageBits];
+        if (!page) page = std::make_unique<std::array<Mark, std::size_t{1} << kPageBits>>();
+        const std::size_t last = std::min(end, (pos | kPageMask) + 1);
+        for (Mark& byte : std::span(page->data() + (pos & kPageMask), last - pos)) byte = std::max(byte, mark);
+        pos = last;
     }
-    return mark;
 }
 
 bool DiffRecorder::Same(Range before, Range after) const {
@@ -400,8 +413,8 @@ void DiffRecorder::Field(std::string_view section, DiffKey subject, DiffKey fiel
 
 namespace {
 
-// Bytes compared at once: most of two saves is alike.
-constexpr std::int32_t kCompareBlock = 4096;
+// The sizes of the blocks of two spans compared at once, from the largest.
+constexpr std::int32_t kCompareBlocks[] = {4096, 128, 8};
 
 // The span's i-th record: to the next record's first byte, or to the section's end.
 Range RecordRange(const SectionLayout& section, std::size_t i) {
@@ -436,6 +449,11 @@ std::span<const std::int32_t> PiecesIn(const SectionLayout& section, Range range
     return first < last ? std::span(first, last) : std::span<const std::int32_t>();
 }
 
+// A place as an offset from pos.
+auto Offset(std::int32_t pos) {
+    return [pos](std::int32_t place) { return place - pos; };
+}
+
 // The range's part from one piece's first byte to the next.
 Range PieceRange(Range range, std::span<const std::int32_t> pieces, std::size_t i) {
     const std::int32_t from = i == 0 ? range.Pos : pieces[i - 1];
@@ -445,7 +463,7 @@ Range PieceRange(Range range, std::span<const std::int32_t> pieces, std::size_t 
 
 }  // namespace
 
-// The differing bytes of one span, by how they are accounted for.
+// The differing bytes of one section, by how they are accounted for.
 struct DiffRecorder::ByteCounts {
     std::int64_t other = 0, unexplained = 0;
 };
@@ -456,70 +474,80 @@ void DiffRecorder::Tally(std::int32_t before, std::int32_t after, ByteCounts& co
     else if (mark == kUnread) ++counts.other;
 }
 
-void DiffRecorder::CompareSpans(std::string_view section, const DiffSide& a, const DiffSide& b, Range before, Range after,
-                                SaveDiff& diff) const {
-    ByteCounts counts;
-    const char* was = a.Bytes.data() + before.Pos;
-    const char* is = b.Bytes.data() + after.Pos;
-    if (before.Size == after.Size) {
-        for (std::int32_t block = 0; block < before.Size; block += kCompareBlock) {
-            const std::int32_t end = std::min(before.Size, block + kCompareBlock);
-            if (std::memcmp(was + block, is + block, static_cast<std::size_t>(end - block)) == 0) continue;
-            for (std::int32_t i = block; i < end; ++i)
-                if (was[i] != is[i]) Tally(before.Pos + i, after.Pos + i, counts);
+void DiffRecorder::CompareSpans(Range before, Range after, ByteCounts& counts) const {
+    const char* was = before_.Bytes.data() + before.Pos;
+    const char* is = after_.Bytes.data() + after.Pos;
+    const std::int32_t shorter = std::min(before.Size, after.Size);
+    // Most of two saves is alike, and most of a block that differs: each block that differs
+    // is looked at in smaller blocks, down to its bytes.
+    const auto scan = [&](auto& self, std::size_t level, std::int32_t from, std::int32_t to) -> void {
+        const std::int32_t block = kCompareBlocks[level];
+        for (std::int32_t pos = from; pos < to; pos += block) {
+            const std::int32_t end = std::min(to, pos + block);
+            if (std::memcmp(was + pos, is + pos, static_cast<std::size_t>(end - pos)) == 0) continue;
+            if (level + 1 < std::size(kCompareBlocks)) self(self, level + 1, pos, end);
+            else
+                for (std::int32_t i = pos; i < end; ++i)
+                    if (was[i] != is[i]) Tally(before.Pos + i, after.Pos + i, counts);
         }
-    } else {
-        // A piece ends after the text or list whose length varies: the shorter span pairs
-        // with the longer one's first bytes, and the longer one's excess differs whole.
-        const std::int32_t shorter = std::min(before.Size, after.Size);
-        CompareSpans(section, a, b, {before.Pos, shorter}, {after.Pos, shorter}, diff);
-        for (std::int32_t k = shorter; k < std::max(before.Size, after.Size); ++k)
-            Tally(k < before.Size ? before.Pos + k : -1, k < after.Size ? after.Pos + k : -1, counts);
-    }
-    if (counts.other != 0) diff.Other[std::string(section)] += counts.other;
-    diff.UnexplainedBytes += counts.unexplained;
+    };
+    scan(scan, 0, 0, shorter);
+    // A piece ends after the text or list whose length varies: the shorter span pairs with
+    // the longer one's first bytes, and the longer one's excess differs whole.
+    for (std::int32_t k = shorter; k < std::max(before.Size, after.Size); ++k)
+        Tally(k < before.Size ? before.Pos + k : -1, k < after.Size ? after.Pos + k : -1, counts);
 }
 
 // Sections of the same shape are compared byte by byte; others record by record, with
 // the records that only one save has counted whole.
-void DiffRecorder::CompareSection(const SectionLayout& a, const SectionLayout& b, const DiffSide& before,
-                                  const DiffSide& after, SaveDiff& diff) const {
+void DiffRecorder::CompareSection(const SectionLayout& a, const SectionLayout& b, ByteCounts& counts) const {
     if (SameShape(a, b)) {
-        CompareSpans(a.Name, before, after, {a.Pos, a.End - a.Pos}, {b.Pos, b.End - b.Pos}, diff);
+        CompareSpans({a.Pos, a.End - a.Pos}, {b.Pos, b.End - b.Pos}, counts);
         return;
     }
-    CompareRecords(a, b, before, after, SectionHead(a), SectionHead(b), diff);
+    CompareRecords(a, b, SectionHead(a), SectionHead(b), counts);
     const std::size_t records = std::max(a.RecordPos.size(), b.RecordPos.size());
-    for (std::size_t i = 0; i < records; ++i) CompareRecords(a, b, before, after, RecordRange(a, i), RecordRange(b, i), diff);
+    for (std::size_t i = 0; i < records; ++i) CompareRecords(a, b, RecordRange(a, i), RecordRange(b, i), counts);
 }
 
 // Two records are compared piece by piece in order; where one has more pieces (a text
 // that only it holds), its last paired piece runs to its end.
-void DiffRecorder::CompareRecords(const SectionLayout& a, const SectionLayout& b, const DiffSide& before,
-                                  const DiffSide& after, Range was, Range is, SaveDiff& diff) const {
+void DiffRecorder::CompareRecords(const SectionLayout& a, const SectionLayout& b, Range was, Range is,
+                                  ByteCounts& counts) const {
     std::span<const std::int32_t> piecesA = PiecesIn(a, was), piecesB = PiecesIn(b, is);
+    if (was.Size == is.Size && std::ranges::equal(piecesA, piecesB, {}, Offset(was.Pos), Offset(is.Pos))) {
+        CompareSpans(was, is, counts);  // pieces at the same places: the records pair byte by byte
+        return;
+    }
     if (was.Size == 0 || is.Size == 0) piecesA = piecesB = {};
     const std::size_t paired = std::min(piecesA.size(), piecesB.size());
     piecesA = piecesA.first(paired);
     piecesB = piecesB.first(paired);
-    for (std::size_t i = 0; i <= paired; ++i)
-        CompareSpans(a.Name, before, after, PieceRange(was, piecesA, i), PieceRange(is, piecesB, i), diff);
+    for (std::size_t i = 0; i <= paired; ++i) CompareSpans(PieceRange(was, piecesA, i), PieceRange(is, piecesB, i), counts);
 }
 
 SaveDiff DiffRecorder::Finish() {
-    const DiffSide& before = before_;
-    const DiffSide& after = after_;
-    for (Marks* marks : {&beforeMarks_, &afterMarks_}) std::ranges::sort(marks->Ranges, {}, &Marked::Pos);
     SaveDiff diff;
     diff.Changes = std::move(changes_);
-    for (const SectionLayout& a : before.Layout.Sections) {
-        const auto b = std::ranges::find(after.Layout.Sections, a.Name, &SectionLayout::Name);
-        if (b == after.Layout.Sections.end()) CompareSpans(a.Name, before, after, {a.Pos, a.End - a.Pos}, {}, diff);
-        else CompareSection(a, *b, before, after, diff);
+    const auto count = [&diff](std::string_view section, const ByteCounts& counts) {
+        if (counts.other != 0) diff.Other[std::string(section)] += counts.other;
+        diff.UnexplainedBytes += counts.unexplained;
+    };
+    const std::vector<SectionLayout>& sectionsA = before_.Layout.Sections;
+    const std::vector<SectionLayout>& sectionsB = after_.Layout.Sections;
+    for (const SectionLayout& a : sectionsA) {
+        ByteCounts counts;
+        const auto b = std::ranges::find(sectionsB, a.Name, &SectionLayout::Name);
+        if (b == sectionsB.end()) CompareSpans({a.Pos, a.End - a.Pos}, {}, counts);
+        else CompareSection(a, *b, counts);
+        count(a.Name, counts);
     }
-    for (const SectionLayout& b : after.Layout.Sections)
-        if (std::ranges::find(before.Layout.Sections, b.Name, &SectionLayout::Name) == before.Layout.Sections.end())
-            CompareSpans(b.Name, before, after, {}, {b.Pos, b.End - b.Pos}, diff);
+    for (const SectionLayout& b : sectionsB) {
+        if (std::ranges::find(sectionsA, b.Name, &SectionLayout::Name) != sectionsA.end()) continue;
+        ByteCounts counts;
+        CompareSpans({}, {b.Pos, b.End - b.Pos}, counts);
+        count(b.Name, counts);
+    }
     return diff;
 }
 

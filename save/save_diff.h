@@ -10,8 +10,10 @@
 
 #include "save/save_layout.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -36,9 +38,10 @@ struct DiffKey {
 };
 
 // One value of a change: absent (the record is in one save only), a whole number (of a
-// kind: an item, a troop ...), a real number, an item with its modifier, or a text.
+// kind: an item, a troop ...), a real number, an item with its modifier, a text, or a
+// stored real that is not a number.
 struct DiffValue {
-    enum class Type { Absent, Integer, Real, ItemWithModifier, Text };
+    enum class Type { Absent, Integer, Real, ItemWithModifier, Text, NotANumber };
     Type Kind = Type::Absent;
     DiffNames Names = DiffNames::None;  // what an Integer stands for
     std::int64_t Integer = 0;           // the item of an ItemWithModifier
@@ -54,6 +57,7 @@ struct DiffValue {
         return {Type::ItemWithModifier, DiffNames::Item, item, modifier, 0, {}};
     }
     static DiffValue Words(std::string text) { return {Type::Text, DiffNames::None, 0, 0, 0, std::move(text)}; }
+    static DiffValue NotANumber() { return {Type::NotANumber, DiffNames::None, 0, 0, 0, {}}; }
     bool operator==(const DiffValue&) const = default;
 };
 
@@ -100,7 +104,8 @@ SaveDiff DiffSaves(const DiffSide& before, const DiffSide& after);
 // A comparison may leave out a field whose bytes are the same in both saves.
 class DiffRecorder {
 public:
-    DiffRecorder(const DiffSide& before, const DiffSide& after) : before_(before), after_(after) {}
+    DiffRecorder(const DiffSide& before, const DiffSide& after)
+        : before_(before), after_(after), beforeMarks_(before.Bytes.size()), afterMarks_(after.Bytes.size()) {}
 
     // A byte range of one save: pos and size; size 0 for a field the save has not.
     struct Range {
@@ -118,25 +123,27 @@ public:
 private:
     enum Mark : std::uint8_t { kUnread, kRead, kListed };
     struct ByteCounts;
-    struct Marked {
-        std::int32_t Pos, End;
-        Mark Kind;
-    };
-    // The marks of one save, sorted by their first byte before Finish counts.
-    struct Marks {
-        std::vector<Marked> Ranges;
-        std::int32_t Longest = 0;
+    // The marks of one save, one a byte: the most a field that holds the byte gave it. They
+    // are kept by pages of the file, and only the pages that a field lies in are held.
+    class Marks {
+    public:
+        explicit Marks(std::size_t size) : pages_((size >> kPageBits) + 1) {}
         void Add(Range range, Mark mark);
-        Mark At(std::int32_t pos) const;
+        Mark At(std::int32_t pos) const {
+            const auto& page = pages_[static_cast<std::size_t>(pos) >> kPageBits];
+            return page ? (*page)[static_cast<std::size_t>(pos) & kPageMask] : kUnread;
+        }
+
+    private:
+        static constexpr std::size_t kPageBits = 12, kPageMask = (std::size_t{1} << kPageBits) - 1;
+        std::vector<std::unique_ptr<std::array<Mark, std::size_t{1} << kPageBits>>> pages_;
     };
     // A differing byte at before and after, -1 where one save has no byte there.
     void Tally(std::int32_t before, std::int32_t after, ByteCounts& counts) const;
-    void CompareSpans(std::string_view section, const DiffSide& a, const DiffSide& b, Range before, Range after,
-                      SaveDiff& diff) const;
-    void CompareRecords(const SectionLayout& a, const SectionLayout& b, const DiffSide& before, const DiffSide& after,
-                        Range was, Range is, SaveDiff& diff) const;
-    void CompareSection(const SectionLayout& a, const SectionLayout& b, const DiffSide& before, const DiffSide& after,
-                        SaveDiff& diff) const;
+    // The differing bytes of two spans; where one is longer, its excess differs whole.
+    void CompareSpans(Range before, Range after, ByteCounts& counts) const;
+    void CompareRecords(const SectionLayout& a, const SectionLayout& b, Range was, Range is, ByteCounts& counts) const;
+    void CompareSection(const SectionLayout& a, const SectionLayout& b, ByteCounts& counts) const;
 
     DiffSide before_, after_;
     Marks beforeMarks_, afterMarks_;

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <span>
 #include <sstream>
 
@@ -72,7 +73,41 @@ TEST_F(DiffTest, TheDemoWithItselfDoesNotDiffer) {
     EXPECT_EQ(json.document["unexplained_bytes"], 0);
     const Diffed table = Diff(game.SaveFile(), game.SaveFile(), game.Install(), false);
     EXPECT_EQ(table.status, 0);
-    EXPECT_EQ(table.out, "the saves do not differ\n");
+    const std::string save = game.SaveFile().string();
+    EXPECT_EQ(table.out, "a  " + save + "  version 1174  module Native\nb  " + save +
+                             "  version 1174  module Native\nthe saves do not differ\n");
+}
+
+// The diff says what it compares: each save's version and module (the folder that holds
+// it), and whether their records mean the same.
+TEST_F(DiffTest, TheSavesVersionsAndModulesComeFirstWithAWarningWhenTheyDiffer) {
+    const fs::path otherModule = game.SaveFile().parent_path().parent_path() / "Pendor" / "sg00.sav";
+    fs::create_directories(otherModule.parent_path());
+    fs::copy_file(game.SaveFile(), otherModule, fs::copy_options::overwrite_existing);
+    demo::GameSave older(1011);
+    const struct {
+        fs::path after;
+        Json b;
+        bool comparable;
+    } cases[] = {
+        {game.SaveFile(), {{"version", 1174}, {"module", "Native"}}, true},
+        {Built(older, "older.sav"), {{"version", 1011}, {"module", "Native"}}, false},
+        {otherModule, {{"version", 1174}, {"module", "Pendor"}}, false},
+    };
+    constexpr const char* kWarning = "these saves are of different versions or modules; most changes are not edits\n";
+    for (const auto& c : cases) {
+        const Diffed json = Diff(game.SaveFile(), c.after, game.Install());
+        ASSERT_LE(json.status, 1) << json.err;
+        EXPECT_EQ(json.document["a"], Json({{"version", 1174}, {"module", "Native"}})) << c.after;
+        EXPECT_EQ(json.document["b"], c.b) << c.after;
+        EXPECT_EQ(json.document["comparable"], c.comparable) << c.after;
+        const Diffed table = Diff(game.SaveFile(), c.after, game.Install(), false);
+        const std::string top = "a  " + game.SaveFile().string() + "  version 1174  module Native\nb  " + c.after.string() +
+                                "  version " + json.document["b"]["version"].dump() + "  module " +
+                                json.document["b"]["module"].get<std::string>() + "\n";
+        EXPECT_EQ(table.out.substr(0, top.size()), top) << table.out;
+        EXPECT_EQ(table.out.find(kWarning) == top.size(), !c.comparable) << table.out;
+    }
 }
 
 TEST_F(DiffTest, AnEditInEverySectionIsListedOnceAndExplainsEveryByte) {
@@ -122,8 +157,9 @@ TEST_F(DiffTest, AnEditInEverySectionIsListedOnceAndExplainsEveryByte) {
 }
 
 // A castle given to a lord of another kingdom takes its village of the old kingdom and the
-// village's farmers along; with a global variable and the player's face, each change is
-// listed once, and the castle's new banner is the one byte of the parties' other bytes.
+// village's farmers along, and the lord's banner; with a global variable and the player's
+// face, each change is listed once. A party is named by its id and its identifier, as
+// --party takes it: the identifier may be many parties'.
 TEST_F(DiffTest, AFiefAGlobalVariableAndAFaceAreListedOnce) {
     constexpr const char* kFace = "0x0123456789abcdeffedcba987654321011111111111111118000000000000001";
     const std::string before = FaceCodeText(demo::DemoSaveFields().TroopAt(0).faceKeys);
@@ -133,19 +169,22 @@ TEST_F(DiffTest, AFiefAGlobalVariableAndAFaceAreListedOnce) {
     ASSERT_EQ(diff.status, 1) << diff.err;
     const Json expected = {
         Change("character", "trp_player", "face", before, kFace),
-        Change("fiefs", "p_castle_2", "owner", -1, demo::kDemoLord),
-        Change("fiefs", "p_castle_2", "faction", demo::kDemoVaegirs, demo::kDemoSwadia),
-        Change("fiefs", "p_castle_2", "prosperity", 45, 90),
-        Change("fiefs", "p_village_2", "owner", -1, demo::kDemoLord),
-        Change("fiefs", "p_village_2", "faction", demo::kDemoVaegirs, demo::kDemoSwadia),
-        Change("parties", "p_village_farmers", "faction", "fac_kingdom_2", "fac_kingdom_1"),
+        Change("fiefs", "party 10 p_castle_2", "owner", -1, demo::kDemoLord),
+        Change("fiefs", "party 10 p_castle_2", "faction", demo::kDemoVaegirs, demo::kDemoSwadia),
+        Change("fiefs", "party 10 p_castle_2", "banner", 0, demo::kDemoLordBanner + demo::kDemoBannerOffset),
+        Change("fiefs", "party 10 p_castle_2", "prosperity", 45, 90),
+        Change("fiefs", "party 12 p_village_2", "owner", -1, demo::kDemoLord),
+        Change("fiefs", "party 12 p_village_2", "faction", demo::kDemoVaegirs, demo::kDemoSwadia),
+        Change("parties", "party 16 p_village_farmers", "faction", "fac_kingdom_2", "fac_kingdom_1"),
         Change("globals", "player_honor", "value", 37, 50),
     };
     EXPECT_EQ(diff.document["changes"], expected);
-    EXPECT_EQ(diff.document["other"], Json({{"parties", 1}}));
+    EXPECT_EQ(diff.document["other"], Json::object());
     EXPECT_EQ(diff.document["unexplained_bytes"], 0);
     const Diffed table = Diff(game.SaveFile(), edited, game.Install(), false);
-    EXPECT_NE(table.out.find("fiefs  p_castle_2 (Tilbaut Castle)  owner  -1 → 38\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("fiefs  party 10 p_castle_2 (Tilbaut Castle)  owner  -1 → 38\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("parties  party 16 p_village_farmers (Burglen Farmers)  faction  fac_kingdom_2"), std::string::npos)
+        << table.out;
 }
 
 TEST_F(DiffTest, SavesOfDifferentLengthsArePairedByTheWalk) {
@@ -184,7 +223,7 @@ TEST_F(DiffTest, SavesOfDifferentLengthsArePairedByTheWalk) {
     EXPECT_EQ(name.document["unexplained_bytes"], 0);
 }
 
-TEST_F(DiffTest, PartiesAndGlobalVariablesAreListedByTheirIdentifiersAndIndices) {
+TEST_F(DiffTest, PartiesAreListedByIdAndIdentifierAndGlobalVariablesByName) {
     const fs::path plain = Built(demo::DemoSaveFields(), "plain.sav");
     demo::GameSave changed = demo::DemoSaveFields();
     changed.PartyAt(1).stacks[1].count = 20;
@@ -200,17 +239,76 @@ TEST_F(DiffTest, PartiesAndGlobalVariablesAreListedByTheirIdentifiersAndIndices)
 
     const Diffed diff = Diff(plain, edited, game.Install());
     ASSERT_EQ(diff.status, 1) << diff.err;
-    EXPECT_EQ(diff.document["changes"], Json({Change("parties", "p_town_1", "stack 2 count", 12, 20),
-                                              Change("parties", "p_lord_3", "faction", "fac_commoners", "fac_outlaws"),
-                                              Change("parties", "p_looters_7", "stack 3 troop", nullptr, "trp_sea_raider"),
-                                              Change("parties", "p_looters_7", "stack 3 count", nullptr, 5),
-                                              Change("parties", "p_looters_7", "stack 3 wounded", nullptr, 0),
-                                              Change("parties", "p_looters_7", "stack 3 prisoner", nullptr, 0),
+    EXPECT_EQ(diff.document["changes"], Json({Change("parties", "party 1 p_town_1", "stack 2 count", 12, 20),
+                                              Change("parties", "party 3 p_lord_3", "faction", "fac_commoners", "fac_outlaws"),
+                                              Change("parties", "party 4 p_looters_7", "stack 3 troop", nullptr, "trp_sea_raider"),
+                                              Change("parties", "party 4 p_looters_7", "stack 3 count", nullptr, 5),
+                                              Change("parties", "party 4 p_looters_7", "stack 3 wounded", nullptr, 0),
+                                              Change("parties", "party 4 p_looters_7", "stack 3 prisoner", nullptr, 0),
                                               Change("globals", "player_honor", "value", 37, 4600)}));
     EXPECT_EQ(diff.document["other"], Json::object());
     EXPECT_EQ(diff.document["unexplained_bytes"], 0);
     const Diffed table = Diff(plain, edited, game.Install(), false);
-    EXPECT_NE(table.out.find("parties  p_town_1 (Sargoth)  stack 2 count  12 → 20\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("parties  party 1 p_town_1 (Sargoth)  stack 2 count  12 → 20\n"), std::string::npos) << table.out;
+}
+
+// Every bit of a stack's flags belongs to the stack's change: a stack that another takes the
+// place of, with other flags, is one change; flags that alone differ are listed as such.
+TEST_F(DiffTest, AStacksFlagBitsArePartOfItsChange) {
+    const fs::path plain = Built(demo::DemoSaveFields(), "plain.sav");
+    demo::GameSave changed = demo::DemoSaveFields();
+    changed.PartyAt(1).stacks[0].flags = 2;
+    changed.PartyAt(4).stacks[0] = {7, 11, 2, 4};
+    changed.MainParty().stacks[2].flags = 8;
+    const Diffed diff = Diff(plain, Built(changed, "flags.sav"), game.Install());
+    ASSERT_EQ(diff.status, 1) << diff.err;
+    EXPECT_EQ(diff.document["changes"], Json({Change("members", "row 2", "flags", 0, 8),
+                                              Change("parties", "party 1 p_town_1", "stack 1 flags", 0, 2),
+                                              Change("parties", "party 4 p_looters_7", "stack 1 troop", "trp_sea_raider",
+                                                     "trp_swadian_knight")}));
+    EXPECT_EQ(diff.document["other"], Json::object());
+    EXPECT_EQ(diff.document["unexplained_bytes"], 0);
+}
+
+// A relation that is not a number, set to one, is a change (null in JSON, as show gives it).
+TEST_F(DiffTest, ARelationThatWasNotANumberIsAChange) {
+    const std::string plain = testing::ReadHostFile(game.SaveFile());
+    const SaveLayout layout = WalkSave(plain, [] {});
+    ASSERT_TRUE(layout.Exact);
+    const auto withRelation = [&](float relation, const char* name) {
+        std::string bytes = plain;
+        std::memcpy(bytes.data() + layout.Factions[1].RelationsPos + 4 * 2, &relation, 4);
+        const fs::path file = game.SaveFile().parent_path() / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    };
+    const fs::path nan = withRelation(std::numeric_limits<float>::quiet_NaN(), "nan.sav");
+    const fs::path set = withRelation(0.3f, "set.sav");
+    const Diffed diff = Diff(nan, set, game.Install());
+    ASSERT_EQ(diff.status, 1) << diff.err;
+    EXPECT_EQ(diff.document["changes"], Json({Change("factions", "fac_commoners", "fac_outlaws", nullptr, 30)}));
+    EXPECT_EQ(diff.document["other"], Json::object());
+    EXPECT_EQ(diff.document["unexplained_bytes"], 0);
+    const Diffed table = Diff(nan, set, game.Install(), false);
+    EXPECT_NE(table.out.find("factions  fac_commoners (平 民)  fac_outlaws (不 法 之 徒)  nan → 30\n"), std::string::npos)
+        << table.out;
+}
+
+// A field that a section reads whose bytes differ while its value does not is unexplained:
+// a proficiency of 0.0 against -0.0.
+TEST_F(DiffTest, BytesOfAFieldWhoseValueIsTheSameAreUnexplained) {
+    demo::GameSave zero = demo::DemoSaveFields(), negativeZero = demo::DemoSaveFields();
+    zero.TroopAt(0).proficiencies[6] = 0.f;
+    negativeZero.TroopAt(0).proficiencies[6] = -0.f;
+    const fs::path a = Built(zero, "zero.sav"), b = Built(negativeZero, "negative-zero.sav");
+    const Diffed diff = Diff(a, b, game.Install());
+    ASSERT_EQ(diff.status, 1) << diff.err;
+    EXPECT_EQ(diff.document["changes"], Json::array());
+    EXPECT_EQ(diff.document["other"], Json::object());
+    EXPECT_EQ(diff.document["unexplained_bytes"], 1);
+    EXPECT_EQ(diff.document["differ"], true);
+    const Diffed table = Diff(a, b, game.Install(), false);
+    EXPECT_NE(table.out.find("\nunexplained bytes: 1\n"), std::string::npos) << table.out;
 }
 
 TEST_F(DiffTest, AFaceIsOneChangeWithThePlayersCopyNearTheEnd) {
