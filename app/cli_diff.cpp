@@ -219,12 +219,16 @@ DiffCatalogues LoadCatalogues(const std::string& gameDir, const WalkedSave& befo
 // identifier, or the number itself where the catalogue has none. A party is "party 412
 // pt_village_farmers", its id and its identifier, as --party takes it: many parties may
 // share an identifier.
-std::string KeyString(const DiffKey& key, const Named* named) {
-    if (key.Names == DiffNames::None) return key.Text;
+void AppendKey(std::string& out, const DiffKey& key, const Named* named) {
+    out += key.Text;
+    if (key.Names == DiffNames::None) return;
     const bool identified = named != nullptr && !named->identifier.empty();
-    if (key.Names == DiffNames::Party)
-        return key.Text + "party " + std::to_string(key.Number) + (identified ? " " + named->identifier : std::string());
-    return key.Text + (identified ? named->identifier : std::to_string(key.Number));
+    if (key.Names == DiffNames::Party) {
+        out.append("party ").append(std::to_string(key.Number));
+        if (identified) out.append(" ").append(named->identifier);
+        return;
+    }
+    out += identified ? named->identifier : std::to_string(key.Number);
 }
 
 // A key as JSON: a text, or a number that stands alone and that the catalogue does not name.
@@ -232,15 +236,16 @@ Json KeyJson(const DiffCatalogues& c, const DiffKey& key) {
     const Named* named = c.Find(key.Names, key.Number);
     const bool bare = key.Names != DiffNames::None && key.Names != DiffNames::Party && key.Text.empty();
     if (bare && (named == nullptr || named->identifier.empty())) return key.Number;
-    return KeyString(key, named);
+    std::string text;
+    AppendKey(text, key, named);
+    return text;
 }
 
 // A key as the table shows it: with the catalogue's name beside the identifier.
-std::string KeyText(const DiffCatalogues& c, const DiffKey& key) {
+void AppendKeyText(std::string& out, const DiffCatalogues& c, const DiffKey& key) {
     const Named* named = c.Find(key.Names, key.Number);
-    std::string text = KeyString(key, named);
-    if (named != nullptr && !named->name.empty() && named->name != named->identifier) text += " (" + named->name + ")";
-    return text;
+    AppendKey(out, key, named);
+    if (named != nullptr && !named->name.empty() && named->name != named->identifier) out.append(" (").append(named->name).append(")");
 }
 
 // A number as the catalogue names it: its identifier, or nullptr.
@@ -332,9 +337,11 @@ void WriteDiffTable(const WalkedSave& before, const WalkedSave& after, const Sav
     if (!Comparable(before, after)) table += "these saves are of different versions or modules; most changes are not edits\n";
     if (!diff.Differ()) table += "the saves do not differ\n";
     for (const SaveChange& change : diff.Changes) {
-        table.append(change.Section).append("  ").append(KeyText(c, change.Subject)).append("  ");
-        table.append(KeyText(c, change.Field)).append("  ").append(ValueText(c, change.Before)).append(" → ");
-        table.append(ValueText(c, change.After)).append("\n");
+        table.append(change.Section).append("  ");
+        AppendKeyText(table, c, change.Subject);
+        table += "  ";
+        AppendKeyText(table, c, change.Field);
+        table.append("  ").append(ValueText(c, change.Before)).append(" → ").append(ValueText(c, change.After)).append("\n");
     }
     for (const auto& [section, bytes] : diff.Other) table.append("other  ").append(section).append("  ").append(std::to_string(bytes)).append(" bytes\n");
     if (diff.Differ()) table.append("unexplained bytes: ").append(std::to_string(diff.UnexplainedBytes)).append("\n");

@@ -382,9 +382,9 @@ void DiffRecorder::Marks::Add(Range range, Mark mark) {
     const auto end = static_cast<std::size_t>(range.Pos + range.Size);
     while (pos < end) {
         auto& page = pages_[pos >> kPageBits];
-        if (!page) page = std::make_unique<std::array<Mark, std::size_t{1} << kPageBits>>();
+        if (!page) page = std::make_unique<std::array<std::uint8_t, std::size_t{1} << kPageBits>>();
         const std::size_t last = std::min(end, (pos | kPageMask) + 1);
-        for (Mark& byte : std::span(page->data() + (pos & kPageMask), last - pos)) byte = std::max(byte, mark);
+        for (std::uint8_t& byte : std::span(page->data() + (pos & kPageMask), last - pos)) byte |= mark;
         pos = last;
     }
 }
@@ -469,7 +469,7 @@ struct DiffRecorder::ByteCounts {
 };
 
 void DiffRecorder::Tally(std::int32_t before, std::int32_t after, ByteCounts& counts) const {
-    const Mark mark = std::max(before >= 0 ? beforeMarks_.At(before) : kUnread, after >= 0 ? afterMarks_.At(after) : kUnread);
+    const auto mark = (before >= 0 ? beforeMarks_.At(before) : kUnread) | (after >= 0 ? afterMarks_.At(after) : kUnread);
     if (mark == kRead) ++counts.unexplained;
     else if (mark == kUnread) ++counts.other;
 }

@@ -121,22 +121,23 @@ public:
     SaveDiff Finish();
 
 private:
-    enum Mark : std::uint8_t { kUnread, kRead, kListed };
+    // The marks of a byte, each including those below it, so that the most of two is both.
+    enum Mark : std::uint8_t { kUnread = 0, kRead = 1, kListed = 3 };
     struct ByteCounts;
-    // The marks of one save, one a byte: the most a field that holds the byte gave it. They
-    // are kept by pages of the file, and only the pages that a field lies in are held.
+    // The marks of one save, one a byte: the most that a field holding the byte gave it.
+    // They are kept by pages of the file, and only the pages that a field lies in are held.
     class Marks {
     public:
         explicit Marks(std::size_t size) : pages_((size >> kPageBits) + 1) {}
         void Add(Range range, Mark mark);
         Mark At(std::int32_t pos) const {
             const auto& page = pages_[static_cast<std::size_t>(pos) >> kPageBits];
-            return page ? (*page)[static_cast<std::size_t>(pos) & kPageMask] : kUnread;
+            return page ? static_cast<Mark>((*page)[static_cast<std::size_t>(pos) & kPageMask]) : kUnread;
         }
 
     private:
         static constexpr std::size_t kPageBits = 12, kPageMask = (std::size_t{1} << kPageBits) - 1;
-        std::vector<std::unique_ptr<std::array<Mark, std::size_t{1} << kPageBits>>> pages_;
+        std::vector<std::unique_ptr<std::array<std::uint8_t, std::size_t{1} << kPageBits>>> pages_;
     };
     // A differing byte at before and after, -1 where one save has no byte there.
     void Tally(std::int32_t before, std::int32_t after, ByteCounts& counts) const;
