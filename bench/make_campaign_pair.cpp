@@ -6,7 +6,8 @@
 // which 400 heroes, 33 factions, 1,259 global variables, 180 fiefs and 1,200 other
 // parties with their stacks). Between the two days every party moves; most change a
 // stack, some gain or lose one (so that the parties' records no longer lie at the same
-// places) or change sides; the fiefs' prosperity and wealth change, some change hands;
+// places) or change sides, and their positions, morale and hunger change (bytes that no
+// change lists); the fiefs' prosperity and wealth change, some change hands;
 // the heroes earn gold and experience and heal; global variables and relations drift.
 // The diff lists about 5,000 changes.
 
@@ -124,8 +125,10 @@ GameSave DaysLater(GameSave save, std::int32_t days) {
     const std::int32_t firstFief = save.PartyCount() - kParties - kFiefs;
     for (std::int32_t record = firstFief; record < save.PartyCount(); ++record) {
         PartyFields& party = save.PartyAt(record);
-        party.positions[4] += static_cast<float>(Pick(random, 1, 9));
-        party.positions[5] -= static_cast<float>(Pick(random, 1, 9));
+        // It moves towards a new target, and its morale and hunger change: bytes that no
+        // change lists.
+        for (const std::size_t k : {2, 3, 4, 5}) party.positions[k] += static_cast<float>(Pick(random, 1, 99999)) / 7919.f;
+        for (const std::size_t k : {0, 1}) party.tail.state[k] += static_cast<float>(Pick(random, 1, 9999)) / 7919.f;
         if (record < firstFief + kFiefs) {
             party.tail.slots[static_cast<std::size_t>(kPartyProsperitySlot)] += Pick(random, -5, 5);
             party.tail.slots[static_cast<std::size_t>(kPartyWealthSlot)] += Pick(random, -500, 500);
