@@ -5,10 +5,10 @@
 #    campaign a few days of play apart (build/linux/bench/make_campaign_pair: about
 #    5,000 changes, the parties' records moved by stacks gained and lost) against
 #    `show --json` of the later one, with the demo game's catalogues;
-# 2. with the real game data: `diff --json` of the real Native save and a copy that the
-#    command line edited (the player's gold, a companion's relation and carried slot, a
-#    pair of faction relations) against `show --json` of the save, with Native's
-#    catalogues.
+# 2. with the real game data: the same with Native's catalogues, and `diff --json` of the
+#    real Native save and a copy that the command line edited (the player's gold, a
+#    companion's relation and carried slot, a pair of faction relations) against
+#    `show --json` of the save.
 #
 # Prints the median of the pair ratios (goal: at most 2) and the medians of the times.
 #
@@ -74,6 +74,10 @@ if [ ! -d "$real_data" ]; then
     exit "$failed"
 fi
 game="$real_data/Mount&Blade Warband"
+measure "generated campaign with Native's catalogues, table" '"$cli" diff "$first" "$later" --game "$game" >/dev/null || [ $? -eq 1 ]' \
+    '"$cli" show --json "$later" --game "$game" >/dev/null'
+measure "generated campaign with Native's catalogues, --json" \
+    '"$cli" diff "$first" "$later" --game "$game" --json >/dev/null || [ $? -eq 1 ]' '"$cli" show --json "$later" --game "$game" >/dev/null'
 mkdir -p "$work/Native"
 save="$work/Native/sg00.sav"
 cp "$real_data/Savegames/Native/sg00.sav" "$save"
