@@ -4,11 +4,8 @@
 #include "app/form_setup.h"
 #include "app/list_search.h"
 #include "app/ui_texts.h"
-#include "catalog/faction_names.h"
 #include "catalog/identifier_list.h"
 #include "catalog/localised_names.h"
-#include "catalog/skills.h"
-#include "catalog/variable_names.h"
 #include "platform/host_fs.h"
 #include "save/landmarks.h"
 #include "save/party_edits.h"
@@ -30,12 +27,36 @@ TForm1::TForm1(Application& app, std::string programDir) : app_(app), pump_([&ap
                  &Label9,   &Label10,  &ListBox1, &ListBox2, &Button1,  &Button2,  &ListBox3, &Edit1,
                  &Edit2,    &Edit3,    &Button3,  &ListBox4, &ListBox5, &Edit4,    &Button4,  &Button5,
                  &Edit5,    &Button6,  &Edit6,    &Button7,  &Edit7,    &Button8,  &Button9,  &Button10, &Button11, &Button12};
+    MakeKindWindows();
     ApplyDesign();
     BindHandlers();
     FormCreate();
 }
 
 Control* TForm1::FindControl(std::string_view name) { return vantorel::FindControl(controls_, name); }
+
+// Each kind's window, opened by its button: the button of that name when the window has
+// one (Button9 to Button12), else one made for it.
+void TForm1::MakeKindWindows() {
+    for (const KindView* view : KindViews()) {
+        if (view->Window == nullptr) continue;
+        const std::string name = view->Window->Button().name;
+        auto* button = dynamic_cast<Button*>(FindControl(name));
+        if (button == nullptr) {
+            button = kindButtons_.emplace_back(std::make_unique<Button>(name)).get();
+            controls_.push_back(button);
+        }
+        kindWindows_.push_back({view->Window, button, view->Window->Make(*this)});
+    }
+}
+
+void TForm1::ShowKindWindow(const Button& button) {
+    for (KindWindowOpen& open : kindWindows_) {
+        if (open.button != &button) continue;
+        open.kind->Show(*open.window);
+        app_.ShowModal(*open.window);
+    }
+}
 
 void TForm1::ApplyDesign() {
     vantorel::ApplyDesign(Form1Design(), controls_);
@@ -59,6 +80,7 @@ void TForm1::BindHandlers() {
     Button10.OnClick = [this] { Button10Click(); };
     Button11.OnClick = [this] { Button11Click(); };
     Button12.OnClick = [this] { Button12Click(); };
+    for (const auto& button : kindButtons_) button->OnClick = [this, b = button.get()] { ShowKindWindow(*b); };
 }
 
 void TForm1::FormCreate() {
@@ -69,10 +91,7 @@ void TForm1::FormCreate() {
     Button4.SetEnabled(false);
     Button7.SetVisible(false);
     Button8.SetVisible(false);
-    Button9.SetVisible(false);
-    Button10.SetVisible(false);
-    Button11.SetVisible(false);
-    Button12.SetVisible(false);
+    for (const KindWindowOpen& open : kindWindows_) open.button->SetVisible(false);
     Edit4.SetText("");
     Edit4.SetVisible(false);
     Edit5.SetText("0");
@@ -162,15 +181,8 @@ void TForm1::RunLoad() {
     Label4.SetCaption("loading sav_troop");
     ListBox4.Items().Clear();
     LoadRegions(save, LoadStage::AfterNames, {pump_, [this](int k) { ListBox4.Items().SetRow(k - 1, MemberRowText(k)); }});
-    State.FactionNames.clear();
-    if (Offered(save, RegionKindId::Factions)) State.FactionNames = LoadFactionNames(cp, folders, save.Layout.Factions, pump_);
-    State.VariableNames.clear();
-    if (Offered(save, RegionKindId::Globals))
-        State.VariableNames = LoadVariableNames(folders, static_cast<std::size_t>(save.Globals.Count()));
-    State.FiefNames.clear();
-    if (Offered(save, RegionKindId::Fiefs)) LoadFiefCatalogue(State, cp, pump_);
-    RowList skillScratch;
-    if (Offered(save, RegionKindId::Character)) LoadSkills(cp, folders, skillScratch, State.SkillNames, State.Skills, pump_);
+    for (const KindView* view : KindViews())
+        if (view->LoadCatalogue != nullptr) view->LoadCatalogue(State, cp, pump_);
 
     ShowingPlacedRegions(save, [this, &save] {
         if (Offered(save, RegionKindId::Party)) FinishLoadWithMembers();
@@ -228,19 +240,15 @@ void TForm1::FinishLoadWithoutMembers() {
 
 // The controls of the kinds of region that the load may not offer: the renown's edit and
 // button (a save without the renown marker has no renown the editor could show or
-// write), the character's button and the relations' button (their fields lie where only
-// the save's structure tells), and the global variables' button, which also needs the
-// module's names of them.
+// write), and the button of each kind's window, shown when the load offers the window
+// (the character's, the relations', the fiefs' lie where only the save's structure tells;
+// the global variables' also need the module's names of them).
 void TForm1::OfferRegions() {
-    const SaveData& save = State.Save;
-    const bool renown = Offered(save, RegionKindId::Renown);
+    const bool renown = Offered(State.Save, RegionKindId::Renown);
     Edit5.SetVisible(renown);
     Button6.SetEnabled(true);
     Button6.SetVisible(renown);
-    Button9.SetVisible(Offered(save, RegionKindId::Character));
-    Button10.SetVisible(Offered(save, RegionKindId::Factions));
-    Button11.SetVisible(Offered(save, RegionKindId::Fiefs));
-    Button12.SetVisible(State.GlobalsNamed());
+    for (const KindWindowOpen& open : kindWindows_) open.button->SetVisible(open.kind->Offered(State));
 }
 
 std::string TForm1::MemberRowText(int k) const {
@@ -352,29 +360,19 @@ void TForm1::Edit7Change() { State.ItemSearchPos = 0; }
 
 // ---- the character
 
-void TForm1::Button9Click() {
-    characterWindow.FormShow();
-    app_.ShowModal(characterWindow);
-}
+void TForm1::Button9Click() { ShowKindWindow(Button9); }
 
 // ---- the relations between factions
 
-void TForm1::Button10Click() {
-    factionsWindow.FormShow();
-    app_.ShowModal(factionsWindow);
-}
+void TForm1::Button10Click() { ShowKindWindow(Button10); }
 
-void TForm1::Button11Click() {
-    fiefsWindow.FormShow();
-    app_.ShowModal(fiefsWindow);
-}
+// ---- the fiefs
+
+void TForm1::Button11Click() { ShowKindWindow(Button11); }
 
 // ---- the global variables
 
-void TForm1::Button12Click() {
-    globalsWindow.FormShow();
-    app_.ShowModal(globalsWindow);
-}
+void TForm1::Button12Click() { ShowKindWindow(Button12); }
 
 void TForm1::OpenEquipment(std::int32_t troop, const std::string& name) {
     equipmentWindow.FormShow(troop, name);

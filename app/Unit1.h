@@ -1,19 +1,19 @@
 #pragma once
 // The editor's main window, Form1, with its controls and event handlers; it owns the
-// editor's state for the whole run.
+// editor's state for the whole run, and the window of every kind of record that has one
+// (app/kind_view.h), each opened by its button.
 
-#include "app/windows/character_window.h"
-#include "app/windows/factions_window.h"
-#include "app/windows/equipment_window.h"
-#include "app/windows/fiefs_window.h"
-#include "app/windows/globals_window.h"
 #include "app/editor_state.h"
+#include "app/kind_view.h"
+#include "app/windows/equipment_window.h"
 #include "text/pump.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
 #include "toolkit/design.h"
 
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,12 +37,15 @@ public:
     Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"}, Edit7{"Edit7"};
     OpenDialog OpenDialog1;
     EditorState State;
-    EquipmentWindow equipmentWindow{State, ListBox1.Items(), ListBox3.Items()};  // the equipment window
-    CharacterWindow characterWindow{State, ListBox5.Items(),  // the character window
-                 [this](std::int32_t troop, const std::string& name) { OpenEquipment(troop, name); }};
-    FactionsWindow factionsWindow{State};  // the relations between factions
-    FiefsWindow fiefsWindow{State, ListBox5.Items()};  // the fiefs
-    GlobalsWindow globalsWindow{State};  // the global variables
+    EquipmentWindow equipmentWindow{State, ListBox1.Items(), ListBox3.Items()};  // over the character window
+
+    // The window of a kind, of class W (CharacterWindow, FiefsWindow, ...).
+    template <class W>
+    W& Window() const {
+        for (const KindWindowOpen& open : kindWindows_)
+            if (auto* window = dynamic_cast<W*>(open.window.get())) return *window;
+        throw std::logic_error("no kind of record has this window");
+    }
 
     void FormCreate();
     void Button1Click();
@@ -68,11 +71,22 @@ public:
     // Member k's row: its troop's row, behind the prisoner mark when it is a prisoner.
     std::string MemberRowText(int k) const;
 
+    // Shows the window that this button of a kind opens.
+    void ShowKindWindow(const Button& button);
+
     // The control of the design with this name; nullptr when there is none.
     Control* FindControl(std::string_view name);
     const std::vector<Control*>& Controls() const { return controls_; }
 
 private:
+    // A kind's window with its button on this window.
+    struct KindWindowOpen {
+        const KindWindow* kind;
+        Button* button;
+        std::unique_ptr<ModalForm> window;
+    };
+
+    void MakeKindWindows();
     void ApplyDesign();
     void BindHandlers();
     void RunLoad();
@@ -86,6 +100,8 @@ private:
     Application& app_;
     Pump pump_;
     std::vector<Control*> controls_;
+    std::vector<std::unique_ptr<Button>> kindButtons_;  // the buttons of the kinds that have no ButtonN of their own
+    std::vector<KindWindowOpen> kindWindows_;
 };
 
 }  // namespace vantorel

@@ -1,7 +1,13 @@
 #include "app/cli_actions.h"
 
 #include "app/Unit1.h"
+#include "app/kind_parts.h"
+#include "app/kind_view.h"
 #include "app/ui_texts.h"
+#include "app/windows/character_window.h"
+#include "app/windows/factions_window.h"
+#include "app/windows/fiefs_window.h"
+#include "app/windows/globals_window.h"
 #include "save/fiefs.h"
 #include "save/global_variables.h"
 #include "save/hero_item_edits.h"
@@ -176,9 +182,9 @@ Action RenownAction(TForm1& form, const Subject&, const std::string& value, cons
 Action CharacterAction(std::int32_t hero, std::function<void(HeadlessApp&, CharacterWindow&)> input) {
     return [hero, input = std::move(input)](HeadlessApp& app, TForm1& f) {
         app.Post([&app, &f, hero, input] {
-            if (hero != 0) UserSelect(app, f.characterWindow.ListBox2, f.characterWindow.RowOfHero(hero));
-            input(app, f.characterWindow);
-            UserClick(app, f.characterWindow.Button2);
+            if (hero != 0) UserSelect(app, f.Window<CharacterWindow>().ListBox2, f.Window<CharacterWindow>().RowOfHero(hero));
+            input(app, f.Window<CharacterWindow>());
+            UserClick(app, f.Window<CharacterWindow>().Button2);
         });
         UserClick(app, f.Button9);
     };
@@ -244,7 +250,7 @@ std::int64_t FiefNumber(const std::string& text, const std::string& argument) {
 Action FiefAction(int f, std::function<void(HeadlessApp&, FiefsWindow&)> input) {
     return [f, input = std::move(input)](HeadlessApp& app, TForm1& form) {
         app.Post([&app, &form, f, input] {
-            FiefsWindow& form5 = form.fiefsWindow;
+            FiefsWindow& form5 = form.Window<FiefsWindow>();
             UserSelect(app, form5.ListBox1, f);
             input(app, form5);
             UserClick(app, form5.Button3);
@@ -350,7 +356,7 @@ Action FactionRelationAction(TForm1& form, const Subject&, const std::string& va
     }
     return [=](HeadlessApp& app, TForm1& f) {
         app.Post([&app, &f, a, b, relation] {
-            FactionsWindow& form4 = f.factionsWindow;
+            FactionsWindow& form4 = f.Window<FactionsWindow>();
             UserSelect(app, form4.ListBox1, a);
             UserSelect(app, form4.ListBox2, b);
             UserType(app, form4.Edit1, std::to_string(relation));
@@ -366,14 +372,14 @@ Action FactionRelationAction(TForm1& form, const Subject&, const std::string& va
 Action EquipmentAction(std::int32_t hero, std::function<void(HeadlessApp&, EquipmentWindow&)> input) {
     return [hero, input = std::move(input)](HeadlessApp& app, TForm1& f) {
         app.Post([&app, &f, hero] {
-            if (hero != 0) UserSelect(app, f.characterWindow.ListBox2, f.characterWindow.RowOfHero(hero));
+            if (hero != 0) UserSelect(app, f.Window<CharacterWindow>().ListBox2, f.Window<CharacterWindow>().RowOfHero(hero));
         });
-        app.Post([&app, &f] { UserClick(app, f.characterWindow.Button5); });
+        app.Post([&app, &f] { UserClick(app, f.Window<CharacterWindow>().Button5); });
         app.Post([&app, &f, input] {
             input(app, f.equipmentWindow);
             UserClick(app, f.equipmentWindow.Button3);
         });
-        app.Post([&app, &f] { UserClick(app, f.characterWindow.Button2); });
+        app.Post([&app, &f] { UserClick(app, f.Window<CharacterWindow>().Button2); });
         UserClick(app, f.Button9);
     };
 }
@@ -452,7 +458,7 @@ Action GlobalAction(TForm1& form, const Subject&, const std::string& value, cons
     }
     return [=](HeadlessApp& app, TForm1& f) {
         app.Post([&app, &f, k, text] {
-            GlobalsWindow& form6 = f.globalsWindow;
+            GlobalsWindow& form6 = f.Window<GlobalsWindow>();
             UserSelect(app, form6.ListBox1, k);
             UserType(app, form6.Edit2, text);
             UserClick(app, form6.Button2);
@@ -462,31 +468,44 @@ Action GlobalAction(TForm1& form, const Subject&, const std::string& value, cons
     };
 }
 
+// The actions of the kinds the editor began with, each kind's by its view (app/kind_views.cpp),
+// at the place of its help in the usage text; a kind added since defines its actions with its
+// view. A new kind of subject is one more subject-starting entry and a bit of SubjectKind.
 constexpr SubjectKinds kHero = Kinds(SubjectKind::Hero);
 constexpr SubjectKinds kParty = Kinds(SubjectKind::Party);
 
-// A new action is one more entry here, with its check above; a new kind of subject one
-// more subject-starting entry and a bit of SubjectKind.
-constexpr CliAction kActions[] = {
+constexpr CliAction kInventoryActions[] = {
     {.flag = "--slot",
      .syntax = "K=ITEM[:MOD]",
      .help = "slot K (1-96) gets item ITEM and modifier MOD (rows or identifiers:\n"
              "3=itm_long_sword:imod_balanced)",
-     .check = SlotAction},
+     .check = SlotAction,
+     .place = 10},
+};
+
+constexpr CliAction kPartyActions[] = {
     {.flag = "--member",
      .syntax = "R=TROOP[:COUNT]",
      .help = "member row R (from 1) gets troop TROOP (row or identifier) and COUNT men;\n"
              "of a --party P other than the main party: its stack R (row 1 its\n"
              "first stack), COUNT left out keeps the stack's count",
      .subjects = kHero | kParty,
-     .check = MemberAction},
+     .check = MemberAction,
+     .place = 20},
     {.flag = "--prisoner",
      .syntax = "R",
      .help = "member row R is made a prisoner, or taken into the party; of a\n"
              "--party P, its stack R, moved to the boundary of its members and prisoners",
      .subjects = kHero | kParty,
-     .check = PrisonerAction},
-    {.flag = "--renown", .syntax = "TEXT", .help = "the renown becomes TEXT", .check = RenownAction},
+     .check = PrisonerAction,
+     .place = 30},
+};
+
+constexpr CliAction kRenownActions[] = {
+    {.flag = "--renown", .syntax = "TEXT", .help = "the renown becomes TEXT", .check = RenownAction, .place = 40},
+};
+
+constexpr CliAction kCharacterActions[] = {
     {.flag = "--set",
      .syntax = "FIELD=VALUE",
      .help = "the character's FIELD (gold, experience, health, level, skill_points,\n"
@@ -498,49 +517,70 @@ constexpr CliAction kActions[] = {
              "-1 for nobody), prosperity=V (0-100), wealth=V (0-2147483647),\n"
              "relation=V (-100 to 100)",
      .subjects = kHero | kParty,
-     .check = SetAction},
+     .check = SetAction,
+     .place = 50},
     {.flag = "--skill",
      .syntax = "ID=LEVEL",
      .help = "the character's skill ID (its index or identifier, skl_leadership)\n"
              "gets LEVEL",
      .subjects = kHero,
-     .check = SkillAction},
+     .check = SkillAction,
+     .place = 60},
     {.flag = "--hero",
      .syntax = "TROOP",
      .help = "the --set and --skill after it are for hero TROOP (a troop row or\n"
              "identifier, trp_npc1), until the next --hero; before any, the player;\n"
              "--set relation=V (-100 to 100) for a hero other than the player",
      .show = true,
-     .start = HeroSubject},
+     .start = HeroSubject,
+     .place = 70},
+};
+
+constexpr CliAction kPartyTroopsActions[] = {
     {.flag = "--party",
      .syntax = "P",
      .help = "the --set, --member and --prisoner after it are for party P (its id or\n"
              "identifier, p_castle_1); --set for a town, castle or village; show\n"
              "--party P shows the party and its stacks",
      .show = true,
-     .start = PartySubject},
+     .start = PartySubject,
+     .place = 80},
+};
+
+constexpr CliAction kHeroItemSlotsActions[] = {
     {.flag = "--equip",
      .syntax = "K=ITEM[:MOD]",
      .help = "the hero's equipped slot K (1-4 weapons, 5 head, 6 body, 7 feet, 8 hands,\n"
              "9 horse) gets ITEM and MOD (rows or identifiers); the item must fit",
      .subjects = kHero,
-     .check = EquipAction},
+     .check = EquipAction,
+     .place = 90},
     {.flag = "--carry",
      .syntax = "K=ITEM[:MOD]",
      .help = "the hero's carried slot K (1-96); for the player the same as --slot",
      .subjects = kHero,
-     .check = CarryAction},
+     .check = CarryAction,
+     .place = 100},
+};
+
+constexpr CliAction kFactionsActions[] = {
     {.flag = "--faction-relation",
      .syntax = "A:B=V",
      .help = "factions A and B (rows or identifiers, fac_kingdom_1) get the\n"
              "relation V (-100 to 100, below 0 at war) with each other",
-     .check = FactionRelationAction},
+     .check = FactionRelationAction,
+     .place = 110},
+};
+
+constexpr CliAction kGlobalsActions[] = {
     {.flag = "--global",
      .syntax = "NAME=V",
      .help = "the global variable NAME (the module's name, player_honor, or its\n"
              "index) gets V, a 64-bit integer",
-     .check = GlobalAction},
+     .check = GlobalAction,
+     .place = 120},
 };
+
 
 // The current subject as messages name it.
 std::string SubjectName(const Subject& subject) {
@@ -549,11 +589,28 @@ std::string SubjectName(const Subject& subject) {
 
 }  // namespace
 
-std::span<const CliAction> CliActions() { return kActions; }
+std::span<const CliAction> InventoryActions() { return kInventoryActions; }
+std::span<const CliAction> PartyActions() { return kPartyActions; }
+std::span<const CliAction> RenownActions() { return kRenownActions; }
+std::span<const CliAction> CharacterActions() { return kCharacterActions; }
+std::span<const CliAction> PartyTroopsActions() { return kPartyTroopsActions; }
+std::span<const CliAction> HeroItemSlotsActions() { return kHeroItemSlotsActions; }
+std::span<const CliAction> FactionsActions() { return kFactionsActions; }
+std::span<const CliAction> GlobalsActions() { return kGlobalsActions; }
+
+std::span<const CliAction> CliActions() {
+    static const std::vector<CliAction> actions = [] {
+        std::vector<CliAction> all;
+        for (const KindView* view : KindViews()) all.insert(all.end(), view->Actions.begin(), view->Actions.end());
+        std::ranges::stable_sort(all, {}, &CliAction::place);
+        return all;
+    }();
+    return actions;
+}
 
 const CliAction* FindCliAction(std::string_view flag) {
-    const auto found = std::ranges::find(kActions, flag, &CliAction::flag);
-    return found == std::ranges::end(kActions) ? nullptr : &*found;
+    const auto found = std::ranges::find(CliActions(), flag, &CliAction::flag);
+    return found == std::ranges::end(CliActions()) ? nullptr : &*found;
 }
 
 CheckedActions CheckActions(TForm1& form, const std::vector<GivenAction>& given) {

@@ -1,8 +1,8 @@
 #pragma once
-// The actions of vantorel-cli, one table: each entry is a flag with its value syntax and
-// help, the check of its value against the loaded window and the user input it runs.
-// The usage text, the parse of the arguments and the pass over the actions all come from
-// it. An action of a subject (a hero's --set) applies to the current subject, which a
+// The actions of vantorel-cli: each entry is a flag with its value syntax and help, the
+// check of its value against the loaded window and the user input it runs. Each kind of
+// record gives its actions with its view (app/kind_view.h); the usage text, the parse of
+// the arguments and the pass over the actions all come from them. An action of a subject (a hero's --set) applies to the current subject, which a
 // subject-starting entry (--hero) sets until the next one.
 
 #include <cstdint>
@@ -52,9 +52,10 @@ struct CliAction {
     // after it; an action checks its value and returns the input that applies it.
     Subject (*start)(TForm1&, const std::string& value, const std::string& argument) = nullptr;
     Action (*check)(TForm1&, const Subject&, const std::string& value, const std::string& argument) = nullptr;
+    int place = 0;  // its place in the usage text among every kind's actions, lowest first
 };
 
-// Every action of the command line, in the order of the usage text.
+// Every kind's action of the command line, in the order of the usage text.
 std::span<const CliAction> CliActions();
 
 // The entry of that flag; null for none.

@@ -122,7 +122,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         if (form.State.Save.Player.Offered) LoadedHeroItems(form.State.Save, hero, *form.State.Save.Layout.Hero(hero), [] {});
     };
     if (status == kExitOk) loadItems(shownHero);
-    Report report = MakeReport(form, app.errors, shownHero, nullptr, shown.party);
+    Report report = MakeReport(form, app.errors, shown);
     if (options.command == "edit" && status == kExitOk) {
         const CheckedActions checked = CheckActions(form, options.actions);
         loadItems(checked.subject.troop);
@@ -139,7 +139,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         // The save releases the image: the heroes not read by then keep what the load read.
         const Report loaded = std::move(report);
         if (app.errors.empty()) UserClick(app, form.Button3);
-        report = MakeReport(form, app.errors, checked.subject.troop, &loaded, checked.subject.party);
+        report = MakeReport(form, app.errors, checked.subject, &loaded);
         const bool saved = app.errors.empty() && !app.messages.empty();
         report.Document["saved"] = saved;
         if (!saved) status = kExitFailed;

@@ -7,6 +7,7 @@
 #include "catalog/faction_names.h"
 #include "catalog/game_folders.h"
 #include "catalog/skills.h"
+#include "save/kind_states.h"
 #include "save/save_data.h"
 #include "text/codepage.h"
 #include "text/pump.h"
@@ -49,6 +50,8 @@ struct EditorState {
     std::vector<std::string> VariableNames;
     // The fiefs' names, one per fief of the save in its order, when they are offered.
     std::vector<std::string> FiefNames;
+    // The catalogues of every other kind, by their type: Kinds.Of<QuestNames>().
+    KindStates Kinds;
     LoadResult Load;
 
     bool LoadRunning() const { return Load.Outcome == LoadOutcome::Running; }

@@ -61,14 +61,16 @@ FormDesign MakeDesign() {
     c.push_back(Button("Button7", 608, 328, 41, 25, "搜索", 17));
     c.push_back(Edit("Edit7", 64, 392, 145, 21, std::nullopt, 18));
     c.push_back(Button("Button8", 224, 392, 65, 25, "搜索", 19));
-    c.push_back(Button("Button9", 424, 496, 121, 41, "人物属性", 20));
-    c.push_back(Button("Button10", 288, 496, 121, 41, "阵营关系", 21));
-    c.push_back(Button("Button11", 560, 376, 121, 41, "封地", 22));
-    c.push_back(Button("Button12", 696, 376, 121, 41, "全局变量", 23));
+    // The buttons of the kinds' windows (人物属性, 阵营关系, 全局变量, 封地, ...).
+    for (ControlDesign& button : KindWindowButtons()) c.push_back(std::move(button));
     return form;
 }
 
 }  // namespace
+
+ControlDesign WindowButton(std::string name, int left, int top, std::string caption, int tabOrder) {
+    return Button(std::move(name), left, top, 121, 41, std::move(caption), tabOrder);
+}
 
 const FormDesign& Form1Design() {
     static const FormDesign design = MakeDesign();

@@ -1,5 +1,7 @@
 #include "app/save_report.h"
 
+#include "app/kind_parts.h"
+
 #include "catalog/variable_names.h"
 #include "save/hero_item_edits.h"
 #include "save/region_kinds.h"
@@ -438,63 +440,148 @@ void WriteTableFiefs(const Json& report, std::ostream& out) {
         if (f["owner"] == kPlayerLord) WriteTableFief(f, out);
 }
 
-// What the sections of the report are made from.
-struct ReportSources {
-    const TForm1& form;
-    std::int32_t character;  // the hero whose character and item slots are shown
-    const Report* loaded;    // the report made after the load, when this one follows a save
-    Report& made;
-    std::int32_t party;      // the party shown; -1 for none
-};
+// ---- the table's lines of each section
 
-// A section's value; none leaves its key out of the document.
+void WriteTableRenown(const Report& made, std::ostream& out) {
+    const Json& report = made.Document;
+    const std::string noRenown = report.contains("renown_refused") && !report["renown_refused"].is_null()
+                                     ? "(not offered: " + Text(report["renown_refused"]) + ")"
+                                     : "(not found)";
+    out << "renown: " << (report["renown"].is_null() ? noRenown : Text(report["renown"])) << "\n";
+}
+
+void WriteTablePlayer(const Report& made, std::ostream& out) {
+    WriteTableCharacter(made, "/character", out);
+    WriteTablePlayerVariables(made.Document, out);
+}
+
+void WriteTableSlots(const Report& made, std::ostream& out) {
+    out << "slots (empty slots left out):\n";
+    int empty = 0;
+    for (const Json& s : made.Document["slots"]) {
+        if (!s["item"].is_number_integer() || s["item"].get<std::int64_t>() == 0) {
+            ++empty;
+            continue;
+        }
+        out << "  " << std::setw(2) << s["slot"] << "  item " << std::setw(5) << s["item"] << "  modifier " << std::setw(3)
+            << Text(s["modifier"]) << "  amount " << std::setw(4) << s["amount"] << "  " << Text(s["item_text"]) << "  /  "
+            << Text(s["modifier_text"]) << "\n";
+    }
+    out << "  (" << empty << " empty)\n";
+}
+
+void WriteTableMembers(const Report& made, std::ostream& out) {
+    const Json& report = made.Document;
+    out << "members";
+    if (!report["party_stacks"].is_null()) out << " (" << report["members"].size() << " listed of " << report["party_stacks"] << " stacks after the player's)";
+    out << ":\n";
+    for (const Json& m : report["members"]) {
+        const bool prisoner = m["prisoner"] == 1;
+        out << "  " << std::setw(2) << m["row"] << "  troop " << std::setw(5) << Text(m["troop"]) << "  x" << Text(m["count"])
+            << " (" << Text(m["wounded"]) << " wounded)" << (m["hero"].get<bool>() ? "  hero" : "")
+            << (prisoner ? "  prisoner  " : "  ") << Text(m["text"]) << "\n";
+    }
+}
+
 using Value = std::optional<Json>;
+using Sources = ReportSources;
 
-// A key of the document and what makes its value.
-struct Section {
-    const char* key;
-    Value (*value)(const ReportSources& s);
-};
+// The sections of the kinds the editor began with, by kind, at their places in the
+// document: after the load's own keys, renown, character, equipment, carried, heroes,
+// slots, members, party_stacks, player_faction, factions, globals, fiefs, party.
 
-// What the editor holds of the save, after the load's own keys, in the document's order:
-// a new kind of region adds its sections here.
-constexpr Section kSections[] = {
-    {"renown", [](const ReportSources& s) -> Value {
+constexpr ReportSection kRenownReport[] = {
+    {"renown", 10,
+     [](const Sources& s) -> Value {
          const SaveData& save = s.form.State.Save;
          return Offered(save, RegionKindId::Renown) ? IntegerOf(save.PlayerRenown.RenownText) : Json();
-     }},
-    {"character", [](const ReportSources& s) -> Value {
+     },
+     WriteTableRenown},
+};
+
+constexpr ReportSection kCharacterReport[] = {
+    {"character", 20,
+     [](const Sources& s) -> Value {
          const SaveData& save = s.form.State.Save;
-         const auto hero = save.OtherHeroes.find(s.character);
-         const Character& shown = s.character == 0 || hero == save.OtherHeroes.end() ? save.Player : hero->second;
+         const auto hero = save.OtherHeroes.find(s.subject.troop);
+         const Character& shown = s.subject.troop == 0 || hero == save.OtherHeroes.end() ? save.Player : hero->second;
          return CharacterOf(s.form.State, shown, "/character", s.made);
+     },
+     WriteTablePlayer},
+    {"heroes", 50, [](const Sources& s) -> Value { return HeroesOf(s.form, s.loaded); }},
+};
+
+constexpr ReportSection kHeroItemSlotsReport[] = {
+    {"equipment", 30, [](const Sources& s) -> Value { return ItemSlotsOf(s.form, s.subject.troop, SlotGroup::Equipped); }},
+    {"carried", 40,
+     [](const Sources& s) -> Value {
+         if (s.subject.troop == 0) return std::nullopt;  // the player's carried slots are the inventory's
+         return ItemSlotsOf(s.form, s.subject.troop, SlotGroup::Carried);
      }},
-    {"equipment", [](const ReportSources& s) -> Value { return ItemSlotsOf(s.form, s.character, SlotGroup::Equipped); }},
-    {"carried", [](const ReportSources& s) -> Value {
-         if (s.character == 0) return std::nullopt;  // the player's carried slots are the inventory's
-         return ItemSlotsOf(s.form, s.character, SlotGroup::Carried);
-     }},
-    {"heroes", [](const ReportSources& s) -> Value { return HeroesOf(s.form, s.loaded); }},
-    {"slots", [](const ReportSources& s) -> Value { return SlotsOf(s.form); }},
-    {"members", [](const ReportSources& s) -> Value { return MembersOf(s.form); }},
-    {"party_stacks", [](const ReportSources& s) -> Value { return PartyStacksOf(s.form.State.Save); }},
-    {"player_faction", [](const ReportSources& s) -> Value { return PlayerFactionOf(s.form.State.Save.Factions); }},
-    {"factions", [](const ReportSources& s) -> Value { return FactionsOf(s.form.State); }},
-    {"globals", [](const ReportSources& s) -> Value {
+};
+
+constexpr ReportSection kInventoryReport[] = {
+    {"slots", 60, [](const Sources& s) -> Value { return SlotsOf(s.form); }, WriteTableSlots},
+};
+
+constexpr ReportSection kPartyReport[] = {
+    {"members", 70, [](const Sources& s) -> Value { return MembersOf(s.form); }, WriteTableMembers},
+    {"party_stacks", 80, [](const Sources& s) -> Value { return PartyStacksOf(s.form.State.Save); }},
+};
+
+constexpr ReportSection kFactionsReport[] = {
+    {"player_faction", 90, [](const Sources& s) -> Value { return PlayerFactionOf(s.form.State.Save.Factions); }},
+    {"factions", 100, [](const Sources& s) -> Value { return FactionsOf(s.form.State); },
+     [](const Report& made, std::ostream& out) { WriteTableFactions(made.Document, out); }},
+};
+
+constexpr ReportSection kGlobalsReport[] = {
+    {"globals", 110,
+     [](const Sources& s) -> Value {
          if (!VariableNamesFile(s.form.State.Folders)) return std::nullopt;
          return GlobalsOf(s.form.State);
      }},
-    {"fiefs", [](const ReportSources& s) -> Value { return FiefsOf(s.form.State); }},
-    {"party", [](const ReportSources& s) -> Value {
-         if (s.party < 0) return std::nullopt;
-         return PartyOf(s.form, s.party);
+};
+
+// The fiefs' lines show the party that --party shows too.
+constexpr ReportSection kFiefsReport[] = {
+    {"fiefs", 120, [](const Sources& s) -> Value { return FiefsOf(s.form.State); },
+     [](const Report& made, std::ostream& out) { WriteTableFiefs(made.Document, out); }},
+};
+
+constexpr ReportSection kPartyTroopsReport[] = {
+    {"party", 130,
+     [](const Sources& s) -> Value {
+         if (s.subject.party < 0) return std::nullopt;
+         return PartyOf(s.form, s.subject.party);
      }},
 };
 
+// Every kind's sections, in the order of their places.
+const std::vector<const ReportSection*>& Sections() {
+    static const std::vector<const ReportSection*> sections = [] {
+        std::vector<const ReportSection*> all;
+        for (const KindView* view : KindViews())
+            for (const ReportSection& section : view->Report) all.push_back(&section);
+        std::ranges::stable_sort(all, {}, &ReportSection::Place);
+        return all;
+    }();
+    return sections;
+}
+
 }  // namespace
 
-Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, std::int32_t character,
-                  const Report* loaded, std::int32_t party) {
+std::span<const ReportSection> RenownReport() { return kRenownReport; }
+std::span<const ReportSection> CharacterReport() { return kCharacterReport; }
+std::span<const ReportSection> HeroItemSlotsReport() { return kHeroItemSlotsReport; }
+std::span<const ReportSection> InventoryReport() { return kInventoryReport; }
+std::span<const ReportSection> PartyReport() { return kPartyReport; }
+std::span<const ReportSection> FactionsReport() { return kFactionsReport; }
+std::span<const ReportSection> GlobalsReport() { return kGlobalsReport; }
+std::span<const ReportSection> FiefsReport() { return kFiefsReport; }
+std::span<const ReportSection> PartyTroopsReport() { return kPartyTroopsReport; }
+
+Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, const Subject& subject, const Report* loaded) {
     const EditorState& state = form.State;
     const SaveData& save = state.Save;
     Report made;
@@ -508,9 +595,9 @@ Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, st
     report["structure"] = read ? StructureOf(save.Layout) : Json();
     if (read) AddPlacement(save.RegionPlacement, report);
     else report["placement"] = nullptr;
-    const ReportSources sources{form, character, loaded, made, party};
-    for (const Section& section : kSections)
-        if (Value value = section.value(sources)) report[section.key] = std::move(*value);
+    const ReportSources sources{form, subject, loaded, made};
+    for (const ReportSection* section : Sections())
+        if (std::optional<Json> value = section->Value(sources)) report[section->Key] = std::move(*value);
     return made;
 }
 
@@ -525,35 +612,8 @@ void WriteTable(const Report& made, std::ostream& out) {
     out << "load: " << Text(report["load"]) << " (" << Text(report["caption"]) << ")\n";
     if (!report["error"].is_null()) out << "error: " << Text(report["error"]) << "\n";
     WriteTableStructure(report, out);
-    const std::string noRenown = report.contains("renown_refused") && !report["renown_refused"].is_null()
-                                     ? "(not offered: " + Text(report["renown_refused"]) + ")"
-                                     : "(not found)";
-    out << "renown: " << (report["renown"].is_null() ? noRenown : Text(report["renown"])) << "\n";
-    WriteTableCharacter(made, "/character", out);
-    WriteTablePlayerVariables(report, out);
-    out << "slots (empty slots left out):\n";
-    int empty = 0;
-    for (const Json& s : report["slots"]) {
-        if (!s["item"].is_number_integer() || s["item"].get<std::int64_t>() == 0) {
-            ++empty;
-            continue;
-        }
-        out << "  " << std::setw(2) << s["slot"] << "  item " << std::setw(5) << s["item"] << "  modifier " << std::setw(3)
-            << Text(s["modifier"]) << "  amount " << std::setw(4) << s["amount"] << "  " << Text(s["item_text"]) << "  /  "
-            << Text(s["modifier_text"]) << "\n";
-    }
-    out << "  (" << empty << " empty)\n";
-    out << "members";
-    if (!report["party_stacks"].is_null()) out << " (" << report["members"].size() << " listed of " << report["party_stacks"] << " stacks after the player's)";
-    out << ":\n";
-    for (const Json& m : report["members"]) {
-        const bool prisoner = m["prisoner"] == 1;
-        out << "  " << std::setw(2) << m["row"] << "  troop " << std::setw(5) << Text(m["troop"]) << "  x" << Text(m["count"])
-            << " (" << Text(m["wounded"]) << " wounded)" << (m["hero"].get<bool>() ? "  hero" : "")
-            << (prisoner ? "  prisoner  " : "  ") << Text(m["text"]) << "\n";
-    }
-    WriteTableFactions(report, out);
-    WriteTableFiefs(report, out);
+    for (const ReportSection* section : Sections())
+        if (section->Table != nullptr) section->Table(made, out);
     if (report.contains("saved")) out << "saved: " << (report["saved"].get<bool>() ? "yes" : "no") << "\n";
 }
 

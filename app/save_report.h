@@ -5,6 +5,7 @@
 // UTF-8, or as a table made from it.
 
 #include "app/Unit1.h"
+#include "app/cli_actions.h"
 #include "app/json_value.h"
 
 #include <map>
@@ -22,12 +23,13 @@ struct Report {
 };
 
 // The editor as the load and the commands left it. errors are the messages shown since
-// the load ended: an edit's or the save's. character is the hero whose character the
-// report shows (0, the player, by default). After a save, which releases the image, the
-// heroes that no edit read keep the values of the report made after the load. party,
-// when not -1, is the id of the party the report shows besides.
-Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, std::int32_t character = 0,
-                  const Report* loaded = nullptr, std::int32_t party = -1);
+// the load ended: an edit's or the save's. The subject's troop is the hero whose character
+// the report shows (0, the player, by default), its party, when not -1, the party the
+// report shows besides. After a save, which releases the image, the heroes that no edit
+// read keep the values of the report made after the load. Its keys are the load's own and
+// every kind's report sections (app/kind_view.h), in their places.
+Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, const Subject& subject = {},
+                  const Report* loaded = nullptr);
 void WriteJson(const Report& report, std::ostream& out);
 void WriteTable(const Report& report, std::ostream& out);
 

@@ -3,6 +3,7 @@
 // Native's catalogues, and the same save with the Pendor module's larger catalogues.
 
 #include "app/Unit1.h"
+#include "app/windows/character_window.h"
 #include "platform/host_fs.h"
 #include "tests/support/paths.h"
 #include "toolkit/headless/headless_app.h"
@@ -58,16 +59,16 @@ void HeroList(benchmark::State& state, bool switches) {
     TForm1 form(app, install->programDir);
     app.Dispatch([&] { form.Button1Click(); });
     if (form.Label4.Caption() != "Vantorel") return state.SkipWithError("the load did not complete");
-    form.characterWindow.FormShow();
+    form.Window<CharacterWindow>().FormShow();
     int step = 0;
     for (auto _ : state) {
         if (!switches) {
-            form.characterWindow.FormShow();
+            form.Window<CharacterWindow>().FormShow();
             continue;
         }
-        const int rows[] = {form.characterWindow.RowOfHero(336), form.characterWindow.ListBox2.Items().Count() - 1, 0};
-        form.characterWindow.ListBox2.SetItemIndex(rows[step++ % 3]);
-        form.characterWindow.ListBox2Click();
+        const int rows[] = {form.Window<CharacterWindow>().RowOfHero(336), form.Window<CharacterWindow>().ListBox2.Items().Count() - 1, 0};
+        form.Window<CharacterWindow>().ListBox2.SetItemIndex(rows[step++ % 3]);
+        form.Window<CharacterWindow>().ListBox2Click();
     }
 }
 

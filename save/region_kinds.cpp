@@ -145,38 +145,70 @@ void EncodePartyTroopRegions(SaveData& data, std::vector<EditedRegion>& regions)
     }
 }
 
-// One entry per kind, in the order of RegionKindId: a new kind adds its id, its state in
-// SaveData, its steps above and its entry here.
-constexpr std::array kKinds{
-    RegionKind{RegionKindId::Inventory, LoadStage::Placed, LoadPlacedInventory, Always, EncodeInventoryRegion},
-    RegionKind{RegionKindId::Party, LoadStage::AfterNames, LoadPlacedParty, PartyOffered, EncodePartyRegions},
-    RegionKind{RegionKindId::Renown, LoadStage::BeforeNames, LoadPlacedRenown, RenownOffered, EncodeRenownRegion},
-    RegionKind{RegionKindId::Character, LoadStage::AfterNames, LoadPlacedCharacter, CharacterOffered, EncodeCharacterRegions},
-    RegionKind{RegionKindId::Factions, LoadStage::AfterNames, LoadPlacedFactions, FactionsOffered, EncodeFactionRegions},
-    RegionKind{RegionKindId::HeroItemSlots, LoadStage::AfterNames, ForgetHeroItems, Always, EncodeHeroItemRegions},
-    RegionKind{RegionKindId::Globals, LoadStage::AfterNames, LoadPlacedGlobals, GlobalsOffered, EncodeGlobalRegions},
-    RegionKind{RegionKindId::Fiefs, LoadStage::AfterNames, LoadPlacedFiefs, FiefsOffered, EncodeFiefRegions},
-    RegionKind{RegionKindId::PartyTroops, LoadStage::AfterNames, ForgetPartyTroops, Always, EncodePartyTroopRegions},
-};
-
-constexpr bool InIdOrder() {
-    for (std::size_t i = 0; i < kKinds.size(); ++i)
-        if (kKinds[i].Id != static_cast<RegionKindId>(i)) return false;
-    return true;
-}
-static_assert(InIdOrder(), "every kind stands at its id's place");
-
 }  // namespace
 
-std::span<const RegionKind> RegionKinds() { return kKinds; }
+// The entries of the kinds the editor began with; a kind added since defines its entry
+// in its own file.
 
-const RegionKind& KindOf(RegionKindId id) { return kKinds[static_cast<std::size_t>(id)]; }
+const RegionKind& InventoryRegion() {
+    static constexpr RegionKind kind{RegionKindId::Inventory, LoadStage::Placed, LoadPlacedInventory, Always, EncodeInventoryRegion, &kInventoryDiff};
+    return kind;
+}
+
+const RegionKind& PartyRegion() {
+    static constexpr RegionKind kind{RegionKindId::Party, LoadStage::AfterNames, LoadPlacedParty, PartyOffered, EncodePartyRegions, &kMembersDiff};
+    return kind;
+}
+
+const RegionKind& RenownRegion() {
+    static constexpr RegionKind kind{RegionKindId::Renown, LoadStage::BeforeNames, LoadPlacedRenown, RenownOffered, EncodeRenownRegion, nullptr};
+    return kind;
+}
+
+const RegionKind& CharacterRegion() {
+    static constexpr RegionKind kind{RegionKindId::Character, LoadStage::AfterNames, LoadPlacedCharacter, CharacterOffered, EncodeCharacterRegions, &kCharacterDiff};
+    return kind;
+}
+
+const RegionKind& FactionsRegion() {
+    static constexpr RegionKind kind{RegionKindId::Factions, LoadStage::AfterNames, LoadPlacedFactions, FactionsOffered, EncodeFactionRegions, &kFactionsDiff};
+    return kind;
+}
+
+const RegionKind& HeroItemSlotsRegion() {
+    static constexpr RegionKind kind{RegionKindId::HeroItemSlots, LoadStage::AfterNames, ForgetHeroItems, Always, EncodeHeroItemRegions, &kEquipmentDiff};
+    return kind;
+}
+
+const RegionKind& GlobalsRegion() {
+    static constexpr RegionKind kind{RegionKindId::Globals, LoadStage::AfterNames, LoadPlacedGlobals, GlobalsOffered, EncodeGlobalRegions, &kGlobalsDiff};
+    return kind;
+}
+
+const RegionKind& FiefsRegion() {
+    static constexpr RegionKind kind{RegionKindId::Fiefs, LoadStage::AfterNames, LoadPlacedFiefs, FiefsOffered, EncodeFiefRegions, &kFiefsDiff};
+    return kind;
+}
+
+const RegionKind& PartyTroopsRegion() {
+    static constexpr RegionKind kind{RegionKindId::PartyTroops, LoadStage::AfterNames, ForgetPartyTroops, Always, EncodePartyTroopRegions, &kPartiesDiff};
+    return kind;
+}
+
+std::span<const RegionKind* const> RegionKinds() {
+#define VANTOREL_KIND_ENTRY(Name) &Name##Region(),
+    static const std::array kinds{VANTOREL_KINDS(VANTOREL_KIND_ENTRY)};
+#undef VANTOREL_KIND_ENTRY
+    return kinds;
+}
+
+const RegionKind& KindOf(RegionKindId id) { return *RegionKinds()[static_cast<std::size_t>(id)]; }
 
 bool Offered(const SaveData& data, RegionKindId id) { return KindOf(id).Offered(data); }
 
 void LoadRegions(SaveData& data, LoadStage stage, const RegionLoad& load) {
-    for (const RegionKind& kind : kKinds)
-        if (kind.Stage == stage) kind.Load(data, load);
+    for (const RegionKind* kind : RegionKinds())
+        if (kind->Stage == stage) kind->Load(data, load);
 }
 
 }  // namespace vantorel

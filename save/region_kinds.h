@@ -1,11 +1,14 @@
 #pragma once
 // The kinds of region the editor reads from a save and writes back into it, each listed
-// once: the stage of the load that reads it, its load from the placed save, whether the
-// load offers it for editing, and how the writer encodes it. The load command, the writer
-// and the windows all take the kinds from this list; SaveData holds their state.
+// once in save/kinds.h: the stage of the load that reads it, its load from the placed
+// save, whether the load offers it for editing, how the writer encodes it and its diff
+// section. The load command, the writer, the diff and the windows all take the kinds from
+// that list; SaveData holds their state.
 
+#include "save/kinds.h"
 #include "save/region.h"
 #include "save/save_data.h"
+#include "save/save_diff.h"
 #include "text/pump.h"
 
 #include <functional>
@@ -14,8 +17,11 @@
 
 namespace vantorel {
 
-// In the order the writer encodes the kinds; a stage reads its kinds in the same order.
-enum class RegionKindId { Inventory, Party, Renown, Character, Factions, HeroItemSlots, Globals, Fiefs, PartyTroops };
+// In the order of save/kinds.h, which the writer encodes the kinds in; a stage reads its
+// kinds in the same order.
+#define VANTOREL_KIND_ID(Name) Name,
+enum class RegionKindId { VANTOREL_KINDS(VANTOREL_KIND_ID) };
+#undef VANTOREL_KIND_ID
 
 // The stages of the load that read regions, in their order. The load command shows a
 // caption for each and reads the item and troop names between the second and the third.
@@ -42,10 +48,17 @@ struct RegionKind {
     bool (*Offered)(const SaveData& data);
     // Encodes an offered kind and appends the regions it writes.
     void (*Encode)(SaveData& data, std::vector<EditedRegion>& regions);
+    // Its changes between two saves; null for a kind that lists none.
+    const DiffSection* Diff = nullptr;
 };
 
+// Each kind's entry, defined by the kind (NameRegion() for the line KIND(Name)).
+#define VANTOREL_KIND_REGION(Name) const RegionKind& Name##Region();
+VANTOREL_KINDS(VANTOREL_KIND_REGION)
+#undef VANTOREL_KIND_REGION
+
 // Every kind, in the order of RegionKindId.
-std::span<const RegionKind> RegionKinds();
+std::span<const RegionKind* const> RegionKinds();
 const RegionKind& KindOf(RegionKindId id);
 bool Offered(const SaveData& data, RegionKindId id);
 

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the editor holds of one save between its load and its save: the image, its
-// walk and placement, and the state of each kind of region (save/region_kinds.h).
+// walk and placement, and the state of each kind of region (save/region_kinds.h): the
+// kinds the editor began with as members, a kind added since by its type in Kinds.
 
 #include "save/character.h"
 #include "save/factions.h"
@@ -8,6 +9,7 @@
 #include "save/global_variables.h"
 #include "save/hero_items.h"
 #include "save/inventory.h"
+#include "save/kind_states.h"
 #include "save/party.h"
 #include "save/placement.h"
 #include "save/renown.h"
@@ -38,6 +40,8 @@ struct SaveData {
     // The stacks of the parties other than the main one whose troops were asked for, by
     // the party's id, each read on first use (LoadedPartyStacks).
     std::map<std::int32_t, PartyStacks> PartyTroops;
+    // The state of every other kind, by its type: Kinds.Of<Quests>().
+    KindStates Kinds;
 };
 
 }  // namespace vantorel

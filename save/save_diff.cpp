@@ -6,6 +6,7 @@
 #include "save/factions.h"
 #include "save/hero_items.h"
 #include "save/item_slot.h"
+#include "save/region_kinds.h"
 #include "save/word.h"
 
 #include <algorithm>
@@ -360,22 +361,30 @@ void CompareFactions(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
     }
 }
 
-// A new kind of change is one more entry here, with its comparison above: it reads its
-// fields through DiffRecorder::Field, and names its subjects and values by DiffNames.
-constexpr DiffSection kSections[] = {
-    {kCharacter, CompareCharacters},
-    {kInventory, CompareInventory},
-    {kEquipment, CompareEquipment},
-    {kMembers, CompareMembers},
-    {kFactions, CompareFactions},
-    {kFiefs, CompareFiefs},
-    {kParties, CompareParties},
-    {kGlobals, CompareGlobals},
-};
-
 }  // namespace
 
-std::span<const DiffSection> DiffSections() { return kSections; }
+// A new kind's section is defined with its kind: its comparison reads its fields through
+// DiffRecorder::Field and names its subjects and values by DiffNames; its place puts it
+// among these.
+constexpr DiffSection kCharacterDiff{kCharacter, CompareCharacters, 10};
+constexpr DiffSection kInventoryDiff{kInventory, CompareInventory, 20};
+constexpr DiffSection kEquipmentDiff{kEquipment, CompareEquipment, 30};
+constexpr DiffSection kMembersDiff{kMembers, CompareMembers, 40};
+constexpr DiffSection kFactionsDiff{kFactions, CompareFactions, 50};
+constexpr DiffSection kFiefsDiff{kFiefs, CompareFiefs, 60};
+constexpr DiffSection kPartiesDiff{kParties, CompareParties, 70};
+constexpr DiffSection kGlobalsDiff{kGlobals, CompareGlobals, 80};
+
+std::span<const DiffSection* const> DiffSections() {
+    static const std::vector<const DiffSection*> sections = [] {
+        std::vector<const DiffSection*> all;
+        for (const RegionKind* kind : RegionKinds())
+            if (kind->Diff != nullptr) all.push_back(kind->Diff);
+        std::ranges::stable_sort(all, {}, &DiffSection::Place);
+        return all;
+    }();
+    return sections;
+}
 
 void DiffRecorder::Marks::Add(Range range, Mark mark) {
     auto pos = static_cast<std::size_t>(range.Pos);
@@ -553,7 +562,7 @@ SaveDiff DiffRecorder::Finish() {
 
 SaveDiff DiffSaves(const DiffSide& before, const DiffSide& after) {
     DiffRecorder recorder(before, after);
-    for (const DiffSection& section : kSections) section.Compare(before, after, recorder);
+    for (const DiffSection* section : DiffSections()) section->Compare(before, after, recorder);
     return recorder.Finish();
 }
 

@@ -87,14 +87,21 @@ struct DiffSide {
 
 class DiffRecorder;
 
-// A kind of change: its name and the comparison that lists its changes.
+// A kind of change: its name, the comparison that lists its changes and its place among
+// the sections (a diff lists the sections by Place, lowest first). Each kind of region
+// (save/region_kinds.h) names its section.
 struct DiffSection {
     std::string_view Name;
     void (*Compare)(const DiffSide& before, const DiffSide& after, DiffRecorder& out);
+    int Place = 0;
 };
 
-// Every diff section, in the order a diff lists their changes.
-std::span<const DiffSection> DiffSections();
+// The diff sections of the kinds the editor began with.
+extern const DiffSection kCharacterDiff, kInventoryDiff, kEquipmentDiff, kMembersDiff, kFactionsDiff, kFiefsDiff,
+    kPartiesDiff, kGlobalsDiff;
+
+// Every kind's diff section, in the order a diff lists their changes.
+std::span<const DiffSection* const> DiffSections();
 
 // Compares two saves whose layouts are exact.
 SaveDiff DiffSaves(const DiffSide& before, const DiffSide& after);

@@ -25,8 +25,8 @@ void RequireUnchanged(std::string_view onDisk, std::string_view loaded, std::str
 // Every region the save writes: each offered kind's, encoded, in the kinds' order.
 std::vector<EditedRegion> EncodedRegions(SaveData& data) {
     std::vector<EditedRegion> regions;
-    for (const RegionKind& kind : RegionKinds())
-        if (kind.Offered(data)) kind.Encode(data, regions);
+    for (const RegionKind* kind : RegionKinds())
+        if (kind->Offered(data)) kind->Encode(data, regions);
     return regions;
 }
 

@@ -2,6 +2,7 @@
 // demo game as a user would: the input waits until the window processes it.
 
 #include "app/Unit1.h"
+#include "app/windows/character_window.h"
 #include "demo/game_save.h"
 #include "save/character.h"
 #include "text/codepage.h"
@@ -25,7 +26,7 @@ protected:
         window.app.AnswerDialog(game.SavePath());
         window.Load();
     }
-    CharacterWindow& form2() { return window.form.characterWindow; }
+    CharacterWindow& form2() { return window.form.Window<CharacterWindow>(); }
     HeadlessApp& app() { return window.app; }
     const Character& player() const { return window.form.State.Save.Player; }
     // Input for the character window, handled once it is open.
@@ -264,11 +265,11 @@ TEST(CharacterWindowVariables, WithoutTheModulesNamesTheWindowHasNoHonour) {
     DemoWindow window(game);
     window.app.AnswerDialog(game.SavePath());
     window.Load();
-    window.app.Post([&] { UserClick(window.app, window.form.characterWindow.Button2); });
+    window.app.Post([&] { UserClick(window.app, window.form.Window<CharacterWindow>().Button2); });
     ASSERT_TRUE(UserClick(window.app, window.form.Button9));
     EXPECT_TRUE(window.app.errors.empty());
-    EXPECT_FALSE(window.form.characterWindow.Edit22.Visible());
-    EXPECT_FALSE(window.form.characterWindow.Edit23.Visible());
+    EXPECT_FALSE(window.form.Window<CharacterWindow>().Edit22.Visible());
+    EXPECT_FALSE(window.form.Window<CharacterWindow>().Edit23.Visible());
     EXPECT_FALSE(window.form.Button12.Visible());
     EXPECT_EQ(GlobalValue(window.form.State.Save.Globals, demo::kDemoHonor), 37);
 }

@@ -2,6 +2,7 @@
 // the demo game as a user would: the input waits until the window processes it.
 
 #include "app/Unit1.h"
+#include "app/windows/character_window.h"
 #include "demo/game_save.h"
 #include "save/hero_item_edits.h"
 #include "text/codepage.h"
@@ -30,7 +31,7 @@ protected:
         window.Load();
     }
     TForm1& form1() { return window.form; }
-    CharacterWindow& form2() { return window.form.characterWindow; }
+    CharacterWindow& form2() { return window.form.Window<CharacterWindow>(); }
     EquipmentWindow& form3() { return window.form.equipmentWindow; }
     HeadlessApp& app() { return window.app; }
     void Pick(std::int32_t troop) {

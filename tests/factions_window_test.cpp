@@ -3,6 +3,7 @@
 // processes it.
 
 #include "app/Unit1.h"
+#include "app/windows/factions_window.h"
 #include "text/codepage.h"
 #include "toolkit/user_input.h"
 #include "tests/support/case_name.h"
@@ -31,7 +32,7 @@ protected:
         window.app.AnswerDialog(game.SavePath());
         window.Load();
     }
-    FactionsWindow& form4() { return window.form.factionsWindow; }
+    FactionsWindow& form4() { return window.form.Window<FactionsWindow>(); }
     HeadlessApp& app() { return window.app; }
     int Relation(int a, int b) const { return FactionRelation(window.form.State.Save.Factions, a, b); }
     // Input for the factions window, handled once it is open.

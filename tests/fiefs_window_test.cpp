@@ -3,6 +3,7 @@
 // processes it.
 
 #include "app/Unit1.h"
+#include "app/windows/fiefs_window.h"
 #include "demo/game_save.h"
 #include "save/save_format.h"
 #include "text/codepage.h"
@@ -36,7 +37,7 @@ protected:
         window.app.AnswerDialog(game.SavePath());
         window.Load();
     }
-    FiefsWindow& form5() { return window.form.fiefsWindow; }
+    FiefsWindow& form5() { return window.form.Window<FiefsWindow>(); }
     HeadlessApp& app() { return window.app; }
     const Fiefs& kept() const { return window.form.State.Save.MapFiefs; }
     // Input for the fiefs window, handled once it is open.

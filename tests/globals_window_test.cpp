@@ -2,6 +2,7 @@
 // the demo game as a user would: the input waits until the window processes it.
 
 #include "app/Unit1.h"
+#include "app/windows/globals_window.h"
 #include "demo/game_save.h"
 #include "toolkit/user_input.h"
 #include "tests/support/demo_game.h"
@@ -24,7 +25,7 @@ protected:
         window.app.AnswerDialog(game.SavePath());
         window.Load();
     }
-    GlobalsWindow& form6() { return window.form.globalsWindow; }
+    GlobalsWindow& form6() { return window.form.Window<GlobalsWindow>(); }
     HeadlessApp& app() { return window.app; }
     std::int64_t Value(int k) const { return GlobalValue(window.form.State.Save.Globals, k); }
     // Input for the window, handled once it is open.

@@ -5,6 +5,8 @@
 
 #include "app/Unit1.h"
 #include "app/form_design.h"
+#include "app/windows/character_window.h"
+#include "app/windows/fiefs_window.h"
 #include "demo/game_save.h"
 #include "tests/support/demo_game.h"
 #include "save/save_layout.h"
@@ -233,14 +235,14 @@ TEST_F(QtModalTest, EditsOfTwoHeroesInTheWindowReachTheSave) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
     OpenCharacterWindow([&](QtWindow& modal) {
         EXPECT_FALSE(Widget<QLineEdit>(modal, "Edit21").isVisible()) << "the player has no relation";
-        SelectRow(modal, "ListBox2", form.characterWindow.RowOfHero(demo::kDemoCompanion));
+        SelectRow(modal, "ListBox2", form.Window<CharacterWindow>().RowOfHero(demo::kDemoCompanion));
         EXPECT_TRUE(Widget<QLineEdit>(modal, "Edit21").isVisible());
         EXPECT_EQ(Text(modal, "Edit21"), "5");
         Type(modal, "Edit8", "20");
         Type(modal, "Edit21", "-40");
         const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-hero-window.png";
         EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
-        SelectRow(modal, "ListBox2", form.characterWindow.RowOfHero(demo::kDemoLord));
+        SelectRow(modal, "ListBox2", form.Window<CharacterWindow>().RowOfHero(demo::kDemoLord));
         Type(modal, "Edit4", "42");
         Click(modal, "Button2");
     });
@@ -357,7 +359,7 @@ TEST_F(QtModalTest, ACastleChangesHandsInTheFiefsWindow) {
         EXPECT_EQ(Widget<QListWidget>(modal, "ListBox1").count(), 8);
         ClickRow(modal, "ListBox1", kTilbautRow);
         EXPECT_EQ(Widget<QLabel>(modal, "Label4").text(), QString::fromUtf8("fac_kingdom_2|维 吉 亚 王 国"));
-        ClickRow(modal, "ListBox2", form.fiefsWindow.RowOfLord(demo::kDemoLord));
+        ClickRow(modal, "ListBox2", form.Window<FiefsWindow>().RowOfLord(demo::kDemoLord));
         EXPECT_EQ(Widget<QLabel>(modal, "Label4").text(), QString::fromUtf8("fac_kingdom_1|斯 瓦 迪 亚 王 国"));
         Click(modal, "Button3");
         EXPECT_EQ(Widget<QListWidget>(modal, "ListBox1").item(kBurglenRow)->text(),
@@ -420,7 +422,7 @@ TEST_F(QtModalTest, AHorseGivenInTheEquipmentWindowReachesTheSave) {
     constexpr int kHorseRow = 8, kCourser = 27;
     const std::string original = testing::ReadHostFile(game.SaveFile());
     OpenCharacterWindow([&](QtWindow& character) {
-        SelectRow(character, "ListBox2", form.characterWindow.RowOfHero(demo::kDemoCompanion));
+        SelectRow(character, "ListBox2", form.Window<CharacterWindow>().RowOfHero(demo::kDemoCompanion));
         WhenModal<QtWindow>(
             [&](QtWindow& equipment) {
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(&equipment));

@@ -628,7 +628,11 @@ TEST_F(SaveWriterTest, EveryKindReadAndNothingEditedWritesTheSaveBackUnchanged) 
     const std::string original = demo::DemoSave().bytes;
     const auto path = WriteSaveFile(original);
     LoadedDemo loaded(path);
-    for (const RegionKind& kind : RegionKinds()) ASSERT_TRUE(kind.Offered(loaded.data)) << "kind " << static_cast<int>(kind.Id);
+    for (std::size_t i = 0; i < RegionKinds().size(); ++i) {
+        const RegionKind& kind = *RegionKinds()[i];
+        EXPECT_EQ(kind.Id, static_cast<RegionKindId>(i)) << "every kind stands at its id's place";
+        ASSERT_TRUE(kind.Offered(loaded.data)) << "kind " << static_cast<int>(kind.Id);
+    }
     loaded.Save();
     EXPECT_EQ(ReadHostFile(path), original);
 }

@@ -1,4 +1,5 @@
 #include "app/Unit1.h"
+#include "app/kind_view.h"
 #include "app/ui_texts.h"
 #include "demo/game_save.h"
 #include "tests/support/landmark_save.h"
@@ -45,6 +46,40 @@ TEST_F(WindowTest, StartsWithOnlyTheLoadButtonUsable) {
     EXPECT_TRUE(form().Edit1.ReadOnly());
     EXPECT_EQ(form().ListBox3.HorizontalExtent(), 500);
     EXPECT_EQ(Utf8(form().OpenDialog1.Filter), "存档|*.sav");
+}
+
+// Every kind's window button, found by the registry, starts hidden with its caption, and
+// a load shows it exactly when the load offers its window.
+TEST_F(WindowTest, EachKindsWindowButtonIsShownOnlyWhenItsWindowIsOffered) {
+    const auto expectButtons = [&](bool offered) {
+        for (const KindView* view : KindViews()) {
+            if (view->Window == nullptr) continue;
+            const ControlDesign design = view->Window->Button();
+            SCOPED_TRACE(design.name);
+            const auto* button = dynamic_cast<const Button*>(form().FindControl(design.name));
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(Utf8(button->Caption()), design.caption);
+            EXPECT_EQ(view->Window->Offered(form().State), offered);
+            EXPECT_EQ(button->Visible(), offered);
+        }
+    };
+    expectButtons(false);
+    testing::LandmarkSave save(24000);
+    save.Anchor(15000).PartyName(700).PartyGap(760).Member(1, 0, 1, 0).EndMembers(2);
+    game.WriteSave(save.Build());
+    LoadDemo();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    expectButtons(false);  // a save placed by its landmarks offers no kind's window
+
+    DemoWindow demo(game);
+    game.WriteSave(demo::DemoSave().bytes);
+    demo.app.AnswerDialog(game.SavePath());
+    demo.Load();
+    ASSERT_TRUE(demo.app.errors.empty()) << demo.app.errors.front();
+    for (const KindView* view : KindViews()) {
+        if (view->Window == nullptr) continue;
+        EXPECT_TRUE(demo.form.FindControl(view->Window->Button().name)->Visible()) << view->Window->Button().name;
+    }
 }
 
 TEST_F(WindowTest, ALoadWithMembersEndsInTheEditingState) {

@@ -93,31 +93,19 @@ run_wine_tests() {
     echo "running the Windows window test under Wine (code page 936)"
     timeout 600 wine build/windows/tests/win32/win32_window_test.exe "$(windows_path "$work/demo")" \
         "$(windows_path build)\\wine-window.png" "${timings[@]}"
-    echo "running the Windows character window test under Wine"
-    fresh_copy build/linux/demo "$work/character"
-    timeout 300 wine build/windows/tests/win32/win32_modal_test.exe "$(windows_path "$work/character")" \
-        "$(windows_path build)\\wine-character-window.png" "${timings[@]}" ||
-        { echo "error: the character window test (win32_modal_test.exe) failed under Wine" >&2; exit 1; }
-    echo "running the Windows equipment window test under Wine"
-    fresh_copy build/linux/demo "$work/equipment"
-    timeout 300 wine build/windows/tests/win32/win32_equipment_test.exe "$(windows_path "$work/equipment")" \
-        "$(windows_path build)\\wine-equipment-window.png" "${timings[@]}" ||
-        { echo "error: the equipment window test (win32_equipment_test.exe) failed under Wine" >&2; exit 1; }
-    echo "running the Windows factions window test under Wine"
-    fresh_copy build/linux/demo "$work/factions"
-    timeout 300 wine build/windows/tests/win32/win32_factions_test.exe "$(windows_path "$work/factions")" \
-        "$(windows_path build)\\wine-factions-window.png" ||
-        { echo "error: the factions window test (win32_factions_test.exe) failed under Wine" >&2; exit 1; }
-    echo "running the Windows global variables window test under Wine"
-    fresh_copy build/linux/demo "$work/globals"
-    timeout 300 wine build/windows/tests/win32/win32_globals_test.exe "$(windows_path "$work/globals")" \
-        "$(windows_path build)\\wine-globals-window.png" ||
-        { echo "error: the global variables window test (win32_globals_test.exe) failed under Wine" >&2; exit 1; }
-    echo "running the Windows fiefs window test under Wine"
-    fresh_copy build/linux/demo "$work/fiefs"
-    timeout 300 wine build/windows/tests/win32/win32_fiefs_test.exe "$(windows_path "$work/fiefs")" \
-        "$(windows_path build)\\wine-fiefs-window.png" "${timings[@]}" ||
-        { echo "error: the fiefs window test (win32_fiefs_test.exe) failed under Wine" >&2; exit 1; }
+    # The windows over the main one, one line each in the table the build writes
+    # (tests/win32/CMakeLists.txt): the program, what it tests, its picture in build/ and
+    # whether it times the real games' windows.
+    local program what picture timed
+    while IFS='|' read -r program what picture timed; do
+        echo "running the Windows $what test under Wine"
+        fresh_copy build/linux/demo "$work/$program"
+        local times=()
+        [ "$timed" = timed ] && times=("${timings[@]}")
+        timeout 300 wine "build/windows/tests/win32/$program.exe" "$(windows_path "$work/$program")" \
+            "$(windows_path build)\\$picture.png" "${times[@]}" </dev/null ||
+            { echo "error: the $what test ($program.exe) failed under Wine" >&2; exit 1; }
+    done <build/windows/tests/win32/wine_window_tests.txt
     echo "running vantorel-cli.exe under Wine"
     fresh_copy build/linux/demo "$work/cli"
     cli_loads "$work/cli" || { echo "error: vantorel-cli.exe did not load the demo" >&2; exit 1; }
