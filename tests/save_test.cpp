@@ -1,5 +1,6 @@
 #include "platform/host_fs.h"
 #include "save/inventory.h"
+#include "save/kind_states.h"
 #include "save/landmarks.h"
 #include "save/party.h"
 #include "save/renown.h"
@@ -391,6 +392,23 @@ TEST(PartyTest, ExchangedMembersTakeTheirWholeRecordsAlong) {
     EXPECT_EQ(std::vector(records.begin(), records.begin() + 13), (std::vector<std::uint8_t>{7, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(std::vector(records.begin() + 16, records.end() - 3),
               (std::vector<std::uint8_t>{0xF4, 1, 0, 0, 0xFE, 0xFF, 0xAA, 0, 0x1E, 0, 0, 0, 1}));
+}
+
+// The state a kind keeps by its type: made empty on first use, kept with its edits, and
+// copied with the save it belongs to.
+TEST(KindStatesTest, AKindsStateIsMadeOnFirstUseKeptAndCopied) {
+    struct Tally {
+        std::vector<int> Values;
+    };
+    KindStates states;
+    const KindStates& seen = states;
+    EXPECT_TRUE(seen.Of<Tally>().Values.empty()) << "no value is made by a look";
+    states.Of<Tally>().Values.push_back(7);
+    KindStates copy = states;
+    states.Of<Tally>().Values.push_back(8);
+    EXPECT_EQ(seen.Of<Tally>().Values, (std::vector<int>{7, 8}));
+    EXPECT_EQ(copy.Of<Tally>().Values, (std::vector<int>{7}));
+    EXPECT_TRUE(seen.Of<std::vector<char>>().empty()) << "each type has its own value";
 }
 
 }  // namespace
