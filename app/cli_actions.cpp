@@ -27,6 +27,8 @@ namespace vantorel {
 
 namespace {
 
+constexpr SubjectKind kPartySubject = "party";  // --party's
+
 int Number(const std::string& text, const std::string& argument) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -109,7 +111,7 @@ int MemberRow(TForm1& form, const std::string& text, const std::string& argument
 // Whether the subject is a party other than the main one, whose stacks the save's rules
 // change directly: the windows show no such party's stacks but a fief's.
 bool OtherPartySubject(const TForm1& form, const Subject& subject) {
-    if (subject.kind != SubjectKind::Party) return false;
+    if (subject.kind != kPartySubject) return false;
     const PartyLayout* party = form.State.Save.Layout.Party(subject.party);
     return party != nullptr && party->Record != 0;
 }
@@ -201,7 +203,7 @@ Subject HeroSubject(TForm1& form, const std::string& key, const std::string& arg
     const std::int32_t troop = CatalogueRow(form.ListBox5, key, "troop", argument);
     if (form.State.Save.Layout.Hero(troop) == nullptr)
         throw CliUsageError("'" + argument + "': troop " + key + " is not a hero: only heroes have a character to edit");
-    return {SubjectKind::Hero, troop, -1, argument};
+    return {kHeroSubject, troop, -1, argument};
 }
 
 // --party P: a party's id or its identifier, which only one party has.
@@ -219,7 +221,7 @@ Subject PartySubject(TForm1& form, const std::string& key, const std::string& ar
         if (key.empty() || error != std::errc() || end != key.data() + key.size() || layout.Party(id) == nullptr)
             throw CliUsageError("'" + argument + "': party " + key + " does not exist (give a party's id or identifier, p_castle_1)");
     }
-    return {SubjectKind::Party, 0, id, argument};
+    return {kPartySubject, 0, id, argument};
 }
 
 // The fief of the subject; a refusal for a party that is none.
@@ -284,7 +286,7 @@ Action FiefSetAction(TForm1& form, const Subject& subject, const std::string& va
 }
 
 Action SetAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
-    if (subject.kind == SubjectKind::Party) return FiefSetAction(form, subject, value, argument);
+    if (subject.kind == kPartySubject) return FiefSetAction(form, subject, value, argument);
     const std::int32_t hero = subject.troop;
     RequireCharacter(form, argument);
     const Assignment a = SplitAssignment(value, argument);
@@ -470,9 +472,10 @@ Action GlobalAction(TForm1& form, const Subject&, const std::string& value, cons
 
 // The actions of the kinds the editor began with, each kind's by its view (app/kind_views.cpp),
 // at the place of its help in the usage text; a kind added since defines its actions with its
-// view. A new kind of subject is one more subject-starting entry and a bit of SubjectKind.
-constexpr SubjectKinds kHero = Kinds(SubjectKind::Hero);
-constexpr SubjectKinds kParty = Kinds(SubjectKind::Party);
+// view. A new kind of subject is one more subject-starting entry that makes subjects of
+// its kind.
+constexpr SubjectKinds kHero{kHeroSubject};
+constexpr SubjectKinds kHeroOrParty{kHeroSubject, kPartySubject};
 
 constexpr CliAction kInventoryActions[] = {
     {.flag = "--slot",
@@ -489,14 +492,14 @@ constexpr CliAction kPartyActions[] = {
      .help = "member row R (from 1) gets troop TROOP (row or identifier) and COUNT men;\n"
              "of a --party P other than the main party: its stack R (row 1 its\n"
              "first stack), COUNT left out keeps the stack's count",
-     .subjects = kHero | kParty,
+     .subjects = kHeroOrParty,
      .check = MemberAction,
      .place = 20},
     {.flag = "--prisoner",
      .syntax = "R",
      .help = "member row R is made a prisoner, or taken into the party; of a\n"
              "--party P, its stack R, moved to the boundary of its members and prisoners",
-     .subjects = kHero | kParty,
+     .subjects = kHeroOrParty,
      .check = PrisonerAction,
      .place = 30},
 };
@@ -516,7 +519,7 @@ constexpr CliAction kCharacterActions[] = {
              "of a --party fief: owner=T (a troop row or identifier, trp_player or 0,\n"
              "-1 for nobody), prosperity=V (0-100), wealth=V (0-2147483647),\n"
              "relation=V (-100 to 100)",
-     .subjects = kHero | kParty,
+     .subjects = kHeroOrParty,
      .check = SetAction,
      .place = 50},
     {.flag = "--skill",
@@ -621,7 +624,7 @@ CheckedActions CheckActions(TForm1& form, const std::vector<GivenAction>& given)
             checked.subject = entry->start(form, value, argument);
             continue;
         }
-        if (entry->subjects != kNoSubject && (entry->subjects & Kinds(checked.subject.kind)) == 0)
+        if (entry->subjects != kNoSubject && !IsFor(entry->subjects, checked.subject.kind))
             throw CliUsageError("'" + argument + "' does not apply to " + SubjectName(checked.subject));
         checked.actions.push_back(entry->check(form, checked.subject, value, argument));
     }

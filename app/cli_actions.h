@@ -5,6 +5,8 @@
 // the arguments and the pass over the actions all come from them. An action of a subject (a hero's --set) applies to the current subject, which a
 // subject-starting entry (--hero) sets until the next one.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -23,15 +25,19 @@ struct CliUsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The kinds of subject an action can be for, as bits of a set.
-enum class SubjectKind : unsigned { Hero = 1, Party = 2 };
-using SubjectKinds = unsigned;
-inline constexpr SubjectKinds kNoSubject = 0;
-constexpr SubjectKinds Kinds(SubjectKind kind) { return static_cast<SubjectKinds>(kind); }
+// A kind of subject, by its name: a subject-starting entry makes subjects of its kind
+// ("party" for --party), and an action lists the kinds it is for. A kind of record that
+// brings a kind of subject names it with its actions.
+using SubjectKind = std::string_view;
+inline constexpr SubjectKind kHeroSubject = "hero";  // --hero's, and the player's before any
+// The kinds of subject an action is for; the places left empty are none.
+using SubjectKinds = std::array<SubjectKind, 4>;
+inline constexpr SubjectKinds kNoSubject{};
+inline bool IsFor(const SubjectKinds& kinds, SubjectKind kind) { return std::ranges::find(kinds, kind) != kinds.end(); }
 
 // What the actions of a subject apply to: before any subject-starting flag, the player.
 struct Subject {
-    SubjectKind kind = SubjectKind::Hero;
+    SubjectKind kind = kHeroSubject;
     std::int32_t troop = 0;   // a hero's; a party's subject shows the player's character
     std::int32_t party = -1;  // a party's id
     std::string argument;  // the flag and value that started it; empty for the player

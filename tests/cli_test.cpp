@@ -293,7 +293,7 @@ TEST_F(CliTest, AnActionUnderASubjectItIsNotForNamesBoth) {
     testing::DemoWindow window(game);
     window.app.AnswerDialog(game.SavePath());
     window.Load();
-    constexpr SubjectKinds kOtherKind = Kinds(SubjectKind::Hero) << 1;
+    constexpr SubjectKinds kOtherKind{"other"};
     const CliAction notForHeroes{.flag = "--other",
                                  .syntax = "X",
                                  .help = "",
@@ -316,7 +316,7 @@ TEST_F(CliTest, AnActionUnderASubjectItIsNotForNamesBoth) {
               "'--other x' does not apply to '--hero trp_npc1'");
     const CheckedActions checked = CheckActions(window.form, {{hero, "trp_npc1"}, {renown, "5"}});
     EXPECT_EQ(checked.actions.size(), 1u);
-    EXPECT_EQ(checked.subject.kind, SubjectKind::Hero);
+    EXPECT_EQ(checked.subject.kind, kHeroSubject);
     EXPECT_EQ(checked.subject.troop, 36);
 }
 
