@@ -1,6 +1,6 @@
 #include "app/cli_check.h"
 
-#include "app/command_line.h"
+#include "app/exit_codes.h"
 #include "platform/host_fs.h"
 #include "save/save_layout.h"
 #include "text/codepage.h"

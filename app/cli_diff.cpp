@@ -1,6 +1,6 @@
 #include "app/cli_diff.h"
 
-#include "app/command_line.h"
+#include "app/exit_codes.h"
 #include "catalog/faction_names.h"
 #include "catalog/game_folders.h"
 #include "catalog/identifier_list.h"

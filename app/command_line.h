@@ -10,15 +10,13 @@
 //
 // The actions, their usage text and their checks are one table, in app/cli_actions.h.
 
+#include "app/exit_codes.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace vantorel {
-
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitUsage = 2;
 
 // Runs one command line (without the program name). defaultGameDir is the host folder
 // used without --game: the program's own folder.

@@ -3,6 +3,7 @@
 // Steam libraries. It names the game folder it reads on standard error.
 
 #include "app/Unit1.h"
+#include "app/exit_codes.h"
 #include "app/form_design.h"
 #include "app/ui_texts.h"
 #include "catalog/game_folders.h"
@@ -21,8 +22,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kExitUsage = 2;
 
 // The game folder as the editor's program folder: absolute, without "." or "..", with
 // its closing "\"; nothing when it is not an existing folder.
@@ -87,7 +86,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Vantorel");
     const std::optional<Start> start = StartFromArguments(argc, argv);
-    if (!start) return kExitUsage;
+    if (!start) return vantorel::kExitUsage;
     ReportStart(*start);
     QtApp app;
     TForm1 Form1(app, start->ProgramDir);

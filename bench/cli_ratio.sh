@@ -55,8 +55,9 @@ input_files() {
 
 run_cli() { "$cli" show --json "$1/Savegames/Native/sg00.sav" --game "$1/Mount&Blade Warband" >/dev/null; }
 
-# Microseconds since the epoch, without starting a process.
-now_us() { echo "${EPOCHREALTIME/[.,]/}"; }
+# The clock is read as ${EPOCHREALTIME/[.,]/} (microseconds since the epoch) in place, not
+# through a function called as $(...): each command substitution forks a subshell inside
+# the timed span, and only the two processes measured may be in it.
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -68,8 +69,8 @@ measure() {
     local ratios=() cli_times=() floor_times=()
     for _ in $(seq "$pairs"); do
         local t0 t1 t2
-        t0=$(now_us); run_cli "$layout"; t1=$(now_us)
-        "$work/read_floor" "${files[@]}"; t2=$(now_us)
+        t0=${EPOCHREALTIME/[.,]/}; run_cli "$layout"; t1=${EPOCHREALTIME/[.,]/}
+        "$work/read_floor" "${files[@]}"; t2=${EPOCHREALTIME/[.,]/}
         cli_times+=($((t1 - t0)))
         floor_times+=($((t2 - t1)))
         ratios+=("$(awk -v c=$((t1 - t0)) -v f=$((t2 - t1)) 'BEGIN { printf "%.4f", c / f }')")
@@ -112,9 +113,9 @@ for hero in json.load(sys.stdin)["heroes"]:
     local ratios=() all_times=() one_times=()
     for _ in $(seq "$pairs"); do
         local t0 t1 t2
-        eval "$fresh"; t0=$(now_us); "$cli" edit "$copy" --game "$game" "${args[@]}" >/dev/null; t1=$(now_us)
-        eval "$fresh"; t2=$(now_us); "$cli" edit "$copy" --game "$game" --set gold=1000 >/dev/null
-        local t3; t3=$(now_us)
+        eval "$fresh"; t0=${EPOCHREALTIME/[.,]/}; "$cli" edit "$copy" --game "$game" "${args[@]}" >/dev/null; t1=${EPOCHREALTIME/[.,]/}
+        eval "$fresh"; t2=${EPOCHREALTIME/[.,]/}; "$cli" edit "$copy" --game "$game" --set gold=1000 >/dev/null
+        local t3=${EPOCHREALTIME/[.,]/}
         all_times+=($((t1 - t0)))
         one_times+=($((t3 - t2)))
         ratios+=("$(awk -v a=$((t1 - t0)) -v o=$((t3 - t2)) 'BEGIN { printf "%.4f", a / o }')")
