@@ -1,12 +1,13 @@
 #include "app/cli_check.h"
 
 #include "app/exit_codes.h"
+#include "app/json_writer.h"
 #include "platform/host_fs.h"
 #include "save/save_layout.h"
 #include "text/codepage.h"
 #include "text/error.h"
 
-#include <nlohmann/json.hpp>
+#include <optional>
 
 namespace vantorel {
 
@@ -19,16 +20,11 @@ struct Finding {
 
 void WriteCheckJson(const Finding& finding, std::ostream& out) {
     const SaveLayout& layout = finding.layout;
-    nlohmann::ordered_json document = {{"exact", layout.Exact},
-                                       {"version", layout.Version},
-                                       {"size", finding.size},
-                                       {"stopped_at", nullptr},
-                                       {"field", nullptr}};
-    if (!layout.Exact) {
-        document["stopped_at"] = layout.StoppedPos;
-        document["field"] = SystemCodePage().ToUtf8(layout.StoppedField);
-    }
-    out << document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    WriteJsonLine(out, [&](JsonWriter& w) {
+        const auto stopped = [&](auto value) { return layout.Exact ? std::nullopt : std::optional(value); };
+        PutObject(w, "exact", layout.Exact, "version", layout.Version, "size", finding.size, "stopped_at", stopped(layout.StoppedPos),
+                  "field", stopped(SystemCodePage().ToUtf8(layout.StoppedField)));
+    });
 }
 
 void WriteCheckTable(const Finding& finding, std::ostream& out) {

@@ -1,6 +1,7 @@
 #include "app/cli_diff.h"
 
 #include "app/exit_codes.h"
+#include "app/json_writer.h"
 #include "catalog/faction_names.h"
 #include "catalog/game_folders.h"
 #include "catalog/identifier_list.h"
@@ -16,18 +17,19 @@
 #include "text/error.h"
 #include "text/row_list.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
+#include <variant>
 
 namespace vantorel {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// A key or a value as the JSON holds it: a text or a number; null for a value that is
+// absent or not a number.
+using Json = std::variant<std::nullptr_t, std::string, std::int64_t, double>;
 
 // One save, read and walked, with what it is a save of: its game version and its module,
 // the folder that holds it.
@@ -290,36 +292,30 @@ std::string ValueText(const DiffCatalogues& c, const DiffValue& value) {
     return {};
 }
 
-Json OriginJson(const WalkedSave& save) { return {{"version", save.layout.Version}, {"module", save.module}}; }
+void PutOrigin(JsonWriter& w, const WalkedSave& save) { PutObject(w, "version", save.layout.Version, "module", save.module); }
 
-Json ChangeJson(const DiffCatalogues& c, const SaveChange& change) {
-    Json json = Json::object();
-    json["section"] = change.Section;
-    json["subject"] = KeyJson(c, change.Subject);
-    json["field"] = KeyJson(c, change.Field);
-    json["before"] = ValueJson(c, change.Before);
-    json["after"] = ValueJson(c, change.After);
-    return json;
+void PutChange(JsonWriter& w, const DiffCatalogues& c, const SaveChange& change) {
+    PutObject(w, "section", change.Section, "subject", KeyJson(c, change.Subject), "field", KeyJson(c, change.Field), "before",
+              ValueJson(c, change.Before), "after", ValueJson(c, change.After));
 }
 
 void WriteDiffJson(const WalkedSave& before, const WalkedSave& after, const SaveDiff& diff, const DiffCatalogues& c,
                    std::ostream& out) {
-    Json changes = Json::array();
-    changes.get_ref<Json::array_t&>().reserve(diff.Changes.size());
-    for (const SaveChange& change : diff.Changes) changes.push_back(ChangeJson(c, change));
-    Json other = Json::object();
-    for (const auto& [section, bytes] : diff.Other) other[section] = bytes;
-    Json document = Json::object();
-    document["before"] = before.path;
-    document["after"] = after.path;
-    document["a"] = OriginJson(before);
-    document["b"] = OriginJson(after);
-    document["comparable"] = Comparable(before, after);
-    document["differ"] = diff.Differ();
-    document["changes"] = std::move(changes);
-    document["other"] = std::move(other);
-    document["unexplained_bytes"] = diff.UnexplainedBytes;
-    out << document.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+    const auto changes = [&](JsonWriter& w) {
+        w.StartArray();
+        for (const SaveChange& change : diff.Changes) PutChange(w, c, change);
+        w.EndArray();
+    };
+    const auto other = [&](JsonWriter& w) {
+        w.StartObject();
+        for (const auto& [section, bytes] : diff.Other) PutMembers(w, section, bytes);
+        w.EndObject();
+    };
+    WriteJsonLine(out, [&](JsonWriter& w) {
+        PutObject(w, "before", before.path, "after", after.path, "a", [&](JsonWriter& a) { PutOrigin(a, before); }, "b",
+                  [&](JsonWriter& b) { PutOrigin(b, after); }, "comparable", Comparable(before, after), "differ", diff.Differ(),
+                  "changes", changes, "other", other, "unexplained_bytes", diff.UnexplainedBytes);
+    });
 }
 
 void WriteOrigin(std::string_view side, const WalkedSave& save, std::string& out) {

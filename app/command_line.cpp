@@ -15,6 +15,7 @@
 #include "toolkit/user_input.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vantorel {
 
@@ -122,7 +123,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         if (form.State.Save.Player.Offered) LoadedHeroItems(form.State.Save, hero, *form.State.Save.Layout.Hero(hero), [] {});
     };
     if (status == kExitOk) loadItems(shownHero);
-    Report report = MakeReport(form, app.errors, shown);
+    const std::optional<bool> notSaved = options.command == "edit" ? std::optional(false) : std::nullopt;
+    Report report = MakeReport(form, app.errors, shown, nullptr, notSaved);
     if (options.command == "edit" && status == kExitOk) {
         const CheckedActions checked = CheckActions(form, options.actions);
         loadItems(checked.subject.troop);
@@ -139,12 +141,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         // The save releases the image: the heroes not read by then keep what the load read.
         const Report loaded = std::move(report);
         if (app.errors.empty()) UserClick(app, form.Button3);
-        report = MakeReport(form, app.errors, checked.subject, &loaded);
         const bool saved = app.errors.empty() && !app.messages.empty();
-        report.Document["saved"] = saved;
+        report = MakeReport(form, app.errors, checked.subject, &loaded, saved);
         if (!saved) status = kExitFailed;
-    } else if (options.command == "edit") {
-        report.Document["saved"] = false;
     }
     // The window ends a load quietly when a names file is missing; here it is said why.
     if (form.State.Load.Outcome == LoadOutcome::Ended) err << SystemCodePage().ToUtf8(form.State.Load.Message) << "\n";

@@ -6,7 +6,7 @@
 // window, the report and the command line walk KindViews().
 
 #include "app/cli_actions.h"
-#include "app/json_value.h"
+#include "app/json_writer.h"
 #include "save/kinds.h"
 #include "text/codepage.h"
 #include "text/pump.h"
@@ -32,14 +32,16 @@ struct ReportSources {
     Report& made;
 };
 
-// A key of the report's document: what makes its value (none leaves the key out) and the
-// table's lines of it (none for a key the table does not show). The report's keys, and
-// the table's lines, come in the order of their places, lowest first.
+// A key of the report's document: the writer of its value, the table's lines of it (none
+// for a key the table does not show; they read the document back) and whether the report
+// has it (none: always). The report's keys, and the table's lines, come in the order of
+// their places, lowest first.
 struct ReportSection {
     const char* Key;
     int Place;
-    std::optional<JsonValue> (*Value)(const ReportSources& sources);
-    void (*Table)(const Report& report, std::ostream& out) = nullptr;
+    void (*Write)(JsonWriter& w, const ReportSources& sources);
+    void (*Table)(const Report& report, const rapidjson::Value& document, std::ostream& out) = nullptr;
+    bool (*Shown)(const ReportSources& sources) = nullptr;
 };
 
 // A kind's window, opened from a button of the main window.

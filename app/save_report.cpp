@@ -1,7 +1,7 @@
 #include "app/save_report.h"
 
 #include "app/kind_parts.h"
-
+#include "app/json_writer.h"
 #include "catalog/variable_names.h"
 #include "save/hero_item_edits.h"
 #include "save/region_kinds.h"
@@ -9,43 +9,43 @@
 #include "text/integer.h"
 #include "text/codepage.h"
 
+#include <rapidjson/pointer.h>
+
 #include <algorithm>
 #include <charconv>
-#include <optional>
 #include <cmath>
 #include <cstring>
 #include <iomanip>
 #include <optional>
+#include <span>
 
 namespace vantorel {
 
 namespace {
 
-using Json = JsonValue;
+using Node = rapidjson::Value;
 
 std::string Utf8(const std::string& text) { return SystemCodePage().ToUtf8(text); }
 
-// A decimal text of the tables as a number; null when it is none.
-Json IntegerOf(const std::string& text) {
+// A decimal text of the tables as a number; none when it is none.
+std::optional<std::int64_t> IntegerOf(const std::string& text) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return nullptr;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
-// Not a number and the infinities have no JSON form: null.
-Json DecimalOf(const std::string& text) {
+// Not a number and the infinities have no JSON form: none.
+std::optional<double> DecimalOf(const std::string& text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return nullptr;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
-Json RowText(const ListBox& list, const Json& row) {
-    if (!row.is_number_integer()) return nullptr;
-    const auto r = row.get<std::int64_t>();
-    if (r < 0 || r >= list.Items().Count()) return nullptr;
-    return Utf8(list.Items().Row(static_cast<int>(r)));
+std::optional<std::string> RowText(const ListBox& list, std::optional<std::int64_t> row) {
+    if (!row || *row < 0 || *row >= list.Items().Count()) return std::nullopt;
+    return Utf8(list.Items().Row(static_cast<int>(*row)));
 }
 
 const char* OutcomeName(LoadOutcome outcome) {
@@ -61,21 +61,20 @@ const char* OutcomeName(LoadOutcome outcome) {
 
 bool FileWasRead(const SaveLayout& layout) { return layout.Version != 0 || layout.Exact || !layout.StoppedField.empty(); }
 
-Json StructureOf(const SaveLayout& layout) {
-    Json structure = {{"exact", layout.Exact}, {"version", layout.Version}};
-    if (!layout.Exact) {
-        structure["stopped_at"] = layout.StoppedPos;
-        structure["stopped_field"] = Utf8(layout.StoppedField);
-    }
-    return structure;
+void PutStructure(JsonWriter& w, const SaveLayout& layout) {
+    w.StartObject();
+    PutMembers(w, "exact", layout.Exact, "version", layout.Version);
+    if (!layout.Exact) PutMembers(w, "stopped_at", layout.StoppedPos, "stopped_field", Utf8(layout.StoppedField));
+    w.EndObject();
 }
 
-void AddPlacement(const Placement& placement, Json& report) {
-    report["placement"] = placement.ByStructure ? "structure" : "landmarks";
-    Json disagreements = Json::array();
-    for (const std::string& d : placement.Disagreements) disagreements.push_back(Utf8(d));
-    report["disagreements"] = std::move(disagreements);
-    report["renown_refused"] = placement.RenownRefusal.empty() ? Json() : Json(Utf8(placement.RenownRefusal));
+void PutPlacement(JsonWriter& w, const Placement& placement) {
+    PutMembers(w, "placement", placement.ByStructure ? "structure" : "landmarks", "disagreements", [&](JsonWriter& a) {
+        a.StartArray();
+        for (const std::string& d : placement.Disagreements) Put(a, Utf8(d));
+        a.EndArray();
+    });
+    PutMembers(w, "renown_refused", placement.RenownRefusal.empty() ? std::nullopt : std::optional(Utf8(placement.RenownRefusal)));
 }
 
 // Where a field of the character lies in the document below the character's pointer.
@@ -84,78 +83,120 @@ std::string FieldPointer(const std::string& character, const CharacterField& fie
 }
 
 // A field's text as the document holds it: the face code as it stands, the numbers as
-// numbers (null when the text is none).
-Json FieldValue(const CharacterField& field, const std::string& text) {
-    if (field.Kind == FieldKind::FaceCode) return text;
-    return field.Kind == FieldKind::Float ? DecimalOf(text) : IntegerOf(text);
+// numbers (null when the text is none). Writes nothing and says so when it is null.
+bool PutField(JsonWriter& w, const CharacterField& field, const std::string& text) {
+    if (field.Kind == FieldKind::FaceCode) {
+        Put(w, text);
+        return true;
+    }
+    if (field.Kind == FieldKind::Float) {
+        const std::optional<double> value = DecimalOf(text);
+        Put(w, value);
+        return value.has_value();
+    }
+    const std::optional<std::int64_t> value = IntegerOf(text);
+    Put(w, value);
+    return value.has_value();
 }
 
-// The character at the document's pointer at: its fields in their groups, the relation
-// for a hero other than the player, and its skills.
-Json CharacterOf(const EditorState& state, const Character& player, const std::string& at, Report& report) {
-    if (!player.Offered) return nullptr;
-    Json character = Json::object();
+// The character at the document's pointer at: its fields in their groups (the fields of
+// a group follow each other), the relation for a hero other than the player, and its skills.
+void PutCharacter(JsonWriter& w, const EditorState& state, const Character& player, const std::string& at, Report& report) {
+    if (!player.Offered) {
+        w.Null();
+        return;
+    }
+    w.StartObject();
     const std::size_t fields = player.Troop == 0 ? kCharacterFields : kHeroFields;
+    std::string_view group;
     for (std::size_t i = 0; i < fields; ++i) {
         const CharacterField& field = CharacterFields()[i];
+        if (field.Group != group) {
+            if (!group.empty()) w.EndObject();
+            group = field.Group;
+            if (!group.empty()) {
+                PutKey(w, group);
+                w.StartObject();
+            }
+        }
         const std::string& text = player.FieldText[i];
-        Json value = FieldValue(field, text);
-        if (value.is_null() && player.Has(static_cast<int>(i))) report.UnrepresentedTexts[FieldPointer(at, field)] = Utf8(text);
-        Json& group = field.Group.empty() ? character : character[std::string(field.Group)];
-        group[std::string(field.Name)] = std::move(value);
+        PutKey(w, field.Name);
+        if (!PutField(w, field, text) && player.Has(static_cast<int>(i))) report.UnrepresentedTexts[FieldPointer(at, field)] = Utf8(text);
     }
-    Json skills = Json::array();
-    for (int s = 0; s < state.SkillNames.Count() && s < kSkillCount; ++s)
-        skills.push_back({{"id", s},
-                          {"name", Utf8(state.SkillNames.Row(s))},
-                          {"level", player.SkillLevel[static_cast<std::size_t>(s)]},
-                          {"max", SkillLimit(state.Skills, s)}});
-    character["skills"] = std::move(skills);
-    return character;
+    if (!group.empty()) w.EndObject();
+    PutMembers(w, "skills", [&](JsonWriter& a) {
+        a.StartArray();
+        for (int s = 0; s < state.SkillNames.Count() && s < kSkillCount; ++s)
+            PutObject(a, "id", s, "name", Utf8(state.SkillNames.Row(s)), "level", player.SkillLevel[static_cast<std::size_t>(s)],
+                      "max", SkillLimit(state.Skills, s));
+        a.EndArray();
+    });
+    w.EndObject();
 }
 
-Json SlotsOf(const TForm1& form) {
+void PutSlots(JsonWriter& w, const TForm1& form) {
     const Inventory& inventory = form.State.Save.PlayerInventory;
-    Json slots = Json::array();
+    w.StartArray();
     for (int k = 1; k <= kSlotCount; ++k) {
-        Json slot = {{"slot", k}, {"item", IntegerOf(inventory.SlotItem[k])}, {"modifier", IntegerOf(inventory.SlotModifier[k])}};
-        slot["item_text"] = RowText(form.ListBox1, slot["item"]);
-        slot["modifier_text"] = RowText(form.ListBox3, slot["modifier"]);
-        slot["amount"] = SlotAmount(inventory, k);
-        slots.push_back(std::move(slot));
+        const std::optional<std::int64_t> item = IntegerOf(inventory.SlotItem[k]), modifier = IntegerOf(inventory.SlotModifier[k]);
+        PutObject(w, "slot", k, "item", item, "modifier", modifier, "item_text", RowText(form.ListBox1, item), "modifier_text",
+                  RowText(form.ListBox3, modifier), "amount", SlotAmount(inventory, k));
     }
-    return slots;
+    w.EndArray();
 }
 
-Json MembersOf(const TForm1& form) {
+void PutMembersList(JsonWriter& w, const TForm1& form) {
     const SaveData& save = form.State.Save;
     const Party& party = save.Members;
-    Json members = Json::array();
+    w.StartArray();
     for (int k = 1; k <= party.MemberCount && k <= form.ListBox4.Items().Count(); ++k) {
-        const Json troop = IntegerOf(party.MemberTroop[k]);
-        members.push_back({{"row", k},
-                           {"troop", troop},
-                           {"count", IntegerOf(party.MemberNumber[k])},
-                           {"prisoner", IntegerOf(party.MemberPrisoner[k])},
-                           {"wounded", IntegerOf(party.MemberWounded[k])},
-                           {"hero", troop.is_number_integer() && save.Layout.IsHero(troop.get<std::int32_t>())},
-                           {"text", Utf8(form.ListBox4.Items().Row(k - 1))}});
+        const std::optional<std::int64_t> troop = IntegerOf(party.MemberTroop[k]);
+        PutObject(w, "row", k, "troop", troop, "count", IntegerOf(party.MemberNumber[k]), "prisoner",
+                  IntegerOf(party.MemberPrisoner[k]), "wounded", IntegerOf(party.MemberWounded[k]), "hero",
+                  troop.has_value() && save.Layout.IsHero(static_cast<std::int32_t>(*troop)), "text",
+                  Utf8(form.ListBox4.Items().Row(k - 1)));
     }
-    return members;
+    w.EndArray();
 }
 
-// A loaded hero's value of the field, or the one the image holds; null when neither does.
-Json HeroValue(const SaveData& save, const HeroTroop& hero, int field) {
+// A loaded hero's value of the field, or the one the image holds; none when neither does.
+std::optional<std::int64_t> HeroValue(const SaveData& save, const HeroTroop& hero, int field) {
     const Character* loaded = hero.Troop == 0 ? &save.Player : nullptr;
     if (const auto other = save.OtherHeroes.find(hero.Troop); other != save.OtherHeroes.end()) loaded = &other->second;
-    const std::optional<std::int64_t> value = HeroFieldValue(loaded, save.Stream.Bytes(), hero, field);
-    return value ? Json(*value) : Json(nullptr);
+    return HeroFieldValue(loaded, save.Stream.Bytes(), hero, field);
 }
 
-// Every hero of the save in troop order, with its level and its relation to the player.
-Json HeroesOf(const TForm1& form, const Report* loaded) {
+// The member of that key of an object; null when there is none.
+const Node& At(const Node& value, const char* key) {
+    static const Node none;
+    if (!value.IsObject()) return none;
+    const auto member = value.FindMember(key);
+    return member == value.MemberEnd() ? none : member->value;
+}
+
+// The element of an array; null when there is none.
+const Node& At(const Node& value, std::size_t index) {
+    static const Node none;
+    return value.IsArray() && index < value.Size() ? value[static_cast<rapidjson::SizeType>(index)] : none;
+}
+
+// The elements of an array; none for any other value.
+std::span<const Node> Elements(const Node& value) {
+    if (!value.IsArray()) return {};
+    return {value.Begin(), value.Size()};
+}
+
+// Every hero of the save in troop order, with its level and its relation to the player;
+// a value the image no longer holds is the loaded report's.
+void PutHeroes(JsonWriter& w, const TForm1& form, const Report* loaded) {
     const SaveData& save = form.State.Save;
-    if (!save.Player.Offered) return nullptr;
+    if (!save.Player.Offered) {
+        w.Null();
+        return;
+    }
+    rapidjson::Document before;
+    if (loaded != nullptr) before.Parse(loaded->Text.data(), loaded->Text.size());
+    const Node& loadedHeroes = At(before, "heroes");
     std::vector<bool> inParty(save.Layout.TroopHero.size(), false);
     for (const StackLayout& stack : save.Layout.Stacks()) {
         const std::int32_t troop = stack.Troop;
@@ -163,75 +204,79 @@ Json HeroesOf(const TForm1& form, const Report* loaded) {
     }
     const RowList& troops = form.ListBox5.Items();
     const int levelField = FindCharacterField("level");
-    Json heroes = Json::array();
+    // The value, or the loaded report's of the hero when there is none.
+    const auto valueOr = [&](std::size_t i, const char* key, std::optional<std::int64_t> value) {
+        return [&loadedHeroes, i, key, value](JsonWriter& v) {
+            if (value) Put(v, *value);
+            else Put(v, At(At(loadedHeroes, i), key));
+        };
+    };
+    w.StartArray();
     for (std::size_t i = 0; i < save.Layout.Heroes.size(); ++i) {
         const HeroTroop& hero = save.Layout.Heroes[i];
-        const std::string row = hero.Troop < troops.Count() ? troops.Row(hero.Troop) : std::string();
-        Json entry = {{"troop", hero.Troop},
-                      {"identifier", Utf8(row.substr(0, row.find_first_of("| ")))},
-                      {"name", Utf8(hero.Name.empty() ? row : hero.Name)},
-                      {"in_party", inParty[static_cast<std::size_t>(hero.Troop)]},
-                      {"level", HeroValue(save, hero, levelField)},
-                      {"relation", nullptr}};
-        if (hero.Troop != 0 && hero.NumSlots > kRelationSlot)
-            entry["relation"] = HeroValue(save, hero, kRelationField);
-        if (loaded != nullptr && loaded->Document["heroes"].is_array() && i < loaded->Document["heroes"].size())
-            for (const char* key : {"level", "relation"})
-                if (entry[key].is_null()) entry[key] = loaded->Document["heroes"][i][key];
-        heroes.push_back(std::move(entry));
+        const std::string& row = hero.Troop < troops.Count() ? troops.Row(hero.Troop) : std::string();
+        const std::optional<std::int64_t> relation =
+            hero.Troop != 0 && hero.NumSlots > kRelationSlot ? HeroValue(save, hero, kRelationField) : std::nullopt;
+        PutObject(w, "troop", hero.Troop, "identifier", Utf8(row.substr(0, row.find_first_of("| "))), "name",
+                  Utf8(hero.Name.empty() ? row : hero.Name), "in_party", static_cast<bool>(inParty[static_cast<std::size_t>(hero.Troop)]),
+                  "level", valueOr(i, "level", HeroValue(save, hero, levelField)), "relation", valueOr(i, "relation", relation));
     }
-    return heroes;
+    w.EndArray();
 }
 
 // A hero's slot as the JSON shows it: like the inventory's slots.
-Json SlotOf(const TForm1& form, std::int32_t troop, HeroSlot slot) {
+void PutSlot(JsonWriter& w, const TForm1& form, std::int32_t troop, HeroSlot slot) {
     const SlotContent content = HeroSlotContent(form.State.Save, troop, slot);
-    Json entry = {{"slot", slot.K}};
-    if (slot.Group == SlotGroup::Equipped) entry["kind"] = std::string(SlotKindName(KindOf(slot)));
-    entry["item"] = content.Item;
-    entry["modifier"] = content.Modifier;
-    entry["amount"] = content.Amount;
-    entry["item_text"] = RowText(form.ListBox1, entry["item"]);
-    entry["modifier_text"] = RowText(form.ListBox3, entry["modifier"]);
-    return entry;
+    w.StartObject();
+    PutMembers(w, "slot", slot.K);
+    if (slot.Group == SlotGroup::Equipped) PutMembers(w, "kind", SlotKindName(KindOf(slot)));
+    PutMembers(w, "item", content.Item, "modifier", content.Modifier, "amount", content.Amount, "item_text",
+               RowText(form.ListBox1, content.Item), "modifier_text", RowText(form.ListBox3, content.Modifier));
+    w.EndObject();
 }
 
 // The hero's slots of the group, when its slots were read; null otherwise.
-Json ItemSlotsOf(const TForm1& form, std::int32_t troop, SlotGroup group) {
-    if (!form.State.Save.HeroItemSlots.contains(troop)) return nullptr;
-    Json slots = Json::array();
+void PutItemSlots(JsonWriter& w, const TForm1& form, std::int32_t troop, SlotGroup group) {
+    if (!form.State.Save.HeroItemSlots.contains(troop)) {
+        w.Null();
+        return;
+    }
+    w.StartArray();
     const int count = group == SlotGroup::Equipped ? kEquippedSlotCount : kSlotCount;
-    for (int k = 1; k <= count; ++k) slots.push_back(SlotOf(form, troop, {group, k}));
-    return slots;
+    for (int k = 1; k <= count; ++k) PutSlot(w, form, troop, {group, k});
+    w.EndArray();
 }
 
 // The stacks after the player's that the party really has; the members list at most 49.
-Json PartyStacksOf(const SaveData& save) {
-    if (!save.Members.Structured) return nullptr;
+std::optional<std::int64_t> PartyStacksOf(const SaveData& save) {
+    if (!save.Members.Structured) return std::nullopt;
     return static_cast<std::int64_t>(save.Layout.Stacks().size()) - 1;
 }
 
 // Every faction with its relation to each, in the save's order; null when the
 // relations are not offered, or a failed load left them without their names.
-Json FactionsOf(const EditorState& state) {
+void PutFactions(JsonWriter& w, const EditorState& state) {
     const FactionRelations& relations = state.Save.Factions;
-    if (!relations.Offered || state.FactionNames.size() != static_cast<std::size_t>(relations.Count())) return nullptr;
-    Json factions = Json::array();
+    if (!relations.Offered || state.FactionNames.size() != static_cast<std::size_t>(relations.Count())) {
+        w.Null();
+        return;
+    }
+    w.StartArray();
     for (int a = 0; a < relations.Count(); ++a) {
         const FactionName& name = state.FactionNames[static_cast<std::size_t>(a)];
-        Json row = Json::array();
-        for (int b = 0; b < relations.Count(); ++b)
-            row.push_back(RelationIsNumber(relations, a, b) ? Json(FactionRelation(relations, a, b)) : Json());  // NaN: null
-        factions.push_back({{"faction", a},
-                            {"identifier", name.Identifier.empty() ? Json() : Json(name.Identifier)},
-                            {"name", Utf8(name.Name)},
-                            {"relations", std::move(row)}});
+        PutObject(w, "faction", a, "identifier", name.Identifier.empty() ? std::nullopt : std::optional(name.Identifier), "name",
+                  Utf8(name.Name), "relations", [&](JsonWriter& row) {
+                      row.StartArray();
+                      for (int b = 0; b < relations.Count(); ++b)  // NaN: null
+                          Put(row, RelationIsNumber(relations, a, b) ? std::optional(FactionRelation(relations, a, b)) : std::nullopt);
+                      row.EndArray();
+                  });
     }
-    return factions;
+    w.EndArray();
 }
 
-Json PlayerFactionOf(const FactionRelations& relations) {
-    if (!relations.Offered || relations.PlayerFaction < 0) return nullptr;
+std::optional<std::int64_t> PlayerFactionOf(const FactionRelations& relations) {
+    if (!relations.Offered || relations.PlayerFaction < 0) return std::nullopt;
     return relations.PlayerFaction;
 }
 
@@ -242,131 +287,61 @@ bool IsAscii(std::string_view text) {
 
 // Every value the module names, with its index and name; null when the values are not
 // offered.
-Json GlobalsOf(const EditorState& state) {
+void PutGlobals(JsonWriter& w, const EditorState& state) {
     const GlobalVariables& globals = state.Save.Globals;
-    if (!globals.Offered) return nullptr;
-    Json named = Json::array();
+    if (!globals.Offered) {
+        w.Null();
+        return;
+    }
+    w.StartArray();
     for (std::size_t k = 0; k < state.VariableNames.size(); ++k) {
         const std::string& name = state.VariableNames[k];
-        named.push_back({{"index", k}, {"name", IsAscii(name) ? name : Utf8(name)}, {"value", GlobalValue(globals, static_cast<int>(k))}});
+        w.StartObject();
+        PutMembers(w, "index", k);
+        PutKey(w, "name");
+        if (IsAscii(name)) Put(w, name);
+        else Put(w, Utf8(name));
+        PutMembers(w, "value", GlobalValue(globals, static_cast<int>(k)));
+        w.EndObject();
     }
-    return named;
+    w.EndArray();
 }
 
-std::string Text(const Json& value) {
-    if (value.is_null()) return "?";
-    if (value.is_string()) return value.get<std::string>();
-    return value.dump();
-}
-
-void WriteTableStructure(const Json& report, std::ostream& out) {
-    if (report["structure"].is_null()) return;
-    const Json& s = report["structure"];
-    out << "structure: " << (s["exact"].get<bool>() ? "exact" : "not recognised") << " (version " << s["version"] << ")";
-    if (s.contains("stopped_at")) out << ", the walk stopped at " << s["stopped_at"] << ": " << Text(s["stopped_field"]);
-    out << "\nplacement: " << Text(report["placement"]) << "\n";
-    for (const Json& d : report["disagreements"]) out << "  landmark disagreed: " << Text(d) << "\n";
-}
-
-// A value of the document, or the text it stands for where JSON has no form for it.
-std::string Shown(const Report& report, const std::string& pointer) {
-    const auto text = report.UnrepresentedTexts.find(pointer);
-    return text != report.UnrepresentedTexts.end() ? text->second : Text(report.Document.at(Json::json_pointer(pointer)));
-}
-
-void WriteTableCharacter(const Report& report, const std::string& at, std::ostream& out) {
-    const Json& c = report.Document.at(Json::json_pointer(at));
-    if (c.is_null()) {
-        out << "character: (not offered: the save's structure was not recognised)\n";
-        return;
-    }
-    out << "character:\n";
-    for (std::size_t i = 0; i < kHeroFields; ++i) {
-        const CharacterField& field = CharacterFields()[i];
-        if (!c.contains(Json::json_pointer(FieldPointer("", field)))) continue;
-        out << "  " << std::left << std::setw(20) << field.Name << std::right << Shown(report, FieldPointer(at, field)) << "\n";
-    }
-    out << "  skills:\n";
-    for (const Json& s : c["skills"])
-        out << "    " << std::setw(2) << s["id"] << "  " << std::setw(2) << s["level"] << "/" << s["max"] << "  "
-            << Text(s["name"]) << "\n";
-}
-
-// The player's global variables the table shows, where the module names them.
-void WriteTablePlayerVariables(const Json& report, std::ostream& out) {
-    if (!report.contains("globals") || !report["globals"].is_array()) return;
-    for (const auto& [name, shown] : {std::pair{"player_honor", "honour"}, std::pair{"player_right_to_rule", "right to rule"}})
-        for (const Json& g : report["globals"])
-            if (g["name"] == name) out << shown << ": " << g["value"] << " (" << name << ", global variable " << g["index"] << ")\n";
-}
-
-// A faction as the window's list shows it: its identifier and name, or the name alone.
-std::string FactionText(const Json& faction) {
-    return faction["identifier"].is_null() ? Text(faction["name"]) : Text(faction["identifier"]) + "|" + Text(faction["name"]);
-}
-
-// The player's faction's relation with each other faction.
-void WriteTableFactions(const Json& report, std::ostream& out) {
-    const Json& factions = report["factions"];
-    if (factions.is_null()) {
-        out << "factions: (not offered: the save's structure was not recognised)\n";
-        return;
-    }
-    const Json& player = report["player_faction"];
-    if (player.is_null()) {
-        out << "factions: " << factions.size() << " (the player's troop names none of them)\n";
-        return;
-    }
-    const Json& own = factions[player.get<std::size_t>()];
-    out << "factions: the player's faction " << player << " " << FactionText(own) << ", at war below 0:\n";
-    for (const Json& f : factions) {
-        const int faction = f["faction"].get<int>();
-        if (faction == player) continue;
-        const Json& stored = own["relations"][static_cast<std::size_t>(faction)];
-        const int relation = stored.is_null() ? 0 : stored.get<int>();
-        out << "  " << std::setw(3) << faction << "  " << std::setw(4) << (stored.is_null() ? "nan" : std::to_string(relation))
-            << (relation < 0 ? "  war  " : "       ") << FactionText(f) << "\n";
-    }
-}
-
-// A fief's entry: bound_to null but for a village.
-Json FiefOf(const EditorState& state, std::size_t f) {
+// A fief's members: bound_to null but for a village.
+void PutFiefMembers(JsonWriter& w, const EditorState& state, std::size_t f) {
     const Fief& fief = state.Save.MapFiefs.List[f];
-    return {{"party", fief.Party},
-            {"identifier", fief.Identifier},
-            {"name", Utf8(f < state.FiefNames.size() ? state.FiefNames[f] : fief.Name)},
-            {"kind", std::string(FiefKindName(fief.Kind))},
-            {"owner", fief.Lord},
-            {"faction", fief.Faction},
-            {"prosperity", fief.Prosperity},
-            {"wealth", fief.Wealth},
-            {"relation", fief.Relation},
-            {"bound_to", fief.Kind == FiefKind::Village ? Json(fief.BoundTo) : Json()}};
+    PutMembers(w, "party", fief.Party, "identifier", fief.Identifier, "name",
+               Utf8(f < state.FiefNames.size() ? state.FiefNames[f] : fief.Name), "kind", FiefKindName(fief.Kind), "owner",
+               fief.Lord, "faction", fief.Faction, "prosperity", fief.Prosperity, "wealth", fief.Wealth, "relation",
+               fief.Relation, "bound_to", fief.Kind == FiefKind::Village ? std::optional(fief.BoundTo) : std::nullopt);
 }
 
 // Every fief in record order; null when the save offers none.
-Json FiefsOf(const EditorState& state) {
-    if (!Offered(state.Save, RegionKindId::Fiefs)) return nullptr;
-    Json fiefs = Json::array();
-    for (std::size_t f = 0; f < state.Save.MapFiefs.List.size(); ++f) fiefs.push_back(FiefOf(state, f));
-    return fiefs;
+void PutFiefs(JsonWriter& w, const EditorState& state) {
+    if (!Offered(state.Save, RegionKindId::Fiefs)) {
+        w.Null();
+        return;
+    }
+    w.StartArray();
+    for (std::size_t f = 0; f < state.Save.MapFiefs.List.size(); ++f) {
+        w.StartObject();
+        PutFiefMembers(w, state, f);
+        w.EndObject();
+    }
+    w.EndArray();
 }
 
 // A stack of a party as the JSON shows it, its troop named by the troop list.
-Json StackOf(const TForm1& form, const StackValues& stack) {
+void PutStack(JsonWriter& w, const TForm1& form, const StackValues& stack) {
     const RowList& troops = form.ListBox5.Items();
     const std::string row = stack.Troop >= 0 && stack.Troop < troops.Count() ? troops.Row(stack.Troop) : std::string();
-    return {{"troop", stack.Troop},
-            {"identifier", Utf8(row.substr(0, row.find_first_of("| ")))},
-            {"name", Utf8(row)},
-            {"count", stack.Count},
-            {"wounded", stack.Wounded},
-            {"prisoner", stack.Flags & 1}};
+    PutObject(w, "troop", stack.Troop, "identifier", Utf8(row.substr(0, row.find_first_of("| "))), "name", Utf8(row), "count",
+              stack.Count, "wounded", stack.Wounded, "prisoner", stack.Flags & 1);
 }
 
 // The party's stacks as edited: the main party's the player's and its members; another
 // party's as its edits left them, or as read.
-Json StacksOf(const TForm1& form, const PartyLayout& party) {
+void PutStacks(JsonWriter& w, const TForm1& form, const PartyLayout& party) {
     const SaveData& save = form.State.Save;
     std::vector<StackValues> stacks;
     if (const auto edited = save.PartyTroops.find(party.Id); edited != save.PartyTroops.end()) stacks = edited->second.Stacks;
@@ -379,111 +354,199 @@ Json StacksOf(const TForm1& form, const PartyLayout& party) {
             stacks.push_back({StrToInt(members.MemberTroop[k]), StrToInt(members.MemberNumber[k]),
                               StrToInt(members.MemberWounded[k]), StrToInt(members.MemberPrisoner[k])});
     }
-    Json entries = Json::array();
-    for (const StackValues& stack : stacks) entries.push_back(StackOf(form, stack));
-    return entries;
+    w.StartArray();
+    for (const StackValues& stack : stacks) PutStack(w, form, stack);
+    w.EndArray();
 }
 
 // "war_party" for a lord's war party (party slot 0), null for another party but a fief.
-Json PartyKindOf(const SaveData& save, const PartyLayout& party) {
-    if (!party.Slots.Has(kPartyTypeSlot)) return nullptr;
+std::optional<std::string_view> PartyKindOf(const SaveData& save, const PartyLayout& party) {
+    if (!party.Slots.Has(kPartyTypeSlot)) return std::nullopt;
     std::int64_t type = 0;
     const std::string_view bytes = save.Stream.Bytes();
     const auto pos = static_cast<std::size_t>(party.Slots.SlotPos(kPartyTypeSlot));
-    if (pos + sizeof type > bytes.size()) return nullptr;
+    if (pos + sizeof type > bytes.size()) return std::nullopt;
     std::memcpy(&type, bytes.data() + pos, sizeof type);
-    return type == kLordWarParty ? Json("war_party") : Json();
+    return type == kLordWarParty ? std::optional<std::string_view>("war_party") : std::nullopt;
 }
 
 // The party of that id with its stacks: a fief's entry, or what the walk knows of
 // another party.
-Json PartyOf(const TForm1& form, std::int32_t id) {
+void PutParty(JsonWriter& w, const TForm1& form, std::int32_t id) {
     const EditorState& state = form.State;
     const PartyLayout* party = state.Save.Layout.Party(id);
-    if (party == nullptr) return nullptr;
-    Json entry;
-    if (const int f = state.Save.MapFiefs.Find(id); f >= 0) entry = FiefOf(state, static_cast<std::size_t>(f));
+    if (party == nullptr) {
+        w.Null();
+        return;
+    }
+    w.StartObject();
+    if (const int f = state.Save.MapFiefs.Find(id); f >= 0) PutFiefMembers(w, state, static_cast<std::size_t>(f));
     else
-        entry = {{"party", party->Id}, {"identifier", party->Identifier}, {"name", Utf8(party->Name)},
-                 {"kind", PartyKindOf(state.Save, *party)}, {"faction", party->Faction}};
-    entry["stacks"] = StacksOf(form, *party);
-    return entry;
+        PutMembers(w, "party", party->Id, "identifier", party->Identifier, "name", Utf8(party->Name), "kind",
+                   PartyKindOf(state.Save, *party), "faction", party->Faction);
+    PutMembers(w, "stacks", [&](JsonWriter& s) { PutStacks(s, form, *party); });
+    w.EndObject();
+}
+
+// A value as the table shows it: a text as it stands, "?" for null.
+std::string Text(const Node& value) {
+    if (value.IsNull()) return "?";
+    if (value.IsString()) return std::string(value.GetString(), value.GetStringLength());
+    return JsonText(value);
+}
+
+std::int64_t IntegerIn(const Node& value) { return value.IsInt64() ? value.GetInt64() : 0; }
+
+void WriteTableStructure(const Node& report, std::ostream& out) {
+    const Node& s = At(report, "structure");
+    if (s.IsNull()) return;
+    out << "structure: " << (At(s, "exact").IsTrue() ? "exact" : "not recognised") << " (version " << Text(At(s, "version")) << ")";
+    if (s.HasMember("stopped_at")) out << ", the walk stopped at " << Text(At(s, "stopped_at")) << ": " << Text(At(s, "stopped_field"));
+    out << "\nplacement: " << Text(At(report, "placement")) << "\n";
+    for (const Node& d : Elements(At(report, "disagreements"))) out << "  landmark disagreed: " << Text(d) << "\n";
+}
+
+// A value of the document, or the text it stands for where JSON has no form for it.
+std::string Shown(const Report& report, const Node& document, const std::string& pointer) {
+    const auto text = report.UnrepresentedTexts.find(pointer);
+    if (text != report.UnrepresentedTexts.end()) return text->second;
+    const Node* value = rapidjson::Pointer(pointer.c_str()).Get(document);
+    return value == nullptr ? "?" : Text(*value);
+}
+
+void WriteTableCharacter(const Report& report, const Node& document, const std::string& at, std::ostream& out) {
+    const Node* c = rapidjson::Pointer(at.c_str()).Get(document);
+    if (c == nullptr || c->IsNull()) {
+        out << "character: (not offered: the save's structure was not recognised)\n";
+        return;
+    }
+    out << "character:\n";
+    for (std::size_t i = 0; i < kHeroFields; ++i) {
+        const CharacterField& field = CharacterFields()[i];
+        if (rapidjson::Pointer(FieldPointer("", field).c_str()).Get(*c) == nullptr) continue;
+        out << "  " << std::left << std::setw(20) << field.Name << std::right << Shown(report, document, FieldPointer(at, field)) << "\n";
+    }
+    out << "  skills:\n";
+    for (const Node& s : Elements(At(*c, "skills")))
+        out << "    " << Text(At(s, "id")) << "  " << Text(At(s, "level")) << "/" << Text(At(s, "max")) << "  " << Text(At(s, "name"))
+            << "\n";
+}
+
+// The player's global variables the table shows, where the module names them.
+void WriteTablePlayerVariables(const Node& report, std::ostream& out) {
+    const Node& globals = At(report, "globals");
+    for (const auto& [name, shown] : {std::pair{"player_honor", "honour"}, std::pair{"player_right_to_rule", "right to rule"}})
+        for (const Node& g : Elements(globals))
+            if (At(g, "name").IsString() && std::string_view(At(g, "name").GetString()) == name)
+                out << shown << ": " << Text(At(g, "value")) << " (" << name << ", global variable " << Text(At(g, "index")) << ")\n";
+}
+
+// A faction as the window's list shows it: its identifier and name, or the name alone.
+std::string FactionText(const Node& faction) {
+    const Node& identifier = At(faction, "identifier");
+    return identifier.IsNull() ? Text(At(faction, "name")) : Text(identifier) + "|" + Text(At(faction, "name"));
+}
+
+// The player's faction's relation with each other faction.
+void WriteTableFactions(const Node& report, std::ostream& out) {
+    const Node& factions = At(report, "factions");
+    if (factions.IsNull()) {
+        out << "factions: (not offered: the save's structure was not recognised)\n";
+        return;
+    }
+    const Node& player = At(report, "player_faction");
+    if (player.IsNull()) {
+        out << "factions: " << Elements(factions).size() << " (the player's troop names none of them)\n";
+        return;
+    }
+    const Node& own = At(factions, static_cast<std::size_t>(IntegerIn(player)));
+    out << "factions: the player's faction " << Text(player) << " " << FactionText(own) << ", at war below 0:\n";
+    for (const Node& f : Elements(factions)) {
+        const std::int64_t faction = IntegerIn(At(f, "faction"));
+        if (faction == IntegerIn(player)) continue;
+        const Node& stored = At(At(own, "relations"), static_cast<std::size_t>(faction));
+        const std::int64_t relation = stored.IsNull() ? 0 : IntegerIn(stored);
+        out << "  " << std::setw(3) << faction << "  " << std::setw(4) << (stored.IsNull() ? "nan" : std::to_string(relation))
+            << (relation < 0 ? "  war  " : "       ") << FactionText(f) << "\n";
+    }
 }
 
 // A fief's line of the table.
-void WriteTableFief(const Json& f, std::ostream& out) {
-    out << "  " << std::setw(4) << Text(f["party"]) << "  " << std::left << std::setw(8) << Text(f["kind"]) << std::right
-        << "  lord " << std::setw(4) << Text(f["owner"]) << "  faction " << std::setw(2) << Text(f["faction"]) << "  prosperity "
-        << std::setw(3) << Text(f["prosperity"]) << "  " << Text(f["identifier"]) << "|" << Text(f["name"]) << "\n";
+void WriteTableFief(const Node& f, std::ostream& out) {
+    out << "  " << std::setw(4) << Text(At(f, "party")) << "  " << std::left << std::setw(8) << Text(At(f, "kind")) << std::right
+        << "  lord " << std::setw(4) << Text(At(f, "owner")) << "  faction " << std::setw(2) << Text(At(f, "faction"))
+        << "  prosperity " << std::setw(3) << Text(At(f, "prosperity")) << "  " << Text(At(f, "identifier")) << "|"
+        << Text(At(f, "name")) << "\n";
 }
 
 // The player's fiefs, and the party that --party shows.
-void WriteTableFiefs(const Json& report, std::ostream& out) {
-    if (report.contains("party")) {
-        const Json& p = report["party"];
+void WriteTableFiefs(const Node& report, std::ostream& out) {
+    if (report.HasMember("party")) {
+        const Node& p = At(report, "party");
         out << "party:\n";
-        if (!p.contains("owner")) out << "  " << p["party"] << "  " << Text(p["identifier"]) << "|" << Text(p["name"]) << "  faction " << p["faction"] << "\n";
+        if (!p.HasMember("owner"))
+            out << "  " << Text(At(p, "party")) << "  " << Text(At(p, "identifier")) << "|" << Text(At(p, "name")) << "  faction "
+                << Text(At(p, "faction")) << "\n";
         else WriteTableFief(p, out);
-        for (std::size_t k = 0; k < p["stacks"].size(); ++k) {
-            const Json& stack = p["stacks"][k];
-            out << "  " << std::setw(3) << k + 1 << "  " << std::setw(5) << stack["count"] << " (" << stack["wounded"]
-                << " wounded)  " << (stack["prisoner"].get<int>() != 0 ? "prisoner  " : "") << Text(stack["name"]) << "\n";
+        const std::span<const Node> stacks = Elements(At(p, "stacks"));
+        for (std::size_t k = 0; k < stacks.size(); ++k) {
+            const Node& stack = stacks[k];
+            out << "  " << std::setw(3) << k + 1 << "  " << Text(At(stack, "count")) << " (" << Text(At(stack, "wounded"))
+                << " wounded)  " << (IntegerIn(At(stack, "prisoner")) != 0 ? "prisoner  " : "") << Text(At(stack, "name")) << "\n";
         }
     }
-    const Json& fiefs = report["fiefs"];
-    if (fiefs.is_null()) {
+    const Node& fiefs = At(report, "fiefs");
+    if (fiefs.IsNull()) {
         out << "fiefs: (none offered)\n";
         return;
     }
-    out << "fiefs of the player (of " << fiefs.size() << "):\n";
-    for (const Json& f : fiefs)
-        if (f["owner"] == kPlayerLord) WriteTableFief(f, out);
+    out << "fiefs of the player (of " << Elements(fiefs).size() << "):\n";
+    for (const Node& f : Elements(fiefs))
+        if (IntegerIn(At(f, "owner")) == kPlayerLord) WriteTableFief(f, out);
 }
 
 // ---- the table's lines of each section
 
-void WriteTableRenown(const Report& made, std::ostream& out) {
-    const Json& report = made.Document;
-    const std::string noRenown = report.contains("renown_refused") && !report["renown_refused"].is_null()
-                                     ? "(not offered: " + Text(report["renown_refused"]) + ")"
-                                     : "(not found)";
-    out << "renown: " << (report["renown"].is_null() ? noRenown : Text(report["renown"])) << "\n";
+void WriteTableRenown(const Report&, const Node& report, std::ostream& out) {
+    const std::string noRenown = !At(report, "renown_refused").IsNull() ? "(not offered: " + Text(At(report, "renown_refused")) + ")"
+                                                                         : "(not found)";
+    out << "renown: " << (At(report, "renown").IsNull() ? noRenown : Text(At(report, "renown"))) << "\n";
 }
 
-void WriteTablePlayer(const Report& made, std::ostream& out) {
-    WriteTableCharacter(made, "/character", out);
-    WriteTablePlayerVariables(made.Document, out);
+void WriteTablePlayer(const Report& made, const Node& report, std::ostream& out) {
+    WriteTableCharacter(made, report, "/character", out);
+    WriteTablePlayerVariables(report, out);
 }
 
-void WriteTableSlots(const Report& made, std::ostream& out) {
+void WriteTableSlots(const Report&, const Node& report, std::ostream& out) {
     out << "slots (empty slots left out):\n";
     int empty = 0;
-    for (const Json& s : made.Document["slots"]) {
-        if (!s["item"].is_number_integer() || s["item"].get<std::int64_t>() == 0) {
+    for (const Node& s : Elements(At(report, "slots"))) {
+        if (!At(s, "item").IsInt64() || IntegerIn(At(s, "item")) == 0) {
             ++empty;
             continue;
         }
-        out << "  " << std::setw(2) << s["slot"] << "  item " << std::setw(5) << s["item"] << "  modifier " << std::setw(3)
-            << Text(s["modifier"]) << "  amount " << std::setw(4) << s["amount"] << "  " << Text(s["item_text"]) << "  /  "
-            << Text(s["modifier_text"]) << "\n";
+        out << "  " << Text(At(s, "slot")) << "  item " << Text(At(s, "item")) << "  modifier " << std::setw(3)
+            << Text(At(s, "modifier")) << "  amount " << Text(At(s, "amount")) << "  " << Text(At(s, "item_text")) << "  /  "
+            << Text(At(s, "modifier_text")) << "\n";
     }
     out << "  (" << empty << " empty)\n";
 }
 
-void WriteTableMembers(const Report& made, std::ostream& out) {
-    const Json& report = made.Document;
+void WriteTableMembers(const Report&, const Node& report, std::ostream& out) {
     out << "members";
-    if (!report["party_stacks"].is_null()) out << " (" << report["members"].size() << " listed of " << report["party_stacks"] << " stacks after the player's)";
+    if (!At(report, "party_stacks").IsNull())
+        out << " (" << Elements(At(report, "members")).size() << " listed of " << Text(At(report, "party_stacks"))
+            << " stacks after the player's)";
     out << ":\n";
-    for (const Json& m : report["members"]) {
-        const bool prisoner = m["prisoner"] == 1;
-        out << "  " << std::setw(2) << m["row"] << "  troop " << std::setw(5) << Text(m["troop"]) << "  x" << Text(m["count"])
-            << " (" << Text(m["wounded"]) << " wounded)" << (m["hero"].get<bool>() ? "  hero" : "")
-            << (prisoner ? "  prisoner  " : "  ") << Text(m["text"]) << "\n";
+    for (const Node& m : Elements(At(report, "members"))) {
+        const bool prisoner = IntegerIn(At(m, "prisoner")) == 1;
+        out << "  " << Text(At(m, "row")) << "  troop " << std::setw(5) << Text(At(m, "troop")) << "  x" << Text(At(m, "count"))
+            << " (" << Text(At(m, "wounded")) << " wounded)" << (At(m, "hero").IsTrue() ? "  hero" : "")
+            << (prisoner ? "  prisoner  " : "  ") << Text(At(m, "text")) << "\n";
     }
 }
 
-using Value = std::optional<Json>;
 using Sources = ReportSources;
 
 // The sections of the kinds the editor began with, by kind, at their places in the
@@ -492,69 +555,61 @@ using Sources = ReportSources;
 
 constexpr ReportSection kRenownReport[] = {
     {"renown", 10,
-     [](const Sources& s) -> Value {
+     [](JsonWriter& w, const Sources& s) {
          const SaveData& save = s.form.State.Save;
-         return Offered(save, RegionKindId::Renown) ? IntegerOf(save.PlayerRenown.RenownText) : Json();
+         Put(w, Offered(save, RegionKindId::Renown) ? IntegerOf(save.PlayerRenown.RenownText) : std::nullopt);
      },
      WriteTableRenown},
 };
 
 constexpr ReportSection kCharacterReport[] = {
     {"character", 20,
-     [](const Sources& s) -> Value {
+     [](JsonWriter& w, const Sources& s) {
          const SaveData& save = s.form.State.Save;
          const auto hero = save.OtherHeroes.find(s.subject.troop);
          const Character& shown = s.subject.troop == 0 || hero == save.OtherHeroes.end() ? save.Player : hero->second;
-         return CharacterOf(s.form.State, shown, "/character", s.made);
+         PutCharacter(w, s.form.State, shown, "/character", s.made);
      },
      WriteTablePlayer},
-    {"heroes", 50, [](const Sources& s) -> Value { return HeroesOf(s.form, s.loaded); }},
+    {"heroes", 50, [](JsonWriter& w, const Sources& s) { PutHeroes(w, s.form, s.loaded); }},
 };
 
 constexpr ReportSection kHeroItemSlotsReport[] = {
-    {"equipment", 30, [](const Sources& s) -> Value { return ItemSlotsOf(s.form, s.subject.troop, SlotGroup::Equipped); }},
-    {"carried", 40,
-     [](const Sources& s) -> Value {
-         if (s.subject.troop == 0) return std::nullopt;  // the player's carried slots are the inventory's
-         return ItemSlotsOf(s.form, s.subject.troop, SlotGroup::Carried);
-     }},
+    {"equipment", 30, [](JsonWriter& w, const Sources& s) { PutItemSlots(w, s.form, s.subject.troop, SlotGroup::Equipped); }},
+    // The player's carried slots are the inventory's.
+    {"carried", 40, [](JsonWriter& w, const Sources& s) { PutItemSlots(w, s.form, s.subject.troop, SlotGroup::Carried); }, nullptr,
+     [](const Sources& s) { return s.subject.troop != 0; }},
 };
 
 constexpr ReportSection kInventoryReport[] = {
-    {"slots", 60, [](const Sources& s) -> Value { return SlotsOf(s.form); }, WriteTableSlots},
+    {"slots", 60, [](JsonWriter& w, const Sources& s) { PutSlots(w, s.form); }, WriteTableSlots},
 };
 
 constexpr ReportSection kPartyReport[] = {
-    {"members", 70, [](const Sources& s) -> Value { return MembersOf(s.form); }, WriteTableMembers},
-    {"party_stacks", 80, [](const Sources& s) -> Value { return PartyStacksOf(s.form.State.Save); }},
+    {"members", 70, [](JsonWriter& w, const Sources& s) { PutMembersList(w, s.form); }, WriteTableMembers},
+    {"party_stacks", 80, [](JsonWriter& w, const Sources& s) { Put(w, PartyStacksOf(s.form.State.Save)); }},
 };
 
 constexpr ReportSection kFactionsReport[] = {
-    {"player_faction", 90, [](const Sources& s) -> Value { return PlayerFactionOf(s.form.State.Save.Factions); }},
-    {"factions", 100, [](const Sources& s) -> Value { return FactionsOf(s.form.State); },
-     [](const Report& made, std::ostream& out) { WriteTableFactions(made.Document, out); }},
+    {"player_faction", 90, [](JsonWriter& w, const Sources& s) { Put(w, PlayerFactionOf(s.form.State.Save.Factions)); }},
+    {"factions", 100, [](JsonWriter& w, const Sources& s) { PutFactions(w, s.form.State); },
+     [](const Report&, const Node& report, std::ostream& out) { WriteTableFactions(report, out); }},
 };
 
 constexpr ReportSection kGlobalsReport[] = {
-    {"globals", 110,
-     [](const Sources& s) -> Value {
-         if (!VariableNamesFile(s.form.State.Folders)) return std::nullopt;
-         return GlobalsOf(s.form.State);
-     }},
+    {"globals", 110, [](JsonWriter& w, const Sources& s) { PutGlobals(w, s.form.State); }, nullptr,
+     [](const Sources& s) { return VariableNamesFile(s.form.State.Folders).has_value(); }},
 };
 
 // The fiefs' lines show the party that --party shows too.
 constexpr ReportSection kFiefsReport[] = {
-    {"fiefs", 120, [](const Sources& s) -> Value { return FiefsOf(s.form.State); },
-     [](const Report& made, std::ostream& out) { WriteTableFiefs(made.Document, out); }},
+    {"fiefs", 120, [](JsonWriter& w, const Sources& s) { PutFiefs(w, s.form.State); },
+     [](const Report&, const Node& report, std::ostream& out) { WriteTableFiefs(report, out); }},
 };
 
 constexpr ReportSection kPartyTroopsReport[] = {
-    {"party", 130,
-     [](const Sources& s) -> Value {
-         if (s.subject.party < 0) return std::nullopt;
-         return PartyOf(s.form, s.subject.party);
-     }},
+    {"party", 130, [](JsonWriter& w, const Sources& s) { PutParty(w, s.form, s.subject.party); }, nullptr,
+     [](const Sources& s) { return s.subject.party >= 0; }},
 };
 
 // Every kind's sections, in the order of their places.
@@ -581,40 +636,51 @@ std::span<const ReportSection> GlobalsReport() { return kGlobalsReport; }
 std::span<const ReportSection> FiefsReport() { return kFiefsReport; }
 std::span<const ReportSection> PartyTroopsReport() { return kPartyTroopsReport; }
 
-Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, const Subject& subject, const Report* loaded) {
+Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, const Subject& subject, const Report* loaded,
+                  std::optional<bool> saved) {
     const EditorState& state = form.State;
     const SaveData& save = state.Save;
     Report made;
-    Json& report = made.Document;
+    rapidjson::StringBuffer buffer;
+    JsonWriter w(buffer);
+    w.StartObject();
     // Errors after a complete load are the edit's; the load keeps its own outcome.
-    report["load"] = OutcomeName(state.Load.Outcome);
-    report["caption"] = Utf8(form.Label4.Caption());
     const std::string& error = !errors.empty() ? errors.back() : state.Load.Message;
-    report["error"] = error.empty() ? Json() : Json(Utf8(error));
+    PutMembers(w, "load", OutcomeName(state.Load.Outcome), "caption", Utf8(form.Label4.Caption()), "error",
+               error.empty() ? std::nullopt : std::optional(Utf8(error)));
     const bool read = FileWasRead(save.Layout);
-    report["structure"] = read ? StructureOf(save.Layout) : Json();
-    if (read) AddPlacement(save.RegionPlacement, report);
-    else report["placement"] = nullptr;
+    PutKey(w, "structure");
+    if (read) {
+        PutStructure(w, save.Layout);
+        PutPlacement(w, save.RegionPlacement);
+    } else {
+        w.Null();
+        PutMembers(w, "placement", nullptr);
+    }
     const ReportSources sources{form, subject, loaded, made};
-    for (const ReportSection* section : Sections())
-        if (std::optional<Json> value = section->Value(sources)) report[section->Key] = std::move(*value);
+    for (const ReportSection* section : Sections()) {
+        if (section->Shown != nullptr && !section->Shown(sources)) continue;
+        PutKey(w, section->Key);
+        section->Write(w, sources);
+    }
+    if (saved) PutMembers(w, "saved", *saved);
+    w.EndObject();
+    made.Text.assign(buffer.GetString(), buffer.GetSize());
     return made;
 }
 
-void WriteJson(const Report& report, std::ostream& out) {
-    // Every text went through the code page's conversion, which replaces what it cannot
-    // convert; the replacement here only guards the document itself.
-    out << report.Document.dump() << "\n";
-}
+void WriteJson(const Report& report, std::ostream& out) { out << report.Text << "\n"; }
 
 void WriteTable(const Report& made, std::ostream& out) {
-    const Json& report = made.Document;
-    out << "load: " << Text(report["load"]) << " (" << Text(report["caption"]) << ")\n";
-    if (!report["error"].is_null()) out << "error: " << Text(report["error"]) << "\n";
+    rapidjson::Document document;
+    document.Parse(made.Text.data(), made.Text.size());
+    const Node& report = document;
+    out << "load: " << Text(At(report, "load")) << " (" << Text(At(report, "caption")) << ")\n";
+    if (!At(report, "error").IsNull()) out << "error: " << Text(At(report, "error")) << "\n";
     WriteTableStructure(report, out);
     for (const ReportSection* section : Sections())
-        if (section->Table != nullptr) section->Table(made, out);
-    if (report.contains("saved")) out << "saved: " << (report["saved"].get<bool>() ? "yes" : "no") << "\n";
+        if (section->Table != nullptr) section->Table(made, report, out);
+    if (report.HasMember("saved")) out << "saved: " << (At(report, "saved").IsTrue() ? "yes" : "no") << "\n";
 }
 
 }  // namespace vantorel

@@ -6,9 +6,9 @@
 
 #include "app/Unit1.h"
 #include "app/cli_actions.h"
-#include "app/json_value.h"
 
 #include <map>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,7 +16,7 @@
 namespace vantorel {
 
 struct Report {
-    JsonValue Document;
+    std::string Text;  // the JSON document, compact
     // The texts of the values that JSON cannot hold (a float that is not a number or
     // infinite, null in the document), by their JSON pointer: the table shows them.
     std::map<std::string, std::string> UnrepresentedTexts;
@@ -27,9 +27,10 @@ struct Report {
 // the report shows (0, the player, by default), its party, when not -1, the party the
 // report shows besides. After a save, which releases the image, the heroes that no edit
 // read keep the values of the report made after the load. Its keys are the load's own and
-// every kind's report sections (app/kind_view.h), in their places.
+// every kind's report sections (app/kind_view.h), in their places. saved, when given, is
+// whether the edit's save ran, the document's last key.
 Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, const Subject& subject = {},
-                  const Report* loaded = nullptr);
+                  const Report* loaded = nullptr, std::optional<bool> saved = std::nullopt);
 void WriteJson(const Report& report, std::ostream& out);
 void WriteTable(const Report& report, std::ostream& out);
 

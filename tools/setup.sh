@@ -2,7 +2,7 @@
 # when any is missing (one apt-get update first), then configures and builds into build/.
 set -euo pipefail
 
-VANTOREL_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev nlohmann-json3-dev fonts-wqy-zenhei)
+VANTOREL_PACKAGES=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev rapidjson-dev nlohmann-json3-dev fonts-wqy-zenhei)
 # The Windows programs: cross-compiled, and tested under Wine in a virtual display.
 VANTOREL_CROSS_PACKAGES=(g++-mingw-w64-x86-64)
 VANTOREL_WINDOWS_PACKAGES=("${VANTOREL_CROSS_PACKAGES[@]}" wine wine64 xvfb locales)
