@@ -1,8 +1,8 @@
 #include "app/json_writer.h"
 
-#include <rapidjson/encodings.h>
+#include "text/utf8.h"
 
-#include <algorithm>
+#include <rapidjson/encodings.h>
 
 namespace vantorel {
 
@@ -26,10 +26,6 @@ struct NoStream {
     using Ch = char;
     void Put(Ch) {}
 };
-
-bool IsAscii(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // The text with each byte that does not begin a UTF-8 sequence, and each sequence cut
 // short, replaced by U+FFFD.

@@ -8,6 +8,7 @@
 #include "save/save_format.h"
 #include "text/integer.h"
 #include "text/codepage.h"
+#include "text/utf8.h"
 
 #include <rapidjson/pointer.h>
 
@@ -25,7 +26,22 @@ namespace {
 
 using Node = rapidjson::Value;
 
-std::string Utf8(const std::string& text) { return SystemCodePage().ToUtf8(text); }
+std::string Utf8(std::string_view text) { return SystemCodePage().ToUtf8(text); }
+
+// A text of the code page, written in UTF-8 (ASCII, as the module's identifiers are, is
+// the same in both).
+void PutCodePageText(JsonWriter& w, std::string_view text) {
+    if (IsAscii(text)) Put(w, text);
+    else Put(w, Utf8(text));
+}
+
+// A troop list's row ("trp_npc1|Borcha"), or nothing for a troop past the list.
+std::string_view TroopRow(const RowList& troops, std::int32_t troop) {
+    return troop >= 0 && troop < troops.Count() ? std::string_view(troops.Row(troop)) : std::string_view();
+}
+
+// The identifier of a troop list's row: up to its first "|" or blank.
+std::string_view RowIdentifier(std::string_view row) { return row.substr(0, std::min(row.find('|'), row.find(' '))); }
 
 // A decimal text of the tables as a number; none when it is none.
 std::optional<std::int64_t> IntegerOf(const std::string& text) {
@@ -214,12 +230,13 @@ void PutHeroes(JsonWriter& w, const TForm1& form, const Report* loaded) {
     w.StartArray();
     for (std::size_t i = 0; i < save.Layout.Heroes.size(); ++i) {
         const HeroTroop& hero = save.Layout.Heroes[i];
-        const std::string& row = hero.Troop < troops.Count() ? troops.Row(hero.Troop) : std::string();
+        const std::string_view row = TroopRow(troops, hero.Troop);
         const std::optional<std::int64_t> relation =
             hero.Troop != 0 && hero.NumSlots > kRelationSlot ? HeroValue(save, hero, kRelationField) : std::nullopt;
-        PutObject(w, "troop", hero.Troop, "identifier", Utf8(row.substr(0, row.find_first_of("| "))), "name",
-                  Utf8(hero.Name.empty() ? row : hero.Name), "in_party", static_cast<bool>(inParty[static_cast<std::size_t>(hero.Troop)]),
-                  "level", valueOr(i, "level", HeroValue(save, hero, levelField)), "relation", valueOr(i, "relation", relation));
+        const auto text = [](std::string_view t) { return [t](JsonWriter& v) { PutCodePageText(v, t); }; };
+        PutObject(w, "troop", hero.Troop, "identifier", text(RowIdentifier(row)), "name", text(hero.Name.empty() ? row : hero.Name),
+                  "in_party", static_cast<bool>(inParty[static_cast<std::size_t>(hero.Troop)]), "level",
+                  valueOr(i, "level", HeroValue(save, hero, levelField)), "relation", valueOr(i, "relation", relation));
     }
     w.EndArray();
 }
@@ -280,11 +297,6 @@ std::optional<std::int64_t> PlayerFactionOf(const FactionRelations& relations) {
     return relations.PlayerFaction;
 }
 
-// The module's identifiers are ASCII, the same in the code page and in UTF-8.
-bool IsAscii(std::string_view text) {
-    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Every value the module names, with its index and name; null when the values are not
 // offered.
 void PutGlobals(JsonWriter& w, const EditorState& state) {
@@ -295,14 +307,9 @@ void PutGlobals(JsonWriter& w, const EditorState& state) {
     }
     w.StartArray();
     for (std::size_t k = 0; k < state.VariableNames.size(); ++k) {
-        const std::string& name = state.VariableNames[k];
-        w.StartObject();
-        PutMembers(w, "index", k);
-        PutKey(w, "name");
-        if (IsAscii(name)) Put(w, name);
-        else Put(w, Utf8(name));
-        PutMembers(w, "value", GlobalValue(globals, static_cast<int>(k)));
-        w.EndObject();
+        const std::string_view name = state.VariableNames[k];
+        PutObject(w, "index", k, "name", [name](JsonWriter& v) { PutCodePageText(v, name); }, "value",
+                  GlobalValue(globals, static_cast<int>(k)));
     }
     w.EndArray();
 }
@@ -333,9 +340,8 @@ void PutFiefs(JsonWriter& w, const EditorState& state) {
 
 // A stack of a party as the JSON shows it, its troop named by the troop list.
 void PutStack(JsonWriter& w, const TForm1& form, const StackValues& stack) {
-    const RowList& troops = form.ListBox5.Items();
-    const std::string row = stack.Troop >= 0 && stack.Troop < troops.Count() ? troops.Row(stack.Troop) : std::string();
-    PutObject(w, "troop", stack.Troop, "identifier", Utf8(row.substr(0, row.find_first_of("| "))), "name", Utf8(row), "count",
+    const std::string_view row = TroopRow(form.ListBox5.Items(), stack.Troop);
+    PutObject(w, "troop", stack.Troop, "identifier", Utf8(RowIdentifier(row)), "name", Utf8(row), "count",
               stack.Count, "wounded", stack.Wounded, "prisoner", stack.Flags & 1);
 }
 
