@@ -49,7 +49,9 @@ int RunCheck(const std::string& hostPath, bool json, std::ostream& out, std::ost
         finding.size = std::string_view(bytes).size();
         finding.layout = WalkSave(bytes, [] {});
     } catch (const EditorError& error) {
-        err << "vantorel-cli: " << SystemCodePage().ToUtf8(error.what()) << "\n";
+        const std::string message = SystemCodePage().ToUtf8(error.what());
+        err << "vantorel-cli: " << message << "\n";
+        if (json) WriteJsonError(out, message, kExitUsage);
         return kExitUsage;
     }
     if (json) WriteCheckJson(finding, out);

@@ -353,7 +353,9 @@ int RunDiff(const std::string& before, const std::string& after, const std::stri
         was = ReadAndWalk(before);
         is = ReadAndWalk(after);
     } catch (const EditorError& error) {
-        err << "vantorel-cli: " << SystemCodePage().ToUtf8(error.what()) << "\n";
+        const std::string message = SystemCodePage().ToUtf8(error.what());
+        err << "vantorel-cli: " << message << "\n";
+        if (json) WriteJsonError(out, message, kExitUsage);
         return kExitUsage;
     }
     const SaveDiff diff = DiffSaves(was->Side(), is->Side());

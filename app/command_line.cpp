@@ -4,6 +4,7 @@
 #include "app/cli_actions.h"
 #include "app/cli_check.h"
 #include "app/cli_diff.h"
+#include "app/json_writer.h"
 #include "app/save_report.h"
 #include "platform/host_fs.h"
 #include "save/hero_item_edits.h"
@@ -105,7 +106,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     try {
         host::CheckReadableFile(saveFile);
     } catch (const EditorError& error) {
-        err << SystemCodePage().ToUtf8(error.what()) << "\n";
+        const std::string message = SystemCodePage().ToUtf8(error.what());
+        err << message << "\n";
+        if (options.json) WriteJsonError(out, message, kExitFailed);
         return kExitFailed;
     }
     app.AnswerDialog(saveFile);
@@ -128,22 +131,27 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (options.command == "edit" && status == kExitOk) {
         const CheckedActions checked = CheckActions(form, options.actions);
         loadItems(checked.subject.troop);
-        // A save shown for reading only refuses the edit before any action reads its slots.
+        // A save shown for reading only refuses the edit before any action reads its slots:
+        // it cannot be saved.
+        bool writable = true;
         try {
             RequireWritable(form.State.Save);
         } catch (const EditorError& error) {
             app.errors.push_back(error.what());
+            writable = false;
         }
         for (const Action& action : checked.actions) {
             if (!app.errors.empty()) break;
             action(app, form);
         }
+        // A value an action's window refused is a usage error, as one the checks refused.
+        const bool refused = writable && !app.errors.empty();
         // The save releases the image: the heroes not read by then keep what the load read.
         const Report loaded = std::move(report);
         if (app.errors.empty()) UserClick(app, form.Button3);
         const bool saved = app.errors.empty() && !app.messages.empty();
         report = MakeReport(form, app.errors, checked.subject, &loaded, saved);
-        if (!saved) status = kExitFailed;
+        if (!saved) status = refused ? kExitUsage : kExitFailed;
     }
     // The window ends a load quietly when a names file is missing; here it is said why.
     if (form.State.Load.Outcome == LoadOutcome::Ended) err << SystemCodePage().ToUtf8(form.State.Load.Message) << "\n";
@@ -165,6 +173,8 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& defa
         out << "vantorel-cli " << VANTOREL_VERSION << "\n";
         return kExitOk;
     }
+    // Known before the arguments are parsed: a usage error is JSON too.
+    const bool json = std::ranges::find(args, "--json") != args.end();
     try {
         const Options options = Parse(args, defaultGameDir);
         if (options.command == "check") return RunCheck(options.save, options.json, out, err);
@@ -172,6 +182,7 @@ int RunCommandLine(const std::vector<std::string>& args, const std::string& defa
         return Run(options, out, err);
     } catch (const CliUsageError& error) {
         err << "vantorel-cli: " << error.what() << "\n" << Usage();
+        if (json) WriteJsonError(out, error.what(), kExitUsage);
         return kExitUsage;
     }
 }

@@ -87,6 +87,12 @@ void WriteJsonLine(std::ostream& out, const Write& write) {
     out << "\n";
 }
 
+// With --json, a run that ends before its report still prints one object: the message and
+// the exit status, {"error": "...", "exit": 2}.
+inline void WriteJsonError(std::ostream& out, std::string_view message, int status) {
+    WriteJsonLine(out, [&](JsonWriter& w) { PutObject(w, "error", message, "exit", status); });
+}
+
 // The compact text of one value.
 template <typename V>
 std::string JsonText(const V& value) {

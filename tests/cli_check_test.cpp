@@ -121,7 +121,7 @@ TEST_F(CheckTest, UsageAndFileErrorsExitWithTwo) {
     const Checked missing = Check(game.SaveFile().string() + ".none");
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("sg00.sav.none"), std::string::npos) << missing.err;
-    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(Json::parse(missing.out)["exit"], 2) << "with --json the error is the output's one object";
     const Checked folder = Check(game.Install());
     EXPECT_EQ(folder.status, 2) << folder.out;
 }

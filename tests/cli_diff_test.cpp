@@ -344,7 +344,7 @@ TEST_F(DiffTest, AFileThatDoesNotWalkIsAnErrorThatNamesIt) {
         const Diffed diff = Diff(a, b, game.Install());
         EXPECT_EQ(diff.status, 2);
         EXPECT_NE(diff.err.find("broken.sav does not walk by its structure"), std::string::npos) << diff.err;
-        EXPECT_EQ(diff.out, "");
+        EXPECT_EQ(Json::parse(diff.out)["exit"], 2) << "with --json the error is the output's one object";
     }
     const Diffed missing = Diff(game.SaveFile(), game.SaveFile().string() + ".none", game.Install());
     EXPECT_EQ(missing.status, 2);

@@ -236,7 +236,10 @@ TEST_F(CliTest, BadArgumentListsAreUsageErrorsThatNameTheFlagAndWriteNothing) {
         EXPECT_EQ(r.status, kExitUsage);
         EXPECT_TRUE(Has(r.err, "vantorel-cli: " + c.named + "\n")) << r.err;
         EXPECT_TRUE(Has(r.err, "usage: vantorel-cli")) << r.err;
-        EXPECT_EQ(r.out, "");
+        // With --json anywhere in the list, the error is the one object of the output.
+        if (std::ranges::find(c.args, "--json") != c.args.end())
+            EXPECT_EQ(Parsed(r), Json({{"error", c.named}, {"exit", kExitUsage}}));
+        else EXPECT_EQ(r.out, "");
         EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
         EXPECT_FALSE(fs::exists(game.SaveFile().string() + ".bak"));
     }
@@ -322,8 +325,9 @@ TEST_F(CliTest, AnActionUnderASubjectItIsNotForNamesBoth) {
 
 TEST_F(CliTest, AFailedLoadOrActionIsReportedAndNothingSaved) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
+    // A value the window refuses is a usage error, as one the checks refuse.
     const Result bad = EditWith({"--member", "1=5:abc"});
-    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.status, kExitUsage);
     EXPECT_EQ(bad.err, "'abc' is not a valid integer value\n");
     EXPECT_EQ(Parsed(bad)["saved"], false);
     EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
@@ -373,8 +377,56 @@ TEST_F(CliTest, AMissingSaveIsNamedByItsHostPath) {
     const Result r = Cli({"show", missing.string(), "--game", game.Install().string(), "--json"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Cannot open file \"" + missing.string() + "\". No such file or directory\n");
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Parsed(r), Json({{"error", "Cannot open file \"" + missing.string() + "\". No such file or directory"}, {"exit", 1}}));
 }
+
+// With --json every run prints one JSON object, an error too, with the run's status: a
+// usage error is 2 wherever it is met, a failure to load 1. SAVE, GAME and FOLDER stand for
+// the demo's save, its game folder and the save's folder.
+struct JsonErrorCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    const char* named;       // what the error must name
+    bool report;             // the error is the report's (the save was loaded), not {"error", "exit"}
+    friend void PrintTo(const JsonErrorCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CliJsonErrorTest : public CliTest, public ::testing::WithParamInterface<JsonErrorCase> {};
+
+TEST_P(CliJsonErrorTest, IsOneObjectWithTheStatus) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    std::vector<std::string> args;
+    for (const std::string& arg : GetParam().args)
+        args.push_back(arg == "SAVE"     ? game.SaveFile().string()
+                       : arg == "GAME"   ? game.Install().string()
+                       : arg == "FOLDER" ? game.SaveFile().parent_path().string()
+                                         : arg);
+    const Result r = Cli(args);
+    EXPECT_EQ(r.status, GetParam().status) << r.err;
+    ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    const Json printed = Parsed(r);
+    ASSERT_TRUE(printed["error"].is_string()) << r.out;
+    EXPECT_TRUE(Has(printed["error"], GetParam().named)) << printed["error"];
+    if (GetParam().report) EXPECT_EQ(printed["saved"], false);
+    else EXPECT_EQ(printed, Json({{"error", printed["error"]}, {"exit", GetParam().status}}));
+    EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CliJsonErrorTest, ::testing::Values(
+    JsonErrorCase{"AMissingSave", {"show", "FOLDER/sg09.sav", "--game", "GAME", "--json"}, 1, "No such file or directory", false},
+    JsonErrorCase{"AFolder", {"show", "FOLDER", "--game", "GAME", "--json"}, 1, "It is not a regular file", false},
+    JsonErrorCase{"NoSave", {"show", "--json"}, 2, "the save file is missing", false},
+    JsonErrorCase{"NoCommand", {"--json"}, 2, "a command, show, edit, check or diff, comes first", false},
+    JsonErrorCase{"AnUnknownOption", {"edit", "SAVE", "--game", "GAME", "--json", "--colour", "red"}, 2, "unknown option '--colour'", false},
+    JsonErrorCase{"ARenownThatIsNoNumber", {"edit", "SAVE", "--game", "GAME", "--json", "--renown", "abc"}, 2, "'abc'", true},
+    JsonErrorCase{"AHeroMadeARegularInTheMainParty", {"edit", "SAVE", "--game", "GAME", "--json", "--member", "1=1"}, 2,
+                  "a member cannot change between a hero and a regular troop", true},
+    JsonErrorCase{"AHeroMadeARegularInAGarrison", {"edit", "SAVE", "--game", "GAME", "--json", "--party", "p_castle_2", "--member", "2=trp_npc1:1"}, 2,
+                  "a member cannot change between a hero and a regular troop", false},
+    JsonErrorCase{"CheckOfAMissingFile", {"check", "FOLDER/sg09.sav", "--json"}, 2, "No such file or directory", false},
+    JsonErrorCase{"DiffOfAMissingFile", {"diff", "SAVE", "FOLDER/sg09.sav", "--game", "GAME", "--json"}, 2, "No such file or directory", false}),
+    testing::CaseName);
 
 // An error shown after the load button was disabled still fails the load: with no
 // modifiers, the first slot's modifier 10 has no row to show.
@@ -460,8 +512,9 @@ TEST_F(CliTest, ASaveWithoutItsStructureSaysWhereTheWalkStoppedAndRefusesPartyEd
     EXPECT_TRUE(Parsed(shown)["party_stacks"].is_null()) << "without the structure the stacks are not known";
     EXPECT_TRUE(Has(Show(false).out, "structure: not recognised (version 0), the walk stopped at 0: magic (not WRDR)\n"
                                      "placement: landmarks\n"));
+    // Refused as the checks refuse a party edit of a save whose structure is not known.
     const Result edited = EditWith({"--slot", "1=5", "--member", "1=9"});
-    EXPECT_EQ(edited.status, 1);
+    EXPECT_EQ(edited.status, kExitUsage);
     EXPECT_TRUE(Has(edited.err, "its party cannot be edited safely")) << edited.err;
     EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), save.Build()) << "nothing written";
 }
