@@ -17,6 +17,7 @@
 #include "text/error.h"
 #include "text/integer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vantorel {
@@ -127,9 +128,12 @@ void TForm1::Button1Click() {
 // A names file found nowhere ends the load without a message in the window; the load
 // keeps where it looked, for the command line.
 void TForm1::EndLoadQuietly(std::string_view piece) {
-    std::string places;
+    // Each place once: the module's are Native's when the module is Native.
+    std::vector<std::string> shown;
     for (const std::string& candidate : LocalisedCandidates(State.Folders, piece))
-        places += (places.empty() ? "" : ", ") + host::ShownPath(candidate);
+        if (std::ranges::find(shown, host::ShownPath(candidate)) == shown.end()) shown.push_back(host::ShownPath(candidate));
+    std::string places;
+    for (const std::string& place : shown) places += (places.empty() ? "" : ", ") + place;
     State.Load = {LoadOutcome::Ended, "The names file " + std::string(piece.substr(1)) +
                                           " is missing or is not a regular file; the load looked for it at " + places};
 }

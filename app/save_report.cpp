@@ -26,12 +26,29 @@ namespace {
 
 using Node = rapidjson::Value;
 
-std::string Utf8(std::string_view text) { return SystemCodePage().ToUtf8(text); }
+// A text as the document shows it: without the blanks and full-width blanks (U+3000) that
+// the module's files leave at its ends ("trp_npc5 ", "skl_trade|交 易 ").
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view kWideBlank = "\xE3\x80\x80";
+    for (;;) {
+        if (text.starts_with(' ')) text.remove_prefix(1);
+        else if (text.starts_with(kWideBlank)) text.remove_prefix(kWideBlank.size());
+        else if (text.ends_with(' ')) text.remove_suffix(1);
+        else if (text.ends_with(kWideBlank)) text.remove_suffix(kWideBlank.size());
+        else return text;
+    }
+}
+
+// A text of the code page in UTF-8, trimmed.
+std::string Utf8(std::string_view text) {
+    const std::string converted = SystemCodePage().ToUtf8(text);
+    return std::string(Trimmed(converted));
+}
 
 // A text of the code page, written in UTF-8 (ASCII, as the module's identifiers are, is
 // the same in both).
 void PutCodePageText(JsonWriter& w, std::string_view text) {
-    if (IsAscii(text)) Put(w, text);
+    if (IsAscii(text)) Put(w, Trimmed(text));
     else Put(w, Utf8(text));
 }
 
@@ -167,8 +184,9 @@ void PutMembersList(JsonWriter& w, const TForm1& form) {
     w.StartArray();
     for (int k = 1; k <= party.MemberCount && k <= form.ListBox4.Items().Count(); ++k) {
         const std::optional<std::int64_t> troop = IntegerOf(party.MemberTroop[k]);
+        const std::optional<std::int64_t> prisoner = IntegerOf(party.MemberPrisoner[k]);
         PutObject(w, "row", k, "troop", troop, "count", IntegerOf(party.MemberNumber[k]), "prisoner",
-                  IntegerOf(party.MemberPrisoner[k]), "wounded", IntegerOf(party.MemberWounded[k]), "hero",
+                  prisoner ? std::optional(*prisoner != 0) : std::nullopt, "wounded", IntegerOf(party.MemberWounded[k]), "hero",
                   troop.has_value() && save.Layout.IsHero(static_cast<std::int32_t>(*troop)), "text",
                   Utf8(form.ListBox4.Items().Row(k - 1)));
     }
@@ -281,7 +299,7 @@ void PutFactions(JsonWriter& w, const EditorState& state) {
     w.StartArray();
     for (int a = 0; a < relations.Count(); ++a) {
         const FactionName& name = state.FactionNames[static_cast<std::size_t>(a)];
-        PutObject(w, "faction", a, "identifier", name.Identifier.empty() ? std::nullopt : std::optional(name.Identifier), "name",
+        PutObject(w, "faction", a, "identifier", name.Identifier.empty() ? std::nullopt : std::optional(Utf8(name.Identifier)), "name",
                   Utf8(name.Name), "relations", [&](JsonWriter& row) {
                       row.StartArray();
                       for (int b = 0; b < relations.Count(); ++b)  // NaN: null
@@ -317,7 +335,7 @@ void PutGlobals(JsonWriter& w, const EditorState& state) {
 // A fief's members: bound_to null but for a village.
 void PutFiefMembers(JsonWriter& w, const EditorState& state, std::size_t f) {
     const Fief& fief = state.Save.MapFiefs.List[f];
-    PutMembers(w, "party", fief.Party, "identifier", fief.Identifier, "name",
+    PutMembers(w, "party", fief.Party, "identifier", Utf8(fief.Identifier), "name",
                Utf8(f < state.FiefNames.size() ? state.FiefNames[f] : fief.Name), "kind", FiefKindName(fief.Kind), "owner",
                fief.Lord, "faction", fief.Faction, "prosperity", fief.Prosperity, "wealth", fief.Wealth, "relation",
                fief.Relation, "bound_to", fief.Kind == FiefKind::Village ? std::optional(fief.BoundTo) : std::nullopt);
@@ -342,7 +360,7 @@ void PutFiefs(JsonWriter& w, const EditorState& state) {
 void PutStack(JsonWriter& w, const TForm1& form, const StackValues& stack) {
     const std::string_view row = TroopRow(form.ListBox5.Items(), stack.Troop);
     PutObject(w, "troop", stack.Troop, "identifier", Utf8(RowIdentifier(row)), "name", Utf8(row), "count",
-              stack.Count, "wounded", stack.Wounded, "prisoner", stack.Flags & 1);
+              stack.Count, "wounded", stack.Wounded, "prisoner", (stack.Flags & 1) != 0);
 }
 
 // The party's stacks as edited: the main party's the player's and its members; another
@@ -388,7 +406,7 @@ void PutParty(JsonWriter& w, const TForm1& form, std::int32_t id) {
     w.StartObject();
     if (const int f = state.Save.MapFiefs.Find(id); f >= 0) PutFiefMembers(w, state, static_cast<std::size_t>(f));
     else
-        PutMembers(w, "party", party->Id, "identifier", party->Identifier, "name", Utf8(party->Name), "kind",
+        PutMembers(w, "party", party->Id, "identifier", Utf8(party->Identifier), "name", Utf8(party->Name), "kind",
                    PartyKindOf(state.Save, *party), "faction", party->Faction);
     PutMembers(w, "stacks", [&](JsonWriter& s) { PutStacks(s, form, *party); });
     w.EndObject();
@@ -498,7 +516,7 @@ void WriteTableFiefs(const Node& report, std::ostream& out) {
         for (std::size_t k = 0; k < stacks.size(); ++k) {
             const Node& stack = stacks[k];
             out << "  " << std::setw(3) << k + 1 << "  " << Text(At(stack, "count")) << " (" << Text(At(stack, "wounded"))
-                << " wounded)  " << (IntegerIn(At(stack, "prisoner")) != 0 ? "prisoner  " : "") << Text(At(stack, "name")) << "\n";
+                << " wounded)  " << (At(stack, "prisoner").IsTrue() ? "prisoner  " : "") << Text(At(stack, "name")) << "\n";
         }
     }
     const Node& fiefs = At(report, "fiefs");
@@ -546,7 +564,7 @@ void WriteTableMembers(const Report&, const Node& report, std::ostream& out) {
             << " stacks after the player's)";
     out << ":\n";
     for (const Node& m : Elements(At(report, "members"))) {
-        const bool prisoner = IntegerIn(At(m, "prisoner")) == 1;
+        const bool prisoner = At(m, "prisoner").IsTrue();
         out << "  " << Text(At(m, "row")) << "  troop " << std::setw(5) << Text(At(m, "troop")) << "  x" << Text(At(m, "count"))
             << " (" << Text(At(m, "wounded")) << " wounded)" << (At(m, "hero").IsTrue() ? "  hero" : "")
             << (prisoner ? "  prisoner  " : "  ") << Text(At(m, "text")) << "\n";
@@ -652,7 +670,8 @@ Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, co
     w.StartObject();
     // Errors after a complete load are the edit's; the load keeps its own outcome.
     const std::string& error = !errors.empty() ? errors.back() : state.Load.Message;
-    PutMembers(w, "load", OutcomeName(state.Load.Outcome), "caption", Utf8(form.Label4.Caption()), "error",
+    PutMembers(w, "load", OutcomeName(state.Load.Outcome), "caption",
+               form.Label4.Visible() ? std::optional(Utf8(form.Label4.Caption())) : std::nullopt, "error",
                error.empty() ? std::nullopt : std::optional(Utf8(error)));
     const bool read = FileWasRead(save.Layout);
     PutKey(w, "structure");
@@ -681,7 +700,9 @@ void WriteTable(const Report& made, std::ostream& out) {
     rapidjson::Document document;
     document.Parse(made.Text.data(), made.Text.size());
     const Node& report = document;
-    out << "load: " << Text(At(report, "load")) << " (" << Text(At(report, "caption")) << ")\n";
+    out << "load: " << Text(At(report, "load"));
+    if (!At(report, "caption").IsNull()) out << " (" << Text(At(report, "caption")) << ")";
+    out << "\n";
     if (!At(report, "error").IsNull()) out << "error: " << Text(At(report, "error")) << "\n";
     WriteTableStructure(report, out);
     for (const ReportSection* section : Sections())

@@ -57,7 +57,7 @@ Json Slot(int slot, int item, int modifier, const std::string& itemText, const s
     return {{"slot", slot}, {"item", item}, {"modifier", modifier}, {"item_text", itemText}, {"modifier_text", modifierText},
             {"amount", amount}};
 }
-Json Member(int row, int troop, int count, int prisoner, int wounded, bool hero, const std::string& text) {
+Json Member(int row, int troop, int count, bool prisoner, int wounded, bool hero, const std::string& text) {
     return {{"row", row}, {"troop", troop}, {"count", count}, {"prisoner", prisoner}, {"wounded", wounded}, {"hero", hero},
             {"text", text}};
 }
@@ -112,7 +112,7 @@ TEST_F(CliTest, ShowPrintsWhatTheLoadPutInTheWindow) {
     for (int k = 1; k <= party.MemberCount; ++k) {
         const int troop = std::stoi(party.MemberTroop[k]);
         EXPECT_EQ(shown["members"][static_cast<std::size_t>(k - 1)],
-                  Member(k, troop, std::stoi(party.MemberNumber[k]), std::stoi(party.MemberPrisoner[k]),
+                  Member(k, troop, std::stoi(party.MemberNumber[k]), std::stoi(party.MemberPrisoner[k]) != 0,
                          std::stoi(party.MemberWounded[k]), state.Save.Layout.IsHero(troop),
                          SystemCodePage().ToUtf8(window.form.ListBox4.Items().Row(k - 1))));
     }
@@ -142,10 +142,10 @@ TEST_F(CliTest, EditAppliesEachActionThroughTheWindowAndSaves) {
     EXPECT_EQ(again["slots"][11]["modifier"], 15);
     // Member 1 made a prisoner stays first; member 2 got troop 9 and 40 men.
     EXPECT_EQ(again["members"][0]["troop"], 36);
-    EXPECT_EQ(again["members"][0]["prisoner"], 1);
+    EXPECT_EQ(again["members"][0]["prisoner"], true);
     EXPECT_EQ(again["members"][1]["troop"], 9);
     EXPECT_EQ(again["members"][1]["count"], 40);
-    EXPECT_EQ(again["members"][1]["prisoner"], 0);
+    EXPECT_EQ(again["members"][1]["prisoner"], false);
     EXPECT_TRUE(fs::exists(game.SaveFile().string() + ".bak"));
 }
 
@@ -345,10 +345,11 @@ TEST_F(CliTest, AMissingNamesFileIsNamedWithThePlacesLookedAt) {
         if (std::string(kind) == "folder") fs::create_directory(names);
         const Result ended = Show();
         EXPECT_EQ(ended.status, 1) << kind;
+        // The module is Native: its two places are Native's, each named once.
+        const fs::path traditional = game.Install() / "Modules/Native/languages/cnt/item_kinds.csv";
         EXPECT_TRUE(Has(ended.err, "The names file item_kinds.csv is missing or is not a regular file; the load looked for it at " +
-                                       names.string() + ", "))
+                                       names.string() + ", " + traditional.string() + "\n"))
             << kind << ": " << ended.err;
-        EXPECT_TRUE(Has(ended.err, "Modules/Native/languages/cnt/item_kinds.csv")) << ended.err;
         const Json shown = Parsed(ended);
         EXPECT_EQ(shown["load"], "ended") << kind;
         EXPECT_EQ(shown["caption"], "loading item_kinds.csv") << kind;
@@ -550,7 +551,8 @@ TEST_F(CliTest, ShowsAndEditsTheCharacter) {
     for (const auto& [name, value] : character.items())
         fields += name == "attributes" || name == "proficiencies" ? value.size() : name == "skills" ? 0 : 1;
     EXPECT_EQ(fields, static_cast<std::size_t>(kCharacterFields));
-    EXPECT_EQ(character["skills"][1], Json({{"id", 1}, {"name", "skl_leadership|统 御 "}, {"level", 3}, {"max", 10}}));
+    // The names file's blank after the name is trimmed.
+    EXPECT_EQ(character["skills"][1], Json({{"id", 1}, {"name", "skl_leadership|统 御"}, {"level", 3}, {"max", 10}}));
     EXPECT_EQ(character["skills"][3], Json({{"id", 3}, {"name", "skl_reserved_1|Reserved Skill 1"}, {"level", 5}, {"max", 10}}))
         << "inactive skills are listed too";
     EXPECT_TRUE(Has(Show(false).out, "character:\n  gold                1830\n"));
@@ -562,7 +564,7 @@ TEST_F(CliTest, ShowsAndEditsTheCharacter) {
     EXPECT_EQ(again["gold"], 100000);
     EXPECT_EQ(again["health"], 80.5);
     EXPECT_EQ(again["skills"][1]["level"], 7);
-    EXPECT_EQ(again["skills"][36], Json({{"id", 36}, {"name", "skl_ironflesh|铁 骨 "}, {"level", 10}, {"max", 10}}));
+    EXPECT_EQ(again["skills"][36], Json({{"id", 36}, {"name", "skl_ironflesh|铁 骨"}, {"level", 10}, {"max", 10}}));
 }
 
 // A health that is not a number has no JSON form: null, and the table shows it as read.
@@ -830,6 +832,38 @@ TEST(CliProgram, RunsAsAProgramWithItsExitStatus) {
     EXPECT_EQ(RunCommandLine({"look"}, "", out, err), 2);
 }
 
+// Every text of the JSON without blanks or full-width blanks at its ends (the module's
+// troops.txt leaves one after "trp_npc5"), the flags as booleans, and no caption where the
+// window hides it: after the load of the first-day save, whose party has no members.
+TEST(CliRealSave, TextsAreTrimmedFlagsAreBooleansAndAHiddenCaptionIsNull) {
+    VANTOREL_REQUIRE_REALDATA();
+    const std::string game = (testing::RealDataDir() / "native/Mount&Blade Warband").string();
+    const fs::path saves = testing::RealDataDir() / "native/Savegames/Native";
+    const Json first = Parsed(Cli({"show", (saves / "sg01.sav").string(), "--game", game, "--json", "--party", "p_town_1"}));
+    EXPECT_EQ(first["load"], "complete");
+    EXPECT_TRUE(first["caption"].is_null());
+    const auto npc5 = std::ranges::find_if(first["heroes"], [](const Json& h) { return h["identifier"] == "trp_npc5"; });
+    ASSERT_NE(npc5, first["heroes"].end());
+    EXPECT_EQ((*npc5)["name"], "trp_npc5");
+    for (const Json& stack : first["party"]["stacks"]) EXPECT_TRUE(stack["prisoner"].is_boolean()) << stack;
+    const Json other = Parsed(Cli({"show", (saves / "sg00.sav").string(), "--game", game, "--json"}));
+    EXPECT_EQ(other["caption"], "Vantorel");
+    for (const Json& member : other["members"]) EXPECT_TRUE(member["prisoner"].is_boolean()) << member;
+    std::size_t texts = 0;
+    const auto check = [&texts](const auto& self, const Json& value) -> void {
+        if (value.is_structured())
+            for (const Json& inner : value) self(self, inner);
+        if (!value.is_string()) return;
+        const std::string text = value;
+        ++texts;
+        EXPECT_FALSE(text.starts_with(' ') || text.ends_with(' ') || text.starts_with("\xE3\x80\x80") || text.ends_with("\xE3\x80\x80"))
+            << "\"" << text << "\"";
+    };
+    check(check, first);
+    check(check, other);
+    EXPECT_GT(texts, 5000u);
+}
+
 TEST(CliRealSave, ShowsAndEditsTheRealNativeSave) {
     VANTOREL_REQUIRE_REALDATA();
     testing::TempDir dir;
@@ -844,7 +878,7 @@ TEST(CliRealSave, ShowsAndEditsTheRealNativeSave) {
     for (const auto& [index, troop] : {std::pair{0, 198}, std::pair{1, 336}}) {
         EXPECT_EQ(before["members"][index]["troop"], troop);
         EXPECT_EQ(before["members"][index]["count"], 1);
-        EXPECT_EQ(before["members"][index]["prisoner"], 0);
+        EXPECT_EQ(before["members"][index]["prisoner"], false);
     }
     EXPECT_EQ(before["character"]["attributes"].size(), 4u);
     EXPECT_EQ(before["character"]["proficiencies"].size(), 7u);
@@ -866,7 +900,7 @@ TEST(CliRealSave, ShowsAndEditsTheRealNativeSave) {
     EXPECT_EQ(again["renown"], 5000);
     EXPECT_EQ(again["members"][1]["troop"], 336);
     EXPECT_EQ(again["members"][1]["count"], 25);
-    EXPECT_EQ(again["members"][1]["prisoner"], 1);
+    EXPECT_EQ(again["members"][1]["prisoner"], true);
     EXPECT_EQ(again["slots"][0]["item"], 120);
     EXPECT_EQ(again["slots"][0]["modifier"], 3);
 }
@@ -1045,7 +1079,7 @@ TEST_F(CliTest, ShowsTheFiefsAndOneParty) {
     Json& archers = lord["stacks"][1];
     EXPECT_TRUE(archers["name"].get<std::string>().starts_with("trp_khergit_horse_archer|")) << archers["name"];
     archers.erase("name");
-    EXPECT_EQ(archers, Json({{"troop", 14}, {"identifier", "trp_khergit_horse_archer"}, {"count", 25}, {"wounded", 6}, {"prisoner", 0}}));
+    EXPECT_EQ(archers, Json({{"troop", 14}, {"identifier", "trp_khergit_horse_archer"}, {"count", 25}, {"wounded", 6}, {"prisoner", false}}));
     lord.erase("stacks");
     EXPECT_EQ(lord, Json({{"party", 3}, {"identifier", "p_lord_3"}, {"name", "Лорд Раглав"}, {"kind", nullptr}, {"faction", 1}}));
     EXPECT_EQ(party("p_castle_2")["stacks"].size(), demo::kDemoTilbautGarrison.size());
@@ -1094,7 +1128,7 @@ TEST_F(CliTest, EditChangesAGarrisonsStacksInPlace) {
     EXPECT_EQ(stacks[0]["count"], 35);
     EXPECT_EQ(stacks[0]["wounded"], 4);
     EXPECT_EQ(stacks[2]["troop"], 9);
-    EXPECT_EQ(stacks[2]["prisoner"], 1);
+    EXPECT_EQ(stacks[2]["prisoner"], true);
     EXPECT_EQ(edited["members"].size(), 7u) << "the main party is left alone";
     const SaveLayout layout = WalkSave(original, [] {});
     const auto stackAt = [&](std::size_t k, std::int32_t troop, std::int32_t count, std::int32_t wounded, std::int32_t flags) {
