@@ -107,6 +107,31 @@ INSTANTIATE_TEST_SUITE_P(EveryField, FieldEditTest, ::testing::Values(
     FieldEdit{"relation", "-100", "-100", demo::kDemoCompanion}),  // his 5 sign-extended to -100
     testing::CaseName);
 
+// A zero typed with a sign for any decimal field is written as 0 (00 00 00 00), not as -0
+// (00 00 00 80), and reads back as "0".
+class NegativeZeroTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NegativeZeroTest, IsWrittenAsZero) {
+    const demo::BuiltSave built = demo::DemoSave();
+    LoadedCharacter loaded(built.bytes, 0);
+    ASSERT_TRUE(loaded.character.Offered);
+    std::vector<int> decimals;
+    for (std::size_t i = 0; i < CharacterFields().size(); ++i)
+        if (CharacterFields()[i].Kind == FieldKind::Float && !CharacterFields()[i].LowestExcluded) decimals.push_back(static_cast<int>(i));
+    ASSERT_EQ(decimals.size(), 7u) << "the seven proficiencies";
+    for (const int field : decimals) loaded.character.FieldText[static_cast<std::size_t>(field)] = GetParam();
+    const std::string saved = loaded.Saved();
+    const LoadedCharacter again(saved, 0);
+    for (const int field : decimals) {
+        const std::int32_t at = loaded.character.FieldPos[static_cast<std::size_t>(field)];
+        EXPECT_EQ(saved.substr(static_cast<std::size_t>(at), 4), std::string(4, '\0')) << CharacterFields()[static_cast<std::size_t>(field)].Name;
+        EXPECT_EQ(again.character.FieldText[static_cast<std::size_t>(field)], "0");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, NegativeZeroTest, ::testing::Values("-0", "-0.0", "-.0", "-000.", "+0"),
+                         [](const auto& test) { return "Case" + std::to_string(test.index); });
+
 // A hero's value comes from its loaded character when there is one, else from the image;
 // the relation is a signed 64-bit slot.
 TEST(CharacterTest, AHerosValueIsTheLoadedOneOrElseTheImages) {

@@ -1,11 +1,14 @@
 #include "text/codepage.h"
 #include "text/cptext.h"
+#include "text/decimal.h"
 #include "text/error.h"
 #include "text/integer.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace vantorel {
@@ -74,6 +77,28 @@ INSTANTIATE_TEST_SUITE_P(Table, StrToInt64Test, ::testing::Values(
     Int64Case{"$FFFFFFFFFFFFFFFF", -1}, Int64Case{"0x8000000000000000", INT64_MIN}, Int64Case{"-$10", -16},
     Int64Case{"$10000000000000000", std::nullopt}, Int64Case{"", std::nullopt}, Int64Case{"-", std::nullopt},
     Int64Case{"12a", std::nullopt}, Int64Case{"1.5", std::nullopt}));
+
+// A decimal's bytes: a zero, whatever its sign, is the float 0 (bytes 00 00 00 00).
+struct FloatCase {
+    friend void PrintTo(const FloatCase& c, std::ostream* os) { *os << "\"" << c.text << "\""; }
+    const char* text;
+    std::uint32_t bits;
+};
+
+class StrToFloatBitsTest : public ::testing::TestWithParam<FloatCase> {};
+
+TEST_P(StrToFloatBitsTest, GivesTheFloatsBytes) {
+    const float value = StrToFloat(GetParam().text);
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    EXPECT_EQ(bits, GetParam().bits);
+    EXPECT_EQ(FloatToStr(value), GetParam().bits == 0 ? "0" : FloatToStr(value));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrToFloatBitsTest, ::testing::Values(
+    FloatCase{"0", 0}, FloatCase{"-0", 0}, FloatCase{"+0", 0}, FloatCase{"-0.0", 0}, FloatCase{"-.0", 0},
+    FloatCase{"-0.", 0}, FloatCase{"-000.000", 0}, FloatCase{"1", 0x3F800000}, FloatCase{"-1", 0xBF800000},
+    FloatCase{"-0.5", 0xBF000000}));
 
 TEST(ErrorMessages, AreTheWindowsOwnTexts) {
     EXPECT_STREQ(StreamReadError().what(), "Stream read error");

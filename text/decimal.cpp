@@ -30,7 +30,7 @@ float StrToFloat(std::string_view text) {
     float value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
     if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) throw FloatError(text);
-    return value;
+    return value == 0 ? 0.0f : value;  // a zero has no sign: "-0" gives the bytes of 0, not those of -0
 }
 
 std::string FloatToStr(float value) {
