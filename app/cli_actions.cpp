@@ -274,7 +274,7 @@ Action FiefSetAction(TForm1& form, const Subject& subject, const std::string& va
     const std::int64_t v = field ? FiefNumber(a.first, argument) : FiefLordOf(form, a.first, argument);
     try {
         if (field) CheckFiefValue(fiefs, f, *field, v);
-        else CheckFiefLord(fiefs, f, v);
+        else CheckFiefLord(fiefs, f, v, form.State.Save.Globals);
     } catch (const EditorError& error) {
         throw CliUsageError("'" + argument + "': " + SystemCodePage().ToUtf8(error.what()));
     }

@@ -17,12 +17,10 @@ void LoadFiefCatalogue(EditorState& state, const CodePage& cp, const Pump& pump)
     saved.reserve(fiefs.List.size());
     for (const Fief& fief : fiefs.List) saved.push_back({fief.Identifier, fief.Name});
     state.FiefNames = LoadPartyNames(cp, state.Folders, saved, pump);
-    const bool named = VariableNamesFile(state.Folders).has_value();
-    // The global variables and their names are loaded before the fiefs.
-    const std::optional<std::size_t> variable = FindVariable(state.VariableNames, "players_kingdom");
-    const std::optional<std::int64_t> value =
-        variable && save.Globals.Offered ? std::optional(GlobalValue(save.Globals, static_cast<int>(*variable))) : std::nullopt;
-    fiefs.Kingdom = FindPlayerKingdom(named, value, FindFaction(state.FactionNames, "fac_player_supporters_faction"));
+    // The global variables' names are loaded before the fiefs; the value is read when a
+    // fief is given, as the edits have left it.
+    fiefs.Kingdom = {VariableNamesFile(state.Folders).has_value(), state.NamedVariable("players_kingdom"),
+                     FindFaction(state.FactionNames, "fac_player_supporters_faction")};
 }
 
 }  // namespace vantorel

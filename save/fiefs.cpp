@@ -86,31 +86,34 @@ void SetBanner(Fiefs& fiefs, Fief& fief, std::int32_t banner) {
 }
 
 // The kingdom a fief joins with lord, who passed the check.
-std::int32_t KingdomOf(const Fiefs& fiefs, const Fief& fief, std::int64_t lord) {
+std::int32_t KingdomOf(const Fiefs& fiefs, const Fief& fief, std::int64_t lord, const PlayerKingdom& player) {
     if (lord == kNoLord) return fief.Faction;
-    if (lord == kPlayerLord) return fiefs.Kingdom.Faction;
+    if (lord == kPlayerLord) return player.Faction;
     return fiefs.Lord(lord)->Faction;
 }
 
-// The banner constant: what every town and castle whose lord has a banner agrees on.
+// The banner constant: what every town and castle held by a lord with a banner agrees
+// on (the player's own fiefs may carry another banner and are not counted); the game's
+// rule in Native where no such fief says.
 std::optional<std::int64_t> FindBannerOffset(const Fiefs& fiefs) {
     std::set<std::int64_t> offsets;
     for (const Fief& fief : fiefs.List) {
-        const FiefLord* lord = HoldsBanner(fief) ? fiefs.Lord(fief.Lord) : nullptr;
+        const FiefLord* lord = HoldsBanner(fief) && fief.Lord != kPlayerLord ? fiefs.Lord(fief.Lord) : nullptr;
         if (lord != nullptr && lord->Banner > 0) offsets.insert(fief.Banner - lord->Banner);
     }
+    if (offsets.empty()) return kNativeBannerOffset;
     if (offsets.size() != 1) return std::nullopt;
     return *offsets.begin();
 }
 
-void Give(Fiefs& fiefs, int f, std::int64_t lord) {
+void Give(Fiefs& fiefs, int f, std::int64_t lord, const PlayerKingdom& player) {
     Fief& fief = fiefs.List[static_cast<std::size_t>(f)];
     if (lord == kNoLord) {
         SetLord(fiefs, fief, lord);
         if (HoldsBanner(fief)) SetBanner(fiefs, fief, 0);
         return;
     }
-    const std::int32_t kingdom = KingdomOf(fiefs, fief, lord);
+    const std::int32_t kingdom = KingdomOf(fiefs, fief, lord, player);
     SetLord(fiefs, fief, lord);
     SetFaction(fiefs, fief, kingdom);
     if (fief.FarmersFactionPos >= 0) Put(fiefs, fief.FarmersFactionPos, kingdom, "the faction of the farmers of " + FiefText(fief));
@@ -121,7 +124,7 @@ void Give(Fiefs& fiefs, int f, std::int64_t lord) {
     for (std::size_t v = 0; v < fiefs.List.size(); ++v) {
         const Fief& village = fiefs.List[v];
         if (village.Kind == FiefKind::Village && village.BoundTo == fief.Party && village.Faction != kingdom)
-            Give(fiefs, static_cast<int>(v), lord);
+            Give(fiefs, static_cast<int>(v), lord, player);
     }
 }
 
@@ -206,11 +209,19 @@ void LoadFiefs(SaveStream& stream, const SaveLayout& layout, Fiefs& fiefs, const
 
 std::string FiefText(const Fief& fief) { return fief.Identifier + (fief.Name.empty() ? "" : " (" + fief.Name + ")"); }
 
-void CheckFiefLord(const Fiefs& fiefs, int f, std::int64_t lord) {
+PlayerKingdom PlayerKingdomOf(const Fiefs& fiefs, const GlobalVariables& globals) {
+    const KingdomSource& source = fiefs.Kingdom;
+    const bool held = globals.Offered && source.PlayersKingdom >= 0 && source.PlayersKingdom < globals.Count();
+    return FindPlayerKingdom(source.VariablesNamed, held ? std::optional(GlobalValue(globals, source.PlayersKingdom)) : std::nullopt,
+                             source.SupportersFaction);
+}
+
+void CheckFiefLord(const Fiefs& fiefs, int f, std::int64_t lord, const GlobalVariables& globals) {
     const Fief& fief = fiefs.List.at(static_cast<std::size_t>(f));
     if (lord == kNoLord) return;
     if (lord == kPlayerLord) {
-        if (!fiefs.Kingdom.Refusal.empty()) throw EditorError(fiefs.Kingdom.Refusal);
+        const PlayerKingdom player = PlayerKingdomOf(fiefs, globals);
+        if (!player.Refusal.empty()) throw EditorError(player.Refusal);
         return;
     }
     if (fiefs.Lord(lord) == nullptr)
@@ -218,9 +229,9 @@ void CheckFiefLord(const Fiefs& fiefs, int f, std::int64_t lord) {
                           ": a fief's lord is a hero, the player (0) or nobody (-1)");
 }
 
-void GiveFief(Fiefs& fiefs, int f, std::int64_t lord) {
-    CheckFiefLord(fiefs, f, lord);
-    Give(fiefs, f, lord);
+void GiveFief(Fiefs& fiefs, int f, std::int64_t lord, const GlobalVariables& globals) {
+    CheckFiefLord(fiefs, f, lord, globals);
+    Give(fiefs, f, lord, PlayerKingdomOf(fiefs, globals));
 }
 
 std::optional<FiefValue> FindFiefValue(std::string_view name) {

@@ -8,6 +8,7 @@
 // A new lord takes a fief by the game's own rule (GiveFief); the other values are set
 // within their ranges. Every field an edit sets is written in place.
 
+#include "save/global_variables.h"
 #include "save/region.h"
 #include "save/save_layout.h"
 #include "save/save_stream.h"
@@ -72,15 +73,27 @@ struct PlayerKingdom {
 // either, the refusal names the missing file.
 PlayerKingdom FindPlayerKingdom(bool variablesNamed, std::optional<std::int64_t> playersKingdom, int supportersFaction);
 
+// Where the player's kingdom comes from, as the module's files say: whether they name the
+// global variables, which value is players_kingdom (-1 for none) and the faction of the
+// player's supporters (-1 for none). The kingdom itself is found from the values as they
+// are when a fief is given, an edit of players_kingdom made before included.
+struct KingdomSource {
+    bool VariablesNamed = false;
+    int PlayersKingdom = -1;
+    int SupportersFaction = -1;
+};
+
 
 struct Fiefs {
     bool Offered = false;      // only a save whose structure was recognised has them
     std::vector<Fief> List;    // in record order
     std::vector<FiefLord> Lords;  // the player and every hero, in troop order
-    // A town's or castle's banner icon is its lord's banner plus this; none when the
-    // save's fiefs do not agree on one value.
+    // A town's or castle's banner icon is its lord's banner plus this: the value the
+    // lords' towns and castles agree on (the player's own are not counted), Native's rule
+    // (kNativeBannerOffset) when none of them has a lord with a banner, none when they
+    // disagree.
     std::optional<std::int64_t> BannerOffset;
-    PlayerKingdom Kingdom;     // set by the load, from the module's files
+    KingdomSource Kingdom;     // set by the load, from the module's files
     // The fields the edits set, by offset: their name and bytes.
     struct Field {
         std::string Name;
@@ -100,15 +113,18 @@ void LoadFiefs(SaveStream& stream, const SaveLayout& layout, Fiefs& fiefs, const
 // A fief as messages name it: "p_castle_1 (Culmarr Castle)".
 std::string FiefText(const Fief& fief);
 
+// The player's kingdom by the global variables as they are now.
+PlayerKingdom PlayerKingdomOf(const Fiefs& fiefs, const GlobalVariables& globals);
+
 // Throws EditorError when fief f cannot be given to lord: a troop that is neither a hero,
-// the player (0) nor nobody (-1); the player without a kingdom.
-void CheckFiefLord(const Fiefs& fiefs, int f, std::int64_t lord);
+// the player (0) nor nobody (-1); the player without a kingdom by the global variables.
+void CheckFiefLord(const Fiefs& fiefs, int f, std::int64_t lord, const GlobalVariables& globals);
 // Gives fief f to lord by the game's rule: the kingdom follows the lord (the lord's
 // faction, the player's kingdom; nobody leaves it as it is); slot 7 and the faction
 // field change; a village's farmer party joins the kingdom; a town's or castle's banner
 // becomes the lord's banner plus the save's constant (nobody: 0), and every village bound
 // to it of another kingdom goes to the same lord. Checks first.
-void GiveFief(Fiefs& fiefs, int f, std::int64_t lord);
+void GiveFief(Fiefs& fiefs, int f, std::int64_t lord, const GlobalVariables& globals);
 
 // The values an edit sets within a range.
 enum class FiefValue { Prosperity, Wealth, Relation };

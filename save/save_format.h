@@ -73,5 +73,9 @@ inline constexpr std::int32_t kPartyWealthSlot = 49;
 inline constexpr std::int32_t kPartyProsperitySlot = 50;
 inline constexpr std::int32_t kBoundFiefSlot = 120;  // a village's town or castle
 inline constexpr std::int32_t kFarmerPartySlot = 122;
+// The game's rule for a town's or castle's banner icon in Native and the modules that keep
+// its banners: the lord's banner (a scene prop) less the first banner's scene prop, plus
+// the first banner's map icon.
+inline constexpr std::int64_t kNativeBannerOffset = -197;
 
 }  // namespace vantorel

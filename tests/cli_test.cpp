@@ -1196,6 +1196,17 @@ TEST_F(CliTest, AFiefGivenToThePlayerJoinsPlayersKingdom) {
     EXPECT_EQ(edited["fiefs"][4]["owner"], 0) << "Yaragar, bound to Culmarr, goes along";
 }
 
+// The actions of one command apply in order: players_kingdom set first is the kingdom of
+// the fief given to the player after it.
+TEST_F(CliTest, PlayersKingdomSetEarlierInTheCommandIsTheKingdomOfTheFief) {
+    const Result r = EditWith({"--global", "players_kingdom=" + std::to_string(demo::kDemoVaegirs), "--party", "p_castle_1",
+                               "--set", "owner=0"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json edited = Parsed(r);
+    EXPECT_EQ(edited["fiefs"][1]["faction"], demo::kDemoVaegirs) << "not the supporters' faction";
+    EXPECT_EQ(edited["fiefs"][4]["faction"], demo::kDemoVaegirs) << "Yaragar, bound to Culmarr, goes along";
+}
+
 // On each real save: a castle to nobody, a town's values; exactly their bytes change.
 class CliRealFiefEdit : public ::testing::TestWithParam<const char*> {
 protected:

@@ -30,10 +30,13 @@ using testing::SaveProblems;
 
 const Pump kNone = [] {};
 
+// players_kingdom (value 4, 0 in the demo) and the supporters, as the demo's files name them.
+constexpr KingdomSource kNamedKingdom{true, 4, demo::kDemoPlayerSupporters};
+
 // A save file loaded through the placement and every kind of region, its player's
 // kingdom as the module's files would give it.
 struct LoadedSave {
-    explicit LoadedSave(const std::filesystem::path& saved, PlayerKingdom kingdom = {demo::kDemoPlayerSupporters, {}})
+    explicit LoadedSave(const std::filesystem::path& saved, KingdomSource kingdom = kNamedKingdom)
         : path(saved), file(host::ToEditorPath(saved.string())) {
         LoadAndPlace(data, file, kNone);
         for (const LoadStage stage : {LoadStage::Placed, LoadStage::BeforeNames, LoadStage::AfterNames})
@@ -41,6 +44,7 @@ struct LoadedSave {
         data.MapFiefs.Kingdom = std::move(kingdom);
     }
     Fiefs& fiefs() { return data.MapFiefs; }
+    void Give(int f, std::int64_t lord) { GiveFief(data.MapFiefs, f, lord, data.Globals); }
     int Find(std::int32_t party) const { return data.MapFiefs.Find(party); }
     const Fief& At(std::int32_t party) const { return data.MapFiefs.List.at(static_cast<std::size_t>(Find(party))); }
     void Save() { WriteSave(data, file, kNone); }
@@ -102,7 +106,7 @@ TEST_F(DemoFiefTest, TheFiefsAreTheRecordsWhoseKindAndIdentifierAgree) {
 // bound to it, goes along with its farmers; Azgad, Swadia's already, stays without a lord.
 TEST_F(DemoFiefTest, ACastleGivenToALordOfAnotherKingdomTakesItsVillagesOfTheOldKingdom) {
     LoadedSave loaded(Write(original));
-    GiveFief(loaded.fiefs(), loaded.Find(demo::kDemoTilbaut), demo::kDemoLord);
+    loaded.Give(loaded.Find(demo::kDemoTilbaut), demo::kDemoLord);
     EXPECT_EQ(loaded.At(demo::kDemoAzgad).Lord, kNoLord);
     loaded.Save();
     constexpr std::int32_t kBanner = demo::kDemoLordBanner + demo::kDemoBannerOffset;
@@ -115,7 +119,7 @@ TEST_F(DemoFiefTest, ACastleGivenToALordOfAnotherKingdomTakesItsVillagesOfTheOld
 
 TEST_F(DemoFiefTest, AVillageGivenToThePlayerJoinsThePlayersKingdomWithItsFarmers) {
     LoadedSave loaded(Write(original));
-    GiveFief(loaded.fiefs(), loaded.Find(demo::kDemoBurglen), kPlayerLord);
+    loaded.Give(loaded.Find(demo::kDemoBurglen), kPlayerLord);
     loaded.Save();
     EXPECT_EQ(SaveProblems(original, ReadHostFile(loaded.path),
                            {at.Slot(demo::kDemoBurglen, kPartyLordSlot, 0), at.Faction(demo::kDemoBurglen, demo::kDemoPlayerSupporters),
@@ -125,7 +129,7 @@ TEST_F(DemoFiefTest, AVillageGivenToThePlayerJoinsThePlayersKingdomWithItsFarmer
 
 TEST_F(DemoFiefTest, ACastleGivenToNobodyLosesItsLordAndBannerAndNothingElse) {
     LoadedSave loaded(Write(original));
-    GiveFief(loaded.fiefs(), loaded.Find(demo::kDemoCulmarr), kNoLord);
+    loaded.Give(loaded.Find(demo::kDemoCulmarr), kNoLord);
     EXPECT_EQ(loaded.At(demo::kDemoCulmarr).Faction, demo::kDemoSwadia);
     loaded.Save();
     EXPECT_EQ(SaveProblems(original, ReadHostFile(loaded.path),
@@ -146,10 +150,50 @@ TEST_F(DemoFiefTest, TheValuesAreWrittenInTheirSlots) {
               "");
 }
 
+// players_kingdom set in the same run, before the fief is given, is the kingdom it joins.
+TEST_F(DemoFiefTest, AFiefGivenToThePlayerJoinsPlayersKingdomAsEditedBefore) {
+    LoadedSave loaded(Write(original));
+    SetGlobalVariable(loaded.data.Globals, kNamedKingdom.PlayersKingdom, demo::kDemoVaegirs);
+    loaded.Give(loaded.Find(demo::kDemoYaragar), kPlayerLord);
+    loaded.Save();
+    EXPECT_EQ(SaveProblems(original, ReadHostFile(loaded.path),
+                           {at.Slot(demo::kDemoYaragar, kPartyLordSlot, 0), at.Faction(demo::kDemoYaragar, demo::kDemoVaegirs),
+                            at.Faction(demo::kDemoYaragarFarmers, demo::kDemoVaegirs),
+                            {loaded.data.Globals.FirstPos + 8 * kNamedKingdom.PlayersKingdom, LittleEndian(demo::kDemoVaegirs, 8)}}),
+              "");
+}
+
+// The demo save with some bytes changed, as the walk of the original places them.
+std::string Patched(std::string bytes, const std::vector<BytesAt>& changes) {
+    for (const BytesAt& change : changes) bytes.replace(static_cast<std::size_t>(change.offset), change.bytes.size(), change.bytes);
+    return bytes;
+}
+
+// The player holds a town whose banner icon follows another constant than the lords'
+// fiefs: the constant is still the lords', and a castle given to a lord gets its banner.
+TEST_F(DemoFiefTest, TheBannerConstantIsTheLordsFiefsNotThePlayers) {
+    constexpr std::int32_t kPlayerBanner = 300;
+    const BytesAt playerBanner{layout.TroopSlots[0].SlotPos(kBannerSlot), LittleEndian(kPlayerBanner, 8)};
+    LoadedSave loaded(Write(Patched(original, {playerBanner, at.Slot(demo::kDemoReyvadin, kPartyLordSlot, kPlayerLord),
+                                               at.Banner(demo::kDemoReyvadin, kPlayerBanner - 150)})));
+    EXPECT_EQ(loaded.fiefs().BannerOffset, demo::kDemoBannerOffset);
+    loaded.Give(loaded.Find(demo::kDemoTilbaut), demo::kDemoLord);
+    EXPECT_EQ(loaded.At(demo::kDemoTilbaut).Banner, demo::kDemoLordBanner + demo::kDemoBannerOffset);
+}
+
+// No lord with a banner holds a town or castle: the constant is the game's rule.
+TEST_F(DemoFiefTest, WithoutALordsFiefTheBannerConstantIsTheGamesRule) {
+    LoadedSave loaded(Write(Patched(original, {at.Slot(demo::kDemoPraven, kPartyLordSlot, kNoLord),
+                                               at.Slot(demo::kDemoCulmarr, kPartyLordSlot, kNoLord)})));
+    EXPECT_EQ(loaded.fiefs().BannerOffset, kNativeBannerOffset);
+    loaded.Give(loaded.Find(demo::kDemoReyvadin), demo::kDemoLord);
+    EXPECT_EQ(loaded.At(demo::kDemoReyvadin).Banner, demo::kDemoLordBanner + kNativeBannerOffset);
+}
+
 struct RefusalCase {
     std::string name;
-    std::function<void(Fiefs&, int praven)> edit;
-    PlayerKingdom kingdom;
+    std::function<void(LoadedSave&, int praven)> edit;
+    KingdomSource kingdom;
     std::string message;
 };
 
@@ -160,7 +204,7 @@ TEST_P(FiefRefusalTest, RefusesAndChangesNothing) {
     const int praven = loaded.Find(demo::kDemoPraven);
     const Fiefs before = loaded.fiefs();
     try {
-        GetParam().edit(loaded.fiefs(), praven);
+        GetParam().edit(loaded, praven);
         FAIL() << "not refused";
     } catch (const EditorError& error) {
         EXPECT_EQ(std::string(error.what()), GetParam().message);
@@ -169,27 +213,26 @@ TEST_P(FiefRefusalTest, RefusesAndChangesNothing) {
     EXPECT_EQ(loaded.fiefs().List[static_cast<std::size_t>(praven)].Lord, before.List[static_cast<std::size_t>(praven)].Lord);
 }
 
-const PlayerKingdom kSupporters{demo::kDemoPlayerSupporters, {}};
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, FiefRefusalTest,
     ::testing::Values(
-        RefusalCase{"ARegularTroop", [](Fiefs& f, int p) { GiveFief(f, p, 7); }, kSupporters,
+        RefusalCase{"ARegularTroop", [](LoadedSave& l, int p) { l.Give(p, 7); }, kNamedKingdom,
                     "Troop 7 is not a hero and cannot hold p_town_6 (Praven): a fief's lord is a hero, the player (0) or nobody (-1)"},
-        RefusalCase{"ATroopBeyondTheList", [](Fiefs& f, int p) { GiveFief(f, p, 900); }, kSupporters,
+        RefusalCase{"ATroopBeyondTheList", [](LoadedSave& l, int p) { l.Give(p, 900); }, kNamedKingdom,
                     "Troop 900 is not a hero and cannot hold p_town_6 (Praven): a fief's lord is a hero, the player (0) or nobody (-1)"},
-        RefusalCase{"ThePlayerWithoutVariables", [](Fiefs& f, int p) { GiveFief(f, p, 0); }, FindPlayerKingdom(false, std::nullopt, 4),
+        RefusalCase{"ThePlayerWithoutVariables", [](LoadedSave& l, int p) { l.Give(p, 0); }, KingdomSource{false, -1, 4},
                     "The module's variables.txt is missing: without it the player's kingdom is unknown, so no fief can be given to the player"},
-        RefusalCase{"ThePlayerWithoutSupporters", [](Fiefs& f, int p) { GiveFief(f, p, 0); }, FindPlayerKingdom(true, 0, -1),
+        RefusalCase{"ThePlayerWithoutSupporters", [](LoadedSave& l, int p) { l.Give(p, 0); }, KingdomSource{true, 4, -1},
                     "The module's factions.txt names no fac_player_supporters_faction and players_kingdom is not set: the player has "
                     "no kingdom, so no fief can be given to the player"},
-        RefusalCase{"Prosperity101", [](Fiefs& f, int p) { SetFiefValue(f, p, FiefValue::Prosperity, 101); }, kSupporters,
+        RefusalCase{"Prosperity101", [](LoadedSave& l, int p) { SetFiefValue(l.fiefs(), p, FiefValue::Prosperity, 101); }, kNamedKingdom,
                     "The prosperity of p_town_6 (Praven) must be from 0 to 100, not 101"},
-        RefusalCase{"NegativeWealth", [](Fiefs& f, int p) { SetFiefValue(f, p, FiefValue::Wealth, -1); }, kSupporters,
+        RefusalCase{"NegativeWealth", [](LoadedSave& l, int p) { SetFiefValue(l.fiefs(), p, FiefValue::Wealth, -1); }, kNamedKingdom,
                     "The wealth of p_town_6 (Praven) must be from 0 to 2147483647, not -1"},
-        RefusalCase{"WealthBeyond32Bits", [](Fiefs& f, int p) { SetFiefValue(f, p, FiefValue::Wealth, 2147483648LL); }, kSupporters,
+        RefusalCase{"WealthBeyond32Bits", [](LoadedSave& l, int p) { SetFiefValue(l.fiefs(), p, FiefValue::Wealth, 2147483648LL); }, kNamedKingdom,
                     "The wealth of p_town_6 (Praven) must be from 0 to 2147483647, not 2147483648"},
-        RefusalCase{"RelationMinus101", [](Fiefs& f, int p) { SetFiefValue(f, p, FiefValue::Relation, -101); }, kSupporters,
+        RefusalCase{"RelationMinus101", [](LoadedSave& l, int p) { SetFiefValue(l.fiefs(), p, FiefValue::Relation, -101); }, kNamedKingdom,
                     "The relation of p_town_6 (Praven) must be from -100 to 100, not -101"}),
     testing::CaseName);
 
@@ -256,7 +299,7 @@ TEST_P(RealFiefTest, ACastleChangesHandsExactly) {
             changes.push_back(at.Faction(static_cast<std::int32_t>(farmers), lord->Faction));
     }
     ASSERT_GT(changes.size(), 3u) << "the castle has villages";
-    GiveFief(fiefs, static_cast<int>(castle - fiefs.List.begin()), lord->Troop);
+    loaded.Give(static_cast<int>(castle - fiefs.List.begin()), lord->Troop);
     loaded.Save();
     EXPECT_EQ(SaveProblems(original, ReadHostFile(loaded.path), changes), "");
 }

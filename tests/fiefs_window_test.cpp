@@ -123,6 +123,34 @@ TEST_F(FiefsWindowTest, ACastleChangesHandsAndTheSaveWritesIt) {
               "");
 }
 
+// players_kingdom changed in the globals window of the same session is the kingdom the
+// fiefs window shows for the player and gives Culmarr with its village.
+TEST_F(FiefsWindowTest, PlayersKingdomEditedInTheGlobalsWindowIsTheKingdomOfTheFief) {
+    Load();
+    app().Post([this] {
+        TForm6& form6 = window.form.Form6;
+        UserType(app(), form6.Edit1, "players_kingdom");
+        UserClick(app(), form6.Button1);
+        UserType(app(), form6.Edit2, std::to_string(demo::kDemoVaegirs));
+        UserClick(app(), form6.Button2);
+        UserClick(app(), form6.Button3);
+    });
+    ASSERT_TRUE(UserClick(app(), window.form.Button12));
+    std::string kingdom;
+    app().Post([this] {
+        UserSelect(app(), form5().ListBox1, kCulmarrRow);
+        UserSelect(app(), form5().ListBox2, form5().RowOfLord(kPlayerLord));
+    });
+    Note(kingdom, [this] { return Utf8(form5().Label4.Caption()); });
+    Click(&TForm5::Button3);
+    Click(&TForm5::Button4);
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(kingdom.substr(0, 13), "fac_kingdom_2");
+    EXPECT_EQ(kept().List[kCulmarrRow].Faction, demo::kDemoVaegirs);
+    EXPECT_EQ(kept().List[kCulmarrRow].Lord, kPlayerLord);
+}
+
 // Tilbaut's garrison: its recruits become 40 Vaegir knights (the troop found by its
 // search), its archers are made prisoners and lead them; Klargus cannot be released.
 // 确定 keeps the stacks, and the save writes exactly them.

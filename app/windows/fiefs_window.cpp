@@ -118,7 +118,10 @@ void FiefsWindow::ShowKingdom() {
     const FiefLord* hero = lord > 0 ? fiefs_.Lord(lord) : nullptr;
     std::int32_t faction = fief.Faction;
     if (hero != nullptr) faction = hero->Faction;
-    else if (lord == kPlayerLord && fiefs_.Kingdom.Refusal.empty()) faction = fiefs_.Kingdom.Faction;
+    else if (lord == kPlayerLord) {
+        const PlayerKingdom player = PlayerKingdomOf(fiefs_, state_.Save.Globals);
+        if (player.Refusal.empty()) faction = player.Faction;
+    }
     Label4.SetCaption(FactionText(faction));
 }
 
@@ -228,9 +231,9 @@ void FiefsWindow::Button3Click() {
     const FiefValue values[] = {FiefValue::Prosperity, FiefValue::Wealth, FiefValue::Relation};
     std::int64_t typed[std::size(values)];
     for (std::size_t i = 0; i < std::size(values); ++i) typed[i] = StrToInt(ValueEdit(values[i]).Text());
-    if (lord != fief.Lord) CheckFiefLord(fiefs_, f, lord);
+    if (lord != fief.Lord) CheckFiefLord(fiefs_, f, lord, state_.Save.Globals);
     for (std::size_t i = 0; i < std::size(values); ++i) CheckFiefValue(fiefs_, f, values[i], typed[i]);
-    if (lord != fief.Lord) GiveFief(fiefs_, f, lord);
+    if (lord != fief.Lord) GiveFief(fiefs_, f, lord, state_.Save.Globals);
     for (std::size_t i = 0; i < std::size(values); ++i)
         if (typed[i] != FiefValueOf(fiefs_.List[static_cast<std::size_t>(f)], values[i])) SetFiefValue(fiefs_, f, values[i], typed[i]);
     for (int row = 0; row < static_cast<int>(fiefs_.List.size()); ++row) ListBox1.Items().SetRow(row, FiefRowText(row));
