@@ -43,12 +43,12 @@ FileBytes ReadWholeFile(std::string_view editorPath);
 // The steps of a replacement that change the files' names, in the order they come.
 enum class ReplaceStep {
     LinkBackup,      // the save gets its second name, the backup's temporary one
-    Backup,          // which takes the .bak's place: the .bak holds the previous content
     Exchange,        // the new file and the save are exchanged
     ExchangeBack,    // a refusal exchanges them back
-    RemoveOld,       // the old file's other name goes: the .bak keeps it
-    SaveToBackup,    // without the exchange: the save is moved to the .bak's name
+    SaveToBackup,    // without the exchange: the save is moved to the backup's temporary name
     NewFileInPlace,  // and the new file is renamed into the save's free name
+    Backup,          // the new file in place, the backup takes the .bak's name
+    RemoveOld,       // after the exchange the old file's other name goes: the .bak keeps it
 };
 
 // The last moments of a replacement. BeforeCommit and Replaced may refuse it by throwing:
@@ -67,18 +67,26 @@ struct ReplaceChecks {
     std::function<void(ReplaceStep)> BeforeStep;
     // Replaces as a host without the exchange does; a test's way onto that path.
     bool WithoutExchange = false;
+    // Replaces as on a file system that refuses the exchange: the backup is made, the
+    // exchange refused, and the moves of the host without it follow.
+    bool ExchangeRefused = false;
 };
 
 // Replaces the content of an existing file: the new content goes to a temporary file
-// "<file name>.vantorel-new" in the same folder and is flushed to disk. Where the host
-// can (Linux), the file gets a second name, "<file name>.bak" (a hard link; a copy of
-// backup where the file system has none), and is then exchanged with the new file in one
-// step; once Replaced accepts what the exchange took out, that file's other name is
-// removed. Elsewhere the file is moved to "<file name>.bak", Replaced checks what was
-// moved, and the new file is renamed into the free name; a file found there by then (the
-// game saved anew) stays, and the replacement is refused. So after any stop the file is
-// either unchanged or new with "<file name>.bak" holding its previous content (between
-// the two renames of the second way the file is missing and the .bak holds it).
+// "<file name>.vantorel-new" in the same folder and is flushed to disk. The backup is made
+// under a temporary name, "<file name>.bak.vantorel-new", and takes the name
+// "<file name>.bak" only once the new file is in the file's place: a refused or failed
+// replacement leaves an earlier .bak as it was. Where the host can (Linux), the backup is
+// a second name of the file (a hard link; a copy of backup where the file system has
+// none), and the file is then exchanged with the new one in one step; once Replaced
+// accepts what the exchange took out, the backup is renamed to the .bak and the old
+// file's other name removed. Elsewhere the file is moved to the backup's temporary name,
+// Replaced checks what was moved, and the new file is renamed into the free name; a file
+// found there by then (the game saved anew) stays, and the replacement is refused. So
+// after any stop the file is either unchanged or new with its previous content in the
+// .bak, or, stopped before the backup's rename, under the backup's temporary name, which
+// the next replacement renames to the .bak (between the two renames of the second way
+// the file is missing and the backup's temporary file holds it).
 // A "<file name>.vantorel-new" left by an earlier replacement is removed only when it
 // holds the file's content, its backup's or the new content; else the replacement is
 // refused, naming it. The new file keeps the old one's permissions (and owner and group

@@ -144,6 +144,17 @@ void TakeOwnershipAndMode(int fd, const std::string& like) {
     ::fchmod(fd, info.st_mode & 07777);
 }
 
+#if defined(__linux__)
+// renameat2 with flags; a C library without its wrapper makes the system call.
+int RenameAt(const std::string& from, const std::string& to, unsigned flags) {
+#if defined(VANTOREL_RENAMEAT2)
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags);
+#else
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags));
+#endif
+}
+#endif
+
 }  // namespace
 
 // A large block starts on a huge page and is advised to lie on huge pages.
@@ -187,12 +198,13 @@ void RenameReplacing(const std::string& from, const std::string& to) {
     if (::rename(from.c_str(), to.c_str()) != 0) throw CannotWriteFile(Shown(to), Reason());
 }
 
-// A file system without the exchange may lack hard links and the rename that never
-// replaces too: where both fail for want of support, to is looked at just before the
-// rename.
+// The rename that never replaces (Linux, with the system call where the C library has no
+// wrapper for it), then a hard link. Only a file system that offers neither leaves a
+// look at to just before a rename that replaces: a file the game saves there in between
+// is lost.
 bool RenameToFreeName(const std::string& from, const std::string& to) {
-#if defined(VANTOREL_RENAMEAT2)
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+#if defined(__linux__)
+    if (RenameAt(from, to, RENAME_NOREPLACE) == 0) return true;
     if (errno == EEXIST) return false;
     if (errno != EINVAL && errno != ENOSYS) throw CannotWriteFile(Shown(to), Reason());
 #endif
@@ -226,17 +238,11 @@ bool MayExchange() { return true; }
 bool MayExchange() { return false; }
 #endif
 
-// renameat2 with RENAME_EXCHANGE; a C library without its wrapper makes the system call.
-// File systems without the exchange refuse it with EINVAL, kernels without the call
-// with ENOSYS.
+// renameat2 with RENAME_EXCHANGE. File systems without the exchange refuse it with
+// EINVAL, kernels without the call with ENOSYS.
 bool ExchangeFiles(const std::string& from, const std::string& to) {
 #if defined(__linux__)
-#if defined(VANTOREL_RENAMEAT2)
-    const int result = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
-#else
-    const long result = ::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
-#endif
-    if (result == 0) return true;
+    if (RenameAt(from, to, RENAME_EXCHANGE) == 0) return true;
     if (errno == EINVAL || errno == ENOSYS) return false;
     throw CannotWriteFile(Shown(to), Reason());
 #else

@@ -24,11 +24,23 @@ bool HoldsContent(const std::string& path, std::string_view content) {
     return IsPlainFile(path) && ReadHostFile(path).View() == content;
 }
 
+// A backup left under its temporary name by a replacement that was stopped after its new
+// file took the save's place (it holds what the save held, and the new file's temporary
+// name, if still there, is a second name of it) takes the .bak's name, as that
+// replacement would have done. Any other (the save itself, or a copy cut short) goes.
+void FinishLeftBackup(const ReplacedFiles& files, std::string_view saved) {
+    if (!IsPlainFile(files.backupFresh)) return;
+    const FileBytes left = ReadHostFile(files.backupFresh);
+    const bool tookPlace = left.View() != saved && (!IsPlainFile(files.fresh) || HoldsContent(files.fresh, left.View()));
+    if (tookPlace) RenameReplacing(files.backupFresh, files.backup);
+    else RemoveFile(files.backupFresh);
+}
+
 // A new file left by an earlier replacement that was stopped goes unless it holds a
 // content found nowhere else: a replacement whose exchange could not be undone leaves
 // the game's file there.
 void RemoveLeftover(const ReplacedFiles& files, std::string_view content, std::string_view backup) {
-    RemoveFile(files.backupFresh);
+    FinishLeftBackup(files, backup);
     if (IsPlainFile(files.fresh)) {
         const FileBytes left = ReadHostFile(files.fresh);
         const bool elsewhere = left.View() == content || left.View() == backup || HoldsContent(files.backup, left.View());
@@ -41,14 +53,18 @@ void RemoveLeftover(const ReplacedFiles& files, std::string_view content, std::s
     RemoveFile(files.fresh);
 }
 
-// The .bak takes the save's content before the exchange: a second name of the save
-// where the file system has hard links, a copy of it otherwise.
-void BackUpByName(const ReplacedFiles& files, std::string_view backup, const ReplaceChecks& checks) {
+// The new backup is made under its temporary name before the old file leaves the save's
+// place: a second name of the save where the file system has hard links, a copy of it
+// otherwise. The .bak keeps its previous content until the new file is in place.
+void BackUpUnderTemporaryName(const ReplacedFiles& files, std::string_view backup, const ReplaceChecks& checks) {
     Step(checks, ReplaceStep::LinkBackup);
     if (!LinkFile(files.target, files.backupFresh)) WriteNewFile(files.backupFresh, backup, files.target);
+}
+
+// Once the new file is in place, the backup takes the .bak's name.
+void CommitBackup(const ReplacedFiles& files, const ReplaceChecks& checks) {
     Step(checks, ReplaceStep::Backup);
     RenameReplacing(files.backupFresh, files.backup);
-    RemoveFile(files.backupFresh);  // left by a rename onto a .bak that already named the save
 }
 
 // Puts the old file back after a refusal once it was exchanged out. Should that fail,
@@ -62,7 +78,7 @@ void ExchangeBack(const ReplacedFiles& files, const ReplaceChecks& checks) {
     } catch (const std::exception& error) {
         failure = error.what();
     }
-    RemoveFile(files.backup);  // a second name of the file the refusal found changed
+    RemoveFile(files.backupFresh);  // a second name, or a copy, of the file the refusal found changed
     if (failure.empty()) {
         RemoveFile(files.fresh);
         return;
@@ -74,12 +90,14 @@ void ExchangeBack(const ReplacedFiles& files, const ReplaceChecks& checks) {
 }
 
 // The exchange has put the new file in the target's place and the old one under the new
-// file's temporary name, which the .bak names too. Once Replaced accepts what was taken
-// out, that temporary name goes; until then any failure exchanges the two back.
+// file's temporary name, which the backup's temporary name names too. Once Replaced
+// accepts what was taken out, the backup takes the .bak's name and the old file's other
+// name goes; until the backup's rename any failure exchanges the two back.
 void CommitExchanged(const ReplacedFiles& files, const ReplaceChecks& checks) {
     try {
         if (checks.AfterExchange) checks.AfterExchange();
         if (checks.Replaced) checks.Replaced(ReadHostFile(files.fresh));
+        CommitBackup(files, checks);
     } catch (...) {
         ExchangeBack(files, checks);
         throw;
@@ -88,13 +106,14 @@ void CommitExchanged(const ReplacedFiles& files, const ReplaceChecks& checks) {
     RemoveFile(files.fresh);
 }
 
-// False, with the .bak removed again, where the file system offers no exchange.
+// False, with the backup's temporary file removed again, where the file system offers
+// no exchange.
 bool ReplaceByExchange(const ReplacedFiles& files, std::string_view backup, const ReplaceChecks& checks) {
     try {
-        BackUpByName(files, backup, checks);
+        BackUpUnderTemporaryName(files, backup, checks);
         Step(checks, ReplaceStep::Exchange);
-        if (!ExchangeFiles(files.fresh, files.target)) {
-            RemoveFile(files.backup);
+        if (checks.ExchangeRefused || !ExchangeFiles(files.fresh, files.target)) {
+            RemoveFile(files.backupFresh);
             return false;
         }
     } catch (...) {
@@ -106,36 +125,42 @@ bool ReplaceByExchange(const ReplacedFiles& files, std::string_view backup, cons
     return true;
 }
 
-// The save moves to the .bak's name, and Replaced checks what moved: a change the game
-// made up to the move is found there, and the file is moved back. The new file then
-// takes the free name; should the game have saved anew there meanwhile, its file stays
-// and Replaced refuses it.
+// The game saved anew in the save's free name: its file is replaced only when it holds
+// what was loaded. Refused, the save as loaded goes too: the game's newer save is in its
+// place, and the .bak keeps what it held.
+void ReplaceGamesNewFile(const ReplacedFiles& files, const ReplaceChecks& checks) {
+    try {
+        if (checks.Replaced) checks.Replaced(ReadHostFile(files.target));
+    } catch (...) {
+        RemoveFile(files.backupFresh);
+        throw;
+    }
+    RenameReplacing(files.fresh, files.target);
+}
+
+// The save moves to the backup's temporary name, and Replaced checks what moved: a change
+// the game made up to the move is found there, and the file is moved back. The new file
+// then takes the free name, and the backup the .bak's. Should the new file's rename fail,
+// the save is moved back into its free name.
 void ReplaceByMoves(const ReplacedFiles& files, const ReplaceChecks& checks) {
     try {
         Step(checks, ReplaceStep::SaveToBackup);
-        RenameReplacing(files.target, files.backup);
+        RenameReplacing(files.target, files.backupFresh);
     } catch (...) {
         RemoveFile(files.fresh);
         throw;
     }
     try {
         if (checks.AfterExchange) checks.AfterExchange();
-        if (checks.Replaced) checks.Replaced(ReadHostFile(files.backup));
-    } catch (...) {
-        RenameToFreeName(files.backup, files.target);
-        RemoveFile(files.fresh);
-        throw;
-    }
-    try {
+        if (checks.Replaced) checks.Replaced(ReadHostFile(files.backupFresh));
         Step(checks, ReplaceStep::NewFileInPlace);
-        if (!RenameToFreeName(files.fresh, files.target)) {
-            if (checks.Replaced) checks.Replaced(ReadHostFile(files.target));
-            RenameReplacing(files.fresh, files.target);  // the game wrote what was loaded
-        }
+        if (!RenameToFreeName(files.fresh, files.target)) ReplaceGamesNewFile(files, checks);
     } catch (...) {
         RemoveFile(files.fresh);
+        if (IsPlainFile(files.backupFresh)) RenameToFreeName(files.backupFresh, files.target);
         throw;
     }
+    CommitBackup(files, checks);
 }
 
 }  // namespace

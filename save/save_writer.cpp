@@ -89,6 +89,7 @@ void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, cons
     checks.AfterExchange = hooks.AfterExchange;
     checks.BeforeStep = hooks.BeforeStep;
     checks.WithoutExchange = hooks.WithoutExchange;
+    checks.ExchangeRefused = hooks.ExchangeRefused;
     host::ReplaceFile(fileName, data.Stream.Bytes(), previous, checks);
     data.Stream.Release();
 }

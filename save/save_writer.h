@@ -26,6 +26,8 @@ struct WriteHooks {
     std::function<void(host::ReplaceStep)> BeforeStep;
     // Replaces as a host without the exchange does.
     bool WithoutExchange = false;
+    // Replaces as on a file system that refuses the exchange.
+    bool ExchangeRefused = false;
 };
 
 // Encodes every kind of region that the load offered (save/region_kinds.h), writes

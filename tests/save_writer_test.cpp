@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -235,46 +236,114 @@ std::string SlotOneProblems(const demo::BuiltSave& built, const std::string& sav
 const std::string kChanged = "\" has changed since it was loaded, most likely by the game; nothing was written. "
                              "Start the editor again to load it and edit it.";
 
-// Without the exchange the save is moved to the .bak's name, checked there, and the new
-// file renamed into the free name. The game writing into the save just before the move,
-// or saving anew into its free name just before the new file's rename, keeps its save,
-// and the edit fails.
+// The three ways a save replaces the file: by the exchange, by its fallback where the file
+// system refuses the exchange, and by moves on a host without it.
+enum class ReplacePath { Exchange, ExchangeRefused, WithoutExchange };
+
+WriteHooks OnPath(ReplacePath path) {
+    WriteHooks hooks;
+    hooks.ExchangeRefused = path == ReplacePath::ExchangeRefused;
+    hooks.WithoutExchange = path == ReplacePath::WithoutExchange;
+    return hooks;
+}
+
+const std::string kOlderBackup = "an older backup";
+
+// The game writes into the save it holds open just before the save is taken out of its
+// place (at the exchange, or before the move), or saves anew into its free name just
+// before the new file's rename: the game keeps its save, the edit fails, and the .bak
+// made by an earlier save is byte for byte what it was.
 struct GameMomentCase {
     const char* name;
-    host::ReplaceStep moment;
+    ReplacePath path;
+    std::optional<host::ReplaceStep> moment;  // none: at the exchange (AfterExchange)
     bool newFile;  // the game writes a new file, not into the one it holds open
-    std::vector<std::string> left;
 };
 
-class GameWritesWithoutExchangeTest : public SaveWriterTest, public ::testing::WithParamInterface<GameMomentCase> {};
+class GameWritesWhileReplacingTest : public SaveWriterTest, public ::testing::WithParamInterface<GameMomentCase> {};
 
-TEST_P(GameWritesWithoutExchangeTest, KeepsTheGamesSave) {
+TEST_P(GameWritesWhileReplacingTest, KeepsTheGamesSaveAndTheOlderBackup) {
     const std::string original = testing::StandardSave().Build();
     const std::string newer = testing::StandardSave().Bytes(5, {9}).Build();
     const auto path = WriteSaveFile(original);
+    dir.Write("Native/sg00.sav.bak", kOlderBackup);
     LoadedSave loaded(path);
     loaded.data.PlayerInventory.SlotItem[1] = "5";
-    std::ofstream game;  // opened on the save before the move, written at the moment
-    WriteHooks hooks;
-    hooks.WithoutExchange = true;
-    hooks.BeforeLastCheck = [&] { if (!GetParam().newFile) game.open(path, std::ios::binary | std::ios::in | std::ios::out); };
-    hooks.BeforeStep = [&](host::ReplaceStep step) {
-        if (step != GetParam().moment) return;
+    std::ofstream game;  // opened on the save before it is taken out, written at the moment
+    const auto gameWrites = [&] {
         if (GetParam().newFile) WriteSaveFile(newer);
         else game << newer << std::flush;
     };
+    WriteHooks hooks = OnPath(GetParam().path);
+    hooks.BeforeLastCheck = [&] { if (!GetParam().newFile) game.open(path, std::ios::binary | std::ios::in | std::ios::out); };
+    if (!GetParam().moment) hooks.AfterExchange = gameWrites;
+    hooks.BeforeStep = [&](host::ReplaceStep step) {
+        if (step == GetParam().moment) gameWrites();
+    };
     EXPECT_EQ(SaveError(loaded, hooks), "The file \"" + path.string() + kChanged);
     EXPECT_TRUE(ReadHostFile(path) == newer) << "the game's save is in its place";
-    EXPECT_EQ(FolderEntries(path.parent_path()), GetParam().left);
-    if (GetParam().left.size() == 2) {
-        EXPECT_TRUE(ReadHostFile(path.string() + ".bak") == original);
+    EXPECT_EQ(ReadHostFile(path.string() + ".bak"), kOlderBackup);
+    EXPECT_EQ(FolderEntries(path.parent_path()), (std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, GameWritesWhileReplacingTest, ::testing::Values(
+    GameMomentCase{"AtTheExchange", ReplacePath::Exchange, std::nullopt, false},
+    GameMomentCase{"WhereTheExchangeIsRefused", ReplacePath::ExchangeRefused, std::nullopt, false},
+    GameMomentCase{"AfterTheMove", ReplacePath::WithoutExchange, std::nullopt, false},
+    GameMomentCase{"IntoTheSaveBeforeItMoves", ReplacePath::WithoutExchange, host::ReplaceStep::SaveToBackup, false},
+    GameMomentCase{"ANewSaveWhereTheExchangeIsRefused", ReplacePath::ExchangeRefused, host::ReplaceStep::NewFileInPlace, true},
+    GameMomentCase{"ANewSaveBeforeTheNewFileIsRenamed", ReplacePath::WithoutExchange, host::ReplaceStep::NewFileInPlace, true}),
+    testing::CaseName);
+
+// A step of the replacement that fails (the file system refuses it) on each way: the
+// save and the older .bak stay as they were, but for a failed rename of the backup after
+// the moves, which leaves the edit in place and the previous content under the backup's
+// temporary name. The next save then succeeds with the previous content as the .bak.
+class FailedStepTest : public SaveWriterTest, public ::testing::WithParamInterface<ReplacePath> {};
+
+TEST_P(FailedStepTest, KeepsTheSaveAndTheOlderBackup) {
+    const demo::BuiltSave built = demo::DemoSave();
+    for (int failAt = 0;; ++failAt) {
+        const auto path = WriteSaveFile(built.bytes);
+        dir.Write("Native/sg00.sav.bak", kOlderBackup);
+        LoadedSave loaded(path);
+        loaded.data.PlayerInventory.SlotItem[1] = "5";
+        WriteHooks hooks = OnPath(GetParam());
+        int steps = 0;
+        bool failed = false;
+        hooks.BeforeStep = [&](host::ReplaceStep step) {
+            if (step == host::ReplaceStep::RemoveOld || steps++ != failAt) return;
+            failed = true;
+            throw EditorError("Input/output error");
+        };
+        const std::string error = SaveError(loaded, hooks);
+        if (!failed) {
+            EXPECT_EQ(error, "no error");
+            break;
+        }
+        const std::string at = "step " + std::to_string(failAt);
+        EXPECT_EQ(error, "Input/output error") << at;
+        EXPECT_EQ(ReadHostFile(path.string() + ".bak"), kOlderBackup) << at;
+        const std::string left = path.string() + ".bak.vantorel-new";
+        if (std::filesystem::exists(left)) {
+            EXPECT_NE(GetParam(), ReplacePath::Exchange) << at;
+            EXPECT_EQ(SlotOneProblems(built, ReadHostFile(path)), "") << at;
+            EXPECT_TRUE(ReadHostFile(left) == built.bytes) << at;
+        } else {
+            EXPECT_TRUE(ReadHostFile(path) == built.bytes) << at;
+            EXPECT_EQ(FolderEntries(path.parent_path()), (std::vector<std::string>{"sg00.sav", "sg00.sav.bak"})) << at;
+        }
+        const std::string before = ReadHostFile(path);
+        LoadedSave next(path);
+        next.data.PlayerInventory.SlotItem[2] = "5";
+        EXPECT_EQ(SaveError(next, OnPath(GetParam())), "no error") << at;
+        EXPECT_TRUE(ReadHostFile(path.string() + ".bak") == before) << at;
+        EXPECT_EQ(FolderEntries(path.parent_path()), (std::vector<std::string>{"sg00.sav", "sg00.sav.bak"})) << at;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Moments, GameWritesWithoutExchangeTest, ::testing::Values(
-    GameMomentCase{"IntoTheSaveBeforeItMoves", host::ReplaceStep::SaveToBackup, false, {"sg00.sav"}},
-    GameMomentCase{"ANewSaveBeforeTheNewFileIsRenamed", host::ReplaceStep::NewFileInPlace, true, {"sg00.sav", "sg00.sav.bak"}}),
-    testing::CaseName);
+INSTANTIATE_TEST_SUITE_P(Paths, FailedStepTest,
+                         ::testing::Values(ReplacePath::Exchange, ReplacePath::ExchangeRefused, ReplacePath::WithoutExchange));
 
 TEST_F(SaveWriterTest, WithoutTheExchangeTheSaveIsReplacedAndBackedUp) {
     const demo::BuiltSave built = demo::DemoSave();
@@ -289,21 +358,21 @@ TEST_F(SaveWriterTest, WithoutTheExchangeTheSaveIsReplacedAndBackedUp) {
     EXPECT_EQ(FolderEntries(path.parent_path()), (std::vector<std::string>{"sg00.sav", "sg00.sav.bak"}));
 }
 
-// A save stopped at each step, as a kill stops it (a child process ends there): the
-// save is unchanged, or it holds the edit and the .bak its previous content; between
-// the two renames of the way without the exchange the save is missing and the .bak
-// holds it. The next edit then succeeds.
+// A save stopped at each step, as a kill stops it (a child process ends there), on each
+// way: the save is unchanged with the older .bak untouched, or it holds the edit and the
+// previous content is in the .bak or, stopped before the backup's rename, under the
+// backup's temporary name (the older .bak untouched); between the two renames of the
+// moves the save is missing and the backup's temporary file holds it. The next edit then
+// succeeds, with the previous content as its .bak.
 TEST_F(SaveWriterTest, AStopAtAnyStepKeepsThePreviousContent) {
     const demo::BuiltSave built = demo::DemoSave();
-    const std::string older = "an older backup";
-    for (const bool withoutExchange : {false, true}) {
+    for (const ReplacePath way : {ReplacePath::Exchange, ReplacePath::ExchangeRefused, ReplacePath::WithoutExchange}) {
         for (int stopAt = 0;; ++stopAt) {
             const auto path = WriteSaveFile(built.bytes);
-            dir.Write("Native/sg00.sav.bak", older);
+            dir.Write("Native/sg00.sav.bak", kOlderBackup);
             LoadedSave loaded(path);
             loaded.data.PlayerInventory.SlotItem[1] = "5";
-            WriteHooks hooks;
-            hooks.WithoutExchange = withoutExchange;
+            WriteHooks hooks = OnPath(way);
             int steps = 0;
             hooks.BeforeStep = [&](host::ReplaceStep) {
                 if (steps++ == stopAt) ::_exit(0);
@@ -322,22 +391,27 @@ TEST_F(SaveWriterTest, AStopAtAnyStepKeepsThePreviousContent) {
             ASSERT_EQ(::waitpid(child, &status, 0), child);
             ASSERT_TRUE(WIFEXITED(status));
             const int exit = WEXITSTATUS(status);
-            ASSERT_NE(exit, 3) << "the save failed at step " << stopAt;
-            const std::string at = (withoutExchange ? "moves, step " : "exchange, step ") + std::to_string(stopAt);
+            const std::string at = "way " + std::to_string(static_cast<int>(way)) + ", step " + std::to_string(stopAt);
+            ASSERT_NE(exit, 3) << "the save failed at " << at;
             const std::string backup = ReadHostFile(path.string() + ".bak");
+            const std::string left = path.string() + ".bak.vantorel-new";
+            const bool leftBackup = std::filesystem::exists(left) && ReadHostFile(left) == built.bytes;
             if (!std::filesystem::exists(path)) {
-                EXPECT_TRUE(withoutExchange) << at;
-                EXPECT_TRUE(backup == built.bytes) << at;
-                std::filesystem::rename(path.string() + ".bak", path);  // what the player does
+                EXPECT_NE(way, ReplacePath::Exchange) << at;
+                EXPECT_TRUE(leftBackup) << at;
+                std::filesystem::rename(left, path);  // what the player does
             } else if (ReadHostFile(path) == built.bytes) {
-                EXPECT_TRUE(backup == older || backup == built.bytes) << at;
+                EXPECT_EQ(backup, kOlderBackup) << at;
             } else {
                 EXPECT_EQ(SlotOneProblems(built, ReadHostFile(path)), "") << at;
-                EXPECT_TRUE(backup == built.bytes) << at << ": the .bak holds the previous content";
+                EXPECT_TRUE(backup == built.bytes || (backup == kOlderBackup && leftBackup))
+                    << at << ": the previous content is in the .bak or under its temporary name";
             }
+            const std::string before = ReadHostFile(path);
             LoadedSave next(path);
             next.data.PlayerInventory.SlotItem[1] = "5";
             EXPECT_EQ(SaveError(next), "no error") << at;
+            EXPECT_TRUE(ReadHostFile(path.string() + ".bak") == before) << at;
             EXPECT_EQ(FolderEntries(path.parent_path()), (std::vector<std::string>{"sg00.sav", "sg00.sav.bak"})) << at;
             if (exit == 2) break;  // not stopped: every step was passed
         }
