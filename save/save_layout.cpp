@@ -1,5 +1,6 @@
 #include "save/save_layout.h"
 
+#include "platform/host_files.h"
 #include "save/word.h"
 #include "text/codepage.h"
 
@@ -59,7 +60,10 @@ private:
 
 class Reader {
 public:
-    Reader(std::string_view bytes, std::size_t pos, WalkWork& work) : bytes_(bytes), pos_(pos), work_(work) {}
+    // The head's walk is the only one of its bytes; the walks after the stack records try
+    // every length those can have.
+    Reader(std::string_view bytes, std::size_t pos, WalkWork& work, bool onlyWalk = false)
+        : bytes_(bytes), pos_(pos), work_(work), onlyWalk_(onlyWalk) {}
 
     std::size_t Pos() const { return pos_; }
     std::size_t Left() const { return bytes_.size() - pos_; }
@@ -94,9 +98,11 @@ public:
         const std::size_t bytes = static_cast<std::size_t>(n) * minEntry;
         if (bytes > Left()) {
             std::string stop = std::string(field) + " (" + std::to_string(n) + " does not fit in the file)";
-            // Entries that would need more bytes than the whole file holds are no count of
-            // a file cut short but bytes read as one.
-            if (bytes > bytes_.size()) StopAt(pos_ - 4, std::move(stop));
+            // Entries that the rest of the file cannot hold: in the only walk the file ends
+            // where its structure expects them, however many they are, unless no file the
+            // editor reads could hold them. A walk of a wrong stack record length reads
+            // counts out of other fields: one that needs more than the whole file is none.
+            if (bytes > (onlyWalk_ ? host::kLargestFile : bytes_.size())) StopAt(pos_ - 4, std::move(stop));
             RunOut(pos_ - 4, std::move(stop));
         }
         return n;
@@ -144,6 +150,7 @@ private:
     std::string_view bytes_;
     std::size_t pos_;
     WalkWork& work_;
+    bool onlyWalk_;
     std::vector<std::int32_t>* pieces_ = nullptr;  // the open section's
 };
 
@@ -615,7 +622,7 @@ SaveLayout WalkSave(std::string_view bytes, const Pump& pump, WalkDetail detail)
     SaveLayout head;
     std::size_t partiesEnd = 0;
     try {
-        Reader r(bytes, 0, work);
+        Reader r(bytes, 0, work, true);
         if (bytes.substr(0, kMagic.size()) != kMagic) r.Stop("magic (not WRDR)");
         r.Skip(kMagic.size(), "magic");
         head.Version = r.Int("game version");

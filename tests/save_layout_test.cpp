@@ -172,11 +172,16 @@ TEST(SaveLayoutTest, OnlyTruncatedFilesRunOutOfBytes) {
         EXPECT_TRUE(layout.RanOut) << "cut at " << cut << ": " << layout.StoppedField;
     }
     std::vector<std::pair<std::string, std::string>> whole = {{"trailing bytes", built.bytes + std::string(3, '\0')}};
-    for (const std::int32_t value : {-1, 2147483647, 1 << 20}) {
+    for (const std::int32_t value : {-1, 2147483647}) {  // 2147483647 stacks need more than any file the editor reads
         std::string bytes = built.bytes;
         PutInt(bytes, built.numStacksPos, value);
         whole.emplace_back("num_stacks " + std::to_string(value), bytes);
     }
+    // A count that the rest of the file cannot hold, but a file could: it is where a file
+    // cut short ends, whatever the bytes after it.
+    std::string manyStacks = built.bytes;
+    PutInt(manyStacks, built.numStacksPos, 1 << 20);
+    EXPECT_TRUE(Walk(manyStacks).RanOut) << "num_stacks 1048576";
     std::string otherCopy = built.bytes;
     otherCopy[otherCopy.size() - 30] ^= 1;
     whole.emplace_back("face key copy", otherCopy);

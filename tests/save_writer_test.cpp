@@ -663,6 +663,29 @@ TEST_F(SaveWriterTest, ASaveCutAnywhereIsNeverWritten) {
     EXPECT_GT(repeatedCopies, 0);
 }
 
+// Every cut of a save, whatever field its walk stops at (one that runs past the end, or a
+// count or length that the rest cannot hold), is named as a cut, at the byte where the
+// file ends, shown for reading only and never written; no other text shows.
+void ExpectEveryCutNamed(testing::TempDir& dir, const std::string& name, const std::string& whole) {
+    std::vector<std::size_t> cuts;
+    for (int part = 1; part < 40; ++part) cuts.push_back(whole.size() * static_cast<std::size_t>(part) / 40);
+    for (std::size_t cut = kSmallestSave; cut <= 4096 && cut < whole.size(); cut += 97) cuts.push_back(cut);
+    const auto path = dir.Write("Native/sg00.sav", "");
+    for (const std::size_t cut : cuts) {
+        const std::string bytes = whole.substr(0, cut);
+        dir.Write("Native/sg00.sav", bytes);
+        const std::string error = LoadEditAndSaveError(path);
+        EXPECT_NE(error.find(CutShort(cut)), std::string::npos) << name << " cut at " << cut << ": " << error;
+        EXPECT_TRUE(ReadHostFile(path) == bytes) << name << " cut at " << cut << ": the save is unchanged";
+    }
+}
+
+TEST_F(SaveWriterTest, EveryCutOfEachVersionIsNamedAsACut) {
+    ExpectEveryCutNamed(dir, "the demo save", demo::DemoSave().bytes);
+    for (const std::int32_t version : {1011, 1100, 1140, 1143, 1144, 1168, 1174})
+        ExpectEveryCutNamed(dir, "version " + std::to_string(version), demo::FirstDaySave(version).bytes);
+}
+
 // By the landmarks the renown's row can lie inside the inventory block: writing both
 // would have one undo the other.
 TEST_F(SaveWriterTest, RegionsOverTheSameBytesAreRefusedWhenTheyDisagree) {
@@ -916,6 +939,11 @@ TEST_F(RealSaveTest, BothSavesCutAnywhereAreNeverWritten) {
             EXPECT_EQ(FolderEntries(copy.parent_path()), std::vector<std::string>{"sg00.sav"});
         }
     }
+}
+
+TEST_F(RealSaveTest, EveryCutOfBothSavesIsNamedAsACut) {
+    for (const char* name : {"sg00.sav", "sg01.sav"})
+        ExpectEveryCutNamed(dir, name, ReadHostFile(testing::RealDataDir() / "native/Savegames/Native" / name));
 }
 
 class RealFirstDaySaveTest : public RealSaveTest {
