@@ -29,12 +29,8 @@ Character& HeroCharacter(SaveData& data, std::int32_t troop, const Pump& pump) {
 }
 
 void ShowingPlacedRegions(const SaveData& data, const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const EditorError&) {
-        if (data.Layout.RanOut) throw data.Stream.EndsEarly();
-        throw;
-    }
+    if (data.Layout.RanOut) throw data.Stream.EndsEarly();
+    step();
 }
 
 }  // namespace vantorel

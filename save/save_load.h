@@ -17,9 +17,9 @@ void LoadAndPlace(SaveData& data, std::string_view fileName, const Pump& pump);
 // or as edited since. Throws, naming the troop, for a troop the save does not have or
 // whose record has no hero block, and when the save's structure was not recognised.
 Character& HeroCharacter(SaveData& data, std::int32_t troop, const Pump& pump);
-// Runs a step that shows what the regions hold. In a file cut short the landmarks' regions
-// hold whatever bytes they reach, and the step's error (an id that names no row) is the
-// error naming where the file ends.
+// Runs a step that reads or shows what the landmarks' regions hold. In a file cut short
+// they hold whatever bytes they reach: none is read or shown, and the error names where
+// the file ends instead.
 void ShowingPlacedRegions(const SaveData& data, const std::function<void()>& step);
 
 }  // namespace vantorel

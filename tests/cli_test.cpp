@@ -372,6 +372,53 @@ TEST_F(CliTest, ACutSaveGivesNoInternalErrorAndIsNotWritten) {
     }
 }
 
+// The cuts of a save the sweeps make: at every 1/40 of it, and from the smallest save's
+// size to 4,096 bytes.
+std::vector<std::size_t> SweptCuts(std::size_t size) {
+    std::vector<std::size_t> cuts;
+    for (std::size_t part = 1; part < 40; ++part) cuts.push_back(size * part / 40);
+    for (std::size_t cut = kSmallestSave; cut <= 4096 && cut < size; cut += 97) cuts.push_back(cut);
+    return cuts;
+}
+
+// Each cut of the save: show names the byte where the file ends as a cut, and nothing
+// else (no internal text, no slot read by the landmarks); the edit is refused and writes
+// nothing.
+void ExpectEveryCutShownAsCut(const std::string& name, const std::string& whole, const fs::path& save, const std::string& game) {
+    for (const std::size_t cut : SweptCuts(whole.size())) {
+        const std::string bytes = whole.substr(0, cut);
+        { std::ofstream(save, std::ios::binary | std::ios::trunc) << bytes; }
+        const std::string at = name + " cut at " + std::to_string(cut);
+        const Result shown = Cli({"show", save.string(), "--game", game});
+        const Result edited = Cli({"edit", save.string(), "--game", game, "--slot", "5=3:2"});
+        EXPECT_TRUE(Has(shown.out, "error: The save \"" + save.string() + "\" ends at byte " + std::to_string(cut) +
+                                       ", where its structure expects more: it may be cut short."))
+            << at << ": " << shown.out << shown.err;
+        EXPECT_TRUE(Has(shown.out, "  (96 empty)\n")) << at << ": no slot is shown";
+        EXPECT_NE(edited.status, 0) << at;
+        for (const Result* r : {&shown, &edited})
+            for (const char* internal : {"Stream read error", "List index out of bounds", "has no byte"})
+                EXPECT_FALSE(Has(r->out + r->err, internal)) << at << ": " << r->out << r->err;
+        EXPECT_TRUE(testing::ReadHostFile(save) == bytes) << at << ": the save is unchanged";
+    }
+}
+
+TEST_F(CliTest, EveryCutOfEachVersionIsShownAsACut) {
+    ExpectEveryCutShownAsCut("the demo save", testing::ReadHostFile(game.SaveFile()), game.SaveFile(), game.Install().string());
+    for (const std::int32_t version : {1011, 1100, 1140, 1143, 1144, 1168, 1174})
+        ExpectEveryCutShownAsCut("version " + std::to_string(version), demo::FirstDaySave(version).bytes, game.SaveFile(),
+                                 game.Install().string());
+}
+
+TEST(CliRealCutTest, EveryCutOfBothRealSavesIsShownAsACut) {
+    VANTOREL_REQUIRE_REALDATA();
+    testing::TempDir dir;
+    const fs::path save = dir.Write("Native/sg00.sav", "");
+    for (const char* name : {"sg00.sav", "sg01.sav"})
+        ExpectEveryCutShownAsCut(name, testing::ReadHostFile(testing::RealDataDir() / "native/Savegames/Native" / name), save,
+                                 (testing::RealDataDir() / "native/Mount&Blade Warband").string());
+}
+
 // A save that is not there is named as the host names it, and nothing is loaded.
 TEST_F(CliTest, AMissingSaveIsNamedByItsHostPath) {
     const fs::path missing = game.SaveFile().parent_path() / "sg09.sav";

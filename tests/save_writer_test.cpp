@@ -597,8 +597,8 @@ constexpr const char* kReadOnly = "This save is incomplete or damaged: the copy 
 std::string CutShort(std::size_t size) {
     return "ends at byte " + std::to_string(size) + ", where its structure expects more: it may be cut short";
 }
-constexpr const char* kCutShortReadOnly = "where its structure expects more: it may be cut short. "
-                                          "The editor shows it for reading only and will not write it.";
+// A save cut short does not load: none of its landmarks' regions is read or shown.
+constexpr const char* kCutShortLoad = "where its structure expects more: it may be cut short.";
 
 // The demo save cut where an offset of its player's record, as its walk gives it, plus
 // delta falls.
@@ -630,11 +630,11 @@ TEST_P(DamagedSaveTest, IsRefusedAndNothingIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Saves, DamagedSaveTest, ::testing::Values(
     DamagedCase{"Empty", [] { return std::string(); }, kShortFile},
     DamagedCase{"HundredBytes", [] { return demo::DemoSave().bytes.substr(0, 100); }, kShortFile},
-    DamagedCase{"CutAfterTheSkills", DemoSaveCut(&HeroTroop::SkillsPos, 24), kCutShortReadOnly},
-    DamagedCase{"CutBeforeTheGold", DemoSaveCut(&HeroTroop::GoldPos, 0), kCutShortReadOnly},
-    DamagedCase{"CutOneByteBeforeTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, -1), kCutShortReadOnly},
-    DamagedCase{"CutBeforeTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, 0), kCutShortReadOnly},
-    DamagedCase{"CutInTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, 40), kCutShortReadOnly},
+    DamagedCase{"CutAfterTheSkills", DemoSaveCut(&HeroTroop::SkillsPos, 24), kCutShortLoad},
+    DamagedCase{"CutBeforeTheGold", DemoSaveCut(&HeroTroop::GoldPos, 0), kCutShortLoad},
+    DamagedCase{"CutOneByteBeforeTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, -1), kCutShortLoad},
+    DamagedCase{"CutBeforeTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, 0), kCutShortLoad},
+    DamagedCase{"CutInTheInventory", DemoSaveCut(&HeroTroop::InventoryPos, 40), kCutShortLoad},
     DamagedCase{"AnEndCopyFoundNowhereElse", [] {
         std::string bytes = demo::DemoSave().bytes;
         bytes.replace(bytes.size() - 32, 16, "\xA1\xB2\xC3\xD4\xE5\xF6\x07\x18\x29\x3A\x4B\x5C\x6D\x7E\x8F\x90");
@@ -910,15 +910,14 @@ TEST_F(RealSaveTest, AGarrisonsMemberAndPrisonerEditsChangeOnlyTheirStacks) {
 }
 
 // Cut just before the player's inventory, and a byte earlier: the landmarks would
-// take the face key copy at the end for the anchor and write into the player's slots.
-TEST_F(RealSaveTest, ACutCopyIsShownForReadingOnly) {
+// take the face key copy at the end for the anchor and read the player's slots there;
+// the load names the cut instead, and nothing is written.
+TEST_F(RealSaveTest, ACutCopyIsNamedAsCutAndNotWritten) {
     const std::string original = ReadHostFile(copy);
     for (const std::size_t cut : {2016225, 2016224}) {
         const std::string bytes = original.substr(0, cut);
         dir.Write("Native/sg00.sav", bytes);
-        EXPECT_EQ(LoadEditAndSaveError(copy), "This save is incomplete or damaged: the save " + CutShort(cut) +
-                                                   ". The editor shows it for reading only and will not write it.")
-            << cut;
+        EXPECT_EQ(LoadEditAndSaveError(copy), "The save \"" + copy.string() + "\" " + CutShort(cut) + ".") << cut;
         EXPECT_TRUE(ReadHostFile(copy) == bytes) << cut << ": the save is unchanged";
         EXPECT_EQ(FolderEntries(copy.parent_path()), std::vector<std::string>{"sg00.sav"});
     }
