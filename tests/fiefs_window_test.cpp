@@ -128,7 +128,7 @@ TEST_F(FiefsWindowTest, ACastleChangesHandsAndTheSaveWritesIt) {
 TEST_F(FiefsWindowTest, PlayersKingdomEditedInTheGlobalsWindowIsTheKingdomOfTheFief) {
     Load();
     app().Post([this] {
-        TForm6& form6 = window.form.Form6;
+        GlobalsWindow& form6 = window.form.globalsWindow;
         UserType(app(), form6.Edit1, "players_kingdom");
         UserClick(app(), form6.Button1);
         UserType(app(), form6.Edit2, std::to_string(demo::kDemoVaegirs));
@@ -142,8 +142,8 @@ TEST_F(FiefsWindowTest, PlayersKingdomEditedInTheGlobalsWindowIsTheKingdomOfTheF
         UserSelect(app(), form5().ListBox2, form5().RowOfLord(kPlayerLord));
     });
     Note(kingdom, [this] { return Utf8(form5().Label4.Caption()); });
-    Click(&TForm5::Button3);
-    Click(&TForm5::Button4);
+    Click(&FiefsWindow::Button3);
+    Click(&FiefsWindow::Button4);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(kingdom.substr(0, 13), "fac_kingdom_2");
