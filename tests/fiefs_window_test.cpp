@@ -4,6 +4,7 @@
 
 #include "app/Unit1.h"
 #include "app/windows/fiefs_window.h"
+#include "app/windows/globals_window.h"
 #include "demo/game_save.h"
 #include "save/save_format.h"
 #include "text/codepage.h"
@@ -128,7 +129,7 @@ TEST_F(FiefsWindowTest, ACastleChangesHandsAndTheSaveWritesIt) {
 TEST_F(FiefsWindowTest, PlayersKingdomEditedInTheGlobalsWindowIsTheKingdomOfTheFief) {
     Load();
     app().Post([this] {
-        GlobalsWindow& form6 = window.form.globalsWindow;
+        GlobalsWindow& form6 = window.form.Window<GlobalsWindow>();
         UserType(app(), form6.Edit1, "players_kingdom");
         UserClick(app(), form6.Button1);
         UserType(app(), form6.Edit2, std::to_string(demo::kDemoVaegirs));
