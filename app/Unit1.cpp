@@ -317,9 +317,12 @@ void TForm1::RewriteMemberRow(int r) { ListBox4.Items().SetRow(r, MemberRowText(
 void TForm1::Button4Click() {
     RequireWritable(State.Save);
     RequireStructuredParty(State.Save.Members);
-    if (const std::string kept = KeptHeadCount(Edit4.Text()); kept != Edit4.Text()) Edit4.SetText(kept);
     const int r = ListBox4.ItemIndex();
     const int t = ListBox5.ItemIndex();
+    // The world's rules see the count as typed: a hero's 0 is refused, not made 65534.
+    if (r >= 0 && t >= 0)
+        CheckStackChange(State.Save, {}, ListBox5.Items(), MemberPlace(State.Save.Layout, r + 1), t, Edit4.Text());
+    if (const std::string kept = KeptHeadCount(Edit4.Text()); kept != Edit4.Text()) Edit4.SetText(kept);
     if (r < 0) return;
     if (t >= 0) ChangeMember(State.Save.Members, State.Save.Layout, ListBox5.Items(), r + 1, t, Edit4.Text());
     RewriteMemberRow(r);

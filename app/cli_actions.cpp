@@ -100,6 +100,15 @@ Action SlotAction(TForm1& form, const Subject&, const std::string& value, const 
     };
 }
 
+bool IsInteger(const std::string& text) {
+    try {
+        StrToInt(text);
+        return true;
+    } catch (const EditorError&) {
+        return false;
+    }
+}
+
 int MemberRow(TForm1& form, const std::string& text, const std::string& argument) {
     const int row = Number(text, argument);
     if (!form.ListBox4.Visible() || row < 1 || row > form.ListBox4.Items().Count())
@@ -139,14 +148,26 @@ Action MemberAction(TForm1& form, const Subject& subject, const std::string& val
         const int troop = CatalogueRow(form.ListBox5, a.first, "troop", argument);
         return PartyStackEdit(form, subject, argument, [&](PartyStacks& stacks, const SaveLayout& layout, const RowList& names) {
             RequireStackRow(stacks, row);
-            const std::string count = a.second ? KeptHeadCount(CodePageText(*a.second))
+            const std::string typed = a.second ? CodePageText(*a.second)
                                                : std::to_string(stacks.Stacks[static_cast<std::size_t>(row - 1)].Count);
-            ChangePartyStack(stacks, layout, names, row, troop, count);
+            CheckStackChange(form.State.Save, {}, names, {subject.party, row - 1}, troop, typed);
+            ChangePartyStack(stacks, layout, names, row, troop, KeptHeadCount(typed));
         });
     }
     const int row = MemberRow(form, a.key, argument);
     const int troop = CatalogueRow(form.ListBox5, a.first, "troop", argument);
     const std::optional<std::string> count = a.second;
+    // The window checks the world's rules too; here they refuse before anything runs. A
+    // party the structure did not place and a count that is no integer are left to the
+    // window, which reports them.
+    const SaveData& save = form.State.Save;
+    const std::string typed = count ? CodePageText(*count) : save.Members.MemberNumber[row];
+    try {
+        if (save.Members.Structured && IsInteger(typed))
+            CheckStackChange(save, {}, form.ListBox5.Items(), MemberPlace(save.Layout, row), troop, typed);
+    } catch (const EditorError& error) {
+        throw CliUsageError("'" + argument + "': " + SystemCodePage().ToUtf8(error.what()));
+    }
     return [=](HeadlessApp& app, TForm1& f) {
         UserSelect(app, f.ListBox4, row - 1);
         UserSelect(app, f.ListBox5, troop);

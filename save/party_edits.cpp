@@ -1,5 +1,6 @@
 #include "save/party_edits.h"
 
+#include "save/save_format.h"
 #include "text/error.h"
 #include "text/integer.h"
 
@@ -9,6 +10,8 @@
 namespace vantorel {
 
 namespace {
+
+constexpr std::int32_t kPrisonerFlag = 1;
 
 std::string KeptWithin(const std::string& text, std::int32_t limit) {
     const std::int32_t value = StrToInt(text);
@@ -59,13 +62,52 @@ void RequireNoFreeStackAfter(const Party& party, const SaveLayout& layout) {
     }
 }
 
-constexpr std::int32_t kPrisonerFlag = 1;
-
 bool IsPrisonerStack(const StackValues& stack) { return (stack.Flags & kPrisonerFlag) != 0; }
 
 StackValues& StackOfRow(PartyStacks& party, int row) {
     RequireStackRow(party, row);
     return party.Stacks[static_cast<std::size_t>(row - 1)];
+}
+
+// ---- the game's world
+
+const PartyLayout* PlacedParty(const SaveLayout& layout, StackPlace place) { return layout.Party(place.Party); }
+
+bool IsMainParty(const PartyLayout* party) { return party != nullptr && party->Record == 0; }
+
+std::string PartyNamed(const SaveLayout& layout, std::int32_t id) {
+    const PartyLayout* party = layout.Party(id);
+    if (party == nullptr) return "party " + IntToStr(id);
+    return party->Identifier + (party->Name.empty() ? "" : " \"" + party->Name + "\"") + " (party " + IntToStr(id) + ")";
+}
+
+// The main party's members where its member list holds them (member k is stack k).
+void ListedMembersInto(std::vector<StackValues>& stacks, const Party& members) {
+    const int listed = std::min(members.MemberCount, static_cast<int>(stacks.size()) - 1);
+    for (int k = 1; k <= listed; ++k) {
+        StackValues& stack = stacks[static_cast<std::size_t>(k)];
+        stack.Troop = StrToInt(members.MemberTroop[k]);
+        stack.Flags = StrToInt(members.MemberPrisoner[k]);
+    }
+}
+
+// The party's stacks as the editor holds them now.
+std::vector<StackValues> HeldStacks(const SaveData& data, const PendingStacks& pending, const PartyLayout& party) {
+    if (const auto shown = pending.find(party.Id); shown != pending.end()) return shown->second.Stacks;
+    if (const auto edited = data.PartyTroops.find(party.Id); edited != data.PartyTroops.end()) return edited->second.Stacks;
+    std::vector<StackValues> stacks;
+    stacks.reserve(party.Stacks.size());
+    for (const StackLayout& s : party.Stacks) stacks.push_back({s.Troop, s.Count, s.Wounded, s.Flags});
+    if (party.Record == 0 && data.Members.Structured) ListedMembersInto(stacks, data.Members);
+    return stacks;
+}
+
+// The troop at an existing place as the editor holds it; -1 for a new stack or none.
+std::int32_t HeldTroop(const SaveData& data, const PendingStacks& pending, StackPlace place) {
+    const PartyLayout* party = PlacedParty(data.Layout, place);
+    if (party == nullptr || place.Stack == kNewStack) return -1;
+    const std::vector<StackValues> stacks = HeldStacks(data, pending, *party);
+    return static_cast<std::size_t>(place.Stack) < stacks.size() ? stacks[static_cast<std::size_t>(place.Stack)].Troop : -1;
 }
 
 }  // namespace
@@ -150,6 +192,54 @@ int TogglePartyPrisoner(PartyStacks& party, const SaveLayout& layout, const RowL
     stacks.erase(stacks.begin() + (row - 1));
     const auto lastMember = std::ranges::find_if(stacks.rbegin(), stacks.rend(), [](const StackValues& s) { return !IsPrisonerStack(s); });
     return static_cast<int>(stacks.insert(lastMember.base(), stack) - stacks.begin()) + 1;
+}
+
+StackPlace MemberPlace(const SaveLayout& layout, int k) {
+    return {layout.Parties.empty() ? 0 : layout.MainParty().Id, k};
+}
+
+void CheckNoSecondPlayer(const SaveLayout& layout, const RowList& troopNames, StackPlace place, std::int32_t troop) {
+    if (troop != kPlayerTroop || (IsMainParty(PlacedParty(layout, place)) && place.Stack == 0)) return;
+    throw EditorError(TroopNamed(troopNames, troop) +
+                      " is the player, whose one stack is the first of his own party: no other stack can hold him; "
+                      "nothing was changed.");
+}
+
+void CheckHeroInOneParty(const SaveData& data, const PendingStacks& pending, const RowList& troopNames, StackPlace place,
+                         std::int32_t troop) {
+    if (!data.Layout.IsHero(troop)) return;
+    for (const PartyLayout& party : data.Layout.Parties) {
+        const std::vector<StackValues> stacks = HeldStacks(data, pending, party);
+        for (std::size_t k = 0; k < stacks.size(); ++k) {
+            if (stacks[k].Troop != troop || (party.Id == place.Party && static_cast<int>(k) == place.Stack)) continue;
+            throw EditorError(TroopNamed(troopNames, troop) + " is already " +
+                              (IsPrisonerStack(stacks[k]) ? "a prisoner" : "a member") + " of " +
+                              PartyNamed(data.Layout, party.Id) +
+                              ": a hero is in one party at most, so no other stack can hold him; nothing was changed.");
+        }
+    }
+}
+
+void CheckStackCount(const SaveLayout& layout, const RowList& troopNames, StackPlace place, std::int32_t troop,
+                     const std::string& count) {
+    const std::int32_t men = StrToInt(count);
+    if (layout.IsHero(troop) && men != 1)
+        throw EditorError(TroopNamed(troopNames, troop) + " is a hero, who stands alone in his stack: its count is 1, not " +
+                          IntToStr(men) + "; nothing was changed.");
+    if (!layout.IsHero(troop) && men <= 0 && !IsMainParty(PlacedParty(layout, place)))
+        throw EditorError("A stack of " + PartyNamed(layout, place.Party) + " holds from 1 to " + IntToStr(kHeadCountLimit) +
+                          " men (a larger count is kept as " + IntToStr(kHeadCountLimit) + "), not " + IntToStr(men) +
+                          "; nothing was changed.");
+}
+
+void CheckStackChange(const SaveData& data, const PendingStacks& pending, const RowList& troopNames, StackPlace place,
+                      std::int32_t troop, const std::string& count) {
+    StrToInt(count);  // a count that is no integer first, as the windows convert it first
+    const std::int32_t current = HeldTroop(data, pending, place);
+    if (current >= 0) RequireSameHeroFlag(data.Layout, troopNames, current, troop);
+    CheckStackCount(data.Layout, troopNames, place, troop, count);
+    CheckNoSecondPlayer(data.Layout, troopNames, place, troop);
+    if (troop != current) CheckHeroInOneParty(data, pending, troopNames, place, troop);
 }
 
 }  // namespace vantorel

@@ -11,6 +11,7 @@
 #include "text/row_list.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace vantorel {
@@ -23,6 +24,45 @@ inline constexpr std::int32_t kRenownLimit = 2147483646;
 std::string KeptHeadCount(const std::string& text);
 // A renown from 1 to 2147483646 is kept as typed; any other integer becomes 2147483646.
 std::string KeptRenown(const std::string& text);
+
+// ---- the game's world: the rules every change or addition of a stack meets
+
+// Where a stack is: its party's id and its index among the party's stacks (the main
+// party's stack 0 is the player's own and member k is its stack k; row r of any other
+// party is its stack r - 1), or kNewStack for a stack an edit adds.
+inline constexpr int kNewStack = -1;
+struct StackPlace {
+    std::int32_t Party = 0;
+    int Stack = kNewStack;
+};
+// Member k of the main party.
+StackPlace MemberPlace(const SaveLayout& layout, int k);
+
+// Stacks that an open window edits apart from SaveData until it is confirmed, by party id;
+// where a party is among them, the rules read its stacks there.
+using PendingStacks = std::map<std::int32_t, PartyStacks>;
+
+// The player, troop 0, is the main party's first stack and no other: throws for troop 0
+// at any other place. troopNames (row n names troop n) names him.
+void CheckNoSecondPlayer(const SaveLayout& layout, const RowList& troopNames, StackPlace place, std::int32_t troop);
+// A hero is a member or a prisoner of one party at most: throws for a hero that a stack
+// of another party, or another stack of this one, holds, naming that party. Every party is
+// read as the editor holds it now: pending first, then the main party's members and the
+// edited stacks of SaveData, the rest as the walk read them.
+void CheckHeroInOneParty(const SaveData& data, const PendingStacks& pending, const RowList& troopNames, StackPlace place,
+                         std::int32_t troop);
+// A hero's stack holds him alone: its count is 1. A regular stack of any party but the
+// main one holds 1 man or more (above 65534 KeptHeadCount keeps it at 65534); the main
+// party's regular stacks take any integer, which KeptHeadCount keeps. Throws the
+// conversion error for a count that is no integer.
+void CheckStackCount(const SaveLayout& layout, const RowList& troopNames, StackPlace place, std::int32_t troop,
+                     const std::string& count);
+// The stack at place (not a new one) becoming count men (as typed) of troop: the count is
+// an integer, a hero stays a hero and a regular troop a regular one, then CheckStackCount,
+// CheckNoSecondPlayer and, when the troop changes, CheckHeroInOneParty. Throws the first
+// refusal; changes nothing.
+void CheckStackChange(const SaveData& data, const PendingStacks& pending, const RowList& troopNames, StackPlace place,
+                      std::int32_t troop, const std::string& count);
 
 // Member edits move stacks and their stack records, which only the save's structure
 // tells apart: throws for a party placed by the landmarks.

@@ -50,6 +50,9 @@ constexpr std::int32_t StackRecordSizeAt(std::size_t k, bool hero) {
     return k < static_cast<std::size_t>(kFullRecordStacks) ? kFullStackRecord : kShortStackRecord;
 }
 
+// Troop 0 is the player, the main party's first stack.
+inline constexpr std::int32_t kPlayerTroop = 0;
+
 // A skill level is four bits of the troop's skill words.
 inline constexpr int kHighestSkillLevel = 15;
 

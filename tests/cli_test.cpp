@@ -931,22 +931,24 @@ TEST(CliRealSave, ShowsAndEditsTheRealNativeSave) {
     EXPECT_EQ(before["character"]["proficiencies"].size(), 7u);
 
     const std::string original = testing::ReadHostFile(save);
-    const Result edited = Cli({"edit", save.string(), "--game", game, "--slot", "1=120:3", "--member", "2=336:25",
+    // Member 2, the pretender, becomes Borcha (troop 194), a companion in no party: a hero
+    // stands alone in his stack, so its count stays 1.
+    const Result edited = Cli({"edit", save.string(), "--game", game, "--slot", "1=120:3", "--member", "2=194:1",
                                "--prisoner", "2", "--renown", "5000"});
     ASSERT_EQ(edited.status, 0) << edited.err;
     // Slot 1 keeps its cattle meat and its state, modifier 3; member 2 (stack 2, a hero)
-    // gets 25 men and is made a prisoner in place; the renown slot 5000.
+    // becomes Borcha and is made a prisoner in place; the renown slot 5000.
     const std::int32_t anchor = 2017097, member2 = 218766, renown = anchor + 16 * 92 - 4640;
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(save),
                                     {{anchor - 856 + 7, std::string(1, '\x03')},
-                                     {member2 + 4, testing::LittleEndian(25, 4)},
+                                     {member2, testing::LittleEndian(194, 4)},
                                      {member2 + 12, testing::LittleEndian(1, 4)},
                                      {renown, testing::LittleEndian(5000, 8)}}),
               "");
     const Json again = Parsed(Cli({"show", save.string(), "--game", game, "--json"}));
     EXPECT_EQ(again["renown"], 5000);
-    EXPECT_EQ(again["members"][1]["troop"], 336);
-    EXPECT_EQ(again["members"][1]["count"], 25);
+    EXPECT_EQ(again["members"][1]["troop"], 194);
+    EXPECT_EQ(again["members"][1]["count"], 1);
     EXPECT_EQ(again["members"][1]["prisoner"], true);
     EXPECT_EQ(again["slots"][0]["item"], 120);
     EXPECT_EQ(again["slots"][0]["modifier"], 3);
@@ -1194,10 +1196,31 @@ INSTANTIATE_TEST_SUITE_P(Garrison, CliUsageTest, ::testing::Values(
               "a member cannot change between a hero and a regular troop"},
     UsageCase{"AHeroPrisonerReleased", {"--party", "p_castle_2", "--prisoner", "5"},
               "a hero cannot become a member of a fief's garrison"},
-    UsageCase{"ReleasedAfterAChange", {"--party", "p_castle_2", "--member", "5=trp_npc2", "--prisoner", "5"},
-              "\"trp_npc2|马 尼 德\" (troop 37) is a hero held by p_castle_2"},
+    UsageCase{"ReleasedAfterBeingSetAgain", {"--party", "p_castle_2", "--member", "5=trp_knight_1_1", "--prisoner", "5"},
+              "\"trp_knight_1_1|克 拉 格 斯 伯 爵\" (troop 38) is a hero held by p_castle_2"},
     UsageCase{"NoSuchStack", {"--party", "p_castle_2", "--member", "6=trp_vaegir_knight"}, "Party p_castle_2 has no row 6"},
     UsageCase{"APartyThatIsNone", {"--party", "p_atlantis", "--prisoner", "1"}, "party p_atlantis does not exist"}),
+    testing::CaseName);
+
+// The game's world stays whole: the player in no second stack, a hero in one party and
+// alone in his stack, a garrison's stack of one man or more. Klargus is held by Tilbaut;
+// Borcha and Marnid are members of the main party.
+INSTANTIATE_TEST_SUITE_P(World, CliUsageTest, ::testing::Values(
+    UsageCase{"ASecondPlayer", {"--member", "1=trp_player"}, "(troop 0) is the player, whose one stack is the first of his own party"},
+    UsageCase{"ASecondPlayerByNumber", {"--member", "1=0:1"}, "'--member 1=0:1': \"trp_player"},
+    UsageCase{"ASecondPlayerInAGarrison", {"--party", "p_castle_2", "--member", "5=0"}, "(troop 0) is the player"},
+    UsageCase{"ALordHeldByAGarrison", {"--member", "1=trp_knight_1_1"},
+              "(troop 38) is already a prisoner of p_castle_2 \"Tilbaut Castle\" (party 10): a hero is in one party at most"},
+    UsageCase{"ACompanionHeldByAGarrisonToo", {"--party", "p_castle_2", "--member", "5=trp_npc2"},
+              "(troop 37) is already a member of p_main_party \"Vantorel\" (party 0)"},
+    UsageCase{"ACompanionTwiceInTheParty", {"--member", "1=trp_npc2"}, "(troop 37) is already a member of p_main_party"},
+    UsageCase{"AHeroWithNoMen", {"--member", "1=trp_npc1:0"},
+              "(troop 36) is a hero, who stands alone in his stack: its count is 1, not 0"},
+    UsageCase{"AHeroOfManyMen", {"--party", "p_castle_2", "--member", "5=trp_knight_1_1:7"}, "its count is 1, not 7"},
+    UsageCase{"AGarrisonOfNoMen", {"--party", "p_castle_2", "--member", "1=trp_vaegir_knight:0"},
+              "A stack of p_castle_2 \"Tilbaut Castle\" (party 10) holds from 1 to 65534 men (a larger count is kept as "
+              "65534), not 0"},
+    UsageCase{"AGarrisonOfFewerThanNone", {"--party", "p_castle_2", "--member", "2=trp_vaegir_knight:-3"}, "not -3"}),
     testing::CaseName);
 
 INSTANTIATE_TEST_SUITE_P(Fiefs, CliUsageTest, ::testing::Values(
@@ -1289,6 +1312,106 @@ TEST_P(CliRealFiefEdit, ChangesExactlyTheFiefsBytes) {
 
 INSTANTIATE_TEST_SUITE_P(RealSaves, CliRealFiefEdit, ::testing::Values("sg00.sav", "sg01.sav"),
                          [](const ::testing::TestParamInfo<const char*>& c) { return std::string(c.param).substr(0, 4); });
+
+// The same rules on each real save, through parties it has: the party the king of
+// Swadia (trp_kingdom_1_lord, troop 210) leads, the party of the king of the Vaegirs
+// (troop 211), the first town's garrison; and on sg00 the main party's two heroes.
+constexpr std::int32_t kSwadiasKing = 210, kVaegirsKing = 211;
+
+// The first party whose first stack is the troop; -1 for none.
+std::int32_t PartyLedBy(const SaveLayout& layout, std::int32_t troop) {
+    for (const PartyLayout& party : layout.Parties)
+        if (party.Record != 0 && !party.Stacks.empty() && party.Stacks[0].Troop == troop) return party.Id;
+    return -1;
+}
+
+// The first party, in record order, that holds the troop in any stack; -1 for none.
+std::int32_t PartyHolding(const SaveLayout& layout, std::int32_t troop) {
+    for (const PartyLayout& party : layout.Parties)
+        for (const StackLayout& stack : party.Stacks)
+            if (stack.Troop == troop) return party.Id;
+    return -1;
+}
+
+struct RealWorldCase {
+    const char* save;
+    const char* name;
+    // The actions for the save's layout, and what the refusal must say.
+    std::pair<std::vector<std::string>, std::string> (*make)(const SaveLayout&);
+    friend void PrintTo(const RealWorldCase& c, std::ostream* os) { *os << c.save << " " << c.name; }
+};
+
+class CliRealWorld : public ::testing::TestWithParam<RealWorldCase> {
+protected:
+    void SetUp() override { VANTOREL_REQUIRE_REALDATA(); }
+};
+
+TEST_P(CliRealWorld, RefusesWhatWouldBreakTheGamesWorldAndWritesNothing) {
+    testing::TempDir dir;
+    const std::string name = GetParam().save;
+    const fs::path save = dir.Write("Native/" + name, testing::ReadHostFile(testing::RealDataDir() / "native/Savegames/Native" / name));
+    const std::string game = (testing::RealDataDir() / "native/Mount&Blade Warband").string();
+    const std::string original = testing::ReadHostFile(save);
+    const SaveLayout layout = WalkSave(original, [] {});
+    ASSERT_TRUE(layout.Exact) << layout.StoppedField;
+    const auto [actions, refusal] = GetParam().make(layout);
+    std::vector<std::string> args = {"edit", save.string(), "--game", game};
+    args.insert(args.end(), actions.begin(), actions.end());
+    const Result r = Cli(args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_TRUE(Has(r.err, refusal)) << r.err;
+    EXPECT_EQ(testing::ReadHostFile(save), original) << "nothing written";
+}
+
+std::pair<std::vector<std::string>, std::string> SecondPlayerInAKingsParty(const SaveLayout& layout) {
+    return {{"--party", std::to_string(PartyLedBy(layout, kSwadiasKing)), "--member", "1=trp_player"},
+            "(troop 0) is the player, whose one stack is the first of his own party"};
+}
+std::pair<std::vector<std::string>, std::string> AKingJoinsAnotherKing(const SaveLayout& layout) {
+    return {{"--party", std::to_string(PartyLedBy(layout, kSwadiasKing)), "--member", "1=trp_kingdom_2_lord"},
+            "(troop 211) is already a member of pt_kingdom_hero_party \"" +
+                SystemCodePage().ToUtf8(layout.Party(PartyHolding(layout, kVaegirsKing))->Name) + "\" (party " +
+                std::to_string(PartyHolding(layout, kVaegirsKing)) + "): a hero is in one party at most"};
+}
+std::pair<std::vector<std::string>, std::string> AKingWithACount(const SaveLayout& layout) {
+    return {{"--party", std::to_string(PartyLedBy(layout, kSwadiasKing)), "--member", "1=trp_kingdom_1_lord:5"},
+            "(troop 210) is a hero, who stands alone in his stack: its count is 1, not 5"};
+}
+std::pair<std::vector<std::string>, std::string> AGarrisonOfNoMen(const SaveLayout& layout) {
+    for (const PartyLayout& party : layout.Parties)
+        if (party.Identifier == "p_town_1")
+            return {{"--party", "p_town_1", "--member", "1=" + std::to_string(party.Stacks.at(0).Troop) + ":0"},
+                    "A stack of p_town_1 \"" + SystemCodePage().ToUtf8(party.Name) + "\" (party " + std::to_string(party.Id) +
+                        ") holds from 1 to 65534 men (a larger count is kept as 65534), not 0"};
+    return {};
+}
+std::pair<std::vector<std::string>, std::string> AMemberMadeThePlayer(const SaveLayout&) {
+    return {{"--member", "1=0"}, "(troop 0) is the player"};
+}
+std::pair<std::vector<std::string>, std::string> AKingJoinsThePlayer(const SaveLayout& layout) {
+    return {{"--member", "2=trp_kingdom_4_lord"},
+            "(troop 213) is already a member of pt_kingdom_hero_party \"" +
+                SystemCodePage().ToUtf8(layout.Party(PartyHolding(layout, 213))->Name) + "\""};
+}
+std::pair<std::vector<std::string>, std::string> ACompanionOfNoMen(const SaveLayout&) {
+    return {{"--member", "2=trp_npc1:0"}, "(troop 194) is a hero, who stands alone in his stack: its count is 1, not 0"};
+}
+
+INSTANTIATE_TEST_SUITE_P(RealSaves, CliRealWorld, ::testing::Values(
+    RealWorldCase{"sg00.sav", "ASecondPlayer", SecondPlayerInAKingsParty},
+    RealWorldCase{"sg01.sav", "ASecondPlayer", SecondPlayerInAKingsParty},
+    RealWorldCase{"sg00.sav", "AKingJoinsAnotherKing", AKingJoinsAnotherKing},
+    RealWorldCase{"sg01.sav", "AKingJoinsAnotherKing", AKingJoinsAnotherKing},
+    RealWorldCase{"sg00.sav", "AKingWithACount", AKingWithACount},
+    RealWorldCase{"sg01.sav", "AKingWithACount", AKingWithACount},
+    RealWorldCase{"sg00.sav", "AGarrisonOfNoMen", AGarrisonOfNoMen},
+    RealWorldCase{"sg01.sav", "AGarrisonOfNoMen", AGarrisonOfNoMen},
+    RealWorldCase{"sg00.sav", "AMemberMadeThePlayer", AMemberMadeThePlayer},
+    RealWorldCase{"sg00.sav", "AKingJoinsThePlayer", AKingJoinsThePlayer},
+    RealWorldCase{"sg00.sav", "ACompanionOfNoMen", ACompanionOfNoMen}),
+    [](const ::testing::TestParamInfo<RealWorldCase>& c) {
+        return std::string(c.param.save).substr(0, 4) + "_" + c.param.name;
+    });
 
 }  // namespace
 }  // namespace vantorel

@@ -4,6 +4,7 @@
 #include "demo/game_save.h"
 #include "save/fiefs.h"
 #include "save/party.h"
+#include "save/save_format.h"
 #include "save/save_stream.h"
 #include "tests/support/case_name.h"
 #include "tests/support/saved_bytes.h"
@@ -334,6 +335,101 @@ TEST(PartyStackRules, TheMainPartyAndAPartyNotFoundAreRefused) {
     EXPECT_EQ(RefusalOf([&] { LoadedPartyStacks(parties.data, demo::kDemoTilbaut, [] {}); }),
               "The structure of this save was not recognised, so the troops of its parties cannot be edited.");
     EXPECT_TRUE(parties.data.PartyTroops.empty());
+}
+
+// ---- the game's world: the demo's main party (Borcha, Swadian knights, ...) and
+// Tilbaut's garrison, which holds Klargus prisoner as its fifth stack
+
+struct WorldCase {
+    const char* name;
+    std::int32_t party;  // 0 the main party
+    int stack;
+    std::int32_t troop;
+    std::string count;
+    std::string refusal;  // empty: allowed
+    friend void PrintTo(const WorldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WorldRulesTest : public ::testing::TestWithParam<WorldCase> {};
+
+TEST_P(WorldRulesTest, AStackChangeKeepsTheWorldWhole) {
+    const WorldCase& c = GetParam();
+    DemoParties parties;
+    ASSERT_EQ(parties.data.Layout.MainParty().Id, 0);
+    const StackPlace place{c.party, c.stack};
+    EXPECT_EQ(RefusalOf([&] { CheckStackChange(parties.data, {}, parties.names, place, c.troop, c.count); }),
+              c.refusal.empty() ? "not refused" : c.refusal);
+}
+
+const std::string kTilbaut = "p_castle_2 \"Tilbaut Castle\" (party 10)";
+
+INSTANTIATE_TEST_SUITE_P(Demo, WorldRulesTest, ::testing::Values(
+    WorldCase{"ACompanionMadeThePlayer", 0, 1, kPlayerTroop, "1",
+              "\"t0\" (troop 0) is the player, whose one stack is the first of his own party: no other stack can hold "
+              "him; nothing was changed."},
+    WorldCase{"AHeroPrisonerMadeThePlayer", demo::kDemoTilbaut, 4, kPlayerTroop, "1",
+              "\"t0\" (troop 0) is the player, whose one stack is the first of his own party: no other stack can hold "
+              "him; nothing was changed."},
+    WorldCase{"ALordHeldByAGarrisonJoinsTheParty", 0, 1, demo::kDemoLord, "1",
+              "\"t38\" (troop 38) is already a prisoner of " + kTilbaut +
+                  ": a hero is in one party at most, so no other stack can hold him; nothing was changed."},
+    WorldCase{"ACompanionHeldByAGarrison", demo::kDemoTilbaut, 4, demo::kDemoCompanion, "1",
+              "\"t36\" (troop 36) is already a member of p_main_party \"Vantorel\" (party 0): a hero is in one party at most, "
+              "so no other stack can hold him; nothing was changed."},
+    WorldCase{"ACompanionTwiceInTheParty", 0, 1, demo::kDemoSecondCompanion, "1",
+              "\"t37\" (troop 37) is already a member of p_main_party \"Vantorel\" (party 0): a hero is in one party at most, "
+              "so no other stack can hold him; nothing was changed."},
+    WorldCase{"AHeroStaysWhereHeIs", demo::kDemoTilbaut, 4, demo::kDemoLord, "1", ""},
+    WorldCase{"AHeroWithNoMen", 0, 1, demo::kDemoSecondCompanion, "0",
+              "\"t37\" (troop 37) is a hero, who stands alone in his stack: its count is 1, not 0; nothing was "
+              "changed."},
+    WorldCase{"AHeroWithMen", demo::kDemoTilbaut, 4, demo::kDemoLord, "12",
+              "\"t38\" (troop 38) is a hero, who stands alone in his stack: its count is 1, not 12; nothing was "
+              "changed."},
+    WorldCase{"AGarrisonStackOfNoMen", demo::kDemoTilbaut, 0, 11, "0",
+              "A stack of " + kTilbaut + " holds from 1 to 65534 men (a larger count is kept as 65534), not 0; nothing "
+              "was changed."},
+    WorldCase{"AGarrisonStackOfFewerThanNone", demo::kDemoTilbaut, 1, 9, "-7",
+              "A stack of " + kTilbaut + " holds from 1 to 65534 men (a larger count is kept as 65534), not -7; nothing "
+              "was changed."},
+    WorldCase{"AGarrisonStackOfTooMany", demo::kDemoTilbaut, 1, 9, "70000", ""},
+    WorldCase{"TheMainPartysRegularsOfNoMen", 0, 2, 9, "0", ""},
+    WorldCase{"ARegularBecomesAHeroFirst", demo::kDemoTilbaut, 1, demo::kDemoCompanion, "1",
+              "\"t9\" (troop 9) is a regular troop and \"t36\" (troop 36) is a hero: a member cannot change between a "
+              "hero and a regular troop."}),
+    testing::CaseName);
+
+// The rules read every party as the editor holds it: the main party's member list, the
+// stacks an edit changed, and a window's stacks not yet confirmed.
+TEST(WorldRules, SeeThePartiesAsTheEditorHoldsThem) {
+    DemoParties parties;
+    SaveData& data = parties.data;
+    LoadPartyStacks(data.Stream, data.Layout, data.Members, [] {}, [](int) {});
+    int marnid = 0;
+    for (int k = 1; k <= data.Members.MemberCount; ++k)
+        if (data.Members.MemberTroop[k] == std::to_string(demo::kDemoSecondCompanion)) marnid = k;
+    ASSERT_GT(marnid, 1);
+    const auto refusal = [&](const PendingStacks& pending, StackPlace place, std::int32_t troop) {
+        return RefusalOf([&] { CheckStackChange(data, pending, parties.names, place, troop, "1"); });
+    };
+    const StackPlace klargus{demo::kDemoTilbaut, 4};
+    // The member list: Borcha, member 1, made Klargus (as no rule would let him) has left.
+    ChangeMember(data.Members, data.Layout, parties.names, 1, demo::kDemoLord, "1");
+    EXPECT_EQ(refusal({}, klargus, demo::kDemoCompanion), "not refused") << "Borcha has left the party";
+    EXPECT_TRUE(refusal({}, klargus, demo::kDemoSecondCompanion).starts_with("\"t37\" (troop 37) is already a member of p_main_party"));
+    // The stacks an edit changed: Borcha held by Tilbaut.
+    ChangePartyStack(parties.Tilbaut(), data.Layout, parties.names, 5, demo::kDemoCompanion, "1");
+    EXPECT_TRUE(refusal({}, MemberPlace(data.Layout, marnid), demo::kDemoCompanion)
+                    .starts_with("\"t36\" (troop 36) is already a prisoner of p_castle_2"));
+    // A window's stacks not yet confirmed come first: there Tilbaut holds Klargus again.
+    PendingStacks shown{{demo::kDemoTilbaut, parties.Tilbaut()}};
+    ChangePartyStack(shown.at(demo::kDemoTilbaut), data.Layout, parties.names, 5, demo::kDemoLord, "1");
+    EXPECT_EQ(refusal(shown, MemberPlace(data.Layout, marnid), demo::kDemoCompanion), "not refused");
+    // A stack an edit adds meets the same rule.
+    EXPECT_EQ(RefusalOf([&] { CheckHeroInOneParty(data, shown, parties.names, {demo::kDemoTilbaut, kNewStack}, demo::kDemoCompanion); }),
+              "not refused");
+    EXPECT_TRUE(RefusalOf([&] { CheckHeroInOneParty(data, {}, parties.names, {demo::kDemoTilbaut, kNewStack}, demo::kDemoCompanion); })
+                    .starts_with("\"t36\" (troop 36) is already a prisoner of p_castle_2"));
 }
 
 }  // namespace

@@ -182,16 +182,17 @@ void FiefsWindow::Button6Click() {
     StepSearch(ListBox4, text, troopSearchPos_);
 }
 
-// 成员修改: the chosen stack becomes the count typed (kept within the limits) of the
-// chosen troop, by the save's rules.
+// 成员修改: the chosen stack becomes the count typed of the chosen troop, by the save's
+// rules (a count above the limit is kept at it).
 void FiefsWindow::Button7Click() {
     RequireWritable(state_.Save);
     const int f = ListBox1.ItemIndex();
     const int r = ListBox3.ItemIndex();
     const int t = ListBox4.ItemIndex();
     if (f < 0 || r < 0 || t < 0) return;
-    if (const std::string kept = KeptHeadCount(Edit7.Text()); kept != Edit7.Text()) Edit7.SetText(kept);
     PartyStacks& garrison = Garrison(f);
+    CheckStackChange(state_.Save, garrisons_, troopNames_, {fiefs_.List[static_cast<std::size_t>(f)].Party, r}, t, Edit7.Text());
+    if (const std::string kept = KeptHeadCount(Edit7.Text()); kept != Edit7.Text()) Edit7.SetText(kept);
     ChangePartyStack(garrison, state_.Save.Layout, troopNames_, r + 1, t, Edit7.Text());
     ListBox3.Items().SetRow(r, StackRowText(garrison.Stacks[static_cast<std::size_t>(r)]));
     ShowStack();
