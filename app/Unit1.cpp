@@ -276,7 +276,14 @@ void TForm1::ShowSlot(int k) {
     Edit3.SetText(ListBox3.Items().Row(StrToInt(State.Save.PlayerInventory.SlotModifier[k])));
 }
 
-void TForm1::ListBox2Click() { ShowSlot(ListBox2.ItemIndex() + 1); }
+// The slot's item and modifier are selected in their lists too, so that 物品栏修改 after
+// a change of only one of them keeps the other.
+void TForm1::ListBox2Click() {
+    const int k = ListBox2.ItemIndex() + 1;
+    ShowSlot(k);
+    ListBox1.SetItemIndex(StrToInt(State.Save.PlayerInventory.SlotItem[k]));
+    ListBox3.SetItemIndex(StrToInt(State.Save.PlayerInventory.SlotModifier[k]));
+}
 
 void TForm1::Button2Click() {
     RequireWritable(State.Save);

@@ -105,6 +105,33 @@ TEST_F(EquipmentWindowTest, AnItemOfTheWrongKindIsRefusedAndCancelForgetsTheRest
     EXPECT_EQ(Content(demo::kDemoCompanion, {SlotGroup::Carried, 1}), (SlotContent{})) << "取消 forgets the edits";
 }
 
+// A slot chosen in the window chooses its item and modifier: a new modifier alone keeps
+// the item, here the courser just put into Borcha's 坐骑, and 确定 stores both.
+TEST_F(EquipmentWindowTest, APrefixChangeKeepsTheItem) {
+    constexpr int kLordly = 15;
+    Pick(demo::kDemoCompanion);
+    Click(form2(), &CharacterWindow::Button5);
+    Put(kHorseRow, kCourser, 0);
+    int itemShown = -1, modifierShown = -1;
+    app().Post([&] {
+        UserSelect(app(), form3().ListBox2, kWine);  // the user looks at another item first
+        UserSelect(app(), form3().ListBox1, kHorseRow);
+        itemShown = form3().ListBox2.ItemIndex();
+        modifierShown = form3().ListBox3.ItemIndex();
+        UserSelect(app(), form3().ListBox3, kLordly);
+        UserClick(app(), form3().Button2);
+    });
+    Click(form3(), &EquipmentWindow::Button3);
+    Click(form2(), &CharacterWindow::Button2);
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(itemShown, kCourser) << "the slot's item chosen";
+    EXPECT_EQ(modifierShown, 0) << "and its modifier";
+    const SlotContent horse = Content(demo::kDemoCompanion, EquipmentWindow::SlotOfRow(kHorseRow));
+    EXPECT_EQ(horse.Item, kCourser);
+    EXPECT_EQ(horse.Modifier, kLordly);
+}
+
 // The player's carried slots are the main window's: each window shows the other's change.
 TEST_F(EquipmentWindowTest, ThePlayersCarriedSlotsAreTheMainWindowsSlotList) {
     Click(form2(), &CharacterWindow::Button5);

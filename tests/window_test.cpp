@@ -221,7 +221,9 @@ TEST_F(WindowTest, OneEditFromSlotToFile) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
     ASSERT_TRUE(UserSelect(app(), form().ListBox2, 11));
     ExpectControls(form(), {{"Edit1", true, true, "12"}, {"Edit2", true, true, "itm_honey "}, {"Edit3", true, true, "imod_plain %s"}});
-    EXPECT_EQ(form().ListBox1.ItemIndex(), 0) << "showing a slot moves no selection";
+    const Inventory& inventory = form().State.Save.PlayerInventory;
+    EXPECT_EQ(form().ListBox1.ItemIndex(), std::stoi(inventory.SlotItem[12])) << "the slot's item is selected";
+    EXPECT_EQ(form().ListBox3.ItemIndex(), std::stoi(inventory.SlotModifier[12])) << "and its modifier";
     ASSERT_TRUE(UserType(app(), form().Edit7, CodePageText("战马")));
     ASSERT_TRUE(UserClick(app(), form().Button8));
     EXPECT_EQ(form().ListBox1.ItemIndex(), 28);
@@ -242,6 +244,46 @@ TEST_F(WindowTest, OneEditFromSlotToFile) {
                                     {{demo::DemoSave().inventoryPos + 8 * 11, std::string("\x1C\0\0\0\0\0\0\x0F", 8)}}),
               "");
 }
+
+// Selecting a slot selects its item and modifier: a change of one keeps the other.
+struct KeptCase {
+    const char* name;
+    int slot;
+    bool item;  // the item list's row is chosen, or else the modifier list's
+    int row;
+    friend void PrintTo(const KeptCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SlotChangeTest : public WindowTest, public ::testing::WithParamInterface<KeptCase> {};
+
+TEST_P(SlotChangeTest, ChangingOneOfItemAndModifierKeepsTheOther) {
+    const KeptCase& c = GetParam();
+    LoadDemo();
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const Inventory& inventory = form().State.Save.PlayerInventory;
+    const int item = std::stoi(inventory.SlotItem[c.slot]), modifier = std::stoi(inventory.SlotModifier[c.slot]);
+    ASSERT_NE(item, 0) << "a slot that holds an item";
+    ASSERT_TRUE(UserSelect(app(), form().ListBox2, c.slot - 1));
+    ASSERT_TRUE(UserSelect(app(), c.item ? form().ListBox1 : form().ListBox3, c.row));
+    ASSERT_TRUE(UserClick(app(), form().Button2));
+    const int itemAfter = c.item ? c.row : item, modifierAfter = c.item ? modifier : c.row;
+    EXPECT_EQ(inventory.SlotItem[c.slot], std::to_string(itemAfter));
+    EXPECT_EQ(inventory.SlotModifier[c.slot], std::to_string(modifierAfter));
+    ExpectControls(form(), {{"Edit2", true, true, Utf8(form().ListBox1.Items().Row(itemAfter))},
+                            {"Edit3", true, true, Utf8(form().ListBox3.Items().Row(modifierAfter))}});
+    ASSERT_TRUE(UserClick(app(), form().Button3));
+    const std::int32_t pos = demo::DemoSave().inventoryPos + 8 * (c.slot - 1);
+    std::string record = original.substr(static_cast<std::size_t>(pos), 8);
+    // A new item starts with no state (bytes 2 to 6); a new modifier keeps the item's.
+    if (c.item) record.replace(0, 7, testing::LittleEndian(itemAfter, 2) + std::string(5, '\0'));
+    record[7] = static_cast<char>(modifierAfter);
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), {{pos, record}}), "");
+}
+
+// Slot 12 holds plain honey, slot 9 a lordly charger; modifier 15 is lordly, item 27 a courser.
+INSTANTIATE_TEST_SUITE_P(Demo, SlotChangeTest, ::testing::Values(
+    KeptCase{"APrefixKeepsTheItem", 12, false, 15}, KeptCase{"AnItemKeepsThePrefix", 9, true, 27}),
+    testing::CaseName);
 
 TEST(RealWindowTest, LoadsTheRealNativeSave) {
     VANTOREL_REQUIRE_REALDATA();

@@ -29,6 +29,7 @@ EquipmentWindow::EquipmentWindow(EditorState& state, const RowList& itemNames, c
     controls_ = {&Label1, &ListBox1, &Label2, &ListBox2, &Edit1, &Button1, &Label3, &ListBox3, &Button2, &Button3, &Button4};
     ApplyDesign(EquipmentWindowDesign(), controls_);
     for (ListBox* list : {&ListBox1, &ListBox2, &ListBox3}) list->SetHorizontalExtent(EquipmentWindowDesign().listHorizontalExtent);
+    ListBox1.OnClick = [this] { ListBox1Click(); };
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };
     Button3.OnClick = [this] { Button3Click(); };
@@ -52,7 +53,18 @@ void EquipmentWindow::FormShow(std::int32_t troop, const std::string& name) {
     slotRows.Clear();
     slotRows.Reserve(kHeroSlotCount);
     for (int r = 0; r < kHeroSlotCount; ++r) slotRows.SetRow(r, SlotRowText(r));
-    for (ListBox* list : {&ListBox1, &ListBox2, &ListBox3}) list->SetItemIndex(0);
+    ListBox1.SetItemIndex(0);
+    ListBox1Click();
+}
+
+// The chosen slot's item and modifier are chosen in their lists, so that 修改 after a
+// change of only one of them keeps the other.
+void EquipmentWindow::ListBox1Click() {
+    const int row = ListBox1.ItemIndex();
+    if (row < 0) return;
+    const SlotContent content = Shown(row);
+    ListBox2.SetItemIndex(content.Item);
+    ListBox3.SetItemIndex(content.Modifier);
 }
 
 SlotContent EquipmentWindow::Shown(int row) const {

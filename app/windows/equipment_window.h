@@ -32,6 +32,7 @@ public:
 
     // Shows troop's slots as the editor holds them, under the hero's name.
     void FormShow(std::int32_t troop, const std::string& name);
+    void ListBox1Click();
     void Button1Click();
     void Button2Click();
     void Button3Click();
