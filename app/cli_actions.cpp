@@ -92,10 +92,11 @@ Action SlotAction(TForm1& form, const Subject&, const std::string& value, const 
     const std::optional<int> modifier =
         a.second ? std::optional(CatalogueRow(form.ListBox3, *a.second, "modifier", argument)) : std::nullopt;
     return [=](HeadlessApp& app, TForm1& f) {
+        // Selecting the slot selects its modifier: without one the slot keeps its own, as
+        // earlier actions left it.
         UserSelect(app, f.ListBox2, slot - 1);
         UserSelect(app, f.ListBox1, item);
-        // Without a modifier the slot keeps its own, as earlier actions left it.
-        UserSelect(app, f.ListBox3, modifier ? *modifier : StrToInt(f.State.Save.PlayerInventory.SlotModifier[slot]));
+        if (modifier) UserSelect(app, f.ListBox3, *modifier);
         UserClick(app, f.Button2);
     };
 }
