@@ -451,6 +451,23 @@ TEST_F(QtModalTest, AHorseGivenInTheEquipmentWindowReachesTheSave) {
               "");
 }
 
+// Once 保存存档 has run, the buttons of the windows over the main one are disabled with its
+// own: a click opens no window, so no edit is taken that could not be saved.
+TEST_F(QtModalTest, AfterTheSaveNoWindowOverTheMainOneOpens) {
+    Save();
+    for (const char* name : {"Button2", "Button3", "Button9", "Button10", "Button11", "Button12"}) {
+        const QPushButton& button = Widget<QPushButton>(window, name);
+        EXPECT_TRUE(button.isVisible()) << name;
+        EXPECT_FALSE(button.isEnabled()) << name;
+    }
+    for (const char* name : {"Button9", "Button10", "Button11", "Button12"}) {
+        Click(window, name);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << name << " opens no window";
+    }
+    const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-window-after-save.png";
+    EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
+}
+
 // The real Native game and save: the party's first companion among all the save's heroes,
 // and his equipment among all of Native's items, each left as a picture.
 class QtRealModalTest : public QtModalTest {

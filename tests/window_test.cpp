@@ -15,12 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace vantorel {
 namespace {
 
 using testing::DemoGame;
 using testing::DemoWindow;
 using testing::ExpectControls;
+namespace fs = std::filesystem;
 
 std::string Utf8(const std::string& text) { return SystemCodePage().ToUtf8(text); }
 
@@ -244,6 +247,27 @@ TEST_F(WindowTest, OneEditFromSlotToFile) {
                                     {{demo::DemoSave().inventoryPos + 8 * 11, std::string("\x1C\0\0\0\0\0\0\x0F", 8)}}),
               "");
 }
+
+// 保存存档 disables the buttons of the windows over this one with its own, whether the
+// save is written or refused: no window takes an edit that could not be saved.
+class AfterTheSaveTest : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AfterTheSaveTest, NoWindowOverThisOneOpens) {
+    const bool written = GetParam();
+    LoadDemo();
+    if (!written) fs::permissions(game.SaveFile(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                                  fs::perm_options::remove);
+    ASSERT_TRUE(UserClick(app(), form().Button3));
+    EXPECT_EQ(app().errors.empty(), written) << (app().errors.empty() ? "" : app().errors.front());
+    ExpectControls(form(), {{"Button2", true, false, "物品栏修改"}, {"Button3", true, false, "保存存档"},
+                            {"Button9", true, false, "人物属性"}, {"Button10", true, false, "阵营关系"},
+                            {"Button11", true, false, "封地"}, {"Button12", true, false, "全局变量"}});
+    for (Button* button : {&form().Button9, &form().Button10, &form().Button11, &form().Button12})
+        EXPECT_FALSE(UserClick(app(), *button)) << button->Name();
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, AfterTheSaveTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& c) { return c.param ? "Written" : "Refused"; });
 
 // Selecting a slot selects its item and modifier: a change of one keeps the other.
 struct KeptCase {

@@ -122,8 +122,9 @@ void EditTheDemo(const std::string& demo, const std::string& screenshot) {
         SetAWarBetweenSwadiaAndTheVaegirs(main, screenshot);
         testing::SaveAndExpect(main, original, testing::FactionRelationEdit(original, kSwadia, kVaegirs, -60),
                                "Swadia and the Vaegirs at war (-60)");
-        AnErrorAndCancelLeaveTheRelations(main);
     });
+    // Once saved, the window is not offered: the error and 取消 on the save loaded again.
+    testing::WithTheSaveLoaded(demo, AnErrorAndCancelLeaveTheRelations);
 }
 
 }  // namespace

@@ -115,8 +115,9 @@ void EditTheDemo(const std::string& demoDir, const std::string& screenshot) {
         SetTheHonour(main, screenshot);
         const std::int32_t honour = main.State().Save.Layout.GlobalVariables.SlotPos(0) + 8 * demo::kDemoHonor;
         testing::SaveAndExpect(main, original, {{honour, testing::LittleEndian(-25, 8)}}, "the honour -25");
-        AnErrorAndCancelLeaveTheValues(main);
     });
+    // Once saved, the window is not offered: the error and 取消 on the save loaded again.
+    testing::WithTheSaveLoaded(demoDir, AnErrorAndCancelLeaveTheValues);
 }
 
 }  // namespace

@@ -211,6 +211,8 @@ void SaveAndExpect(MainWindow& main, const std::string& original, const std::vec
     CheckEqual(confirmation, Texts().saveConfirmed, "the confirmation, in a box of the main window again");
     CheckEqual(SaveProblems(original, host::ReadWholeFile(main.saveFile).View(), changes), std::string(),
                "the saved file: the original with " + what + ", and it walks");
+    for (const char* button : {"Button9", "Button10", "Button11", "Button12"})
+        Check(!IsWindowEnabled(main.Control(button)), std::string(button) + " disabled after the save: its window takes no edit");
 }
 
 void WithTheSaveLoaded(const std::string& folder, const std::function<void(MainWindow&)>& use) {

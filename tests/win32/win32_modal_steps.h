@@ -88,7 +88,8 @@ private:
 };
 
 // 保存存档 and its confirmation: the file is then the original with these changes and
-// walks; what names the changes.
+// walks, and the buttons of the windows over the main one are disabled; what names the
+// changes.
 void SaveAndExpect(MainWindow& main, const std::string& original, const std::vector<BytesAt>& changes,
                    const std::string& what);
 

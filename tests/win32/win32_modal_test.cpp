@@ -206,6 +206,9 @@ void EditTheDemo(const std::string& demo, const std::string& screenshot) {
         EditGoldAndLeadership(main, screenshot);
         ACompanionIsShown(main, screenshot.substr(0, screenshot.rfind('.')) + "-hero.png", ExpectBorcha);
         testing::SaveAndExpect(main, original, testing::GoldAndLeadershipEdit(original), "gold 100000 and leadership 7");
+    });
+    // Once saved, the window is not offered: the error and the close box on the save loaded again.
+    testing::WithTheSaveLoaded(demo, [](MainWindow& main) {
         AnErrorLeavesTheWindowOpen(main);
         TheCloseBoxLeavesTheCharacter(main);
     });

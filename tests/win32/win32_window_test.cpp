@@ -394,6 +394,9 @@ void EditAndSave(Window& w, const std::string& demo, const std::string& screensh
     w.Click("Button3");
     CheckEqual(confirmation, Texts().saveConfirmed, "confirmation");
     Check(!w.Enabled("Button2") && !w.Enabled("Button3"), "slot and save buttons disabled after the save");
+    for (const char* button : {"Button9", "Button10", "Button11", "Button12"})
+        Check(w.Visible(button) && !w.Enabled(button), std::string(button) + " shown but disabled after the save");
+    Check(w.Screenshot(screenshot.substr(0, screenshot.rfind('.')) + "-after-save.png"), "screenshot after the save written");
 
     const std::string problems = testing::SaveProblems(original, ReadFile(saveFile), testing::DemoWindowEdit());
     Check(problems.empty(), "the save walks and holds exactly the edit: " + problems);
