@@ -4,6 +4,7 @@
 #include "catalog/game_folders.h"
 #include "platform/host_fs.h"
 #include "text/codepage.h"
+#include "text/console_out.h"
 
 #include <iostream>
 
@@ -20,5 +21,8 @@ int main(int argc, char** argv) {
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
 #endif
     const std::string ownFolder = host::ToHostPath(ProgramDirOf(SystemCodePage(), host::ProgramPath()));
-    return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), ownFolder, std::cout, std::cerr);
+    // A console gets the UTF-8 output as its wide characters; a pipe or a file the bytes.
+    StandardText out(StandardStream::Output, std::cout), err(StandardStream::Error, std::cerr);
+    err.Stream().tie(&out.Stream());
+    return RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), ownFolder, out.Stream(), err.Stream());
 }

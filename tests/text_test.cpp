@@ -1,4 +1,5 @@
 #include "text/codepage.h"
+#include "text/console_out.h"
 #include "text/cptext.h"
 #include "text/decimal.h"
 #include "text/error.h"
@@ -10,6 +11,10 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace vantorel {
 namespace {
@@ -184,6 +189,67 @@ TEST_F(GbkTest, SpacesAdjacentDoubleByteCharactersOnly) {
     EXPECT_EQ(SpaceDoubleByteChars(*gbk, "\xB7\xFD\xC2\xB2x\xB1\xF8"), "\xB7\xFD \xC2\xB2x\xB1\xF8");
     EXPECT_EQ(SpaceDoubleByteChars(*gbk, "\xB7\xFD \xC2\xB2"), "\xB7\xFD \xC2\xB2");
     EXPECT_EQ(SpaceDoubleByteChars(*latin, "\xB7\xFD\xC2\xB2"), "\xB7\xFD\xC2\xB2");
+}
+
+// ---- the console's wide characters
+
+struct Utf16Case {
+    const char* name;
+    std::string utf8;
+    std::u16string utf16;
+    std::size_t whole;  // the bytes a flush gives now
+    friend void PrintTo(const Utf16Case& c, std::ostream* os) { *os << c.name; }
+};
+
+class Utf16Test : public ::testing::TestWithParam<Utf16Case> {};
+
+TEST_P(Utf16Test, ConvertsEveryCharacterAndWaitsForACutOne) {
+    const Utf16Case& c = GetParam();
+    EXPECT_EQ(Utf16OfUtf8(c.utf8), c.utf16);
+    EXPECT_EQ(WholeCharactersLength(c.utf8), c.whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Utf16Test, ::testing::Values(
+    Utf16Case{"Ascii", "show: ok\n", u"show: ok\n", 9},
+    Utf16Case{"Chinese", "\xE6\xB3\xA2 \xE5\xB0\x94 \xE6\x9F\xA5", u"\u6CE2 \u5C14 \u67E5", 11},
+    Utf16Case{"Arrow", "1\xE2\x86\x92" "2", u"1\u21922", 5},
+    Utf16Case{"BeyondTheBasicPlane", "a\xF0\x9F\x98\x80", u"a\U0001F600", 5},
+    Utf16Case{"CutAfterTheLeadByte", "ok\xE6", u"ok\uFFFD", 2},
+    Utf16Case{"CutInsideAFourByteOne", "ok\xF0\x9F\x98", u"ok\uFFFD\uFFFD\uFFFD", 2},
+    Utf16Case{"ALoneContinuationIsNoCut", "a\x80", u"a\uFFFD", 2},
+    Utf16Case{"NotUtf8", "\xB7\xFD", u"\uFFFD\uFFFD", 2},
+    Utf16Case{"Empty", "", u"", 0}),
+    vantorel::testing::CaseName);
+
+// What the program writes reaches the sink whole, however the writes and flushes cut it.
+TEST(WideTextBuffer, GivesWholeCharactersAtEachFlushAndTheRestAtItsEnd) {
+    std::u16string given;
+    std::vector<std::size_t> gifts;
+    {
+        WideTextBuffer buffer([&](std::u16string_view text) {
+            given += text;
+            gifts.push_back(text.size());
+        });
+        std::ostream out(&buffer);
+        out << "trp_npc1|\xE6\xB3";
+        out.flush();
+        EXPECT_EQ(given, u"trp_npc1|") << "the cut character waits";
+        out << "\xA2" << 'x' << std::flush;
+        EXPECT_EQ(given, u"trp_npc1|\u6CE2x");
+        out << std::string(20000, 'a') << "\xE2\x86";
+        EXPECT_EQ(given.size(), 20011u) << "a full buffer is given without a flush";
+        out << "\x92";
+    }
+    EXPECT_EQ(given.substr(20010), u"a\u2192") << "the end gives the rest";
+    EXPECT_EQ(gifts.size(), 4u);
+}
+
+TEST(StandardText, WithoutAConsoleIsTheStreamItself) {
+    std::ostringstream bytes;
+    StandardText text(StandardStream::Output, bytes);
+    EXPECT_FALSE(text.ToConsole()) << "a test's output is no console here";
+    text.Stream() << "\xE6\xB3\xA2";
+    EXPECT_EQ(bytes.str(), "\xE6\xB3\xA2");
 }
 
 }  // namespace
