@@ -119,6 +119,12 @@ run_wine_tests() {
     cli_loads "$chinese" ||
         { echo "error: vantorel-cli.exe did not load the demo from a folder with a Chinese name" >&2; exit 1; }
     echo "vantorel-cli.exe loaded the demo from a folder with a Chinese name"
+    # In a console the Chinese names are the console's own characters; into a file, UTF-8.
+    echo "running vantorel-cli.exe into a console and into a file under Wine"
+    fresh_copy build/linux/demo "$work/console"
+    timeout 300 wine build/windows/tests/win32/win32_console_test.exe "$(windows_path build/windows/app/vantorel-cli.exe)" \
+        "$(windows_path "$work/console")" ||
+        { echo "error: the console test (win32_console_test.exe) failed under Wine" >&2; exit 1; }
     stop_all
     trap - EXIT
 }
