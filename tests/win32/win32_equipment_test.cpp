@@ -61,7 +61,8 @@ void ExpectBorchasEquipment(HWND character, HWND window) {
     equipment.CheckControlsInside();
 }
 
-// Borcha picked, 装备, the courser found by the item search and put into 坐骑, 确定, 确定.
+// Borcha picked, 装备, 坐骑 picked, the courser found by the item search and put there,
+// 确定, 确定.
 void GiveBorchaACourser(MainWindow& main, const std::string& screenshot) {
     HWND character = nullptr, shown = nullptr;
     Then("the character window", [&] { return main.ModalWindow(); }, [&](HWND window) {
@@ -74,13 +75,14 @@ void GiveBorchaACourser(MainWindow& main, const std::string& screenshot) {
     }, [&](HWND window) {
         shown = window;
         ExpectBorchasEquipment(character, window);
+        // The slot first: picking it picks its item and prefix in their lists.
+        EquipmentWindow(window).PostSelect("ListBox1", kHorseRow);
         EquipmentWindow(window).PostTyping("Edit1", "courser");
         EquipmentWindow(window).PostClick("Button1");
     });
     Then("the courser found", [&] { return EquipmentOver(character); }, [](HWND window) {
         const DesignedWindow equipment = EquipmentWindow(window);
         Check(SendMessageA(equipment.Control("ListBox2"), LB_GETCURSEL, 0, 0) == kCourser, "物品查询 selects the courser");
-        equipment.PostSelect("ListBox1", kHorseRow);
         equipment.PostSelect("ListBox3", 0);
         equipment.PostClick("Button2");
     });
