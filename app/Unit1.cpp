@@ -308,7 +308,9 @@ void TForm1::Button2Click() {
 // The windows over this one edit what only this save writes: once it has run (or
 // failed), their buttons are disabled with 物品栏修改 and 保存存档.
 void TForm1::Button3Click() {
-    for (Button* button : {&Button2, &Button3, &Button9, &Button10, &Button11, &Button12}) button->SetEnabled(false);
+    Button2.SetEnabled(false);
+    Button3.SetEnabled(false);
+    for (const KindWindowOpen& open : kindWindows_) open.button->SetEnabled(false);
     WriteSave(State.Save, OpenDialog1.FileName, pump_);
     app_.ShowMessage(Texts().saveConfirmed);
 }

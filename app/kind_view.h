@@ -47,7 +47,7 @@ struct ReportSection {
 // A kind's window, opened from a button of the main window.
 struct KindWindow {
     // Its button on the main window (name, place, caption, tab order), hidden until the
-    // load offers the window.
+    // load offers the window and disabled once 保存存档 has run.
     ControlDesign (*Button)();
     // The window (its design and its handlers' class), made once with the main window.
     std::unique_ptr<ModalForm> (*Make)(TForm1& form);
