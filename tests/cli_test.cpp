@@ -469,7 +469,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, CliJsonErrorTest, ::testing::Values(
     JsonErrorCase{"AnUnknownOption", {"edit", "SAVE", "--game", "GAME", "--json", "--colour", "red"}, 2, "unknown option '--colour'", false},
     JsonErrorCase{"ARenownThatIsNoNumber", {"edit", "SAVE", "--game", "GAME", "--json", "--renown", "abc"}, 2, "'abc'", true},
     JsonErrorCase{"AHeroMadeARegularInTheMainParty", {"edit", "SAVE", "--game", "GAME", "--json", "--member", "1=1"}, 2,
-                  "a member cannot change between a hero and a regular troop", true},
+                  "a member cannot change between a hero and a regular troop", false},
     JsonErrorCase{"AHeroMadeARegularInAGarrison", {"edit", "SAVE", "--game", "GAME", "--json", "--party", "p_castle_2", "--member", "2=trp_npc1:1"}, 2,
                   "a member cannot change between a hero and a regular troop", false},
     JsonErrorCase{"CheckOfAMissingFile", {"check", "FOLDER/sg09.sav", "--json"}, 2, "No such file or directory", false},
