@@ -32,6 +32,7 @@ TForm1::TForm1(Application& app, std::string programDir) : app_(app), pump_([&ap
     ApplyDesign();
     BindHandlers();
     FormCreate();
+    OpenDialog1.InitialDir = host::GameSavesFolder();
 }
 
 Control* TForm1::FindControl(std::string_view name) { return vantorel::FindControl(controls_, name); }
@@ -125,17 +126,10 @@ void TForm1::Button1Click() {
     if (State.LoadRunning()) State.Load.Outcome = LoadOutcome::Complete;
 }
 
-// A names file found nowhere ends the load without a message in the window; the load
-// keeps where it looked, for the command line.
-void TForm1::EndLoadQuietly(std::string_view piece) {
-    // Each place once: the module's are Native's when the module is Native.
-    std::vector<std::string> shown;
-    for (const std::string& candidate : LocalisedCandidates(State.Folders, piece))
-        if (std::ranges::find(shown, host::ShownPath(candidate)) == shown.end()) shown.push_back(host::ShownPath(candidate));
-    std::string places;
-    for (const std::string& place : shown) places += (places.empty() ? "" : ", ") + place;
-    State.Load = {LoadOutcome::Ended, "The names file " + std::string(piece.substr(1)) +
-                                          " is missing or is not a regular file; the load looked for it at " + places};
+// A names file found nowhere leaves the names to the module's own files; the load keeps
+// which, for the status and the command line.
+void TForm1::NoteNames(NameSource source, std::string_view piece) {
+    if (source == NameSource::Module) State.ModuleNamed.emplace_back(piece.substr(1));
 }
 
 void TForm1::RunLoad() {
@@ -156,31 +150,33 @@ void TForm1::RunLoad() {
     Label4.SetCaption("lodaing item_kinds1.txt");
     folders.ModuleName = LastFolderName(cp, OpenDialog1.FileName);
     ResolveLanguages(cp, folders);
-    LoadItemIdsAndTypes(folders, ListBox2.Items(), ListBox1.Items(), State.ItemTypes, pump_);
+    State.ModuleNamed.clear();
+    std::vector<std::string> moduleNames;
+    LoadItemIdsAndTypes(folders, ListBox2.Items(), ListBox1.Items(), moduleNames, State.ItemTypes, pump_);
 
     Label4.SetCaption("loading item_kinds.csv");
     const auto itemCaptions = [this](NamePoint point) {
         static constexpr const char* captions[] = {"utf8toansi", "loading listbox2", "choose item"};
         Label4.SetCaption(captions[static_cast<int>(point)]);
     };
-    if (LoadItemNames(cp, folders, ListBox2.Items(), ListBox1.Items(), pump_, itemCaptions) == StageResult::Stop) return EndLoadQuietly("\\item_kinds.csv");
+    NoteNames(LoadItemNames(cp, folders, ListBox2.Items(), ListBox1.Items(), moduleNames, pump_, itemCaptions), "\\item_kinds.csv");
 
     Label4.SetCaption("loading item_modifiers.txt");
-    LoadModifierIds(folders, ListBox2.Items(), ListBox3.Items(), pump_);
+    LoadModifierIds(folders, ListBox2.Items(), ListBox3.Items(), moduleNames, pump_);
     const auto noCaptions = [](NamePoint) {};
-    if (LoadModifierNames(cp, folders, ListBox2.Items(), ListBox3.Items(), pump_, noCaptions) == StageResult::Stop) return EndLoadQuietly("\\item_modifiers.csv");
+    NoteNames(LoadModifierNames(cp, folders, ListBox2.Items(), ListBox3.Items(), moduleNames, pump_, noCaptions), "\\item_modifiers.csv");
 
     ListBox2.Items().Clear();
     for (int i = 0; i < kSlotCount; ++i) ListBox2.Items().SetRow(i, IntToStr(i + 1));
 
     Label4.SetCaption("loading troops.txt");
-    LoadTroopIds(folders, ListBox4.Items(), ListBox5.Items(), pump_);
+    LoadTroopIds(folders, ListBox4.Items(), ListBox5.Items(), State.TroopModuleNames, pump_);
 
     Label4.SetCaption("loading troops.csv");
     const auto troopCaptions = [this](NamePoint point) {
         if (point == NamePoint::Merging) Label4.SetCaption("choose troops");
     };
-    if (LoadTroopNames(cp, folders, ListBox4.Items(), ListBox5.Items(), pump_, troopCaptions) == StageResult::Stop) return EndLoadQuietly("\\troops.csv");
+    NoteNames(LoadTroopNames(cp, folders, ListBox4.Items(), ListBox5.Items(), State.TroopModuleNames, pump_, troopCaptions), "\\troops.csv");
 
     Label4.SetCaption("loading sav_troop");
     ListBox4.Items().Clear();
@@ -200,7 +196,7 @@ void TForm1::FinishLoadWithMembers() {
     Button3.SetEnabled(true);
     Button1.SetEnabled(false);
     if (!ListBox4.Items().Row(0).empty()) Button4.SetEnabled(true);
-    Label4.SetCaption("Vantorel");
+    Label4.SetCaption(State.ModuleNamed.empty() ? "Vantorel" : Texts().moduleNamesStatus);
     ListBox2.SetItemIndex(0);
     ShowSlot(1);
     for (ListBox* list : {&ListBox1, &ListBox3, &ListBox4, &ListBox5}) list->SetItemIndex(0);
@@ -230,7 +226,8 @@ void TForm1::FinishLoadWithoutMembers() {
         button->SetEnabled(true);
         button->SetVisible(true);
     }
-    Label4.SetVisible(false);
+    Label4.SetVisible(!State.ModuleNamed.empty());
+    if (!State.ModuleNamed.empty()) Label4.SetCaption(Texts().moduleNamesStatus);
     for (ListBox* list : {&ListBox1, &ListBox3, &ListBox5}) list->SetItemIndex(0);
     Edit4.SetVisible(false);
     for (Edit* edit : {&Edit6, &Edit7}) {

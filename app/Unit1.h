@@ -6,6 +6,7 @@
 #include "app/editor_state.h"
 #include "app/kind_view.h"
 #include "app/windows/equipment_window.h"
+#include "catalog/localised_names.h"
 #include "text/pump.h"
 #include "toolkit/application.h"
 #include "toolkit/controls.h"
@@ -90,7 +91,7 @@ private:
     void ApplyDesign();
     void BindHandlers();
     void RunLoad();
-    void EndLoadQuietly(std::string_view piece);
+    void NoteNames(NameSource source, std::string_view piece);
     void ShowSlot(int k);
     void FinishLoadWithMembers();
     void FinishLoadWithoutMembers();

@@ -179,22 +179,23 @@ DiffCatalogues LoadCatalogues(const std::string& gameDir, const WalkedSave& befo
     RowList scratch;
     const Pump pump = [] {};
     const NameProgress progress = [](NamePoint) {};
+    std::vector<std::string> names;
     const auto rows = [&](NamedNumbers& named, auto load) {
         RowList list;
         Quietly([&] { load(list); });
         named = RowsNamed(std::move(list));
     };
     if (Uses(diff, DiffNames::Item)) rows(c.items, [&](RowList& items) {
-            LoadItemIds(folders, scratch, items, pump);
-            LoadItemNames(cp, folders, scratch, items, pump, progress);
+            LoadItemIds(folders, scratch, items, names, pump);
+            LoadItemNames(cp, folders, scratch, items, names, pump, progress);
         });
     if (Uses(diff, DiffNames::Modifier)) rows(c.modifiers, [&](RowList& modifiers) {
-            LoadModifierIds(folders, scratch, modifiers, pump);
-            LoadModifierNames(cp, folders, scratch, modifiers, pump, progress);
+            LoadModifierIds(folders, scratch, modifiers, names, pump);
+            LoadModifierNames(cp, folders, scratch, modifiers, names, pump, progress);
         });
     if (Uses(diff, DiffNames::Troop)) rows(c.troops, [&](RowList& troops) {
-            LoadTroopIds(folders, scratch, troops, pump);
-            LoadTroopNames(cp, folders, scratch, troops, pump, progress);
+            LoadTroopIds(folders, scratch, troops, names, pump);
+            LoadTroopNames(cp, folders, scratch, troops, names, pump, progress);
         });
     if (Uses(diff, DiffNames::Skill)) rows(c.skills, [&](RowList& skills) {
             std::vector<SkillDefinition> definitions;

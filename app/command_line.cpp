@@ -37,10 +37,10 @@ bool StartsSubject(const CliAction& entry) { return entry.start != nullptr; }
 constexpr std::size_t kHelpColumn = 27;
 
 std::string Usage() {
-    std::string usage = "usage: vantorel-cli show SAVE [--game DIR] [--json]";
+    std::string usage = "usage: vantorel-cli show SAVE [--game DIR] [--lang CODE] [--json]";
     for (const CliAction& entry : CliActions())
         if (entry.show) usage += " [" + std::string(entry.flag) + " " + std::string(entry.syntax) + "]";
-    usage += "\n       vantorel-cli edit SAVE [--game DIR] [--json] ACTION...\n"
+    usage += "\n       vantorel-cli edit SAVE [--game DIR] [--lang CODE] [--json] ACTION...\n"
              "       vantorel-cli check SAVE [--json]     whether the save walks by its structure to its end\n"
              "       vantorel-cli diff A B [--game DIR] [--json]     what changed from save A to save B\n"
              "actions, applied in order before the save:\n";
@@ -51,12 +51,15 @@ std::string Usage() {
         usage += line + "\n";
     }
     return usage + "DIR is the game's install folder (default: the folder of vantorel-cli).\n"
+                   "CODE is a language folder of the module or Native (de, fr, ru, ...) whose names\n"
+                   "       are shown (default: cns, then cnt; without either the module's own names).\n"
                    "       vantorel-cli --help | -h     this text\n"
                    "       vantorel-cli --version       the editor's version\n";
 }
 
 struct Options {
     std::string command, save, gameDir;  // the paths absolute, in the host's form
+    std::string language;                // --lang: the language folder of the names; empty for Chinese
     std::string secondSave;              // diff: the save compared with the first
     bool json = false;
     std::vector<GivenAction> actions;  // show: only those it takes (the hero shown)
@@ -79,6 +82,7 @@ Options Parse(const std::vector<std::string>& args, const std::string& defaultGa
         else if (options.command == "check" && arg.starts_with("--"))
             throw CliUsageError("'" + arg + "': check takes only the save and --json");
         else if (arg == "--game") options.gameDir = host::AbsolutePath(value());
+        else if (arg == "--lang" && options.command != "diff") options.language = value();
         else if (options.command == "diff" && FindCliAction(arg) != nullptr)
             throw CliUsageError("'" + arg + "': diff takes only the two saves, --game and --json");
         else if (const CliAction* entry = FindCliAction(arg)) {
@@ -114,6 +118,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     app.AnswerDialog(saveFile);
     const std::string programDir = host::ToEditorPath(options.gameDir);
     TForm1 form(app, programDir.ends_with('\\') ? programDir : programDir + "\\");
+    form.State.Folders.Language = options.language;
     UserClick(app, form.Button1);
     int status = form.State.Load.Outcome == LoadOutcome::Complete ? kExitOk : kExitFailed;
     // show: the hero its --hero names, the party its --party names; edit: the player,
@@ -153,8 +158,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
         report = MakeReport(form, app.errors, checked.subject, &loaded, saved);
         if (!saved) status = refused ? kExitUsage : kExitFailed;
     }
-    // The window ends a load quietly when a names file is missing; here it is said why.
-    if (form.State.Load.Outcome == LoadOutcome::Ended) err << SystemCodePage().ToUtf8(form.State.Load.Message) << "\n";
+    // The window says in its status that the names are the module's; here it is said which.
+    for (const std::string& piece : form.State.ModuleNamed)
+        err << "vantorel-cli: no " << piece << " in the language folders " << form.State.Folders.LangPrimary << " or "
+            << form.State.Folders.LangSecondary << " of the module or Native: its names are the module's own\n";
     for (const std::string& message : app.errors) err << SystemCodePage().ToUtf8(message) << "\n";
     if (options.json) WriteJson(report, out);
     else WriteTable(report, out);

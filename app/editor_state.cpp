@@ -2,12 +2,23 @@
 
 #include "catalog/party_names.h"
 #include "catalog/variable_names.h"
+#include "text/cptext.h"
+#include "text/integer.h"
 
 namespace vantorel {
 
 int EditorState::NamedVariable(std::string_view name) const {
     const auto k = FindVariable(VariableNames, name);
     return k ? static_cast<int>(*k) : -1;
+}
+
+std::string EditorState::HeroName(const RowList& troops, std::int32_t troop) const {
+    if (const HeroTroop* hero = Save.Layout.Hero(troop); hero != nullptr && !hero->Name.empty()) return hero->Name;
+    if (troop < 0 || troop >= troops.Count()) return IntToStr(troop);
+    const std::string& row = troops.Row(troop);
+    const auto index = static_cast<std::size_t>(troop);
+    if (row.find('|') != std::string::npos || index >= TroopModuleNames.size() || TroopModuleNames[index].empty()) return row;
+    return std::string(Trim(row)) + "|" + TroopModuleNames[index];
 }
 
 void LoadFiefCatalogue(EditorState& state, const CodePage& cp, const Pump& pump) {

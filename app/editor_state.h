@@ -24,7 +24,6 @@ enum class LoadOutcome {
     NotRun,    // no load has run yet
     Running,
     Complete,  // every stage ran and the window offers the editing controls
-    Ended,     // a name stage found no names file and ended the load quietly
     Failed,    // an error ended it; Message says why
 };
 
@@ -53,12 +52,21 @@ struct EditorState {
     // The catalogues of every other kind, by their type: Kinds.Of<QuestNames>().
     KindStates Kinds;
     LoadResult Load;
+    // The names files ("item_kinds.csv", ...) the load found in no language folder, whose
+    // names the module's own files gave instead.
+    std::vector<std::string> ModuleNamed;
+    // Each troop's name in its module's own file (entry n for troop n): "Borcha".
+    std::vector<std::string> TroopModuleNames;
 
     bool LoadRunning() const { return Load.Outcome == LoadOutcome::Running; }
     // Whether the global variables are offered with their names.
     bool GlobalsNamed() const { return !VariableNames.empty(); }
     // The index of the value the module names so; -1 for none.
     int NamedVariable(std::string_view name) const;
+    // A hero's name as the windows show it: the save's own name of a renamed hero; else
+    // the troop list's row (troops, row n for troop n) when a names file named it; else
+    // its identifier with the module's name ("trp_npc1|Borcha"); else the row as it is.
+    std::string HeroName(const RowList& troops, std::int32_t troop) const;
 };
 
 // What the fiefs take from the module once the factions are named: their names

@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     ReportStart(*start);
     QtApp app;
     TForm1 Form1(app, start->ProgramDir);
+    Form1.State.Folders.Language = EnvironmentVariable("VANTOREL_LANG");
     QtWindow window(Form1Design(), Form1.Controls(), app);
     window.show();
     if (!start->Message.empty()) app.ShowMessage(start->Message);

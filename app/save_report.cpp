@@ -84,7 +84,6 @@ std::optional<std::string> RowText(const ListBox& list, std::optional<std::int64
 const char* OutcomeName(LoadOutcome outcome) {
     switch (outcome) {
     case LoadOutcome::Complete: return "complete";
-    case LoadOutcome::Ended: return "ended";
     case LoadOutcome::NotRun:
     case LoadOutcome::Running:
     case LoadOutcome::Failed: return "failed";
@@ -249,10 +248,11 @@ void PutHeroes(JsonWriter& w, const TForm1& form, const Report* loaded) {
     for (std::size_t i = 0; i < save.Layout.Heroes.size(); ++i) {
         const HeroTroop& hero = save.Layout.Heroes[i];
         const std::string_view row = TroopRow(troops, hero.Troop);
+        const std::string name = form.State.HeroName(troops, hero.Troop);
         const std::optional<std::int64_t> relation =
             hero.Troop != 0 && hero.NumSlots > kRelationSlot ? HeroValue(save, hero, kRelationField) : std::nullopt;
         const auto text = [](std::string_view t) { return [t](JsonWriter& v) { PutCodePageText(v, t); }; };
-        PutObject(w, "troop", hero.Troop, "identifier", text(RowIdentifier(row)), "name", text(hero.Name.empty() ? row : hero.Name),
+        PutObject(w, "troop", hero.Troop, "identifier", text(RowIdentifier(row)), "name", text(name),
                   "in_party", static_cast<bool>(inParty[static_cast<std::size_t>(hero.Troop)]), "level",
                   valueOr(i, "level", HeroValue(save, hero, levelField)), "relation", valueOr(i, "relation", relation));
     }

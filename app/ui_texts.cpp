@@ -12,7 +12,8 @@ const UiTexts& Texts() {
                                CodePageText("ok保存成功,请关闭修改器进行游戏"), CodePageText("交战"),
                                {CodePageText("城镇"), CodePageText("城堡"), CodePageText("村庄")},
                                CodePageText("玩家"), CodePageText("无"),
-                               CodePageText("设为俘虏"), CodePageText("释放")};
+                               CodePageText("设为俘虏"), CodePageText("释放"),
+                               CodePageText("Vantorel：没有所选语言的名称文件，名称取自模块文件")};
     return texts;
 }
 

@@ -21,6 +21,7 @@ struct UiTexts {
     std::string noLord;         // nobody as a fief's lord
     std::string holdStack;      // the fiefs window's toggle when the stack is a member
     std::string releaseStack;   // and when it is a prisoner
+    std::string moduleNamesStatus;  // the status after a load whose names came from the module's files
 };
 
 const UiTexts& Texts();

@@ -11,10 +11,13 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
     using namespace vantorel;
     Win32App app;
     TForm1 Form1(app, ProgramDirOf(SystemCodePage(), host::ProgramPath()));
+    if (const char* language = std::getenv("VANTOREL_LANG")) Form1.State.Folders.Language = language;
     Win32Window window(Form1Design(), Form1.Controls(), app);
     ShowWindow(window.Handle(), show);
     MSG message;

@@ -37,13 +37,14 @@ void Catalogues(benchmark::State& state) {
     const NameProgress ignore = [](NamePoint) {};
     for (auto _ : state) {
         Lists l;
-        LoadItemIds(*folders, l.scratch, l.items, none);
-        LoadItemNames(cp, *folders, l.scratch, l.items, none, ignore);
-        LoadModifierIds(*folders, l.scratch, l.modifiers, none);
-        LoadModifierNames(cp, *folders, l.scratch, l.modifiers, none, ignore);
+        std::vector<std::string> names;
+        LoadItemIds(*folders, l.scratch, l.items, names, none);
+        LoadItemNames(cp, *folders, l.scratch, l.items, names, none, ignore);
+        LoadModifierIds(*folders, l.scratch, l.modifiers, names, none);
+        LoadModifierNames(cp, *folders, l.scratch, l.modifiers, names, none, ignore);
         l.scratch.Clear();
-        LoadTroopIds(*folders, l.scratch, l.troops, none);
-        LoadTroopNames(cp, *folders, l.scratch, l.troops, none, ignore);
+        LoadTroopIds(*folders, l.scratch, l.troops, names, none);
+        LoadTroopNames(cp, *folders, l.scratch, l.troops, names, none, ignore);
         benchmark::DoNotOptimize(l.troops.Count());
     }
 }
@@ -56,8 +57,9 @@ void ItemIds(benchmark::State& state, bool withTypes) {
     for (auto _ : state) {
         RowList scratch, items;
         std::vector<std::uint8_t> types;
-        if (withTypes) LoadItemIdsAndTypes(*folders, scratch, items, types, none);
-        else LoadItemIds(*folders, scratch, items, none);
+        std::vector<std::string> names;
+        if (withTypes) LoadItemIdsAndTypes(*folders, scratch, items, names, types, none);
+        else LoadItemIds(*folders, scratch, items, names, none);
         benchmark::DoNotOptimize(items.Count());
     }
 }
@@ -75,9 +77,10 @@ std::optional<MergeInput> PendorMergeInput() {
     const Pump none = [] {};
     MergeInput in;
     RowList scratch;
-    LoadItemIds(*folders, scratch, in.items, none);
-    LoadModifierIds(*folders, scratch, in.modifiers, none);
-    LoadTroopIds(*folders, scratch, in.troops, none);
+    std::vector<std::string> names;
+    LoadItemIds(*folders, scratch, in.items, names, none);
+    LoadModifierIds(*folders, scratch, in.modifiers, names, none);
+    LoadTroopIds(*folders, scratch, in.troops, names, none);
     SplitAtLineFeeds(ReadLocalisedText(cp, *FindLocalisedFile(*folders, "\\item_kinds.csv")), in.itemLines);
     SplitAtLineBreaks(ReadLocalisedText(cp, *FindLocalisedFile(*folders, "\\item_modifiers.csv")), in.modifierLines, none);
     SplitAtLineFeeds(ReadLocalisedText(cp, *FindLocalisedFile(*folders, "\\troops.csv")), in.troopLines);

@@ -44,22 +44,54 @@ private:
     std::string_view text_;
 };
 
-// The identifiers of a factions file, in order; none when it does not hold as many
-// records as its count says.
-std::optional<std::vector<std::string>> IdentifiersIn(std::string_view bytes) {
+// A faction of the module's file: its identifier and its name, "_" read as a space, as
+// the save keeps the name of a faction the game has not renamed.
+struct ModuleFaction {
+    std::string Identifier;
+    std::string Name;
+};
+
+// The factions of a factions file, in order; none when it does not hold as many records
+// as its count says.
+std::optional<std::vector<ModuleFaction>> FactionsIn(std::string_view bytes) {
     Words words(bytes);
     if (words.Next() != "factionsfile" || words.Next() != "version" || !words.Next()) return std::nullopt;
     const auto count = words.Count();
     if (!count) return std::nullopt;
-    std::vector<std::string> identifiers;
+    std::vector<ModuleFaction> factions;
     for (int i = 0; i < *count; ++i) {
         const auto identifier = words.Next();
-        if (!identifier || !words.Skip(3 + static_cast<std::size_t>(*count))) return std::nullopt;  // name, flags, colour, relations
+        const auto name = words.Next();
+        if (!identifier || !name || !words.Skip(2 + static_cast<std::size_t>(*count))) return std::nullopt;  // flags, colour, relations
         const auto ranks = words.Count();
         if (!ranks || !words.Skip(static_cast<std::size_t>(*ranks))) return std::nullopt;
-        identifiers.emplace_back(*identifier);
+        std::string spaced(*name);
+        std::replace(spaced.begin(), spaced.end(), '_', ' ');
+        factions.push_back({std::string(*identifier), std::move(spaced)});
     }
-    return identifiers;
+    return factions;
+}
+
+// The module's faction of each faction of the save (-1 for none): by place when both
+// hold as many, otherwise the first one not taken yet whose name the save keeps for a
+// faction the game has not renamed.
+std::vector<int> ModuleFactionOf(const std::vector<FactionLayout>& saved, const std::vector<ModuleFaction>& module) {
+    std::vector<int> of(saved.size(), -1);
+    if (saved.size() == module.size()) {
+        for (std::size_t i = 0; i < saved.size(); ++i) of[i] = static_cast<int>(i);
+        return of;
+    }
+    std::vector<bool> taken(module.size(), false);
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i].Renamed) continue;
+        for (std::size_t m = 0; m < module.size(); ++m) {
+            if (taken[m] || module[m].Name != saved[i].Name) continue;
+            taken[m] = true;
+            of[i] = static_cast<int>(m);
+            break;
+        }
+    }
+    return of;
 }
 
 std::vector<FactionName> SavedNames(const std::vector<FactionLayout>& saved) {
@@ -77,13 +109,21 @@ std::string FactionIdFile(const GameFolders& folders) {
 std::vector<FactionName> LoadFactionNames(const CodePage& cp, const GameFolders& folders,
                                           const std::vector<FactionLayout>& saved, const Pump& pump) {
     const std::string path = FactionIdFile(folders);
-    const auto identifiers = host::FileExists(path) ? IdentifiersIn(host::ReadWholeFile(path)) : std::nullopt;
-    if (!identifiers || identifiers->size() != saved.size()) return SavedNames(saved);
-    const std::vector<std::string> localised = LocalisedNamesOf(cp, folders, "\\factions.csv", *identifiers, pump);
+    const auto module = host::FileExists(path) ? FactionsIn(host::ReadWholeFile(path)) : std::nullopt;
+    if (!module) return SavedNames(saved);
+    std::vector<std::string> identifiers;
+    for (const ModuleFaction& faction : *module) identifiers.push_back(faction.Identifier);
+    const std::vector<std::string> localised = LocalisedNamesOf(cp, folders, "\\factions.csv", identifiers, pump);
+    const std::vector<int> of = ModuleFactionOf(saved, *module);
     std::vector<FactionName> names;
     for (std::size_t i = 0; i < saved.size(); ++i) {
-        const bool ownName = saved[i].Renamed || localised[i].empty();
-        names.push_back({(*identifiers)[i], ownName ? saved[i].Name : localised[i]});
+        if (of[i] < 0) {
+            names.push_back({"", saved[i].Name});
+            continue;
+        }
+        const auto m = static_cast<std::size_t>(of[i]);
+        const bool ownName = saved[i].Renamed || localised[m].empty();
+        names.push_back({identifiers[m], ownName ? saved[i].Name : localised[m]});
     }
     return names;
 }

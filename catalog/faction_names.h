@@ -23,11 +23,13 @@ struct FactionName {
 // The module's factions file.
 std::string FactionIdFile(const GameFolders& folders);
 
-// One name per faction of the save, in its order. When the module's factions file holds
-// as many factions as the save, each gets its identifier and the name the localised file
-// gives it; one the localised file does not name, or one renamed in the game, gets the
-// save's own name. Otherwise (no such file, a save of another version of the module)
-// every faction gets the save's own name and no identifier.
+// One name per faction of the save, in its order. Each faction whose identifier can be
+// known gets it and the name the localised file gives it: by its place when the module's
+// factions file holds as many factions as the save, otherwise (a save of another version
+// of the module) by the save's name of a faction the game has not renamed, matched
+// against the module's names. One the localised file does not name, or one renamed in
+// the game, gets the save's own name; one whose identifier cannot be known (no such
+// file, a renamed faction of another version) gets the save's own name and no identifier.
 std::vector<FactionName> LoadFactionNames(const CodePage& cp, const GameFolders& folders,
                                           const std::vector<FactionLayout>& saved, const Pump& pump);
 

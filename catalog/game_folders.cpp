@@ -37,6 +37,10 @@ std::string ProgramDirOf(const CodePage& cp, std::string_view programPath) {
 }
 
 void ResolveLanguages(const CodePage& cp, GameFolders& folders) {
+    if (!folders.Language.empty()) {
+        folders.LangPrimary = folders.LangSecondary = folders.Language;
+        return;
+    }
     const std::string programFolder = LastFolderName(cp, folders.ProgramDir);
     const bool chinese = programFolder == "Mount&Blade With Fire and Sword" || programFolder == "Mount&Blade Warband" ||
                          host::FileExists(ModuleDir(folders, folders.ModuleName) + "\\languages\\cns\\item_kinds.csv") ||

@@ -15,8 +15,9 @@ namespace vantorel {
 struct GameFolders {
     std::string ProgramDir;     // the program's folder with its closing "\"
     std::string ModuleName;     // the folder that holds the chosen save
-    std::string LangPrimary;    // "cns" or "cn_s"
-    std::string LangSecondary;  // "cnt" or "ZH-HK"
+    std::string LangPrimary;    // "cns" or "cn_s", or the language asked for
+    std::string LangSecondary;  // "cnt" or "ZH-HK", or the language asked for
+    std::string Language;       // a language folder the user asked for ("de", "fr", ...); empty for Chinese
 };
 
 // The name of the last folder of a path: "C:\Games\Modules\Native\sg00.sav" gives
@@ -27,8 +28,9 @@ std::string LastFolderName(const CodePage& cp, std::string_view path);
 // The folder part of a program file's full path, cut after its last "\".
 std::string ProgramDirOf(const CodePage& cp, std::string_view programPath);
 
-// Sets the language codes: "cns"/"cnt" when the program's folder bears a game folder
-// name or the module has an item names file under either; "cn_s"/"ZH-HK" otherwise.
+// Sets the language codes: both to the language asked for when there is one; else
+// "cns"/"cnt" when the program's folder bears a game folder name or the module has an
+// item names file under either; "cn_s"/"ZH-HK" otherwise.
 void ResolveLanguages(const CodePage& cp, GameFolders& folders);
 
 // The four places of a localised file piece ("\\item_kinds.csv", ...), in the order they

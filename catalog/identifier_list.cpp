@@ -16,15 +16,17 @@ namespace {
 using AcceptedLine = std::function<void(std::string_view line)>;
 
 void BuildFromBytes(std::string_view bytes, RowList& scratch, std::string_view prefix, RowList& catalogue,
-                    const Pump& pump, const AcceptedLine& accepted) {
+                    std::vector<std::string>* moduleNames, const Pump& pump, const AcceptedLine& accepted) {
     const std::vector<std::string_view> lines = SplitLines(bytes, '\0');
     catalogue.Reserve(lines.size());
+    if (moduleNames) moduleNames->clear();
     int n = 0;
     for (const std::string_view row : lines) {
         const std::string_view line = TrimLeft(row);
         if (line.size() > 3 && line.starts_with(prefix)) {
             const std::size_t space = line.find(' ');
             catalogue.SetRow(n++, space == std::string_view::npos ? std::string() : std::string(line.substr(0, space + 1)));
+            if (moduleNames) moduleNames->push_back(ModuleNameOfLine(line));
             if (accepted) accepted(line);
         }
         pump();
@@ -66,6 +68,13 @@ std::uint8_t ItemTypeOf(std::string_view line) {
 
 }  // namespace
 
+std::string ModuleNameOfLine(std::string_view line) {
+    std::size_t at = 0;
+    std::string name(FieldAfter(line, at, 1));
+    std::replace(name.begin(), name.end(), '_', ' ');
+    return name;
+}
+
 void BuildIdentifierList(std::string_view path, RowList& scratch, std::string_view prefix, RowList& catalogue,
                          const Pump& pump) {
     BuildIdentifierListFromBytes(host::ReadWholeFile(path), scratch, prefix, catalogue, pump);
@@ -73,27 +82,30 @@ void BuildIdentifierList(std::string_view path, RowList& scratch, std::string_vi
 
 void BuildIdentifierListFromBytes(std::string_view bytes, RowList& scratch, std::string_view prefix, RowList& catalogue,
                                   const Pump& pump) {
-    BuildFromBytes(bytes, scratch, prefix, catalogue, pump, {});
+    BuildFromBytes(bytes, scratch, prefix, catalogue, nullptr, pump, {});
 }
 
-void LoadItemIds(const GameFolders& folders, RowList& scratch, RowList& items, const Pump& pump) {
-    BuildIdentifierList(ItemIdFile(folders), scratch, "itm", items, pump);
+void LoadItemIds(const GameFolders& folders, RowList& scratch, RowList& items, std::vector<std::string>& moduleNames,
+                 const Pump& pump) {
+    BuildFromBytes(host::ReadWholeFile(ItemIdFile(folders)), scratch, "itm", items, &moduleNames, pump, {});
 }
 
-void LoadItemIdsAndTypes(const GameFolders& folders, RowList& scratch, RowList& items,
+void LoadItemIdsAndTypes(const GameFolders& folders, RowList& scratch, RowList& items, std::vector<std::string>& moduleNames,
                          std::vector<std::uint8_t>& types, const Pump& pump) {
     const auto bytes = host::ReadWholeFile(ItemIdFile(folders));
     types.clear();
-    BuildFromBytes(bytes, scratch, "itm", items, pump,
+    BuildFromBytes(bytes, scratch, "itm", items, &moduleNames, pump,
                    [&types](std::string_view line) { types.push_back(ItemTypeOf(line)); });
 }
 
-void LoadModifierIds(const GameFolders& folders, RowList& scratch, RowList& modifiers, const Pump& pump) {
-    BuildIdentifierList(ModifierIdFile(folders), scratch, "", modifiers, pump);
+void LoadModifierIds(const GameFolders& folders, RowList& scratch, RowList& modifiers,
+                     std::vector<std::string>& moduleNames, const Pump& pump) {
+    BuildFromBytes(host::ReadWholeFile(ModifierIdFile(folders)), scratch, "", modifiers, &moduleNames, pump, {});
 }
 
-void LoadTroopIds(const GameFolders& folders, RowList& scratch, RowList& troops, const Pump& pump) {
-    BuildIdentifierList(TroopIdFile(folders), scratch, "trp", troops, pump);
+void LoadTroopIds(const GameFolders& folders, RowList& scratch, RowList& troops, std::vector<std::string>& moduleNames,
+                  const Pump& pump) {
+    BuildFromBytes(host::ReadWholeFile(TroopIdFile(folders)), scratch, "trp", troops, &moduleNames, pump, {});
 }
 
 }  // namespace vantorel

@@ -32,10 +32,26 @@ struct NameStage {
     bool emptyScratchAfter;
 };
 
-StageResult RunNameStage(const NameStage& stage, const CodePage& cp, const GameFolders& folders, RowList& scratch,
-                         RowList& catalogue, const Pump& pump, const NameProgress& progress) {
+// Without a localised file, each row gets its module's name as a localised line would
+// give it: "itm_sword|Sword" for items and troops, "imod_cracked Cracked %s" for modifiers.
+void WriteModuleNames(const NameStage& stage, RowList& catalogue, const std::vector<std::string>& moduleNames) {
+    const int rows = std::min(catalogue.Count(), static_cast<int>(moduleNames.size()));
+    for (int i = 0; i < rows; ++i) {
+        const std::string& name = moduleNames[static_cast<std::size_t>(i)];
+        if (name.empty()) continue;
+        const std::string& row = catalogue.Row(i);
+        catalogue.SetRow(i, stage.merge == Merge::Replace ? std::string(Trim(row)) + "|" + name : row + name);
+    }
+}
+
+NameSource RunNameStage(const NameStage& stage, const CodePage& cp, const GameFolders& folders, RowList& scratch,
+                        RowList& catalogue, const std::vector<std::string>& moduleNames, const Pump& pump,
+                        const NameProgress& progress) {
     const auto path = FindLocalisedFile(folders, stage.piece);
-    if (!path) return StageResult::Stop;
+    if (!path) {
+        WriteModuleNames(stage, catalogue, moduleNames);
+        return NameSource::Module;
+    }
     const host::FileBytes bytes = host::ReadWholeFile(*path);
     if (IsFirstCandidate(folders, stage.piece, *path)) progress(NamePoint::Converting);
     const std::string text = ConvertLocalisedText(cp, bytes);
@@ -46,7 +62,7 @@ StageResult RunNameStage(const NameStage& stage, const CodePage& cp, const GameF
     if (stage.merge == Merge::Replace) ReplaceMerge(cp, catalogue, scratch, pump);
     else AppendMerge(cp, catalogue, scratch, pump);
     if (stage.emptyScratchAfter) scratch.Clear();
-    return StageResult::Continue;
+    return NameSource::Localised;
 }
 
 }  // namespace
@@ -170,22 +186,25 @@ void AppendMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch,
     }
 }
 
-StageResult LoadItemNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& items,
+NameSource LoadItemNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& items,
+                          const std::vector<std::string>& moduleNames,
                           const Pump& pump, const NameProgress& progress) {
     static constexpr NameStage stage{"\\item_kinds.csv", Split::ThroughScratchFile, Merge::Replace, true};
-    return RunNameStage(stage, cp, folders, scratch, items, pump, progress);
+    return RunNameStage(stage, cp, folders, scratch, items, moduleNames, pump, progress);
 }
 
-StageResult LoadModifierNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& modifiers,
+NameSource LoadModifierNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& modifiers,
+                          const std::vector<std::string>& moduleNames,
                               const Pump& pump, const NameProgress& progress) {
     static constexpr NameStage stage{"\\item_modifiers.csv", Split::AtCarriageReturns, Merge::Append, false};
-    return RunNameStage(stage, cp, folders, scratch, modifiers, pump, progress);
+    return RunNameStage(stage, cp, folders, scratch, modifiers, moduleNames, pump, progress);
 }
 
-StageResult LoadTroopNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& troops,
+NameSource LoadTroopNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& troops,
+                          const std::vector<std::string>& moduleNames,
                            const Pump& pump, const NameProgress& progress) {
     static constexpr NameStage stage{"\\troops.csv", Split::ThroughScratchFile, Merge::Replace, false};
-    return RunNameStage(stage, cp, folders, scratch, troops, pump, progress);
+    return RunNameStage(stage, cp, folders, scratch, troops, moduleNames, pump, progress);
 }
 
 }  // namespace vantorel

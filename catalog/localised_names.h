@@ -14,7 +14,9 @@
 
 namespace vantorel {
 
-enum class StageResult { Continue, Stop };
+// Where a name stage took its names from: the localised file, or, when the module and
+// Native have none in either language, the module's own definition lines.
+enum class NameSource { Localised, Module };
 
 // Points inside a name stage at which the load shows its progress.
 enum class NamePoint {
@@ -51,11 +53,11 @@ void AppendMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch,
 std::vector<std::string> LocalisedNamesOf(const CodePage& cp, const GameFolders& folders, std::string_view piece,
                                           const std::vector<std::string>& identifiers, const Pump& pump);
 
-StageResult LoadItemNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& items,
-                          const Pump& pump, const NameProgress& progress);
-StageResult LoadModifierNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& modifiers,
-                              const Pump& pump, const NameProgress& progress);
-StageResult LoadTroopNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& troops,
-                           const Pump& pump, const NameProgress& progress);
+NameSource LoadItemNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& items,
+                          const std::vector<std::string>& moduleNames, const Pump& pump, const NameProgress& progress);
+NameSource LoadModifierNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& modifiers,
+                          const std::vector<std::string>& moduleNames, const Pump& pump, const NameProgress& progress);
+NameSource LoadTroopNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& troops,
+                          const std::vector<std::string>& moduleNames, const Pump& pump, const NameProgress& progress);
 
 }  // namespace vantorel

@@ -14,6 +14,11 @@ namespace vantorel::host {
 // The running program file's full path.
 std::string ProgramPath();
 
+// Where the game keeps its saves on this host, as a host path: the folder of the
+// "Native" module in it when there is one; empty when the host has no such folder.
+// Windows: the user's "Documents\Mount&Blade Warband Savegames"; Linux: "~/.mbwarband/Savegames".
+std::string GameSavesFolder();
+
 // A path of the host (as the host's own APIs and command lines give it) as an editor path.
 std::string ToEditorPath(std::string_view hostPath);
 

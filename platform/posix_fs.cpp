@@ -264,6 +264,15 @@ std::string ProgramPath() {
     return length > 0 ? ToEditorPath(std::string_view(buffer, static_cast<std::size_t>(length))) : std::string();
 }
 
+std::string GameSavesFolder() {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr) return {};
+    std::error_code error;
+    const std::filesystem::path saves = std::filesystem::path(home) / ".mbwarband" / "Savegames";
+    if (!std::filesystem::is_directory(saves, error)) return {};
+    return std::filesystem::is_directory(saves / "Native", error) ? (saves / "Native").string() : saves.string();
+}
+
 std::string AbsolutePath(const std::string& hostPath) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(hostPath, error);

@@ -7,6 +7,7 @@
 #include "text/error.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -147,6 +148,23 @@ std::string ProgramPath() {
     char buffer[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
     return std::string(buffer, length);
+}
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+std::string GameSavesFolder() {
+    char documents[MAX_PATH];
+    if (SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents) != S_OK) return {};
+    const std::string saves = std::string(documents) + "\\Mount&Blade Warband Savegames";
+    if (!IsFolder(saves)) return {};
+    return IsFolder(saves + "\\Native") ? saves + "\\Native" : saves;
 }
 
 // The system code page's bytes as given, made absolute by the system itself.

@@ -376,7 +376,9 @@ TEST(DiffRealSave, TheRealSaveAndItsEditedCopy) {
                          change["field"].dump() + " " + change["after"].dump());
     EXPECT_EQ(listed, (std::vector<std::string>{"character \"trp_player\" \"gold\" 4321", "character \"trp_npc5\" \"relation\" 33",
                                                 "equipment \"trp_npc5\" \"carry 2\" \"itm_arrows:imod_plain\"",
-                                                "factions 15 19 55", "factions 19 15 55"}));
+                                                "factions \"fac_kingdom_1\" \"fac_kingdom_5\" 55",
+                                                "factions \"fac_kingdom_5\" \"fac_kingdom_1\" 55"}))
+        << "the factions of the 1168 save known by their names in the 1174 module";
     EXPECT_EQ(diff.document["other"], Json::object());
     EXPECT_EQ(diff.document["unexplained_bytes"], 0);
 }

@@ -286,7 +286,7 @@ TEST(CliActionTable, EveryEntryIsWholeAndInTheHelp) {
             EXPECT_NE(FindCliAction(line.substr(2, line.find(' ', 2) - 2)), nullptr) << line;
         }
     EXPECT_EQ(actionLines, CliActions().size());
-    EXPECT_TRUE(help.out.starts_with("usage: vantorel-cli show SAVE [--game DIR] [--json] [--hero TROOP] [--party P]\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("usage: vantorel-cli show SAVE [--game DIR] [--lang CODE] [--json] [--hero TROOP] [--party P]\n")) << help.out;
     EXPECT_EQ(FindCliAction("--game"), nullptr) << "an option of both commands, not an action";
 }
 
@@ -335,7 +335,9 @@ TEST_F(CliTest, AFailedLoadOrActionIsReportedAndNothingSaved) {
 
 // The window ends the load quietly when a names file is missing or is no regular file;
 // the command line says which file and where the load looked for it.
-TEST_F(CliTest, AMissingNamesFileIsNamedWithThePlacesLookedAt) {
+// Without a names file in the language folders (none, a FIFO, a folder) the module's own
+// names stand in, and the command line says which file was missing.
+TEST_F(CliTest, AMissingNamesFileLeavesTheModulesNames) {
     const fs::path names = game.Install() / "Modules/Native/languages/cns/item_kinds.csv";
     for (const char* kind : {"missing", "fifo", "folder"}) {
         fs::remove_all(names);
@@ -343,17 +345,41 @@ TEST_F(CliTest, AMissingNamesFileIsNamedWithThePlacesLookedAt) {
             ASSERT_EQ(::mkfifo(names.c_str(), 0644), 0);
         }
         if (std::string(kind) == "folder") fs::create_directory(names);
-        const Result ended = Show();
-        EXPECT_EQ(ended.status, 1) << kind;
-        // The module is Native: its two places are Native's, each named once.
-        const fs::path traditional = game.Install() / "Modules/Native/languages/cnt/item_kinds.csv";
-        EXPECT_TRUE(Has(ended.err, "The names file item_kinds.csv is missing or is not a regular file; the load looked for it at " +
-                                       names.string() + ", " + traditional.string() + "\n"))
-            << kind << ": " << ended.err;
-        const Json shown = Parsed(ended);
-        EXPECT_EQ(shown["load"], "ended") << kind;
-        EXPECT_EQ(shown["caption"], "loading item_kinds.csv") << kind;
+        const Result shown = Show();
+        EXPECT_EQ(shown.status, 0) << kind << ": " << shown.err;
+        EXPECT_TRUE(Has(shown.err, "no item_kinds.csv in the language folders cns or cnt of the module or Native: its names are the module's own"))
+            << kind << ": " << shown.err;
+        const Json document = Parsed(shown);
+        EXPECT_EQ(document["load"], "complete") << kind;
+        EXPECT_EQ(document["caption"], "Vantorel：没有所选语言的名称文件，名称取自模块文件") << kind;
+        EXPECT_EQ(document["slots"][11]["item_text"], "itm_honey|Honey") << kind;
     }
+}
+
+// --lang takes the names from any language folder of the module (or Native) instead.
+TEST_F(CliTest, ALanguageFolderGivesTheNames) {
+    game.Remove("Modules/Native/languages/cns");
+    const fs::path de = game.Install() / "Modules/Native/languages/de";
+    fs::create_directories(de);
+    std::ofstream(de / "item_kinds.csv") << "\xEF\xBB\xBFitm_honey|Honig\n";
+    std::ofstream(de / "item_modifiers.csv") << "imod_plain|Einfach %s\r\n";
+    std::ofstream(de / "troops.csv") << "trp_npc1|Borcha der Krieger\n";
+    std::ofstream(de / "factions.csv") << "fac_kingdom_1|Reich Swadien\n";
+    std::vector<std::string> args = {"show", game.SaveFile().string(), "--game", game.Install().string(), "--lang", "de", "--json"};
+    const Result shown = Cli(args);
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.err, "") << "every names file found";
+    const Json document = Parsed(shown);
+    EXPECT_EQ(document["caption"], "Vantorel");
+    EXPECT_EQ(document["slots"][11]["item_text"], "itm_honey|Honig");
+    EXPECT_EQ(document["slots"][11]["modifier_text"], "imod_plain Einfach %s");
+    const auto hero = std::ranges::find(document["heroes"], Json("trp_npc1"), [](const Json& h) { return h["identifier"]; });
+    ASSERT_NE(hero, document["heroes"].end());
+    EXPECT_EQ((*hero)["name"], "trp_npc1|Borcha der Krieger");
+    EXPECT_EQ(document["factions"][5]["name"], "Reich Swadien");
+    args.pop_back();
+    args.insert(args.end(), {"--lang"});
+    EXPECT_EQ(Cli(args).status, 2) << "--lang without its code";
 }
 
 // A save cut short anywhere: its show and its edit never give the image's or the lists'
@@ -952,6 +978,41 @@ TEST(CliRealSave, ShowsAndEditsTheRealNativeSave) {
     EXPECT_EQ(again["members"][1]["prisoner"], true);
     EXPECT_EQ(again["slots"][0]["item"], 120);
     EXPECT_EQ(again["slots"][0]["modifier"], 3);
+}
+
+// The real Native save in a game without any language folder: every list named by the
+// module's own files, the companions by their names ("Borcha"), the load complete.
+TEST(CliRealSave, AGameWithoutLanguagesShowsTheModulesNames) {
+    VANTOREL_REQUIRE_REALDATA();
+    const testing::DemoGame game(testing::GameCopy::RealNative);
+    game.Remove("Modules/Native/languages");
+    const Result shown = Cli({"show", game.SaveFile().string(), "--game", game.Install().string(), "--json"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    const Json document = Parsed(shown);
+    EXPECT_EQ(document["load"], "complete");
+    EXPECT_EQ(document["caption"], "Vantorel：没有所选语言的名称文件，名称取自模块文件");
+    EXPECT_TRUE(Has(shown.err, "no troops.csv in the language folders cns or cnt")) << shown.err;
+    const auto hero = std::ranges::find(document["heroes"], Json("trp_npc1"), [](const Json& h) { return h["identifier"]; });
+    ASSERT_NE(hero, document["heroes"].end());
+    EXPECT_EQ((*hero)["name"], "trp_npc1|Borcha");
+    const auto bare = std::ranges::count_if(document["heroes"], [](const Json& h) {
+        return h["name"].get<std::string>() == h["identifier"].get<std::string>() + " ";
+    });
+    EXPECT_EQ(bare, 0) << "no hero shown by his identifier alone";
+    EXPECT_EQ(document["factions"][15]["name"], "Kingdom of Swadia");
+}
+
+// The 1168 save with the 1174 module, whose factions file holds one faction more: the
+// kingdoms are known by the save's names, and named by the module's Chinese file.
+TEST(CliRealSave, AnotherVersionsFactionsGetTheirChineseNames) {
+    VANTOREL_REQUIRE_REALDATA();
+    const testing::DemoGame game(testing::GameCopy::RealNative);
+    const Json document = Parsed(Cli({"show", game.SaveFile().string(), "--game", game.Install().string(), "--json"}));
+    ASSERT_EQ(document["factions"].size(), 33u);
+    EXPECT_EQ(document["factions"][15]["identifier"], "fac_kingdom_1");
+    EXPECT_EQ(document["factions"][15]["name"], "斯 瓦 迪 亚 王 国");
+    EXPECT_EQ(document["factions"][20]["name"], "萨 兰 德 苏 丹 国");
+    EXPECT_EQ(document["factions"][14]["identifier"], nullptr) << "renamed in the game";
 }
 
 // A companion's relation, horse, first carried slot and face and the player's body armour

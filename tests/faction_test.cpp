@@ -36,7 +36,7 @@ struct LoadedFactions {
 std::string Cp(std::string_view utf8) { return SystemCodePage().FromUtf8(utf8); }
 
 GameFolders FoldersAt(const std::filesystem::path& install) {
-    return {host::ToEditorPath(install.string()) + "\\", "Native", "cns", "cnt"};
+    return {host::ToEditorPath(install.string()) + "\\", "Native", "cns", "cnt", ""};
 }
 
 // The demo's factions: 3 the player, 5 Swadia, 6 the Vaegirs, 7 the Khergits.
@@ -125,13 +125,18 @@ TEST_F(RealFactionTest, TheSameVersionAsTheModuleIsNamedByItsFiles) {
     EXPECT_EQ(FindFaction(names, "fac_kingdom_7"), -1);
 }
 
-TEST_F(RealFactionTest, AnotherVersionIsNamedByTheSaveItself) {
+// The save of another version of the module: its factions are known by the names the
+// save keeps for those the game has not renamed.
+TEST_F(RealFactionTest, AnotherVersionIsMatchedByTheSavesNames) {
     const LoadedFactions loaded = Load("sg00.sav");
     const std::vector<FactionName> names = Names(loaded);
     ASSERT_EQ(names.size(), 33u) << "against 34 in the module's factions.txt";
-    EXPECT_EQ(FactionRow(names[13]), "Player Faction");
-    EXPECT_EQ(FactionRow(names[14]), Cp("斯 瓦 迪 亚 叛 军 ")) << "renamed in the game, as the save holds it";
-    EXPECT_EQ(FactionRow(names[15]), "Kingdom of Swadia");
+    EXPECT_EQ(FactionRow(names[13]), Cp("fac_player_faction|玩 家 阵 营"));
+    EXPECT_EQ(FactionRow(names[14]), Cp("斯 瓦 迪 亚 叛 军 ")) << "renamed in the game, as the save holds it, no identifier";
+    EXPECT_EQ(FactionRow(names[15]), Cp("fac_kingdom_1|斯 瓦 迪 亚 王 国"));
+    EXPECT_EQ(FactionRow(names[20]), Cp("fac_kingdom_6|萨 兰 德 苏 丹 国"));
+    EXPECT_EQ(FactionRow(names[7]), "fac_culture_1|{!}culture 1") << "the localised file does not name it";
+    EXPECT_EQ(FindFaction(names, "fac_kingdom_1"), 15);
     EXPECT_EQ(FindFaction(names, ""), -1);
     EXPECT_EQ(FactionRelation(loaded.factions, 13, 15), -50);
     EXPECT_EQ(FactionRelation(loaded.factions, 15, 13), -50);

@@ -30,13 +30,14 @@ std::map<std::int32_t, HeroTroop> HeroTroops(std::string_view, const SaveLayout&
 }
 
 GameFolders FoldersAt(const std::filesystem::path& install) {
-    return {host::ToEditorPath(install.string()) + "\\", "Native", "cns", "cnt"};
+    return {host::ToEditorPath(install.string()) + "\\", "Native", "cns", "cnt", ""};
 }
 
 struct ItemCatalogue {
     explicit ItemCatalogue(const std::filesystem::path& install) {
         RowList scratch;
-        LoadItemIdsAndTypes(FoldersAt(install), scratch, names, types, [] {});
+        std::vector<std::string> moduleNames;
+        LoadItemIdsAndTypes(FoldersAt(install), scratch, names, moduleNames, types, [] {});
     }
     RowList names;
     std::vector<std::uint8_t> types;
@@ -90,8 +91,9 @@ TEST(RealItemTypeTest, NativeAndPendorGiveATypeToEveryItem) {
 
     RowList scratch, names;
     std::vector<std::uint8_t> types;
-    GameFolders pendor{host::ToEditorPath((testing::RealDataDir() / "pendor/MountBlade Warband").string()) + "\\", "Pendor", "cns", "cnt"};
-    LoadItemIdsAndTypes(pendor, scratch, names, types, [] {});
+    GameFolders pendor{host::ToEditorPath((testing::RealDataDir() / "pendor/MountBlade Warband").string()) + "\\", "Pendor", "cns", "cnt", ""};
+    std::vector<std::string> moduleNames;
+    LoadItemIdsAndTypes(pendor, scratch, names, moduleNames, types, [] {});
     ASSERT_EQ(types.size(), 1733u) << "LF line endings";
     EXPECT_EQ(std::ranges::count(types, 1), 92) << "horses";
     EXPECT_EQ(std::ranges::count(types, 13), 521) << "body armour";

@@ -86,15 +86,19 @@ TEST(IdentifierStages, ReadTheirFilesFromTheModuleAndDataFolders) {
     dir.Write("game/Modules/M/item_kinds1.txt", "itemsfile version 3\r\n1\r\n itm_no_item X\r\n");
     dir.Write("game/Data/item_modifiers.txt", "imod_plain Plain\r\n");
     dir.Write("game/Modules/M/troops.txt", "troopsfile version 2\r\ntrp_player P\r\n");
-    GameFolders folders{host::ToEditorPath((dir.Path() / "game").string()) + "\\", "M", "cns", "cnt"};
+    GameFolders folders{host::ToEditorPath((dir.Path() / "game").string()) + "\\", "M", "cns", "cnt", ""};
     RowList scratch, items, modifiers, troops;
     const Pump none = [] {};
-    LoadItemIds(folders, scratch, items, none);
-    LoadModifierIds(folders, scratch, modifiers, none);
-    LoadTroopIds(folders, scratch, troops, none);
+    std::vector<std::string> itemNames, modifierNames, troopNames;
+    LoadItemIds(folders, scratch, items, itemNames, none);
+    LoadModifierIds(folders, scratch, modifiers, modifierNames, none);
+    LoadTroopIds(folders, scratch, troops, troopNames, none);
     EXPECT_EQ(Rows(items), (std::vector<std::string>{"itm_no_item "}));
     EXPECT_EQ(Rows(modifiers), (std::vector<std::string>{"imod_plain "}));
     EXPECT_EQ(Rows(troops), (std::vector<std::string>{"trp_player "}));
+    EXPECT_EQ(itemNames, (std::vector<std::string>{"X"}));
+    EXPECT_EQ(modifierNames, (std::vector<std::string>{"Plain"}));
+    EXPECT_EQ(troopNames, (std::vector<std::string>{"P"}));
 }
 
 }  // namespace

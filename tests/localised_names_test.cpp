@@ -160,18 +160,19 @@ protected:
         items.Assign({"itm_a ", "itm_b "});
     }
     void Write(const std::string& relative, const std::string& content) { dir.Write("Mount&Blade Warband/" + relative, content); }
-    StageResult LoadItems() {
-        return LoadItemNames(Gbk(), folders, scratch, items, [] {}, [&](NamePoint point) { points.push_back(point); });
+    NameSource LoadItems() {
+        return LoadItemNames(Gbk(), folders, scratch, items, moduleNames, [] {}, [&](NamePoint point) { points.push_back(point); });
     }
     testing::TempDir dir;
     GameFolders folders;
     RowList scratch, items;
+    std::vector<std::string> moduleNames{"Sword of A", ""};
     std::vector<NamePoint> points;
 };
 
 TEST_F(NameStageTest, ItemNamesReplaceRowsAndEmptyTheScratchList) {
     Write("Modules/M/languages/cns/item_kinds.csv", "\xEF\xBB\xBFitm_a|\xE7\x9F\x9B\nitm_c|C\n");
-    EXPECT_EQ(LoadItems(), StageResult::Continue);
+    EXPECT_EQ(LoadItems(), NameSource::Localised);
     EXPECT_EQ(items.Rows(), (std::vector<std::string>{"itm_a|\xC3\xAC", "itm_b "}));
     EXPECT_EQ(scratch.Count(), 0);
     EXPECT_EQ(points, (std::vector{NamePoint::Converting, NamePoint::Splitting, NamePoint::Merging}));
@@ -179,16 +180,23 @@ TEST_F(NameStageTest, ItemNamesReplaceRowsAndEmptyTheScratchList) {
 
 TEST_F(NameStageTest, ConversionPointOnlyAtTheFirstCandidate) {
     Write("Modules/Native/languages/cnt/item_kinds.csv", "itm_b|B\n");
-    EXPECT_EQ(LoadItems(), StageResult::Continue);
+    EXPECT_EQ(LoadItems(), NameSource::Localised);
     EXPECT_EQ(items.Row(1), "itm_b|B");
     EXPECT_EQ(points, (std::vector{NamePoint::Splitting, NamePoint::Merging}));
 }
 
-TEST_F(NameStageTest, NoFileStopsQuietlyAndBadUtf8NamesNothing) {
-    EXPECT_EQ(LoadItems(), StageResult::Stop);
+TEST_F(NameStageTest, WithoutAFileTheModulesNamesStandIn) {
+    EXPECT_EQ(LoadItems(), NameSource::Module);
     EXPECT_TRUE(points.empty());
+    EXPECT_EQ(items.Rows(), (std::vector<std::string>{"itm_a|Sword of A", "itm_b "})) << "an item without a name keeps its identifier";
+    RowList modifiers = ListOf({"imod_a "});
+    EXPECT_EQ(LoadModifierNames(Gbk(), folders, scratch, modifiers, {"Cracked %s"}, [] {}, [](NamePoint) {}), NameSource::Module);
+    EXPECT_EQ(modifiers.Rows(), (std::vector<std::string>{"imod_a Cracked %s"}));
+}
+
+TEST_F(NameStageTest, BadUtf8NamesNothing) {
     Write("Modules/M/languages/cns/item_kinds.csv", "itm_a|A\nitm_b|\xFF\n");
-    EXPECT_EQ(LoadItems(), StageResult::Continue);
+    EXPECT_EQ(LoadItems(), NameSource::Localised);
     EXPECT_EQ(items.Rows(), (std::vector<std::string>{"itm_a ", "itm_b "}));
 }
 
@@ -212,7 +220,7 @@ TEST_F(NameStageTest, ModifiersAppendAndKeepTheirScratchRows) {
     Write("Modules/Native/languages/cns/item_modifiers.csv", "\nimod_a|\xE7\x9F\x9B %s\nimod_b|B");
     RowList modifiers = ListOf({"imod_a ", "imod_b "});
     int calls = 0;
-    EXPECT_EQ(LoadModifierNames(Gbk(), folders, scratch, modifiers, [] {}, [&](NamePoint) { ++calls; }), StageResult::Continue);
+    EXPECT_EQ(LoadModifierNames(Gbk(), folders, scratch, modifiers, {"", ""}, [] {}, [&](NamePoint) { ++calls; }), NameSource::Localised);
     EXPECT_EQ(modifiers.Rows(), (std::vector<std::string>{"imod_a \xC3\xAC %s", "imod_b B"}));
     EXPECT_EQ(scratch.Count(), 3);
 }
@@ -240,12 +248,13 @@ TEST_P(RealCatalogueTest, GivesOneRowPerDefinitionWithChineseNames) {
     RowList scratch, items, modifiers, troops;
     const Pump none = [] {};
     const NameProgress ignore = [](NamePoint) {};
-    LoadItemIds(folders, scratch, items, none);
-    ASSERT_EQ(LoadItemNames(Gbk(), folders, scratch, items, none, ignore), StageResult::Continue);
-    LoadModifierIds(folders, scratch, modifiers, none);
-    ASSERT_EQ(LoadModifierNames(Gbk(), folders, scratch, modifiers, none, ignore), StageResult::Continue);
-    LoadTroopIds(folders, scratch, troops, none);
-    ASSERT_EQ(LoadTroopNames(Gbk(), folders, scratch, troops, none, ignore), StageResult::Continue);
+    std::vector<std::string> names;
+    LoadItemIds(folders, scratch, items, names, none);
+    ASSERT_EQ(LoadItemNames(Gbk(), folders, scratch, items, names, none, ignore), NameSource::Localised);
+    LoadModifierIds(folders, scratch, modifiers, names, none);
+    ASSERT_EQ(LoadModifierNames(Gbk(), folders, scratch, modifiers, names, none, ignore), NameSource::Localised);
+    LoadTroopIds(folders, scratch, troops, names, none);
+    ASSERT_EQ(LoadTroopNames(Gbk(), folders, scratch, troops, names, none, ignore), NameSource::Localised);
 
     const auto named = [](const RowList& list) {
         return std::count_if(list.Rows().begin(), list.Rows().end(), [](const std::string& row) { return row.find('|') != std::string::npos; });

@@ -145,30 +145,35 @@ TEST_F(WindowTest, WithoutARenownMarkerTheRenownIsNotOffered) {
                             {"Button9", false, true, "人物属性"}, {"Button10", false, true, "阵营关系"}});
 }
 
-struct EarlyEnd {
+// A names file found in no language folder: the module's own files name that list, the
+// load goes on to its end and the status says where the names came from.
+struct ModuleNamesCase {
     const char* name;
     const char* missing;  // below the install folder
-    const char* caption;
-    const char* slotList;  // ListBox2 when the load ends
-    friend void PrintTo(const EarlyEnd& c, std::ostream* os) { *os << c.name; }
+    ListBox TForm1::*list;
+    int row;
+    const char* named;  // the row's text
+    friend void PrintTo(const ModuleNamesCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class EarlyEndTest : public WindowTest, public ::testing::WithParamInterface<EarlyEnd> {};
+class ModuleNamesTest : public WindowTest, public ::testing::WithParamInterface<ModuleNamesCase> {};
 
-TEST_P(EarlyEndTest, AMissingNamesFileEndsTheLoadQuietly) {
+TEST_P(ModuleNamesTest, AMissingNamesFileLeavesTheModulesOwnNames) {
     game.Remove(GetParam().missing);
     LoadDemo();
-    EXPECT_TRUE(app().errors.empty());
-    ExpectControls(form(), {{"Label4", true, true, GetParam().caption}, {"Button1", true, true, "载入存档"},
-                            {"ListBox2", false, true, GetParam().slotList}, {"ListBox4", false, true, "0 rows, row -1"}});
-    EXPECT_FALSE(form().ListBox1.Visible());
-    EXPECT_FALSE(form().ListBox5.Visible());
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(form().State.Load.Outcome, LoadOutcome::Complete);
+    EXPECT_EQ(form().Label4.Caption(), Texts().moduleNamesStatus);
+    EXPECT_TRUE(form().Label4.Visible());
+    EXPECT_EQ((form().*GetParam().list).Items().Row(GetParam().row), GetParam().named);
+    EXPECT_TRUE(form().Button2.Enabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, EarlyEndTest, ::testing::Values(
-    EarlyEnd{"Items", "Modules/Native/languages/cns/item_kinds.csv", "loading item_kinds.csv", "0 rows, row -1"},
-    EarlyEnd{"Modifiers", "Modules/Native/languages/cns/item_modifiers.csv", "loading item_modifiers.txt", "0 rows, row -1"},
-    EarlyEnd{"Troops", "Modules/Native/languages/cns/troops.csv", "loading troops.csv", "96 rows, row -1"}),
+INSTANTIATE_TEST_SUITE_P(Stages, ModuleNamesTest, ::testing::Values(
+    ModuleNamesCase{"Items", "Modules/Native/languages/cns/item_kinds.csv", &TForm1::ListBox1, 1, "itm_practice_sword|Practice Sword"},
+    ModuleNamesCase{"Modifiers", "Modules/Native/languages/cns/item_modifiers.csv", &TForm1::ListBox3, 1, "imod_cracked Cracked %s"},
+    ModuleNamesCase{"Troops", "Modules/Native/languages/cns/troops.csv", &TForm1::ListBox5, 2, "trp_swadian_recruit|Swadian Recruit"},
+    ModuleNamesCase{"AllOfThem", "Modules/Native/languages", &TForm1::ListBox5, 1, "trp_temp_troop|Temp Troop"}),
     testing::CaseName);
 
 TEST_F(WindowTest, ACancelledFirstDialogFailsAndTheNextClickAsksAgain) {
@@ -191,13 +196,12 @@ TEST_F(WindowTest, AFileTooShortForASaveIsRefusedAtTheFileStep) {
                             {"Button3", true, false, "保存存档"}});
 }
 
-TEST_F(WindowTest, ACancelledDialogAfterAnEarlyEndLoadsTheSameFileAgain) {
-    game.Remove("Modules/Native/languages/cns/troops.csv");
+TEST_F(WindowTest, ACancelledDialogAfterAFailedLoadLoadsTheSameFileAgain) {
+    game.WriteSave(demo::DemoPlayer().Stack({7, 1}).Stack({40, 1}).Build().bytes);
     LoadDemo();
-    ASSERT_EQ(form().Label4.Caption(), "loading troops.csv");
+    ASSERT_EQ(app().errors.size(), 1u);
     window.Load();
-    EXPECT_TRUE(app().errors.empty());
-    EXPECT_EQ(form().Label4.Caption(), "loading troops.csv");
+    EXPECT_EQ(app().errors, (std::vector<std::string>(2, "List index out of bounds (40)")));
     EXPECT_EQ(form().ListBox1.Items().Count(), 32) << "rows written over, not added";
 }
 

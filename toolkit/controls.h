@@ -109,6 +109,7 @@ private:
 struct OpenDialog {
     std::string Filter;    // "description|pattern"
     std::string FileName;  // the last file confirmed; unchanged on cancel
+    std::string InitialDir;  // the host folder it opens in before a file is confirmed; empty for the current one
 };
 
 }  // namespace vantorel

@@ -50,12 +50,7 @@ CharacterWindow::CharacterWindow(EditorState& state, const RowList& troopNames,
 
 const FormDesign& CharacterWindow::Design() const { return CharacterWindowDesign(); }
 
-// A hero's row: the troop list's row, or the save's own name for a renamed hero.
-std::string CharacterWindow::HeroRowText(std::int32_t troop) const {
-    const HeroTroop* hero = state_.Save.Layout.Hero(troop);
-    if (hero != nullptr && !hero->Name.empty()) return hero->Name;
-    return troop < troopNames_.Count() ? troopNames_.Row(troop) : IntToStr(troop);
-}
+std::string CharacterWindow::HeroRowText(std::int32_t troop) const { return state_.HeroName(troopNames_, troop); }
 
 int CharacterWindow::RowOfHero(std::int32_t troop) const {
     const auto at = std::find(rowHero_.begin(), rowHero_.end(), troop);

@@ -26,7 +26,7 @@ std::string DemoGame::ProgramDir() const { return host::ToEditorPath(Install().s
 
 std::string DemoGame::SavePath() const { return host::ToEditorPath(SaveFile().string()); }
 
-void DemoGame::Remove(const std::string& relativeToInstall) const { std::filesystem::remove(Install() / relativeToInstall); }
+void DemoGame::Remove(const std::string& relativeToInstall) const { std::filesystem::remove_all(Install() / relativeToInstall); }
 
 void DemoGame::WriteSave(const std::string& bytes) const { std::ofstream(SaveFile(), std::ios::binary) << bytes; }
 

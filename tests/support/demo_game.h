@@ -24,6 +24,7 @@ public:
     // The install folder as the editor's program folder, with its closing "\".
     std::string ProgramDir() const;
     std::string SavePath() const;
+    // Removes a file or a folder with all it holds.
     void Remove(const std::string& relativeToInstall) const;
     void WriteSave(const std::string& bytes) const;
 

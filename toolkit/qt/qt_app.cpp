@@ -34,6 +34,7 @@ bool QtApp::ExecuteOpenDialog(OpenDialog& dialog) {
     QFileDialog fileDialog(window_, QString(), QString(), QtFilter(dialog.Filter));
     fileDialog.setFileMode(QFileDialog::ExistingFile);
     fileDialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.FileName.empty() && !dialog.InitialDir.empty()) fileDialog.setDirectory(QString::fromStdString(dialog.InitialDir));
     if (fileDialog.exec() != QDialog::Accepted || fileDialog.selectedFiles().isEmpty()) return false;
     dialog.FileName = host::ToEditorPath(fileDialog.selectedFiles().front().toStdString());
     return true;

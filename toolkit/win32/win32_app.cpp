@@ -66,6 +66,7 @@ bool Win32App::ExecuteOpenDialog(OpenDialog& dialog) {
     request.nFilterIndex = 1;
     request.lpstrFile = file.data();
     request.nMaxFile = static_cast<DWORD>(file.size());
+    if (dialog.FileName.empty() && !dialog.InitialDir.empty()) request.lpstrInitialDir = dialog.InitialDir.c_str();
     request.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
     if (!GetOpenFileNameA(&request)) return false;
     dialog.FileName = file.data();
