@@ -12,7 +12,7 @@ int EditorState::NamedVariable(std::string_view name) const {
     return k ? static_cast<int>(*k) : -1;
 }
 
-std::string EditorState::HeroName(const RowList& troops, std::int32_t troop) const {
+std::string EditorState::TroopName(const RowList& troops, std::int32_t troop) const {
     if (const HeroTroop* hero = Save.Layout.Hero(troop); hero != nullptr && !hero->Name.empty()) return hero->Name;
     if (troop < 0 || troop >= troops.Count()) return IntToStr(troop);
     const std::string& row = troops.Row(troop);

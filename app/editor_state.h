@@ -63,10 +63,11 @@ struct EditorState {
     bool GlobalsNamed() const { return !VariableNames.empty(); }
     // The index of the value the module names so; -1 for none.
     int NamedVariable(std::string_view name) const;
-    // A hero's name as the windows show it: the save's own name of a renamed hero; else
-    // the troop list's row (troops, row n for troop n) when a names file named it; else
-    // its identifier with the module's name ("trp_npc1|Borcha"); else the row as it is.
-    std::string HeroName(const RowList& troops, std::int32_t troop) const;
+    // A troop's name as the windows over the main one show it: the save's own name of a
+    // renamed hero; else the troop list's row (troops, row n for troop n) when a names
+    // file named it; else its identifier with the module's name ("trp_npc1|Borcha");
+    // else the row as it is.
+    std::string TroopName(const RowList& troops, std::int32_t troop) const;
 };
 
 // What the fiefs take from the module once the factions are named: their names

@@ -184,8 +184,9 @@ TEST_F(FiefsWindowTest, AGarrisonsRecruitsBecomeKnightsAndTheSaveWritesThem) {
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_NE(Utf8(app().errors.front()).find("a hero cannot become a member of a fief's garrison"), std::string::npos);
     app().errors.clear();
-    EXPECT_EQ(stacks, "trp_vaegir_knight|维 吉 亚 骑 士\ntrp_vaegir_footman|维 吉 亚 步 兵\n俘虏trp_vaegir_archer|维 吉 亚 弓 箭 手\n"
-                      "俘虏trp_swadian_recruit|斯 瓦 迪 亚 新 兵\n俘虏trp_knight_1_1|克 拉 格 斯 伯 爵\n");
+    EXPECT_EQ(stacks, "trp_vaegir_knight|维 吉 亚 骑 士 x40\ntrp_vaegir_footman|维 吉 亚 步 兵 x12\n俘虏 trp_vaegir_archer|维 吉 亚 弓 箭 手 x8\n"
+                      "俘虏 trp_swadian_recruit|斯 瓦 迪 亚 新 兵 x6\n俘虏 trp_knight_1_1|克 拉 格 斯 伯 爵 x1\n")
+        << "each stack with its head count, a prisoner's behind the mark and a space";
     ASSERT_TRUE(UserClick(app(), window.form.Button3));
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     const SaveLayout layout = WalkSave(original, [] {});

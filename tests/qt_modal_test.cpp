@@ -399,11 +399,13 @@ TEST_F(QtModalTest, AGarrisonsRecruitsBecomeKnightsInTheFiefsWindow) {
         EXPECT_EQ(Widget<QListWidget>(modal, "ListBox4").currentRow(), kVaegirKnight);
         Type(modal, "Edit7", "40");
         Click(modal, "Button7");
-        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox3").item(0)->text(), QString::fromUtf8("trp_vaegir_knight|维 吉 亚 骑 士"));
+        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox3").item(0)->text(), QString::fromUtf8("trp_vaegir_knight|维 吉 亚 骑 士 x40"));
         ClickRow(modal, "ListBox3", 2);
         EXPECT_EQ(Widget<QPushButton>(modal, "Button8").text(), QString::fromUtf8("设为俘虏"));
         Click(modal, "Button8");
         EXPECT_EQ(Widget<QPushButton>(modal, "Button8").text(), QString::fromUtf8("释放"));
+        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox3").item(2)->text(), QString::fromUtf8("俘虏 trp_vaegir_archer|维 吉 亚 弓 箭 手 x8"))
+            << "the head count, and a space after the prisoner mark";
         const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-garrison-window.png";
         EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
         Click(modal, "Button4");

@@ -50,7 +50,7 @@ CharacterWindow::CharacterWindow(EditorState& state, const RowList& troopNames,
 
 const FormDesign& CharacterWindow::Design() const { return CharacterWindowDesign(); }
 
-std::string CharacterWindow::HeroRowText(std::int32_t troop) const { return state_.HeroName(troopNames_, troop); }
+std::string CharacterWindow::HeroRowText(std::int32_t troop) const { return state_.TroopName(troopNames_, troop); }
 
 int CharacterWindow::RowOfHero(std::int32_t troop) const {
     const auto at = std::find(rowHero_.begin(), rowHero_.end(), troop);

@@ -7,9 +7,9 @@
 #include "save/party_edits.h"
 #include "save/save_format.h"
 #include "save/save_writer.h"
+#include "text/cptext.h"
 #include "text/integer.h"
 
-#include <limits>
 
 namespace vantorel {
 
@@ -51,13 +51,11 @@ int FiefsWindow::RowOfLord(std::int64_t lord) const {
     return at == lordRow_.end() ? -1 : at->second;
 }
 
-// The player, nobody, a hero's troop row (a renamed hero's own name), or the number.
+// The player, nobody, a hero's name, or the number.
 std::string FiefsWindow::LordText(std::int64_t lord) const {
     if (lord == kPlayerLord) return Texts().playerLord;
     if (lord == kNoLord) return Texts().noLord;
-    const HeroTroop* hero = lord > 0 && lord <= std::numeric_limits<std::int32_t>::max() ? state_.Save.Layout.Hero(static_cast<std::int32_t>(lord)) : nullptr;
-    if (hero != nullptr && !hero->Name.empty()) return hero->Name;
-    return lord > 0 && lord < troopNames_.Count() ? troopNames_.Row(static_cast<int>(lord)) : IntToStr(lord);
+    return lord > 0 && lord < troopNames_.Count() ? state_.TroopName(troopNames_, static_cast<std::int32_t>(lord)) : IntToStr(lord);
 }
 
 std::string FiefsWindow::FactionText(std::int32_t faction) const {
@@ -145,9 +143,10 @@ PartyStacks& FiefsWindow::Garrison(int f) {
     return garrisons_.emplace(party, LoadedPartyStacks(state_.Save, party, [] {})).first->second;
 }
 
+// "俘虏 trp_looter|… x12": the prisoner mark, the troop's name and the head count.
 std::string FiefsWindow::StackRowText(const StackValues& stack) const {
-    const std::string troop = stack.Troop >= 0 && stack.Troop < troopNames_.Count() ? troopNames_.Row(stack.Troop) : IntToStr(stack.Troop);
-    return (stack.Flags & 1) != 0 ? Texts().prisonerMark + troop : troop;
+    const std::string troop = std::string(TrimRight(state_.TroopName(troopNames_, stack.Troop))) + " x" + IntToStr(stack.Count);
+    return (stack.Flags & 1) != 0 ? Texts().prisonerMark + " " + troop : troop;
 }
 
 // The stacks of the shown fief, the first chosen.

@@ -83,10 +83,10 @@ void GiveTilbautToKlargus(MainWindow& main, const std::string& screenshot) {
     });
     Then("the recruits knights, the archers held", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
         const DesignedWindow fiefs = FiefsWindow(window);
-        CheckEqual(testing::ListRow(fiefs.Control("ListBox3"), 0), CodePageText("trp_vaegir_knight|维 吉 亚 骑 士"),
-                   "the first stack");
-        CheckEqual(testing::ListRow(fiefs.Control("ListBox3"), 2), CodePageText("俘虏trp_vaegir_archer|维 吉 亚 弓 箭 手"),
-                   "the archers held");
+        CheckEqual(testing::ListRow(fiefs.Control("ListBox3"), 0), CodePageText("trp_vaegir_knight|维 吉 亚 骑 士 x40"),
+                   "the first stack, with its head count");
+        CheckEqual(testing::ListRow(fiefs.Control("ListBox3"), 2), CodePageText("俘虏 trp_vaegir_archer|维 吉 亚 弓 箭 手 x8"),
+                   "the archers held, the prisoner mark and a space before them");
         CheckEqual(fiefs.Text("Button8"), CodePageText("释放"), "the toggle frees the held stack");
         Check(testing::Screenshot(window, screenshot), "screenshot written");
         fiefs.PostClick("Button4");
