@@ -237,7 +237,7 @@ std::vector<EditedRegion> CharacterRegions(const Character& character) {
     return regions;
 }
 
-std::vector<std::int32_t> HeroListOrder(const SaveLayout& layout) {
+std::vector<std::int32_t> HeroListOrder(const SaveLayout& layout, std::string_view image) {
     std::vector<std::int32_t> order;
     if (layout.Heroes.empty()) return order;
     order.reserve(layout.Heroes.size());
@@ -250,6 +250,17 @@ std::vector<std::int32_t> HeroListOrder(const SaveLayout& layout) {
     add(0);
     for (const StackLayout& stack : layout.Stacks())
         if (layout.Hero(stack.Troop) != nullptr) add(stack.Troop);
+    std::vector<std::int64_t> occupation;
+    occupation.reserve(layout.Heroes.size());
+    for (const HeroTroop& hero : layout.Heroes) {
+        const std::optional<std::int64_t> value =
+            hero.HasSlot(kOccupationSlot) ? ImageValue<std::int64_t>(image, hero.SlotPos(kOccupationSlot)) : std::nullopt;
+        occupation.push_back(value.value_or(-1));
+    }
+    if (std::ranges::find(occupation, kKingdomHeroOccupation) != occupation.end())
+        for (const std::int64_t first : {kCompanionOccupation, kKingdomHeroOccupation, kKingdomLadyOccupation})
+            for (std::size_t i = 0; i < layout.Heroes.size(); ++i)
+                if (occupation[i] == first) add(layout.Heroes[i].Troop);
     for (const HeroTroop& hero : layout.Heroes) add(hero.Troop);
     return order;
 }

@@ -89,7 +89,9 @@ void EncodeCharacter(Character& character);
 std::vector<EditedRegion> CharacterRegions(const Character& character);
 
 // The heroes in the order the character window lists them: the player, the heroes of the
-// main party in party order, then the other heroes in troop order.
-std::vector<std::int32_t> HeroListOrder(const SaveLayout& layout);
+// main party in party order; then, by Native's occupation slot where the save's heroes
+// keep it (a king or lord among them), the companions away, the kings and lords, and the
+// ladies; then the other heroes; each group in troop order. image is the save's bytes.
+std::vector<std::int32_t> HeroListOrder(const SaveLayout& layout, std::string_view image);
 
 }  // namespace vantorel

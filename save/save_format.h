@@ -58,7 +58,9 @@ inline constexpr int kHighestSkillLevel = 15;
 
 // Native's troop slots.
 inline constexpr std::int32_t kOccupationSlot = 2;  // what the hero is
-inline constexpr std::int32_t kKingdomHeroOccupation = 2;
+inline constexpr std::int32_t kKingdomHeroOccupation = 2;  // a king or a lord
+inline constexpr std::int32_t kCompanionOccupation = 5;    // a companion in the player's employ
+inline constexpr std::int32_t kKingdomLadyOccupation = 6;
 inline constexpr std::int32_t kRenownSlot = 7;  // an int64, troop 0's renown
 inline constexpr std::int32_t kLedPartySlot = 10;  // the party the hero leads
 inline constexpr std::int32_t kBannerSlot = 13;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 
 namespace vantorel {
 namespace {
@@ -272,6 +274,30 @@ TEST(CharacterWindowVariables, WithoutTheModulesNamesTheWindowHasNoHonour) {
     EXPECT_FALSE(window.form.Window<CharacterWindow>().Edit23.Visible());
     EXPECT_FALSE(window.form.Button12.Visible());
     EXPECT_EQ(GlobalValue(window.form.State.Save.Globals, demo::kDemoHonor), 37);
+}
+
+// The real Native save's 726 heroes: the player, the party's companions, then the
+// companions away, the kings, lords and ladies, and the module's own troops only after
+// them; every hero by a name.
+TEST(RealCharacterWindowTest, ThePeopleAPlayerLooksForComeFirst) {
+    VANTOREL_REQUIRE_REALDATA();
+    const DemoGame game(testing::GameCopy::RealNative);
+    DemoWindow window(game);
+    window.app.AnswerDialog(game.SavePath());
+    window.Load();
+    ASSERT_TRUE(UserClick(window.app, window.form.Button9));
+    const CharacterWindow& form2 = window.form.characterWindow;
+    const RowList& rows = form2.ListBox2.Items();
+    ASSERT_EQ(rows.Count(), 726);
+    std::vector<std::string> identifiers;
+    for (int r = 0; r < rows.Count(); ++r) identifiers.push_back(rows.Row(r).substr(0, rows.Row(r).find('|')));
+    EXPECT_EQ(std::vector(identifiers.begin(), identifiers.begin() + 5),
+              (std::vector<std::string>{"trp_player", "trp_npc5", "trp_kingdom_1_pretender", "trp_npc12", "trp_kingdom_1_lord"}))
+        << "the party's heroes in party order, then the companion away, then the kings";
+    const auto at = [&](const char* identifier) { return std::ranges::find(identifiers, identifier) - identifiers.begin(); };
+    EXPECT_LT(at("trp_kingdom_1_lord"), at("trp_knight_1_1")) << "the kings before the lords";
+    EXPECT_LT(at("trp_knight_1_1"), at("trp_kingdom_1_lady_1")) << "the lords before the ladies";
+    EXPECT_LT(at("trp_kingdom_1_lady_1"), at("trp_temp_troop")) << "the module's own troops last";
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ int CharacterWindow::RowOfHero(std::int32_t troop) const {
 void CharacterWindow::FormShow() {
     edits_.clear();
     heroSearchPos_ = 0;
-    rowHero_ = HeroListOrder(state_.Save.Layout);
+    rowHero_ = HeroListOrder(state_.Save.Layout, state_.Save.Stream.Bytes());
     RowList& heroRows = ListBox2.Items();
     heroRows.Clear();
     heroRows.Reserve(rowHero_.size());

@@ -123,7 +123,7 @@ void ACompanionIsShown(MainWindow& main, const std::string& screenshot, const st
 
 // The values shown for the hero at row 1 of the list are the editor's, field by field.
 void ExpectTheStoredValues(const MainWindow& main, const DesignedWindow& character) {
-    const std::int32_t troop = HeroListOrder(main.State().Save.Layout)[1];
+    const std::int32_t troop = HeroListOrder(main.State().Save.Layout, main.State().Save.Stream.Bytes())[1];
     const Character& stored = main.State().Save.OtherHeroes.at(troop);
     for (int field = 0; field < kHeroFields; ++field) {
         if (!stored.Has(field)) continue;
