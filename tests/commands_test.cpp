@@ -372,6 +372,20 @@ TEST_F(SearchTest, WithoutMembersTheTroopFallbackFails) {
     EXPECT_EQ(form().State.ItemSearchPos, 0);
 }
 
+// A search that finds nothing says so; one that finds nothing after the position says
+// that the next one starts from the top.
+TEST_F(SearchTest, ASearchThatFindsNothingSaysSo) {
+    Load();
+    Troops({"x", "ab", "x"});
+    EXPECT_EQ(Search("zz"), 0);
+    EXPECT_EQ(app().errors, (std::vector<std::string>{CodePageText("没有找到“zz”")}));
+    EXPECT_EQ(Search("ab"), 1);
+    EXPECT_EQ(Search("ab"), 1);
+    EXPECT_EQ(app().errors.back(), CodePageText("后面没有“ab”了，再查一次从头找起"));
+    EXPECT_EQ(form().State.TroopSearchPos, 0);
+    EXPECT_EQ(app().errors.size(), 2u);
+}
+
 TEST_F(SearchTest, AnEmptyListIsNotSearched) {
     Load();
     Troops({});

@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -500,6 +502,36 @@ TEST_F(QtRealModalTest, ACompanionAndHisEquipmentOnTheRealSave) {
             },
             QString::fromUtf8("装备"));
         Click(character, "Button5");
+        Click(character, "Button3");
+    });
+}
+
+// The switch from one hero to another among the real save's 726, from the click on the
+// hero's row to the window painted again: the median of the switches is printed, and
+// must stay within 30 ms.
+TEST_F(QtRealModalTest, AHeroSwitchIsQuick) {
+    OpenCharacterWindow([&](QtWindow& character) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&character));
+        QListWidget& heroes = Widget<QListWidget>(character, "ListBox2");
+        std::vector<double> times;
+        for (int r = 1; r <= 16; ++r) {
+            const int row = r % 2 == 0 ? 0 : r * 37 % heroes.count();  // the player, then another hero
+            heroes.scrollToItem(heroes.item(row));
+            QCoreApplication::processEvents();
+            QElapsedTimer clock;
+            clock.start();
+            QTest::mouseClick(heroes.viewport(), Qt::LeftButton, {}, heroes.visualItemRect(heroes.item(row)).center());
+            // What the click left to do (the lists' delayed layouts, the updates), then the paint.
+            QCoreApplication::processEvents();
+            character.repaint();
+            times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            EXPECT_EQ(form.characterWindow.ShownHero(), form.characterWindow.HeroOfRow(row));
+        }
+        std::ranges::sort(times);
+        const double median = times[times.size() / 2];
+        std::printf("the hero switch on the real save (726 heroes), from the click to the painted window: median %.1f ms, "
+                    "%.1f to %.1f ms\n", median, times.front(), times.back());
+        EXPECT_LE(median, 30.0);
         Click(character, "Button3");
     });
 }

@@ -209,7 +209,7 @@ TEST_F(QtWindowTest, ScreenshotOfTheLoadedWindow) {
 // The widgets need the application object for as long as the tests of this program (the
 // main window's and the character window's) run, and it must go before the process exits.
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("VANTOREL_QT_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
