@@ -184,5 +184,21 @@ INSTANTIATE_TEST_SUITE_P(Files, MissingFactionNamesTest, ::testing::Values(
     MissingNames{"FactionsCsv", "Modules/Native/languages/cns/factions.csv", "fac_kingdom_1|Kingdom of Swadia"}),
     testing::CaseName);
 
+// The 1168 real save with the 1174 module, whose factions file holds one faction more:
+// the relations window names the kingdoms in Chinese all the same.
+TEST(RealFactionsWindowTest, AnotherVersionsKingdomsAreNamedInChinese) {
+    VANTOREL_REQUIRE_REALDATA();
+    const DemoGame game(testing::GameCopy::RealNative);
+    DemoWindow window(game);
+    window.app.AnswerDialog(game.SavePath());
+    window.Load();
+    ASSERT_TRUE(UserClick(window.app, window.form.Button10));
+    const RowList& rows = window.form.factionsWindow.ListBox1.Items();
+    ASSERT_EQ(rows.Count(), 33);
+    EXPECT_EQ(Utf8(rows.Row(15)), "fac_kingdom_1|斯 瓦 迪 亚 王 国");
+    EXPECT_EQ(Utf8(rows.Row(16)), "fac_kingdom_2|维 吉 亚 王 国");
+    EXPECT_EQ(Utf8(rows.Row(20)), "fac_kingdom_6|萨 兰 德 苏 丹 国");
+}
+
 }  // namespace
 }  // namespace vantorel

@@ -274,6 +274,23 @@ TEST_F(QtModalTest, AnErrorShowsTheBoxOverTheWindowWhichStaysOpen) {
     EXPECT_EQ(Player().FieldText[kLevel], "63") << "the window took the level once it was right";
 }
 
+// A hero search that finds nothing says so in a box over the window, left as a picture.
+TEST_F(QtModalTest, ASearchThatFindsNothingSaysSo) {
+    QString text;
+    OpenCharacterWindow([&](QtWindow& modal) {
+        Type(modal, "Edit20", "trp_nobody");
+        WhenModal<QMessageBox>([&text](QMessageBox& box) {
+            text = box.text();
+            EXPECT_TRUE(box.grab().save(QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-search-not-found.png"));
+            box.button(QMessageBox::Ok)->click();
+        });
+        Click(modal, "Button4");
+        EXPECT_EQ(text, QString::fromUtf8("没有找到“trp_nobody”"));
+        EXPECT_EQ(QApplication::activeModalWidget(), &modal) << "the window stays open";
+        Click(modal, "Button3");
+    });
+}
+
 TEST_F(QtModalTest, TheCloseBoxLeavesTheCharacterAsItWas) {
     OpenCharacterWindow([](QtWindow& modal) {
         Type(modal, "Edit1", "7");

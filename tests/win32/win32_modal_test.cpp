@@ -175,11 +175,34 @@ void TheCloseBoxLeavesTheCharacter(MainWindow& main) {
           "the close box leaves the character as it was");
 }
 
+// Switches the shown hero between the player and other heroes of the list, each time from
+// the user's choice of the row to the window painted again (the rows' changes and the
+// controls' texts), and keeps the times.
+void TimeTheHeroSwitch(MainWindow& main, std::vector<double>& times) {
+    Then("the character window for the switches", [&] { return testing::Painted(main.ModalWindow()); }, [&](HWND window) {
+        const DesignedWindow character = CharacterWindow(window);
+        const HWND list = character.Control("ListBox2");
+        const int heroes = character.Rows("ListBox2");
+        for (int i = 1; i <= 2 * testing::kTimedOpenings; ++i) {
+            const int row = i % 2 == 0 ? 0 : i * 37 % heroes;
+            const LONGLONG chosen = testing::Ticks();
+            SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+            RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            GdiFlush();
+            times.push_back(testing::Milliseconds(testing::Ticks() - chosen));
+            Check(SendMessageA(list, LB_GETCURSEL, 0, 0) == row, "the hero chosen stays chosen");
+        }
+        character.PostClick("Button3");
+    });
+    main.Click("Button9");
+}
+
 // Opens the character window on the folder's save several times, each time from the click
 // of 人物属性 to the window drawn with its hero list, and prints the median; then the
 // party's first companion is shown and left as the screenshot, unless that is empty.
 void TimeTheHeroList(const std::string& install, const std::string& screenshot) {
-    std::vector<double> times;
+    std::vector<double> times, switches;
     int heroes = 0;
     testing::WithTheSaveLoaded(install, [&](MainWindow& main) {
         for (int i = 0; i < testing::kTimedOpenings; ++i) {
@@ -192,10 +215,13 @@ void TimeTheHeroList(const std::string& install, const std::string& screenshot) 
             main.Click("Button9");
         }
         Check(heroes == static_cast<int>(main.State().Save.Layout.Heroes.size()), "every hero of the save listed");
+        TimeTheHeroSwitch(main, switches);
         if (!screenshot.empty())
             ACompanionIsShown(main, screenshot, [&](const DesignedWindow& character) { ExpectTheStoredValues(main, character); });
     });
     testing::PrintTiming("the character window with its " + std::to_string(heroes) + " heroes, from the click", times, install);
+    testing::PrintTiming("the switch to another of its " + std::to_string(heroes) + " heroes, from the choice to the painted window",
+                         switches, install);
 }
 
 // The character window's edits on a copy of the demo game, and its save.

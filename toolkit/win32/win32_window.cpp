@@ -261,6 +261,8 @@ void Win32Window::Command(int id, int code) {
         UserClick(app_, dynamic_cast<Button&>(*binding->control));
     } else if (binding->kind == ControlKind::ListBox && code == LBN_SELCHANGE) {
         const int row = static_cast<int>(SendMessageA(binding->handle, LB_GETCURSEL, 0, 0));
+        // The list shows the row the user chose already: the sync need not select it again.
+        binding->selectionShown = row;
         UserSelect(app_, dynamic_cast<ListBox&>(*binding->control), row);
     } else if (binding->kind == ControlKind::Edit && code == EN_CHANGE) {
         binding->textShown = WindowText(binding->handle);
@@ -306,7 +308,7 @@ void Win32Window::Update(const Binding& binding, T& shown, const T& wanted, Appl
     apply();
 }
 
-void Win32Window::NoteChange(HWND control) {
+void Win32Window::NoteChange(HWND control, bool frame) {
     if (!quiet_) {
         // A window not shown yet paints nothing anyway.
         if (!IsWindowVisible(window_)) return;
@@ -316,19 +318,28 @@ void Win32Window::NoteChange(HWND control) {
         RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         SendMessageA(window_, WM_SETREDRAW, FALSE, 0);
         quiet_ = true;
-        changed_ = {};
+        changed_ = CreateRectRgn(0, 0, 0, 0);
+        framed_.clear();
     }
+    if (frame) framed_.push_back(control);
     RECT area;
     GetWindowRect(control, &area);
     MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&area), 2);
-    UnionRect(&changed_, &changed_, &area);
+    const HRGN place = CreateRectRgnIndirect(&area);
+    CombineRgn(changed_, changed_, place, RGN_OR);
+    DeleteObject(place);
 }
 
 void Win32Window::PaintChanges() {
     if (!quiet_) return;
     quiet_ = false;
     SendMessageA(window_, WM_SETREDRAW, TRUE, 0);
-    RedrawWindow(window_, &changed_, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    // A changed text repaints its control's inside; a control shown or resized its frame
+    // too (the scroll bars of the lists, slow to paint in Wine's theme, only then).
+    RedrawWindow(window_, nullptr, changed_, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    for (const HWND control : framed_) RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+    DeleteObject(changed_);
+    changed_ = nullptr;
 }
 
 void Win32Window::SyncBinding(Binding& binding) {
@@ -348,15 +359,17 @@ void Win32Window::SyncBinding(Binding& binding) {
             SetWindowTextA(handle, text.c_str());
             if (!binding.autoSize) return;
             FitToText(binding, text);
-            NoteChange(handle);  // its new size
+            NoteChange(handle, true);  // its new size
         });
         if (auto* edit = dynamic_cast<const Edit*>(&control))
             Update(binding, binding.readOnlyShown, static_cast<int>(edit->ReadOnly()),
                    [&] { SendMessageA(handle, EM_SETREADONLY, edit->ReadOnly(), 0); });
     }
     Update(binding, binding.enabledShown, static_cast<int>(control.Enabled()), [&] { EnableWindow(handle, control.Enabled()); });
-    Update(binding, binding.visibleShown, static_cast<int>(control.Visible()),
-           [&] { ShowWindow(handle, control.Visible() ? SW_SHOWNA : SW_HIDE); });
+    Update(binding, binding.visibleShown, static_cast<int>(control.Visible()), [&] {
+        NoteChange(handle, true);
+        ShowWindow(handle, control.Visible() ? SW_SHOWNA : SW_HIDE);
+    });
 }
 
 void Win32Window::FitToText(const Binding& binding, const std::string& text) {

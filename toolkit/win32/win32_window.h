@@ -68,10 +68,12 @@ private:
     template <typename T, typename Apply>
     void Update(const Binding& binding, T& shown, const T& wanted, Apply apply);
     // Before a native control changes: the window paints nothing until the sync ends, and
-    // notes the control's place.
-    void NoteChange(HWND control);
+    // adds the control's place to what it repaints; frame when the control's frame
+    // changes too (it is shown, hidden or resized).
+    void NoteChange(HWND control, bool frame = false);
     // Paints what changed in the sync, once: thousands of rows and dozens of controls
-    // shown, enabled and captioned at the end of a load, in one repaint.
+    // shown, enabled and captioned at the end of a load, in one repaint of the changed
+    // controls' places alone (not of the controls between them).
     void PaintChanges();
     void SyncRows(const ListBox& list, Binding& binding);
     static void FitToText(const Binding& binding, const std::string& text);
@@ -86,7 +88,8 @@ private:
     std::vector<Binding> bindings_;
     bool syncing_ = false;
     bool quiet_ = false;
-    RECT changed_{};
+    HRGN changed_ = nullptr;     // the places of the controls changed in the sync
+    std::vector<HWND> framed_;  // those of them whose frames changed too
 };
 
 }  // namespace vantorel
