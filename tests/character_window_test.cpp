@@ -101,7 +101,7 @@ TEST_F(CharacterWindowTest, SkillsGoUpToTheirMaximumAndReservedOnesAreNotOffered
     Open();
     EXPECT_TRUE(accepted);
     ASSERT_EQ(app().errors.size(), 1u);
-    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "skl_leadership|统 御 must be from 0 to 10, not 11");
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "skl_leadership|统 御 的等级应在 0 到 10 之间，不能是 11");
     EXPECT_EQ(player().SkillLevel[kLeadership], 10);
     EXPECT_EQ(form2().ListBox1.Items().Count(), 24) << "Native's 42 skills less its 18 reserved ones";
     for (int row = 0; row < form2().ListBox1.Items().Count(); ++row) EXPECT_NE(form2().SkillOfRow(row), 3);
@@ -286,7 +286,7 @@ TEST(RealCharacterWindowTest, ThePeopleAPlayerLooksForComeFirst) {
     window.app.AnswerDialog(game.SavePath());
     window.Load();
     ASSERT_TRUE(UserClick(window.app, window.form.Button9));
-    const CharacterWindow& form2 = window.form.characterWindow;
+    const CharacterWindow& form2 = window.form.Window<CharacterWindow>();
     const RowList& rows = form2.ListBox2.Items();
     ASSERT_EQ(rows.Count(), 726);
     std::vector<std::string> identifiers;

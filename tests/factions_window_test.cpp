@@ -193,7 +193,7 @@ TEST(RealFactionsWindowTest, AnotherVersionsKingdomsAreNamedInChinese) {
     window.app.AnswerDialog(game.SavePath());
     window.Load();
     ASSERT_TRUE(UserClick(window.app, window.form.Button10));
-    const RowList& rows = window.form.factionsWindow.ListBox1.Items();
+    const RowList& rows = window.form.Window<FactionsWindow>().ListBox1.Items();
     ASSERT_EQ(rows.Count(), 33);
     EXPECT_EQ(Utf8(rows.Row(15)), "fac_kingdom_1|斯 瓦 迪 亚 王 国");
     EXPECT_EQ(Utf8(rows.Row(16)), "fac_kingdom_2|维 吉 亚 王 国");

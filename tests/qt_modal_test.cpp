@@ -542,7 +542,7 @@ TEST_F(QtRealModalTest, AHeroSwitchIsQuick) {
             QCoreApplication::processEvents();
             character.repaint();
             times.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-            EXPECT_EQ(form.characterWindow.ShownHero(), form.characterWindow.HeroOfRow(row));
+            EXPECT_EQ(form.Window<CharacterWindow>().ShownHero(), form.Window<CharacterWindow>().HeroOfRow(row));
         }
         std::ranges::sort(times);
         const double median = times[times.size() / 2];

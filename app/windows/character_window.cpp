@@ -3,6 +3,7 @@
 #include "app/windows/character_design.h"
 #include "app/form_setup.h"
 #include "app/list_search.h"
+#include "app/ui_texts.h"
 #include "save/global_variables.h"
 #include "save/save_load.h"
 #include "text/cptext.h"
@@ -161,8 +162,8 @@ void CharacterWindow::Button1Click() {
     if (skill < 0) return;
     const std::int32_t level = StrToInt(Edit19.Text());
     if (level < 0 || level > SkillLimit(state_.Skills, skill))
-        throw EditorError(std::string(Trim(state_.SkillNames.Row(skill))) + " must be from 0 to " +
-                          IntToStr(SkillLimit(state_.Skills, skill)) + ", not " + Edit19.Text());
+        throw EditorError(std::string(Trim(state_.SkillNames.Row(skill))) + CodePageText(" 的等级应在 0 到 ") +
+                          IntToStr(SkillLimit(state_.Skills, skill)) + CodePageText(" 之间，不能是 ") + Edit19.Text());
     edits_.at(shown_).levels[static_cast<std::size_t>(skill)] = level;
     ListBox1.Items().SetRow(ListBox1.ItemIndex(), SkillRowText(skill));
 }
