@@ -917,7 +917,7 @@ TEST(CliRealSave, TextsAreTrimmedFlagsAreBooleansAndAHiddenCaptionIsNull) {
     EXPECT_TRUE(first["caption"].is_null());
     const auto npc5 = std::ranges::find_if(first["heroes"], [](const Json& h) { return h["identifier"] == "trp_npc5"; });
     ASSERT_NE(npc5, first["heroes"].end());
-    EXPECT_EQ((*npc5)["name"], "trp_npc5");
+    EXPECT_EQ((*npc5)["name"], "trp_npc5|Baheshtur") << "the Chinese file does not name him: the module's own name";
     for (const Json& stack : first["party"]["stacks"]) EXPECT_TRUE(stack["prisoner"].is_boolean()) << stack;
     const Json other = Parsed(Cli({"show", (saves / "sg00.sav").string(), "--game", game, "--json"}));
     EXPECT_EQ(other["caption"], "Vantorel");
