@@ -2,7 +2,8 @@
 // placement and the three decoders, and, for comparison, the landmark load with the
 // searches done literally (a set-position and a read at every offset). The walk of a
 // save crafted against it, of 256 KiB to 4 MiB, must end within 50 ms, and each walk of
-// a damaged demo save (cut short, or with a count out of range) within 200 ms.
+// a damaged demo save (cut short, or with a count out of range) within 200 ms. The real
+// save written anew from its records (a longer player name) takes at most twice its walk.
 
 #include "bench/ratio_reporter.h"
 #include "demo/game_save.h"
@@ -10,6 +11,7 @@
 #include "save/inventory.h"
 #include "save/landmarks.h"
 #include "save/party.h"
+#include "save/record_writer.h"
 #include "save/region_kinds.h"
 #include "save/renown.h"
 #include "save/save_data.h"
@@ -44,6 +46,20 @@ void Walk(benchmark::State& state) {
         if (!layout.Exact) return state.SkipWithError("the real save does not walk");
         benchmark::DoNotOptimize(layout.Player().InventoryPos);
     }
+}
+
+// The real save (4 MB) written anew from its records with the player renamed, the walk
+// of what it wrote included; at most twice the walk's time.
+void WriteFromTheRecords(benchmark::State& state) {
+    const std::string file = RealSave();
+    if (file.empty()) return state.SkipWithError("real game data not found");
+    SaveStream stream;
+    stream.LoadFromFile(file);
+    const SaveLayout layout = WalkSave(stream.Bytes(), [] {});
+    LengthEdits edits;
+    edits.PlayerName = "Sir Ilsa of the Long Name";
+    const std::map<std::int32_t, std::vector<StackValues>> parties;
+    for (auto _ : state) benchmark::DoNotOptimize(WriteFromRecords(stream.Bytes(), layout, {edits, parties, 7}, [] {}).size());
 }
 
 void WalkCrafted(benchmark::State& state) {
@@ -116,6 +132,7 @@ void LoadAndDecodeLiteral(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(Walk)->Name("SaveWalk")->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(WriteFromTheRecords)->Name("SaveWrite/FromRecords")->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(WalkCrafted)->Name("SaveWalk/Crafted")->ArgName("KiB")->Arg(256)->Arg(1024)->Arg(4096)
     ->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 BENCHMARK(WalkDamaged)->Name("SaveWalk/Damaged")->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);

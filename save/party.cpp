@@ -66,13 +66,17 @@ void LoadPartyStacks(SaveStream& stream, const PartyLayout& layout, PartyStacks&
     for (std::size_t k = 0; k < layout.Stacks.size(); ++k) party.Stacks.push_back(DecodeStack(StackRecord(party.ReadRecords, k)));
 }
 
+bool Resized(const PartyStacks& party) { return party.Records.size() != party.ReadRecords.size(); }
+
 void EncodePartyStacks(PartyStacks& party) {
+    party.Records.resize(party.Stacks.size() * kStackSize);
     for (std::size_t k = 0; k < party.Stacks.size(); ++k)
         EncodeStack(std::span(party.Records).subspan(k * kStackSize).first<kStackSize>(), party.Stacks[k]);
 }
 
 std::vector<EditedRegion> PartyStackRegions(const PartyStacks& party) {
     std::vector<EditedRegion> regions;
+    if (Resized(party)) return regions;
     for (std::size_t k = 0; k < party.Stacks.size(); ++k) {
         const auto record = StackRecord(party.Records, k);
         if (std::ranges::equal(record, StackRecord(party.ReadRecords, k))) continue;

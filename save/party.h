@@ -50,8 +50,11 @@ struct PartyStacks {
 void LoadPartyStacks(SaveStream& stream, const PartyLayout& layout, PartyStacks& party, const Pump& pump);
 // Makes the records from the stacks.
 void EncodePartyStacks(PartyStacks& party);
+// Whether the records EncodePartyStacks made are more or fewer than were read: the
+// party's stack list then changes the file's length (save/record_writer.h).
+bool Resized(const PartyStacks& party);
 // Every stack whose record EncodePartyStacks changed, where it lies, named after the
-// party and the stack.
+// party and the stack; none for a resized party, whose list is written anew.
 std::vector<EditedRegion> PartyStackRegions(const PartyStacks& party);
 
 // One stack's entry among the stack records: where it lies in StackRecords, its size.

@@ -10,6 +10,7 @@
 #include "save/hero_items.h"
 #include "save/inventory.h"
 #include "save/kind_states.h"
+#include "save/length_edits.h"
 #include "save/party.h"
 #include "save/placement.h"
 #include "save/renown.h"
@@ -42,6 +43,8 @@ struct SaveData {
     std::map<std::int32_t, PartyStacks> PartyTroops;
     // The state of every other kind, by its type: Kinds.Of<Quests>().
     KindStates Kinds;
+    // The edits that change the file's length; the save then writes it anew from its records.
+    LengthEdits Resized;
 };
 
 }  // namespace vantorel

@@ -44,6 +44,8 @@ constexpr std::int32_t StackPos(std::int32_t numStacksPos, std::int32_t k) { ret
 inline constexpr std::int32_t kFullStackRecord = 136;
 inline constexpr std::int32_t kShortStackRecord = 8;
 inline constexpr std::int32_t kFullRecordStacks = 32;
+inline constexpr std::int32_t kStackRecordDnas = 32;  // int32 each, after the experience and upgradeable count
+static_assert(kFullStackRecord == kShortStackRecord + 4 * kStackRecordDnas);
 
 constexpr std::int32_t StackRecordSizeAt(std::size_t k, bool hero) {
     if (hero) return 0;

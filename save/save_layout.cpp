@@ -186,6 +186,7 @@ public:
         r_.NotePieces(&layout.Sections.back().PiecePos);
         r_.Skip(4, "module version");
         r_.String("savegame name");
+        layout.PlayerNamePos = Offset(r_.Pos());
         layout.PlayerName = SystemCodePage().FromUtf8(r_.String("player name"));
         r_.Skip(4 + 4 + 8 + 8, "player level, date, game time, random seed, save mode");
         if (gates_.MapIcons) r_.Skip(20, "combat settings");
@@ -256,6 +257,7 @@ public:
         faction.Slots = r_.Slots("faction slots");
         faction.RelationsPos = Offset(r_.Pos());
         r_.Skip(4 * static_cast<std::size_t>(factions), "faction relations");
+        faction.NamePos = Offset(r_.Pos());
         faction.Name = SystemCodePage().FromUtf8(r_.String("faction name"));
         faction.Renamed = r_.Bool("faction renamed");
         r_.Skip(8, "faction color, unused");
@@ -289,6 +291,7 @@ public:
         party.Id = r_.Int("party id number");
         party.Identifier = r_.String("party id");
         if (main && party.Identifier != kMainPartyId) r_.Stop("party record 0 (its id is not p_main_party)");
+        party.NamePos = Offset(r_.Pos());
         party.Name = SystemCodePage().FromUtf8(r_.String("party name"));
         party.Flags = r_.U64("party flags");
         r_.Skip(8, "party menu, template");
@@ -308,6 +311,7 @@ public:
         }
         r_.Piece();
         r_.Skip(4, "party bearing");
+        party.RenamedPos = Offset(r_.Pos());
         r_.Bool("party renamed");
         r_.String("party extra text");
         r_.Skip(24 + 4 + 4, "party morale to bandit attraction");

@@ -54,6 +54,7 @@ struct FactionLayout {
     std::string Name;            // in the code page
     bool Renamed = false;        // the name was set in the game
     SlotsLayout Slots;
+    std::int32_t NamePos = 0;    // the name string's count; the renamed bool follows the name
 };
 
 struct StackLayout {
@@ -82,6 +83,8 @@ struct PartyLayout {
     std::int32_t AttachedPos = 0;  // num_attached_party_ids, then the ids
     std::vector<std::int32_t> Attached;
     SlotsLayout Slots;
+    std::int32_t NamePos = 0;     // the name string's count
+    std::int32_t RenamedPos = 0;  // the renamed bool after the bearing
 };
 
 // One section of the file in the walk's order: its bytes, where each of its records
@@ -103,6 +106,7 @@ struct SaveLayout {
     // would): the file is cut short, wherever its landmarks point.
     bool RanOut = false;
     std::int32_t Version = 0;
+    std::int32_t PlayerNamePos = 0;  // the header's player_name string's count
     std::string PlayerName;      // in the code page
     SlotsLayout GlobalVariables;
     std::vector<HeroTroop> Heroes;  // every troop whose record has the hero block, in troop order

@@ -13,6 +13,7 @@ void LoadAndPlace(SaveData& data, std::string_view fileName, const Pump& pump) {
     data.Layout = fileFound ? WalkSave(data.Stream.Bytes(), pump) : SaveLayout{};
     data.RegionPlacement = PlaceRegions(data.Stream, data.Layout, landmarkAnchor);
     data.AnchorPos = data.RegionPlacement.AnchorPos;
+    data.Resized = {};
 }
 
 Character& HeroCharacter(SaveData& data, std::int32_t troop, const Pump& pump) {

@@ -2,10 +2,14 @@
 
 #include "platform/host_fs.h"
 #include "save/region.h"
+#include "save/record_writer.h"
 #include "save/region_kinds.h"
 #include "text/error.h"
 
 #include <algorithm>
+#include <cstring>
+#include <map>
+#include <random>
 #include <vector>
 
 namespace vantorel {
@@ -64,6 +68,29 @@ void RequireNoConflicts(const std::vector<EditedRegion>& regions) {
             RequireNoConflict(regions[std::min(order[k], order[l])], regions[std::max(order[k], order[l])]);
 }
 
+// The other parties whose number of stacks an edit changed, with their stacks.
+std::map<std::int32_t, std::vector<StackValues>> ResizedParties(const SaveData& data) {
+    std::map<std::int32_t, std::vector<StackValues>> resized;
+    for (const auto& [id, party] : data.PartyTroops)
+        if (Resized(party)) resized.emplace(id, party.Stacks);
+    return resized;
+}
+
+bool ChangesLength(const SaveData& data) { return !data.Resized.Empty() || !ResizedParties(data).empty(); }
+
+// The image with the regions in place, written anew from its records with the edits
+// that change its length. The image itself is left as the load read it.
+std::string WrittenAnew(const SaveData& data, const std::vector<EditedRegion>& regions, const Pump& pump) {
+    std::string image(data.Stream.Bytes());
+    for (const EditedRegion& region : regions) {
+        if (region.First < 0 || End(region) > static_cast<std::int64_t>(image.size()))
+            throw EditorError(region.Name + " lies outside the save (" + ByteRange(region) + "); nothing was written.");
+        std::memcpy(image.data() + region.First, region.Bytes.data(), region.Bytes.size());
+    }
+    const auto resized = ResizedParties(data);
+    return WriteFromRecords(image, data.Layout, {data.Resized, resized, std::random_device{}()}, pump);
+}
+
 }  // namespace
 
 void RequireWritable(const SaveData& data) {
@@ -79,7 +106,11 @@ void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, cons
     RequireUnchanged(previous, data.Stream.Bytes(), fileName);
     const std::vector<EditedRegion> regions = EncodedRegions(data);
     RequireNoConflicts(regions);
-    WriteRegions(data.Stream, regions, pump);
+    // Only an edit that changes the file's length pays for writing it anew.
+    const bool lengthChanges = ChangesLength(data);
+    std::string anew;
+    if (lengthChanges) anew = WrittenAnew(data, regions, pump);
+    else WriteRegions(data.Stream, regions, pump);
     host::ReplaceChecks checks;
     checks.BeforeCommit = [&] {
         if (hooks.BeforeLastCheck) hooks.BeforeLastCheck();
@@ -90,7 +121,7 @@ void WriteSave(SaveData& data, std::string_view fileName, const Pump& pump, cons
     checks.BeforeStep = hooks.BeforeStep;
     checks.WithoutExchange = hooks.WithoutExchange;
     checks.ExchangeRefused = hooks.ExchangeRefused;
-    host::ReplaceFile(fileName, data.Stream.Bytes(), previous, checks);
+    host::ReplaceFile(fileName, lengthChanges ? std::string_view(anew) : data.Stream.Bytes(), previous, checks);
     data.Stream.Release();
 }
 
