@@ -11,8 +11,10 @@
 #include "save/fiefs.h"
 #include "save/global_variables.h"
 #include "save/hero_item_edits.h"
+#include "save/names.h"
 #include "save/party_edits.h"
 #include "save/save_load.h"
+#include "save/stack_list_edits.h"
 #include "text/codepage.h"
 #include "text/error.h"
 #include "text/integer.h"
@@ -28,6 +30,7 @@ namespace vantorel {
 namespace {
 
 constexpr SubjectKind kPartySubject = "party";  // --party's
+constexpr SubjectKind kFactionSubject = "faction";  // --faction's
 
 int Number(const std::string& text, const std::string& argument) {
     int value = 0;
@@ -126,20 +129,28 @@ bool OtherPartySubject(const TForm1& form, const Subject& subject) {
     return party != nullptr && party->Record != 0;
 }
 
-// An edit of the subject party's stacks, made as it is checked, so that the rules of each
-// see the edits before it; a refusal names the argument.
-Action PartyStackEdit(TForm1& form, const Subject& subject, const std::string& argument,
-                      const std::function<void(PartyStacks&, const SaveLayout&, const RowList&)>& edit) {
-    SaveData& save = form.State.Save;
+// A save edit made as it is checked, with the save's refusal naming the argument; the
+// save writes it.
+Action SaveEdit(const std::string& argument, const std::function<void()>& edit) {
     try {
-        PartyStacks& stacks = LoadedPartyStacks(save, subject.party, [] {});
-        PartyStacks changed = stacks;
-        edit(changed, save.Layout, form.ListBox5.Items());
-        stacks = std::move(changed);
+        edit();
     } catch (const EditorError& error) {
         throw CliUsageError("'" + argument + "': " + SystemCodePage().ToUtf8(error.what()));
     }
     return [](HeadlessApp&, TForm1&) {};
+}
+
+// An edit of the subject party's stacks, made as it is checked, so that the rules of each
+// see the edits before it.
+Action PartyStackEdit(TForm1& form, const Subject& subject, const std::string& argument,
+                      const std::function<void(PartyStacks&, const SaveLayout&, const RowList&)>& edit) {
+    SaveData& save = form.State.Save;
+    return SaveEdit(argument, [&] {
+        PartyStacks& stacks = LoadedPartyStacks(save, subject.party, [] {});
+        PartyStacks changed = stacks;
+        edit(changed, save.Layout, form.ListBox5.Items());
+        stacks = std::move(changed);
+    });
 }
 
 Action MemberAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
@@ -307,7 +318,20 @@ Action FiefSetAction(TForm1& form, const Subject& subject, const std::string& va
     });
 }
 
+// --set name=TEXT of the player, a hero, a party or a faction; the text as the host gives it.
+Action NameAction(TForm1& form, const Subject& subject, const std::string& text, const std::string& argument) {
+    SaveData& save = form.State.Save;
+    const std::string name = HostTextToUtf8(text);
+    return SaveEdit(argument, [&] {
+        if (subject.kind == kPartySubject) RenameParty(save, subject.party, name);
+        else if (subject.kind == kFactionSubject) RenameFaction(save, subject.faction, name);
+        else RenameHero(save, subject.troop, name);
+    });
+}
+
 Action SetAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
+    if (value.starts_with("name=")) return NameAction(form, subject, value.substr(5), argument);
+    if (subject.kind == kFactionSubject) throw CliUsageError("'" + argument + "': a faction has only its name to set (name=TEXT)");
     if (subject.kind == kPartySubject) return FiefSetAction(form, subject, value, argument);
     const std::int32_t hero = subject.troop;
     RequireCharacter(form, argument);
@@ -492,12 +516,54 @@ Action GlobalAction(TForm1& form, const Subject&, const std::string& value, cons
     };
 }
 
+// --faction F: a faction's row or identifier.
+Subject FactionSubject(TForm1& form, const std::string& key, const std::string& argument) {
+    if (!form.State.Save.Factions.Offered)
+        throw CliUsageError("'" + argument + "': the structure of this save was not recognised, so its factions cannot be edited");
+    return {kFactionSubject, 0, -1, argument, FactionIndex(form.State, key, argument)};
+}
+
+// TROOP[:COUNT], one man when COUNT is left out.
+std::pair<int, int> TroopAndCount(TForm1& form, const std::string& value, const std::string& argument) {
+    const std::size_t colon = value.find(':');
+    const int troop = CatalogueRow(form.ListBox5, value.substr(0, colon), "troop", argument);
+    return {troop, colon == std::string::npos ? 1 : Number(value.substr(colon + 1), argument)};
+}
+
+// A new stack of the subject's party (the main party before any --party).
+Action AddStackAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument, bool prisoner) {
+    const auto [troop, count] = TroopAndCount(form, value, argument);
+    SaveData& save = form.State.Save;
+    return SaveEdit(argument, [&, troop = troop, count = count] {
+        if (OtherPartySubject(form, subject)) AddPartyStack(save, LoadedPartyStacks(save, subject.party, [] {}), troop, count, prisoner);
+        else AddMainPartyStack(save, troop, count, prisoner);
+    });
+}
+
+Action AddMemberAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
+    return AddStackAction(form, subject, value, argument, false);
+}
+
+Action AddPrisonerAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
+    return AddStackAction(form, subject, value, argument, true);
+}
+
+Action RemoveMemberAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
+    const int row = Number(value, argument);
+    SaveData& save = form.State.Save;
+    return SaveEdit(argument, [&] {
+        if (OtherPartySubject(form, subject)) RemovePartyStack(LoadedPartyStacks(save, subject.party, [] {}), row);
+        else RemoveMainPartyStack(save, row);
+    });
+}
+
 // The actions of the kinds the editor began with, each kind's by its view (app/kind_views.cpp),
 // at the place of its help in the usage text; a kind added since defines its actions with its
 // view. A new kind of subject is one more subject-starting entry that makes subjects of
 // its kind.
 constexpr SubjectKinds kHero{kHeroSubject};
 constexpr SubjectKinds kHeroOrParty{kHeroSubject, kPartySubject};
+constexpr SubjectKinds kNamed{kHeroSubject, kPartySubject, kFactionSubject};
 
 constexpr CliAction kInventoryActions[] = {
     {.flag = "--slot",
@@ -524,6 +590,27 @@ constexpr CliAction kPartyActions[] = {
      .subjects = kHeroOrParty,
      .check = PrisonerAction,
      .place = 30},
+    {.flag = "--add-member",
+     .syntax = "TROOP[:COUNT]",
+     .help = "a new stack of COUNT men (1 when left out) of TROOP, after the members;\n"
+             "of the main party, or of a --party P",
+     .subjects = kHeroOrParty,
+     .check = AddMemberAction,
+     .place = 32},
+    {.flag = "--add-prisoner",
+     .syntax = "TROOP[:COUNT]",
+     .help = "a new stack of COUNT prisoners of TROOP, after the prisoners",
+     .subjects = kHeroOrParty,
+     .check = AddPrisonerAction,
+     .place = 34},
+    {.flag = "--remove-member",
+     .syntax = "R",
+     .help = "stack row R (from 1) is removed; the player's own first stack stays.\n"
+             "The rows of the main party count the stacks added and removed before;\n"
+             "--member and --prisoner number the rows as loaded",
+     .subjects = kHeroOrParty,
+     .check = RemoveMemberAction,
+     .place = 36},
 };
 
 constexpr CliAction kRenownActions[] = {
@@ -540,8 +627,11 @@ constexpr CliAction kCharacterActions[] = {
              "code of the game's face editor (64 hex digits, with or without 0x);\n"
              "of a --party fief: owner=T (a troop row or identifier, trp_player or 0,\n"
              "-1 for nobody), prosperity=V (0-100), wealth=V (0-2147483647),\n"
-             "relation=V (-100 to 100)",
-     .subjects = kHeroOrParty,
+             "relation=V (-100 to 100); name=TEXT renames the player (the header\n"
+             "and the main party), a --hero (its names, and the party a lord leads),\n"
+             "a --party or a --faction (1 to 128 bytes, no control character; a\n"
+             "space is put after each Chinese character, as the Chinese release does)",
+     .subjects = kNamed,
      .check = SetAction,
      .place = 50},
     {.flag = "--skill",
@@ -589,6 +679,12 @@ constexpr CliAction kHeroItemSlotsActions[] = {
 };
 
 constexpr CliAction kFactionsActions[] = {
+    {.flag = "--faction",
+     .syntax = "F",
+     .help = "the --set name=TEXT after it is for faction F (its row or identifier,\n"
+             "fac_kingdom_1)",
+     .start = FactionSubject,
+     .place = 105},
     {.flag = "--faction-relation",
      .syntax = "A:B=V",
      .help = "factions A and B (rows or identifiers, fac_kingdom_1) get the\n"

@@ -172,6 +172,11 @@ void CheckWritten(std::string_view written, const RecordEdits& edits, const Pump
 
 }  // namespace
 
+std::ptrdiff_t PlaceOfNewStack(const std::vector<StackValues>& stacks, bool prisoner) {
+    if (prisoner) return static_cast<std::ptrdiff_t>(stacks.size());
+    return std::ranges::find_if(stacks, [](const StackValues& s) { return (s.Flags & 1) != 0; }) - stacks.begin();
+}
+
 MainPartyStacks MainStacksOf(std::string_view image, const SaveLayout& layout) {
     MainPartyStacks main;
     for (const StackLayout& stack : layout.Stacks()) {
@@ -194,10 +199,8 @@ MainPartyStacks ChangedMainStacks(MainPartyStacks main, const SaveLayout& layout
             continue;
         }
         const StackValues& stack = *change.Added;
-        const bool prisoner = (stack.Flags & 1) != 0;
-        const auto place = prisoner ? main.Stacks.end()
-                                    : std::ranges::find_if(main.Stacks, [](const StackValues& s) { return (s.Flags & 1) != 0; });
-        const auto k = static_cast<std::size_t>(place - main.Stacks.begin());
+        const std::ptrdiff_t place = PlaceOfNewStack(main.Stacks, (stack.Flags & 1) != 0);
+        const auto k = static_cast<std::size_t>(place);
         std::string entry(static_cast<std::size_t>(StackRecordSizeAt(k, layout.IsHero(stack.Troop))), '\0');
         // Experience 0 and no upgradeable men: the first 8 bytes stay 0; the dnas are non-zero.
         for (std::size_t d = 8; d + 4 <= entry.size(); d += 4) {
@@ -206,7 +209,7 @@ MainPartyStacks ChangedMainStacks(MainPartyStacks main, const SaveLayout& layout
             std::memcpy(entry.data() + d, &value, 4);
         }
         main.Entries.insert(main.Entries.begin() + static_cast<std::ptrdiff_t>(k), std::move(entry));
-        main.Stacks.insert(place, stack);
+        main.Stacks.insert(main.Stacks.begin() + place, stack);
     }
     return main;
 }

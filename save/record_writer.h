@@ -26,6 +26,9 @@ struct MainPartyStacks {
     std::vector<std::string> Entries;
 };
 
+// Where a new stack goes among stacks: a member after the last member, prisoners last.
+std::ptrdiff_t PlaceOfNewStack(const std::vector<StackValues>& stacks, bool prisoner);
+
 // The main party as the image holds it, by the walk's places.
 MainPartyStacks MainStacksOf(std::string_view image, const SaveLayout& layout);
 // The stacks with the changes made in order; an added regular stack gets a fresh entry:

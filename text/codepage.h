@@ -38,4 +38,8 @@ std::unique_ptr<CodePage> MakeCodePage(unsigned number);
 // The code page the editor runs with: the system code page on Windows, 936 elsewhere.
 const CodePage& SystemCodePage();
 
+// A text as the host gives it to a program (its arguments) in UTF-8: the system code
+// page's text on Windows, already UTF-8 elsewhere.
+std::string HostTextToUtf8(std::string_view text);
+
 }  // namespace vantorel

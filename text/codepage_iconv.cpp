@@ -98,4 +98,6 @@ const CodePage& SystemCodePage() {
     return *system;
 }
 
+std::string HostTextToUtf8(std::string_view text) { return std::string(text); }
+
 }  // namespace vantorel

@@ -73,4 +73,6 @@ const CodePage& SystemCodePage() {
     return *system;
 }
 
+std::string HostTextToUtf8(std::string_view text) { return SystemCodePage().ToUtf8(text); }
+
 }  // namespace vantorel
