@@ -248,7 +248,9 @@ void PutHeroes(JsonWriter& w, const TForm1& form, const Report* loaded) {
     for (std::size_t i = 0; i < save.Layout.Heroes.size(); ++i) {
         const HeroTroop& hero = save.Layout.Heroes[i];
         const std::string_view row = TroopRow(troops, hero.Troop);
-        const std::string name = form.State.TroopName(troops, hero.Troop);
+        // The player's name is the header's; another hero's as the editor names him.
+        const std::string name = hero.Troop == 0 && !save.Layout.PlayerName.empty() ? save.Layout.PlayerName
+                                                                                   : form.State.TroopName(troops, hero.Troop);
         const std::optional<std::int64_t> relation =
             hero.Troop != 0 && hero.NumSlots > kRelationSlot ? HeroValue(save, hero, kRelationField) : std::nullopt;
         const auto text = [](std::string_view t) { return [t](JsonWriter& v) { PutCodePageText(v, t); }; };

@@ -1476,3 +1476,63 @@ INSTANTIATE_TEST_SUITE_P(RealSaves, CliRealWorld, ::testing::Values(
 
 }  // namespace
 }  // namespace vantorel
+
+namespace vantorel {
+namespace {
+
+// Edits that change the file's length: the save is written anew, walks to its end, and a
+// second load shows the names and the stacks.
+TEST_F(CliTest, RenamesAndNewStacksAreWrittenAnewAndShownByTheNextLoad) {
+    const std::size_t members = Parsed(Show())["members"].size();
+    const Result edited = EditWith({"--set", "name=伊尔莎", "--add-member", "trp_swadian_knight:9", "--add-prisoner",
+                                    "trp_looter:3", "--hero", "trp_npc1", "--set", "name=Borcha the Bold", "--faction", "1",
+                                    "--set", "name=The Old Kingdom"});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    const std::string written = testing::ReadHostFile(game.SaveFile());
+    ASSERT_TRUE(WalkSave(written, [] {}).Exact);
+    const Json shown = Parsed(Show());
+    EXPECT_EQ(shown["heroes"][0]["name"], "伊 尔 莎 ") << "a space after each Chinese character";
+    EXPECT_EQ(shown["heroes"][1]["name"], "Borcha the Bold");
+    EXPECT_EQ(shown["factions"][1]["name"], "The Old Kingdom");
+    ASSERT_EQ(shown["members"].size(), members + 2);
+    const Json& rows = shown["members"];
+    EXPECT_EQ(rows.back()["troop"], 27) << "the new prisoners come last";
+    EXPECT_EQ(rows.back()["prisoner"], 1);
+    std::size_t knight = 0, firstPrisoner = rows.size();
+    for (std::size_t r = rows.size(); r-- > 0;) {
+        if (rows[r]["troop"] == 7 && rows[r]["count"] == 9) knight = r;
+        if (rows[r]["prisoner"] == 1) firstPrisoner = r;
+    }
+    EXPECT_EQ(knight + 1, firstPrisoner) << "the new member comes after the members, before the prisoners";
+
+    ASSERT_EQ(EditWith({"--remove-member", std::to_string(members)}).status, 0);
+    EXPECT_EQ(Parsed(Show())["members"].size(), members + 1);
+}
+
+// A 33rd stack of the main party: the rows to it are all added in one command.
+std::vector<std::string> StacksTo33() {
+    std::vector<std::string> actions;
+    for (int k = 0; k < 32; ++k) actions.insert(actions.end(), {"--add-member", "trp_swadian_recruit"});
+    return actions;
+}
+
+INSTANTIATE_TEST_SUITE_P(LengthEdits, CliUsageTest, ::testing::Values(
+    UsageCase{"EmptyName", {"--set", "name="}, "a name cannot be empty"},
+    UsageCase{"ControlCharacter", {"--set", "name=Ils\ta"}, "control character"},
+    UsageCase{"NameTooLong", {"--set", "name=" + std::string(129, 'a')}, "at most 128 fit"},
+    UsageCase{"CjkNameTooLong", {"--set", "name=" + [] { std::string s; for (int i = 0; i < 33; ++i) s += "伊"; return s; }()}, "132 bytes"},
+    UsageCase{"MainPartyName", {"--party", "p_main_party", "--set", "name=X"}, "rename the player instead"},
+    UsageCase{"PlayerStackRemoved", {"--remove-member", "0"}, "player's own first stack is never removed"},
+    UsageCase{"NoSuchRow", {"--remove-member", "40"}, "no stack row 40"},
+    UsageCase{"SecondPlayer", {"--add-member", "trp_player"}, "in no other stack"},
+    UsageCase{"HeroInTwoParties", {"--add-member", "trp_npc1"}, "a hero is in one party at most"},
+    UsageCase{"HeroStackOfTwo", {"--add-member", "trp_npc2:2"}, "its count is 1"},
+    UsageCase{"CountZero", {"--add-prisoner", "trp_looter:0"}, "1 to 65534 men"},
+    UsageCase{"CountTooHigh", {"--add-member", "trp_looter:65535"}, "1 to 65534 men"},
+    UsageCase{"Stack33", StacksTo33(), "32 stacks at most"},
+    UsageCase{"FactionField", {"--faction", "1", "--set", "gold=5"}, "only its name"},
+    UsageCase{"NoSuchFaction", {"--faction", "99", "--set", "name=X"}, "faction 99 does not exist"}),
+    testing::CaseName);
+
+}  // namespace
+}  // namespace vantorel
