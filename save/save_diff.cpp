@@ -204,11 +204,53 @@ struct StackNaming {
     std::string (*Field)(std::size_t k, std::string_view field);
 };
 
+// The stacks of a party from k to end, and their stack records (the main party's).
+Range StacksRange(const PartyLayout& party, std::size_t k, std::size_t end) {
+    return {StackPos(party.NumStacksPos, static_cast<std::int32_t>(k)), kStackSize * static_cast<std::int32_t>(end - k)};
+}
+Range StackRecordsRange(const PartyLayout& party, std::size_t k, std::size_t end) {
+    if (k >= end) return {};
+    const StackLayout &from = party.Stacks[k], &last = party.Stacks[end - 1];
+    return {from.RecordPos, last.RecordPos + last.RecordSize - from.RecordPos};
+}
+
+// Two lists of stacks that differ in number but only by stacks added or removed in one
+// place: each such stack is one change, which stands for its bytes, the count, its stack
+// record and the stacks after it that moved. False when the lists differ otherwise.
+bool CompareAddedOrRemoved(const DiffSide& a, const PartyLayout& was, const DiffSide& b, const PartyLayout& is,
+                           std::size_t first, const StackNaming& naming, DiffRecorder& out) {
+    const std::size_t na = was.Stacks.size(), nb = is.Stacks.size();
+    if (na == nb || std::min(na, nb) < first) return false;
+    const auto alike = [&](std::size_t ka, std::size_t kb) { return out.Same({was.Stacks[ka].Pos, kStackSize}, {is.Stacks[kb].Pos, kStackSize}); };
+    std::size_t prefix = first;
+    while (prefix < std::min(na, nb) && alike(prefix, prefix)) ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < std::min(na, nb) - prefix && alike(na - 1 - suffix, nb - 1 - suffix)) ++suffix;
+    if (prefix + suffix != std::min(na, nb)) return false;
+    const bool added = nb > na;
+    const PartyLayout& longer = added ? is : was;
+    const DiffSide& side = added ? b : a;
+    const std::size_t extra = std::max(na, nb) - std::min(na, nb);
+    for (std::size_t k = prefix; k < prefix + extra; ++k) {
+        const StackLayout& stack = longer.Stacks[k];
+        const Range range = StackRange(&stack);
+        const DiffValue troop = StackValue(side, &stack, kStackFields[0]);
+        out.Field(naming.Section, naming.Subject(was, k), DiffKey::Of(naming.Field(k, "stack")), added ? Range{} : range,
+                  added ? range : Range{}, added ? DiffValue{} : troop, added ? troop : DiffValue{},
+                  {{{was.NumStacksPos, 4}, {is.NumStacksPos, 4}},
+                   {added ? Range{} : StackRecordRange(&stack), added ? StackRecordRange(&stack) : Range{}},
+                   {StacksRange(was, na - suffix, na), StacksRange(is, nb - suffix, nb)},
+                   {StackRecordsRange(was, na - suffix, na), StackRecordsRange(is, nb - suffix, nb)}});
+    }
+    return true;
+}
+
 // The stacks of two records of one party, paired by their order, from stack first on. A
 // stack's change stands for its 16 bytes, the flag bits besides the prisoner's among them;
 // a stack that differs only in those bits lists its flags.
 void CompareStacks(const DiffSide& a, const PartyLayout& was, const DiffSide& b, const PartyLayout& is, std::size_t first,
                    const StackNaming& naming, DiffRecorder& out) {
+    if (CompareAddedOrRemoved(a, was, b, is, first, naming, out)) return;
     const std::size_t count = std::max(was.Stacks.size(), is.Stacks.size());
     const auto stack = [](const PartyLayout& party, std::size_t k) { return k < party.Stacks.size() ? &party.Stacks[k] : nullptr; };
     const Range countA{was.NumStacksPos, 4}, countB{is.NumStacksPos, 4};
@@ -361,12 +403,73 @@ void CompareFactions(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
     }
 }
 
+// ---- names: the player's, the factions', the parties' and the heroes', as the save
+// stores them ----
+
+constexpr std::string_view kNames = "names";
+
+// A string field: its count and its bytes.
+Range StringRange(std::string_view bytes, std::int32_t pos) { return {pos, 4 + ValueAt<std::int32_t>(bytes, pos)}; }
+DiffValue StringValue(std::string_view bytes, std::int32_t pos) {
+    return DiffValue::Words(std::string(bytes.substr(static_cast<std::size_t>(pos) + 4, static_cast<std::size_t>(ValueAt<std::int32_t>(bytes, pos)))));
+}
+
+// A name with its renamed flag (size 1) where the record keeps one.
+void CompareName(const DiffSide& a, std::int32_t nameA, Range renamedA, const DiffSide& b, std::int32_t nameB, Range renamedB,
+                 DiffKey subject, DiffRecorder& out) {
+    const Range rangeA = StringRange(a.Bytes, nameA), rangeB = StringRange(b.Bytes, nameB);
+    if (out.Same(rangeA, rangeB) && out.Same(renamedA, renamedB)) return;
+    out.Field(kNames, std::move(subject), DiffKey::Of("name"), rangeA, rangeB, StringValue(a.Bytes, nameA), StringValue(b.Bytes, nameB),
+              {{renamedA, renamedB}});
+}
+
+// A hero's renamed flag and the two names after it; no name where the flag is 0.
+Range HeroNamesRange(std::string_view bytes, const HeroTroop& hero) {
+    if (bytes[static_cast<std::size_t>(hero.RenamedPos)] != 1) return {hero.RenamedPos, 1};
+    const Range name = StringRange(bytes, hero.RenamedPos + 1);
+    const Range plural = StringRange(bytes, name.Pos + name.Size);
+    return {hero.RenamedPos, 1 + name.Size + plural.Size};
+}
+DiffValue HeroNameValue(std::string_view bytes, const HeroTroop& hero) {
+    return bytes[static_cast<std::size_t>(hero.RenamedPos)] == 1 ? StringValue(bytes, hero.RenamedPos + 1) : DiffValue::Words("");
+}
+
+void CompareNames(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    const PartyLayout &mainA = a.Layout.MainParty(), &mainB = b.Layout.MainParty();
+    const Range partyA = StringRange(a.Bytes, mainA.NamePos), partyB = StringRange(b.Bytes, mainB.NamePos);
+    CompareName(a, a.Layout.PlayerNamePos, partyA, b, b.Layout.PlayerNamePos, partyB, DiffKey::Of("player"), out);
+    for (std::size_t f = 0; f < std::min(a.Layout.Factions.size(), b.Layout.Factions.size()); ++f) {
+        const FactionLayout &was = a.Layout.Factions[f], &is = b.Layout.Factions[f];
+        const Range renamedA{StringRange(a.Bytes, was.NamePos).Pos + StringRange(a.Bytes, was.NamePos).Size, 1};
+        const Range renamedB{StringRange(b.Bytes, is.NamePos).Pos + StringRange(b.Bytes, is.NamePos).Size, 1};
+        CompareName(a, was.NamePos, renamedA, b, is.NamePos, renamedB, DiffKey::Of(DiffNames::Faction, static_cast<std::int64_t>(f)), out);
+    }
+    ForEachPairedParty(a, b, [&](const PartyLayout& was, const PartyLayout& is) {
+        CompareName(a, was.NamePos, {was.RenamedPos, 1}, b, is.NamePos, {is.RenamedPos, 1}, DiffKey::Of(DiffNames::Party, was.Id), out);
+    });
+    for (const HeroTroop& was : a.Layout.Heroes) {
+        const HeroTroop* is = b.Layout.Hero(was.Troop);
+        if (is == nullptr || was.RenamedPos < 0 || is->RenamedPos < 0) continue;
+        const Range rangeA = HeroNamesRange(a.Bytes, was), rangeB = HeroNamesRange(b.Bytes, *is);
+        if (out.Same(rangeA, rangeB)) continue;
+        out.Field(kNames, DiffKey::Of(DiffNames::Troop, was.Troop), DiffKey::Of("name"), rangeA, rangeB, HeroNameValue(a.Bytes, was),
+                  HeroNameValue(b.Bytes, *is));
+    }
+}
+
+// The names are compared with the characters, whose records hold the player's and the
+// heroes' names; the factions' and parties' come with them, all listed as "names".
+void CompareCharactersAndNames(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
+    CompareCharacters(a, b, out);
+    CompareNames(a, b, out);
+}
+
 }  // namespace
 
 // A new kind's section is defined with its kind: its comparison reads its fields through
 // DiffRecorder::Field and names its subjects and values by DiffNames; its place puts it
 // among these.
-constexpr DiffSection kCharacterDiff{kCharacter, CompareCharacters, 10};
+constexpr DiffSection kCharacterDiff{kCharacter, CompareCharactersAndNames, 10};
 constexpr DiffSection kInventoryDiff{kInventory, CompareInventory, 20};
 constexpr DiffSection kEquipmentDiff{kEquipment, CompareEquipment, 30};
 constexpr DiffSection kMembersDiff{kMembers, CompareMembers, 40};

@@ -199,27 +199,21 @@ TEST_F(DiffTest, SavesOfDifferentLengthsArePairedByTheWalk) {
     EXPECT_EQ(party.document["other"], Json({{"parties", grown + 2}}));
     EXPECT_EQ(party.document["unexplained_bytes"], 0);
 
-    // A member more: its row is listed, and its stack and stack record are the row's.
+    // A member more: one change, which stands for its stack, the count and its stack record.
     const fs::path moreMembers = Built(demo::DemoSaveFields().Stack({5, 3}), "members.sav");
     const Diffed member = Diff(plain, moreMembers, game.Install());
     ASSERT_EQ(member.status, 1) << member.err;
-    EXPECT_EQ(member.document["changes"], Json({Change("members", "row 8", "troop", nullptr, "trp_swadian_crossbowman"),
-                                                Change("members", "row 8", "count", nullptr, 3),
-                                                Change("members", "row 8", "wounded", nullptr, 0),
-                                                Change("members", "row 8", "prisoner", nullptr, 0)}));
+    EXPECT_EQ(member.document["changes"], Json({Change("members", "row 8", "stack", nullptr, "trp_swadian_crossbowman")}));
     EXPECT_EQ(member.document["other"], Json::object());
     EXPECT_EQ(member.document["unexplained_bytes"], 0);
 
-    // A longer player name: the header's and the main party's texts, and the rest of their
-    // records moved along.
+    // A longer player name: one change, which stands for the header's and the main party's texts.
     demo::GameSave renamed = demo::DemoSaveFields();
     renamed.PlayerName("Ilsa the Long-Named");
     const Diffed name = Diff(plain, Built(renamed, "renamed.sav"), game.Install());
     ASSERT_EQ(name.status, 1) << name.err;
-    EXPECT_EQ(name.document["changes"], Json::array());
-    // In both: the length byte, the 8 bytes of "Vantorel" against the new name's first 8,
-    // and its 11 more.
-    EXPECT_EQ(name.document["other"], Json({{"header", 1 + 8 + 11}, {"parties", 1 + 8 + 11}}));
+    EXPECT_EQ(name.document["changes"], Json({Change("names", "player", "name", "Vantorel", "Ilsa the Long-Named")}));
+    EXPECT_EQ(name.document["other"], Json::object());
     EXPECT_EQ(name.document["unexplained_bytes"], 0);
 }
 
@@ -241,10 +235,7 @@ TEST_F(DiffTest, PartiesAreListedByIdAndIdentifierAndGlobalVariablesByName) {
     ASSERT_EQ(diff.status, 1) << diff.err;
     EXPECT_EQ(diff.document["changes"], Json({Change("parties", "party 1 p_town_1", "stack 2 count", 12, 20),
                                               Change("parties", "party 3 p_lord_3", "faction", "fac_commoners", "fac_outlaws"),
-                                              Change("parties", "party 4 p_looters_7", "stack 3 troop", nullptr, "trp_sea_raider"),
-                                              Change("parties", "party 4 p_looters_7", "stack 3 count", nullptr, 5),
-                                              Change("parties", "party 4 p_looters_7", "stack 3 wounded", nullptr, 0),
-                                              Change("parties", "party 4 p_looters_7", "stack 3 prisoner", nullptr, 0),
+                                              Change("parties", "party 4 p_looters_7", "stack 3 stack", nullptr, "trp_sea_raider"),
                                               Change("globals", "player_honor", "value", 37, 4600)}));
     EXPECT_EQ(diff.document["other"], Json::object());
     EXPECT_EQ(diff.document["unexplained_bytes"], 0);
@@ -380,6 +371,36 @@ TEST(DiffRealSave, TheRealSaveAndItsEditedCopy) {
                                                 "factions \"fac_kingdom_5\" \"fac_kingdom_1\" 55"}))
         << "the factions of the 1168 save known by their names in the 1174 module";
     EXPECT_EQ(diff.document["other"], Json::object());
+    EXPECT_EQ(diff.document["unexplained_bytes"], 0);
+}
+
+// The edits that change the file's length, each one change: a rename of the player, a
+// faction, a fief and a lord (with the party he leads), a stack added to the main party
+// and one removed from a town's garrison.
+TEST(DiffRealSave, RenamesAndStacksAddedOrRemovedAreOneChangeEach) {
+    VANTOREL_REQUIRE_REALDATA();
+    testing::DemoGame game(testing::GameCopy::RealNative);
+    const std::string save = game.SaveFile().string();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCommandLine({"edit", save, "--game", game.Install().string(), "--set", "name=伊尔莎", "--add-member",
+                              "trp_swadian_knight:5", "--faction", "3", "--set", "name=Vaegir",
+                              "--party", "p_town_1", "--set", "name=New Sargoth", "--remove-member", "3",
+                              "--hero", "trp_kingdom_1_lord", "--set", "name=Harlaus the Great"},
+                             "", out, err),
+              0)
+        << err.str();
+    const Diffed diff = Diff(save + ".bak", save, game.Install());
+    ASSERT_EQ(diff.status, 1) << diff.err;
+    std::vector<std::string> listed;
+    for (const Json& change : diff.document["changes"])
+        listed.push_back(change["section"].get<std::string>() + " " + change["subject"].dump() + " " +
+                         change["field"].dump() + " " + change["after"].dump());
+    EXPECT_EQ(listed.size(), 7u) << ::testing::PrintToString(listed);
+    for (const char* expected : {"names \"player\" \"name\" \"伊 尔 莎 \"", "names \"p_town_1\" \"name\" \"New Sargoth\"",
+                                 "names \"pt_kingdom_hero_party\" \"name\" \"Harlaus the Great's Party\"",
+                                 "names \"trp_kingdom_1_lord\" \"name\" \"Harlaus the Great\"",
+                                 "members \"row 3\" \"stack\" \"trp_swadian_knight\"", "parties \"p_town_1\" \"stack 3 stack\" null"})
+        EXPECT_NE(std::ranges::find(listed, std::string(expected)), listed.end()) << expected << " in " << ::testing::PrintToString(listed);
     EXPECT_EQ(diff.document["unexplained_bytes"], 0);
 }
 
