@@ -1509,6 +1509,21 @@ TEST_F(CliTest, RenamesAndNewStacksAreWrittenAnewAndShownByTheNextLoad) {
     EXPECT_EQ(Parsed(Show())["members"].size(), members + 1);
 }
 
+// A main party of more than 32 stacks (no real save has one): removing a stack below 32
+// would move a regular stack's record across stack 32, which needs troop dnas the save
+// does not hold. The save is refused and nothing is written.
+TEST_F(CliTest, AStackRecordMovedAcrossStack32IsRefusedAtTheSave) {
+    demo::GameSave save = demo::DemoSaveFields();
+    while (save.MainParty().stacks.size() < 34) save.Stack({2 + static_cast<std::int32_t>(save.MainParty().stacks.size() % 20), 3});
+    game.WriteSave(save.Build().bytes);
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const Result r = EditWith({"--remove-member", "2"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.err, "across stack 32")) << r.err;
+    EXPECT_TRUE(Has(r.err, "nothing was written")) << r.err;
+    EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
+}
+
 // A 33rd stack of the main party: the rows to it are all added in one command.
 std::vector<std::string> StacksTo33() {
     std::vector<std::string> actions;
