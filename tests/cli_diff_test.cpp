@@ -404,5 +404,22 @@ TEST(DiffRealSave, RenamesAndStacksAddedOrRemovedAreOneChangeEach) {
     EXPECT_EQ(diff.document["unexplained_bytes"], 0);
 }
 
+// A lord renamed in Chinese: his party is named as the Chinese release names it.
+TEST(DiffRealSave, ALordRenamedInChineseLeadsAPartyNamedInTheChineseStyle) {
+    VANTOREL_REQUIRE_REALDATA();
+    testing::DemoGame game(testing::GameCopy::RealNative);
+    const std::string save = game.SaveFile().string();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCommandLine({"edit", save, "--game", game.Install().string(), "--hero", "trp_kingdom_1_lord", "--set", "name=哈劳斯"},
+                             "", out, err),
+              0)
+        << err.str();
+    const Diffed diff = Diff(save + ".bak", save, game.Install());
+    EXPECT_EQ(diff.document["changes"], Json({Change("names", "pt_kingdom_hero_party", "name", "哈 劳 斯 国 王\u3000的 部 队 ",
+                                                     "哈 劳 斯\u3000的 部 队 "),
+                                              Change("names", "trp_kingdom_1_lord", "name", "", "哈 劳 斯 ")}));
+    EXPECT_EQ(diff.document["unexplained_bytes"], 0);
+}
+
 }  // namespace
 }  // namespace vantorel
