@@ -4,7 +4,6 @@
 #include "text/error.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <random>
 
@@ -14,7 +13,7 @@ namespace {
 
 std::string IntBytes(std::int32_t value) {
     std::string bytes(4, '\0');
-    std::memcpy(bytes.data(), &value, 4);
+    PutValue(bytes.data(), value);
     return bytes;
 }
 
@@ -206,7 +205,7 @@ MainPartyStacks ChangedMainStacks(MainPartyStacks main, const SaveLayout& layout
         for (std::size_t d = 8; d + 4 <= entry.size(); d += 4) {
             std::int32_t value = 0;
             while (value == 0) value = dna(dnas);
-            std::memcpy(entry.data() + d, &value, 4);
+            PutValue(entry.data() + d, value);
         }
         main.Entries.insert(main.Entries.begin() + static_cast<std::ptrdiff_t>(k), std::move(entry));
         main.Stacks.insert(main.Stacks.begin() + place, stack);

@@ -95,6 +95,7 @@ struct EditCase {
     const char* name;
     std::function<std::pair<LengthEdits, std::map<std::int32_t, std::vector<StackValues>>>(const SaveLayout&)> edit;
     std::function<std::set<std::string>(const SaveLayout&)> records;
+    friend void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::int32_t FirstOtherHero(const SaveLayout& layout) { return layout.Heroes.at(1).Troop; }
