@@ -396,10 +396,10 @@ TEST(DiffRealSave, RenamesAndStacksAddedOrRemovedAreOneChangeEach) {
         listed.push_back(change["section"].get<std::string>() + " " + change["subject"].dump() + " " +
                          change["field"].dump() + " " + change["after"].dump());
     EXPECT_EQ(listed.size(), 7u) << ::testing::PrintToString(listed);
-    for (const char* expected : {"names \"player\" \"name\" \"伊 尔 莎 \"", "names \"p_town_1\" \"name\" \"New Sargoth\"",
-                                 "names \"pt_kingdom_hero_party\" \"name\" \"Harlaus the Great's Party\"",
+    for (const char* expected : {"names \"player\" \"name\" \"伊 尔 莎 \"", "names \"party 21 p_town_1\" \"name\" \"New Sargoth\"",
+                                 "names \"party 245 pt_kingdom_hero_party\" \"name\" \"Harlaus the Great's Party\"",
                                  "names \"trp_kingdom_1_lord\" \"name\" \"Harlaus the Great\"",
-                                 "members \"row 3\" \"stack\" \"trp_swadian_knight\"", "parties \"p_town_1\" \"stack 3 stack\" null"})
+                                 "members \"row 3\" \"stack\" \"trp_swadian_knight\"", "parties \"party 21 p_town_1\" \"stack 3 stack\" null"})
         EXPECT_NE(std::ranges::find(listed, std::string(expected)), listed.end()) << expected << " in " << ::testing::PrintToString(listed);
     EXPECT_EQ(diff.document["unexplained_bytes"], 0);
 }
@@ -415,7 +415,7 @@ TEST(DiffRealSave, ALordRenamedInChineseLeadsAPartyNamedInTheChineseStyle) {
               0)
         << err.str();
     const Diffed diff = Diff(save + ".bak", save, game.Install());
-    EXPECT_EQ(diff.document["changes"], Json({Change("names", "pt_kingdom_hero_party", "name", "哈 劳 斯 国 王\u3000的 部 队 ",
+    EXPECT_EQ(diff.document["changes"], Json({Change("names", "party 245 pt_kingdom_hero_party", "name", "哈 劳 斯 国 王\u3000的 部 队 ",
                                                      "哈 劳 斯\u3000的 部 队 "),
                                               Change("names", "trp_kingdom_1_lord", "name", "", "哈 劳 斯 ")}));
     EXPECT_EQ(diff.document["unexplained_bytes"], 0);
