@@ -1491,17 +1491,17 @@ TEST_F(CliTest, RenamesAndNewStacksAreWrittenAnewAndShownByTheNextLoad) {
     const std::string written = testing::ReadHostFile(game.SaveFile());
     ASSERT_TRUE(WalkSave(written, [] {}).Exact);
     const Json shown = Parsed(Show());
-    EXPECT_EQ(shown["heroes"][0]["name"], "伊 尔 莎 ") << "a space after each Chinese character";
+    EXPECT_EQ(shown["heroes"][0]["name"], "伊 尔 莎") << "a space after each Chinese character (the JSON trims the last)";
     EXPECT_EQ(shown["heroes"][1]["name"], "Borcha the Bold");
     EXPECT_EQ(shown["factions"][1]["name"], "The Old Kingdom");
     ASSERT_EQ(shown["members"].size(), members + 2);
     const Json& rows = shown["members"];
     EXPECT_EQ(rows.back()["troop"], 27) << "the new prisoners come last";
-    EXPECT_EQ(rows.back()["prisoner"], 1);
+    EXPECT_EQ(rows.back()["prisoner"], true);
     std::size_t knight = 0, firstPrisoner = rows.size();
     for (std::size_t r = rows.size(); r-- > 0;) {
         if (rows[r]["troop"] == 7 && rows[r]["count"] == 9) knight = r;
-        if (rows[r]["prisoner"] == 1) firstPrisoner = r;
+        if (rows[r]["prisoner"] == true) firstPrisoner = r;
     }
     EXPECT_EQ(knight + 1, firstPrisoner) << "the new member comes after the members, before the prisoners";
 
