@@ -1,6 +1,7 @@
 #include "app/cli_actions.h"
 
 #include "app/Unit1.h"
+#include "app/cli_quests.h"
 #include "app/kind_parts.h"
 #include "app/kind_view.h"
 #include "app/ui_texts.h"
@@ -324,7 +325,7 @@ Action NameAction(TForm1& form, const Subject& subject, const std::string& text,
     const std::string name = HostTextToUtf8(text);
     return SaveEdit(argument, [&] {
         if (subject.kind == kPartySubject) RenameParty(save, subject.party, name);
-        else if (subject.kind == kFactionSubject) RenameFaction(save, subject.faction, name);
+        else if (subject.kind == kFactionSubject) RenameFaction(save, subject.record, name);
         else RenameHero(save, subject.troop, name);
     });
 }
@@ -333,6 +334,7 @@ Action SetAction(TForm1& form, const Subject& subject, const std::string& value,
     if (value.starts_with("name=")) return NameAction(form, subject, value.substr(5), argument);
     if (subject.kind == kFactionSubject) throw CliUsageError("'" + argument + "': a faction has only its name to set (name=TEXT)");
     if (subject.kind == kPartySubject) return FiefSetAction(form, subject, value, argument);
+    if (subject.kind == kQuestSubject) return QuestSetAction(form, subject, value, argument);
     const std::int32_t hero = subject.troop;
     RequireCharacter(form, argument);
     const Assignment a = SplitAssignment(value, argument);
@@ -563,7 +565,6 @@ Action RemoveMemberAction(TForm1& form, const Subject& subject, const std::strin
 // its kind.
 constexpr SubjectKinds kHero{kHeroSubject};
 constexpr SubjectKinds kHeroOrParty{kHeroSubject, kPartySubject};
-constexpr SubjectKinds kNamed{kHeroSubject, kPartySubject, kFactionSubject};
 
 constexpr CliAction kInventoryActions[] = {
     {.flag = "--slot",
@@ -630,8 +631,10 @@ constexpr CliAction kCharacterActions[] = {
              "relation=V (-100 to 100); name=TEXT renames the player (the header\n"
              "and the main party), a --hero (its names, and the party a lord leads),\n"
              "a --party or a --faction (1 to 128 bytes, no control character; a\n"
-             "space is put after each Chinese character, as the Chinese release does)",
-     .subjects = kNamed,
+             "space is put after each Chinese character, as the Chinese release does);\n"
+             "of a --quest: expires=N (its days until it expires) or cooldown=N\n"
+             "(its days before it is offered again), 0-365",
+     .subjects = {kHeroSubject, kPartySubject, kFactionSubject, kQuestSubject},
      .check = SetAction,
      .place = 50},
     {.flag = "--skill",

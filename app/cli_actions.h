@@ -41,7 +41,7 @@ struct Subject {
     std::int32_t troop = 0;   // a hero's; a party's subject shows the player's character
     std::int32_t party = -1;  // a party's id
     std::string argument;  // the flag and value that started it; empty for the player
-    std::int32_t faction = -1;  // a faction's index
+    std::int32_t record = -1;  // the record of another kind's subject: a faction's or a quest's index
 };
 
 // An action checked against the loaded window, ready to run as a user's input.

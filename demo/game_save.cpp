@@ -185,29 +185,17 @@ void WriteGameBlock(FieldWriter& out) {
     for (std::string_view name : {"Infantry", "Archers", "Cavalry", "", "", "", "", "", ""}) out.String(name);
 }
 
-void WriteTriggers(FieldWriter& out) {
-    struct Trigger {
-        std::int32_t status;
-        std::int64_t checkTimer, delayTimer, rearmTimer;
-    };
-    const Trigger triggers[] = {{0, 2'400'000, 0, 0}, {1, 0, 100'000, 0}, {2, 48'000, 0, 7'200'000}};
-    out.Count(std::size(triggers));
-    for (const Trigger& t : triggers) out.Int32(t.status).Int64(t.checkTimer).Int64(t.delayTimer).Int64(t.rearmTimer);
-}
-
 void WriteSimpleTriggers(FieldWriter& out) {
     const std::int64_t checkTimers[] = {0, 500'000, 2'400'000, 12'000'000};
     out.Slots(checkTimers);
 }
 
-void WriteQuests(FieldWriter& out) {
-    out.Int32(2);
-    out.Int32(1).Int32(12).Int32(3).Float(96.5f);  // progression, giver_troop_id, number, start_date
-    out.String("Deliver letters").String("Take the letters to the lord of Praven.").String("King Harlaus");
-    const std::int64_t slots[] = {1, 0, 12, 3};
-    out.Notes(out.NoteCount(), {"Harlaus asked you to deliver letters to Praven."}).Slots(slots);
-    out.Int32(0).Int32(-1).Int32(0).Float(0.f).String("").String("").String("");
-    out.Notes(out.NoteCount()).Slots({});
+std::vector<TriggerFields> DefaultTriggers() { return {{0, 2'400'000, 0, 0}, {1, 0, 100'000, 0}, {2, 48'000, 0, 7'200'000}}; }
+
+std::vector<QuestFields> DefaultQuests() {
+    return {{1, 12, 3, 96.5f, "Deliver letters", "Take the letters to the lord of Praven.", "King Harlaus",
+             "Harlaus asked you to deliver letters to Praven.", {1, 0, 12, 3}},
+            {0, -1, 0, 0.f, "", "", "", "", {}}};
 }
 
 void WriteInfoPages(FieldWriter& out) {
@@ -378,6 +366,8 @@ GameSave::GameSave(std::int32_t version)
       gameTime_(22'150'000),  // 221.5 hours
       factions_(DefaultFactions()),
       globals_{0, 1, -1, 4500, 2, 1'000'000'007},
+      triggers_(DefaultTriggers()),
+      quests_(DefaultQuests()),
       troops_{PlayerTroop()},
       parties_(DefaultParties()) {
     PlayerName("Ilsa");
@@ -432,6 +422,16 @@ GameSave& GameSave::AllTroopsCarryHeroBlock(bool carried) {
 
 GameSave& GameSave::GameTime(std::uint64_t units) {
     gameTime_ = units;
+    return *this;
+}
+
+GameSave& GameSave::Triggers(std::vector<TriggerFields> triggers) {
+    triggers_ = std::move(triggers);
+    return *this;
+}
+
+GameSave& GameSave::Quests(std::vector<QuestFields> quests) {
+    quests_ = std::move(quests);
     return *this;
 }
 
@@ -499,6 +499,23 @@ void GameSave::WriteHeader(FieldWriter& out, BuiltSave& built) const {
     out.Int32(hours).Int32(days).Int32(days / 7).Int32(days / 30).Int32(0);
 }
 
+void GameSave::WriteTriggers(FieldWriter& out) const {
+    out.Count(triggers_.size());
+    for (const TriggerFields& t : triggers_) out.Int32(t.status).Int64(t.checkTimer).Int64(t.delayTimer).Int64(t.rearmTimer);
+}
+
+void GameSave::WriteQuests(FieldWriter& out, BuiltSave& built) const {
+    out.Count(quests_.size());
+    for (const QuestFields& q : quests_) {
+        out.Int32(q.progression).Int32(q.giver).Int32(q.number).Float(q.startDate);
+        out.String(q.title).String(q.text).String(q.giverName);
+        if (q.note.empty()) out.Notes(out.NoteCount());
+        else out.Notes(out.NoteCount(), {q.note});
+        built.questSlotsPos.push_back(out.Pos());
+        out.Slots(q.slots);
+    }
+}
+
 void GameSave::WriteFactions(FieldWriter& out, BuiltSave& built) const {
     out.Count(factions_.size());
     for (const FactionFields& f : factions_) {
@@ -556,7 +573,7 @@ BuiltSave GameSave::Build() const {
     out.Slots(globals_);
     WriteTriggers(out);
     WriteSimpleTriggers(out);
-    WriteQuests(out);
+    WriteQuests(out, built);
     if (VersionGates(version_).Warband) WriteInfoPages(out);
     WriteSites(out);
     WriteFactions(out, built);
@@ -665,6 +682,36 @@ void PutDemoFiefs(GameSave& save) {
 
 }  // namespace
 
+namespace {
+
+// Slots of a Native quest: the giver (slot 6) and slots 20 to 25 from importance on.
+std::vector<std::int64_t> DemoQuestSlots(std::size_t count, std::int64_t giver, std::array<std::int64_t, 6> fromImportance) {
+    std::vector<std::int64_t> slots(count, 0);
+    slots[6] = giver;
+    if (count > 25) std::ranges::copy(fromImportance, slots.begin() + 20);
+    return slots;
+}
+
+void PutDemoQuests(GameSave& save) {
+    constexpr std::int32_t kActive = kQuestActive;
+    constexpr std::int32_t kConcluded = 0x1600;
+    save.Quests({
+        {kActive, kDemoLord, 0, 150.5f, "", "", "", "Count Klargus asked you to take a letter to Praven.",
+         DemoQuestSlots(32, kDemoLord, {2, 1200, 800, kDemoQuestExpiry, 15, 0})},
+        {kActive, kDemoSecondCompanion, 0, 200.f, "抓 捕 逃 犯 费 多 尔", "", "", "", DemoQuestSlots(16, kDemoSecondCompanion, {})},
+        {kConcluded, kDemoLord, 0, 40.f, "", "", "", "", DemoQuestSlots(16, kDemoLord, {})},
+        {0, -1, 0, 0.f, "", "", "", "", DemoQuestSlots(32, 0, {1, 0, 0, 0, 20, kDemoQuestCooldown})},
+    });
+    constexpr std::int64_t kLastRestock = 174 * kUnitsPerHour;
+    save.Triggers({{0, 2'400'000, 0, 0},
+                   {2, kLastRestock, kLastRestock, kLastRestock},
+                   {2, kLastRestock, kLastRestock, kLastRestock},
+                   {2, kLastRestock, kLastRestock, kLastRestock},
+                   {2, kLastRestock, kLastRestock, kLastRestock}});
+}
+
+}  // namespace
+
 GameSave DemoPlayer() {
     GameSave save(1174);
     save.PlayerName("Vantorel");
@@ -684,6 +731,7 @@ GameSave DemoPlayer() {
     klargus.slots[kOccupationSlot] = kKingdomHeroOccupation;
     klargus.slots[kBannerSlot] = kDemoLordBanner;
     PutDemoFiefs(save);
+    PutDemoQuests(save);
     TroopFields& player = save.TroopAt(0);
     player.slots.assign(256, 0);
     player.slots[7] = 1250;

@@ -28,6 +28,7 @@ struct BuiltSave {
     std::int32_t renownPos = -1;          // troop 0's slot 7 (troop0 + 4 + 56)
     std::int32_t numStacksPos = -1;       // party record 0's num_stacks field
     std::int32_t stackRecordsPos = -1;    // first byte of the player party stack records
+    std::vector<std::int32_t> questSlotsPos;  // per quest, its num_slots
     std::vector<std::int32_t> factionRelationsPos;  // per faction, the first byte of its relations
     // Per stack of party record 0: the offset of its entry (for a hero, where it would be)
     // and its size, 0, 8 or 136.
@@ -105,6 +106,18 @@ struct FactionFields {  // one faction record; its notes are empty
     std::vector<float> relations;  // its relation with each faction of the save, in order
 };
 
+struct TriggerFields {  // one trigger record
+    std::int32_t status = 0;
+    std::int64_t checkTimer = 0, delayTimer = 0, rearmTimer = 0;
+};
+
+struct QuestFields {  // one quest record; its notes hold the first text only
+    std::int32_t progression = 0, giver = -1, number = 0;
+    float startDate = 0.f;
+    std::string title, text, giverName, note;
+    std::vector<std::int64_t> slots;
+};
+
 struct StackRecordFields {
     float experience;
     std::int32_t numUpgradeable;
@@ -140,6 +153,10 @@ public:
     // Replaces the three default factions (commoners, a renamed Swadia, outlaws); throws
     // std::invalid_argument unless each has a relation with every one.
     GameSave& Factions(std::vector<FactionFields> factions);
+    // Replaces the three default triggers.
+    GameSave& Triggers(std::vector<TriggerFields> triggers);
+    // Replaces the two default quests (the first with four slots, the second empty).
+    GameSave& Quests(std::vector<QuestFields> quests);
     // Replaces the six default values of the global variables.
     GameSave& GlobalVariables(std::vector<std::int64_t> values);
     PartyFields& MainParty();
@@ -162,6 +179,8 @@ private:
     std::int32_t ItemKindCount() const;
     StackRecordFields StackRecordValues(std::int32_t stackIndex) const;
     void WriteHeader(FieldWriter& out, BuiltSave& built) const;
+    void WriteTriggers(FieldWriter& out) const;
+    void WriteQuests(FieldWriter& out, BuiltSave& built) const;
     void WriteFactions(FieldWriter& out, BuiltSave& built) const;
     void WritePartyRecords(FieldWriter& out, BuiltSave& built) const;
     void WriteStackRecords(FieldWriter& out, BuiltSave& built) const;
@@ -174,6 +193,8 @@ private:
     std::string playerName_;
     std::vector<FactionFields> factions_;
     std::vector<std::int64_t> globals_;
+    std::vector<TriggerFields> triggers_;
+    std::vector<QuestFields> quests_;
     std::vector<TroopFields> troops_;
     std::vector<std::optional<PartyFields>> parties_;  // no value: an invalid record
     std::map<std::int32_t, StackRecordFields> stackRecords_;
@@ -237,12 +258,27 @@ inline constexpr int kDemoRightToRule = 2;  // player_right_to_rule, 15
 inline constexpr int kDemoHonor = 3;        // player_honor, 37
 inline constexpr int kDemoLuck = 6;         // g_player_luck, 198
 
+// The demo's quests, in the order of its quests.txt: 0 "Deliver a letter", active,
+// given by Klargus at hour 150.5, with 32 slots (1,200 xp and 800 denars, 12 days until
+// it expires); 1 "Hunt down a fugitive", active, given by Marnid at hour 200, with 16
+// slots (no expiry); 2 "Follow a spy", concluded; 3 "Escort a lady", not active, with
+// 32 slots and 9 days before it is offered again. The merchants' restock triggers (1 to
+// 4) last fired at hour 174, so they fire next at hour 342, 120.5 hours after the demo's
+// hour 221.5.
+inline constexpr int kDemoQuestCount = 4;
+inline constexpr int kDemoActiveQuest = 0;
+inline constexpr int kDemoShortQuest = 1;
+inline constexpr int kDemoConcludedQuest = 2;
+inline constexpr int kDemoIdleQuest = 3;
+inline constexpr std::int64_t kDemoQuestExpiry = 12;
+inline constexpr std::int64_t kDemoQuestCooldown = 9;
+
 // A save (version 1174) for the bundled demo game's Native module: the player at level 9
 // with twelve filled slots and a renown of 1250, alone in the party; the player and
 // Swadia at war, and three wars between the kingdoms; the three heroes with their
 // relations to the player, 5, 2 and -12, in slot 22; Klargus a kingdom's lord with his
 // banner; the fiefs above; an honour of 37 and a right to rule of 15 among its global
-// variables.
+// variables; the quests and triggers above.
 GameSave DemoPlayer();
 // The bundled demo's save: the player with Borcha, three stacks of regular troops,
 // Marnid and two stacks of prisoners; DemoSaveFields before it is built.

@@ -44,15 +44,8 @@ constexpr ValueRange kValues[] = {
 
 const ValueRange& RangeOf(FiefValue value) { return kValues[static_cast<std::size_t>(value)]; }
 
-template <typename T>
-T ReadValue(SaveStream& stream, std::int32_t pos, const Pump& pump) {
-    std::array<std::uint8_t, sizeof(T)> bytes{};
-    ReadField(stream, pos, bytes, pump);
-    return ValueAt<T>(bytes.data());
-}
-
 std::int64_t Slot(SaveStream& stream, const SlotsLayout& slots, std::int32_t index, const Pump& pump) {
-    return slots.Has(index) ? ReadValue<std::int64_t>(stream, slots.SlotPos(index), pump) : 0;
+    return slots.Has(index) ? ReadFieldValue<std::int64_t>(stream, slots.SlotPos(index), pump) : 0;
 }
 
 
@@ -200,7 +193,7 @@ void LoadFiefs(SaveStream& stream, const SaveLayout& layout, Fiefs& fiefs, const
     for (const HeroTroop& hero : layout.Heroes) {
         if (hero.Troop != 0 && !layout.IsHero(hero.Troop)) continue;
         const SlotsLayout& slots = layout.TroopSlots[static_cast<std::size_t>(hero.Troop)];
-        fiefs.Lords.push_back({hero.Troop, ReadValue<std::int32_t>(stream, hero.FactionIdPos, pump),
+        fiefs.Lords.push_back({hero.Troop, ReadFieldValue<std::int32_t>(stream, hero.FactionIdPos, pump),
                                Slot(stream, slots, kBannerSlot, pump), Slot(stream, slots, kOccupationSlot, pump)});
     }
     fiefs.BannerOffset = FindBannerOffset(fiefs);

@@ -18,4 +18,5 @@
     KIND(HeroItemSlots)      \
     KIND(Globals)            \
     KIND(Fiefs)              \
-    KIND(PartyTroops)
+    KIND(PartyTroops)        \
+    KIND(Quests)

@@ -4,8 +4,10 @@
 // kinds made of many small fields, a field at a time.
 
 #include "save/save_stream.h"
+#include "save/word.h"
 #include "text/pump.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -25,6 +27,13 @@ void ReadRegion(SaveStream& stream, std::int32_t first, std::span<std::uint8_t> 
 // region made of many small fields across the file (a fief's slots, a hero's faction),
 // which a byte at a time would read a hundred times slower.
 void ReadField(SaveStream& stream, std::int32_t first, std::span<std::uint8_t> field, const Pump& pump);
+// A little-endian value of a record read as one field.
+template <typename T>
+T ReadFieldValue(SaveStream& stream, std::int32_t first, const Pump& pump) {
+    std::array<std::uint8_t, sizeof(T)> bytes{};
+    ReadField(stream, first, bytes, pump);
+    return ValueAt<T>(bytes.data());
+}
 void WriteRegion(SaveStream& stream, std::int32_t first, std::span<const std::uint8_t> region, const Pump& pump);
 void WriteRegions(SaveStream& stream, const std::vector<EditedRegion>& regions, const Pump& pump);
 

@@ -85,4 +85,28 @@ inline constexpr std::int32_t kFarmerPartySlot = 122;
 // the first banner's map icon.
 inline constexpr std::int64_t kNativeBannerOffset = -197;
 
+// The game's clock: game_time counts this many units per game hour.
+inline constexpr std::int64_t kTimeUnitsPerHour = 100000;
+
+// A quest's progression bits: shown as active, and concluded (no longer active).
+inline constexpr std::int32_t kQuestActive = 0x100;
+inline constexpr std::int32_t kQuestConcluded = 0x1000;
+
+// Native's quest slots.
+inline constexpr std::int32_t kQuestXpRewardSlot = 21;
+inline constexpr std::int32_t kQuestGoldRewardSlot = 22;
+inline constexpr std::int32_t kQuestExpirySlot = 23;    // days until it expires
+inline constexpr std::int32_t kQuestCooldownSlot = 25;  // days left before it is offered again
+// The longest of both, in days.
+inline constexpr std::int64_t kQuestLongestDays = 365;
+
+// Native's triggers that restock the merchants (the goods, armour, weapon and horse
+// merchants), each rearmed this many hours after it fires; a trigger's check timer holds
+// when it last fired.
+inline constexpr std::int32_t kFirstRestockTrigger = 1;
+inline constexpr std::int32_t kRestockTriggers = 4;
+inline constexpr std::int64_t kRestockPeriodHours = 168;
+// A trigger's check_timer follows its int32 status.
+inline constexpr std::int32_t kTriggerCheckTimerOffset = 4;
+
 }  // namespace vantorel

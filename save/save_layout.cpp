@@ -188,7 +188,9 @@ public:
         r_.String("savegame name");
         layout.PlayerNamePos = Offset(r_.Pos());
         layout.PlayerName = SystemCodePage().FromUtf8(r_.String("player name"));
-        r_.Skip(4 + 4 + 8 + 8, "player level, date, game time, random seed, save mode");
+        r_.Skip(4 + 4, "player level, date");
+        layout.GameTimePos = Offset(r_.Pos());
+        r_.Skip(8 + 8, "game time, random seed, save mode");
         if (gates_.MapIcons) r_.Skip(20, "combat settings");
         r_.Skip(8 + 20 + 4 + 16, "date timer, calendar, weather");
         r_.String("unused string");
@@ -218,9 +220,12 @@ public:
         Open(layout, "global variables");
         layout.GlobalVariables = r_.Slots("global variables");
         Close(layout);
-        Records(layout, "triggers", 28, [&] { r_.Skip(28, "trigger"); });
+        Records(layout, "triggers", 28, [&] {
+            layout.TriggerPos.push_back(Offset(r_.Pos()));
+            r_.Skip(28, "trigger");
+        });
         Records(layout, "simple triggers", 8, [&] { r_.Skip(8, "simple trigger"); });
-        Records(layout, "quests", 4, [&] { Quest(); });
+        Records(layout, "quests", 4, [&] { layout.Quests.push_back(Quest()); });
         if (gates_.Warband) Records(layout, "info pages", 16, [&] { Notes(16); });
         Records(layout, "sites", 4, [&] { r_.Slots("site slots"); });
         Open(layout, "factions");
@@ -245,11 +250,18 @@ public:
             Reader::StopAt(static_cast<std::size_t>(layout.NumStacksPos()), "num_stacks (more stacks than the editor walks)");
     }
 
-    void Quest() {
-        r_.Skip(16, "quest progression, giver, number, start date");
-        for (const char* field : {"quest title", "quest text", "quest giver"}) r_.String(field);
+    QuestLayout Quest() {
+        QuestLayout quest;
+        quest.RecordPos = Offset(r_.Pos());
+        quest.Progression = r_.Int("quest progression");
+        quest.Giver = r_.Int("quest giver troop");
+        r_.Skip(4, "quest number");
+        quest.StartDate = r_.Get<float>("quest start date");
+        quest.Title = SystemCodePage().FromUtf8(r_.String("quest title"));
+        for (const char* field : {"quest text", "quest giver"}) r_.String(field);
         Notes(gates_.Notes());
-        r_.Slots("quest slots");
+        quest.Slots = r_.Slots("quest slots");
+        return quest;
     }
 
     FactionLayout Faction(std::int32_t factions) {

@@ -57,6 +57,17 @@ struct FactionLayout {
     std::int32_t NamePos = 0;    // the name string's count; the renamed bool follows the name
 };
 
+// One quest record: its progression bits, giver troop and start date, the title the save
+// holds, and its slots.
+struct QuestLayout {
+    std::int32_t RecordPos = 0;  // progression, the record's first field
+    std::int32_t Progression = 0;
+    std::int32_t Giver = 0;      // giver_troop_id
+    float StartDate = 0.f;       // hours on the game's clock
+    std::string Title;           // in the code page; empty for most
+    SlotsLayout Slots;
+};
+
 struct StackLayout {
     std::int32_t Pos = 0;  // the 16 bytes: troop, count, wounded, flags
     std::int32_t Troop = 0, Count = 0, Wounded = 0, Flags = 0;
@@ -108,7 +119,10 @@ struct SaveLayout {
     std::int32_t Version = 0;
     std::int32_t PlayerNamePos = 0;  // the header's player_name string's count
     std::string PlayerName;      // in the code page
+    std::int32_t GameTimePos = 0;  // the game block's game_time, a uint64
     SlotsLayout GlobalVariables;
+    std::vector<std::int32_t> TriggerPos;  // per trigger: its record (status, then check_timer)
+    std::vector<QuestLayout> Quests;       // per quest of the save
     std::vector<HeroTroop> Heroes;  // every troop whose record has the hero block, in troop order
     std::vector<FactionLayout> Factions;  // per faction of the save
     std::vector<bool> TroopHero;  // per troop of the save

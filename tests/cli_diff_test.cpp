@@ -187,6 +187,16 @@ TEST_F(DiffTest, AFiefAGlobalVariableAndAFaceAreListedOnce) {
         << table.out;
 }
 
+TEST_F(DiffTest, AQuestsDaysAreListedOnce) {
+    const fs::path edited = Edited({"--quest", "0", "--set", "expires=3", "--quest", "qst_escort_lady", "--set", "cooldown=20"});
+    const Diffed diff = Diff(game.SaveFile(), edited, game.Install());
+    ASSERT_EQ(diff.status, 1) << diff.err;
+    EXPECT_EQ(diff.document["changes"], Json({Change("quests", "quest 0", "expires", demo::kDemoQuestExpiry, 3),
+                                              Change("quests", "quest 3", "cooldown", demo::kDemoQuestCooldown, 20)}));
+    EXPECT_FALSE(diff.document.contains("other") && diff.document["other"].contains("quests"));
+    EXPECT_EQ(diff.document["unexplained_bytes"], 0);
+}
+
 TEST_F(DiffTest, SavesOfDifferentLengthsArePairedByTheWalk) {
     const fs::path plain = Built(demo::DemoSaveFields(), "plain.sav");
 

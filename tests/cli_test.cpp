@@ -1371,6 +1371,43 @@ TEST_P(CliRealFiefEdit, ChangesExactlyTheFiefsBytes) {
               "");
 }
 
+// ---- the quests and the calendar
+
+TEST_F(CliTest, ShowsTheCalendarAndEveryQuestAndEditsTheirDays) {
+    const Json shown = Parsed(Show());
+    EXPECT_EQ(shown["calendar"], Json({{"hours", 221.5}, {"day", 9}, {"restock_in_hours", 120.5}}));
+    ASSERT_EQ(shown["quests"].size(), static_cast<std::size_t>(demo::kDemoQuestCount));
+    EXPECT_EQ(shown["quests"][0], Json({{"index", 0}, {"identifier", "qst_deliver_message"}, {"title", "送 信 给 {s13}"}, {"active", true},
+                                        {"progression", 256}, {"giver", demo::kDemoLord}, {"giver_name", "trp_knight_1_1|克 拉 格 斯 伯 爵"},
+                                        {"started_hours", 150.5}, {"expires_in_days", demo::kDemoQuestExpiry}, {"cooldown_days", 0},
+                                        {"xp_reward", 1200}, {"gold_reward", 800}}));
+    EXPECT_TRUE(shown["quests"][1]["expires_in_days"].is_null()) << "16 slots hold no expiry";
+    EXPECT_FALSE(shown["quests"][2]["active"]) << "concluded";
+    const std::string table = Show(false).out;
+    EXPECT_TRUE(Has(table, "calendar: hour 221.5, day 9, merchants restock in 120.5 hours\nactive quests:\n"
+                           "    0  giver    38  expires in  12 days  xp 1200  gold 800  qst_deliver_message|"))
+        << table;
+    EXPECT_FALSE(Has(table, "qst_escort_lady")) << "only the active quests";
+
+    const Result edited = EditWith({"--quest", "qst_deliver_message", "--set", "expires=45", "--quest", "3", "--set", "cooldown=0"});
+    ASSERT_EQ(edited.status, 0) << edited.err;
+    const demo::BuiltSave built = demo::DemoSave();
+    EXPECT_EQ(testing::SaveProblems(built.bytes, testing::ReadHostFile(game.SaveFile()),
+                                    {{built.questSlotsPos[0] + 4 + 8 * kQuestExpirySlot, testing::LittleEndian(45, 8)},
+                                     {built.questSlotsPos[3] + 4 + 8 * kQuestCooldownSlot, testing::LittleEndian(0, 8)}}),
+              "");
+    EXPECT_EQ(Parsed(Show())["quests"][0]["expires_in_days"], 45);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quests, CliUsageTest, ::testing::Values(
+    UsageCase{"NoExpirySlot", {"--quest", "qst_hunt_down_fugitive", "--set", "expires=5"}, "Quest 1 holds 16 slots and not slot 23"},
+    UsageCase{"OutOfRange", {"--quest", "0", "--set", "expires=366"}, "must be from 0 to 365, not 366"},
+    UsageCase{"UnknownQuest", {"--quest", "qst_slay_dragon", "--set", "expires=5"}, "quest qst_slay_dragon does not exist"},
+    UsageCase{"PastTheCount", {"--quest", "4", "--set", "expires=5"}, "quest 4 does not exist"},
+    UsageCase{"UnknownField", {"--quest", "0", "--set", "reward=5"}, "a quest has no field 'reward' (expires, cooldown)"},
+    UsageCase{"NotADay", {"--quest", "0", "--set", "expires=soon"}, "'soon' is not a number"}),
+    testing::CaseName);
+
 INSTANTIATE_TEST_SUITE_P(RealSaves, CliRealFiefEdit, ::testing::Values("sg00.sav", "sg01.sav"),
                          [](const ::testing::TestParamInfo<const char*>& c) { return std::string(c.param).substr(0, 4); });
 

@@ -9,6 +9,7 @@
 #include "app/windows/fiefs_window.h"
 #include "demo/game_save.h"
 #include "tests/support/demo_game.h"
+#include "save/save_format.h"
 #include "save/save_layout.h"
 #include "tests/support/paths.h"
 #include "tests/support/saved_bytes.h"
@@ -366,6 +367,30 @@ TEST_F(QtModalTest, AnHonourSetInTheGlobalVariablesWindowReachesTheSave) {
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), {{honour, testing::LittleEndian(-25, 8)}}), "");
 }
 
+// The quests window shows the date, the restock and the active quests; an expiry typed
+// for the first reaches its slot.
+TEST_F(QtModalTest, AnExpiryTypedInTheQuestsWindowReachesTheSave) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    ASSERT_TRUE(Widget<QPushButton>(window, "Button13").isVisible());
+    OpenWindow("Button13", [&](QtWindow& modal) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&modal));
+        EXPECT_EQ(modal.windowTitle(), QString::fromUtf8("任务"));
+        EXPECT_EQ(Widget<QLabel>(modal, "Label2").text(), QString::fromUtf8("商人下次补货：120.5 小时后"));
+        QListWidget& list = Widget<QListWidget>(modal, "ListBox1");
+        EXPECT_EQ(list.count(), 3);
+        EXPECT_EQ(Text(modal, "Edit1"), "12");
+        Type(modal, "Edit1", "30");
+        Click(modal, "Button1");
+        EXPECT_TRUE(list.item(0)->text().contains(QString::fromUtf8("剩余 30 天")));
+        const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-quests-window.png";
+        EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
+        Click(modal, "Button2");
+    });
+    Save();
+    const std::int32_t expiry = form.State.Save.Layout.Quests[demo::kDemoActiveQuest].Slots.SlotPos(kQuestExpirySlot);
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), {{expiry, testing::LittleEndian(30, 8)}}), "");
+}
+
 // Tilbaut (row 3 of the fiefs) given to Klargus in the fiefs window: the kingdom shown
 // follows him, Burglen (row 5) goes along, and the save writes the rule's fields.
 TEST_F(QtModalTest, ACastleChangesHandsInTheFiefsWindow) {
@@ -574,6 +599,19 @@ TEST_F(QtRealModalTest, TheGlobalVariablesAndTheFiefsOnTheRealSave) {
         EXPECT_GT(Widget<QListWidget>(fiefs, "ListBox3").count(), 0) << "the first town's garrison";
         EXPECT_TRUE(fiefs.grab().save(pictures + "/qt-fiefs-window-real.png"));
         Click(fiefs, "Button5");
+    });
+}
+
+// The real save's quests: its one active quest first, with the title the save holds.
+TEST_F(QtRealModalTest, TheQuestsOnTheRealSave) {
+    OpenWindow("Button13", [&](QtWindow& quests) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&quests));
+        const QListWidget& list = Widget<QListWidget>(quests, "ListBox1");
+        ASSERT_GT(list.count(), 0);
+        EXPECT_TRUE(list.item(0)->text().startsWith(QString::fromUtf8("帮 助 苏 诺 的 艾 索 娜 夫 人"))) << list.item(0)->text().toStdString();
+        EXPECT_FALSE(Widget<QLineEdit>(quests, "Edit1").isEnabled()) << "its 16 slots hold no expiry";
+        EXPECT_TRUE(quests.grab().save(QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-quests-window-real.png"));
+        Click(quests, "Button3");
     });
 }
 

@@ -4,6 +4,7 @@
 #include "save/hero_item_edits.h"
 #include "save/landmarks.h"
 #include "save/party_edits.h"
+#include "save/quests.h"
 #include "save/region_kinds.h"
 #include "save/save_load.h"
 #include "save/save_writer.h"
@@ -782,6 +783,12 @@ TEST_F(SaveWriterTest, EachKindOfRegionWritesItsEdit) {
          [](const demo::BuiltSave& built) {
              const SaveLayout layout = WalkSave(built.bytes, [] {});
              return std::vector<BytesAt>{{layout.Party(demo::kDemoTilbaut)->Stacks[0].Pos, LittleEndian(11, 4)}};
+         }},
+        {RegionKindId::Quests,
+         [](SaveData& data) { SetQuestValue(QuestsOf(data), demo::kDemoActiveQuest, QuestValue::Expiry, 40); },
+         [](const demo::BuiltSave& built) {
+             const auto pos = built.questSlotsPos[demo::kDemoActiveQuest] + 4 + 8 * kQuestExpirySlot;
+             return std::vector<BytesAt>{{pos, LittleEndian(40, 8)}};
          }},
     };
     const demo::BuiltSave built = demo::DemoSave();

@@ -1,0 +1,125 @@
+#include "app/windows/quests_window.h"
+
+#include "app/windows/quests_design.h"
+#include "app/form_setup.h"
+#include "app/ui_texts.h"
+#include "catalog/quest_names.h"
+#include "save/save_format.h"
+#include "text/integer.h"
+
+#include <algorithm>
+#include <utility>
+#include <cmath>
+#include <optional>
+
+namespace vantorel {
+
+namespace {
+
+std::string OneDecimal(double value) {
+    const auto tenths = static_cast<std::int64_t>(std::llround(value * 10));
+    return IntToStr(tenths / 10) + "." + IntToStr(tenths % 10);
+}
+
+// A quest the window lists though the game does not show it: one whose slots hold a
+// value the window sets.
+bool HoldsAValue(const Quest& quest) {
+    return QuestValueOf(quest, QuestValue::Expiry) || QuestValueOf(quest, QuestValue::Cooldown);
+}
+
+std::string ValueText(std::optional<std::int64_t> days) { return days ? IntToStr(*days) : std::string("-"); }
+
+}  // namespace
+
+QuestsWindow::QuestsWindow(EditorState& state, const RowList& troopNames) : state_(state), troopNames_(troopNames) {
+    controls_ = {&Label1, &Label2, &Label3, &Label4, &Label5, &ListBox1, &Edit1, &Edit2, &Button1, &Button2, &Button3};
+    ApplyDesign(QuestsWindowDesign(), controls_);
+    ListBox1.SetHorizontalExtent(QuestsWindowDesign().listHorizontalExtent);
+    ListBox1.OnClick = [this] { ListBox1Click(); };
+    Button1.OnClick = [this] { Button1Click(); };
+    Button2.OnClick = [this] { Button2Click(); };
+    Button3.OnClick = [this] { Button3Click(); };
+}
+
+const FormDesign& QuestsWindow::Design() const { return QuestsWindowDesign(); }
+
+std::string QuestsWindow::RowText(int q) const {
+    const Quest& quest = quests_.List[static_cast<std::size_t>(q)];
+    const auto n = static_cast<std::size_t>(q);
+    const std::vector<QuestName>& names = std::as_const(state_).Kinds.Of<QuestCatalogue>().Names;
+    const std::string title = n < names.size() && !names[n].Title.empty() ? names[n].Title : IntToStr(q);
+    return (quest.Active() ? std::string() : CodePageText("（未进行）")) + title + "  " +
+           (quest.Giver < 0 ? std::string("-") : TroopName(state_.Save.Layout, troopNames_, quest.Giver)) + "  " +
+           CodePageText("开始于第 ") + IntToStr(static_cast<std::int64_t>(quest.StartedHours) / 24) + CodePageText(" 天  剩余 ") +
+           ValueText(QuestValueOf(quest, QuestValue::Expiry)) + CodePageText(" 天  经验 ") + ValueText(quest.Slot(kQuestXpRewardSlot)) +
+           CodePageText("  金币 ") + ValueText(quest.Slot(kQuestGoldRewardSlot));
+}
+
+void QuestsWindow::FormShow() {
+    quests_ = QuestsOf(state_.Save);
+    const Calendar& clock = quests_.Clock;
+    Label1.SetCaption(CodePageText("日期：第 ") + IntToStr(clock.Day()) + CodePageText(" 天 ") + IntToStr(clock.HourOfDay()) +
+                      CodePageText(" 时（开局后 ") + OneDecimal(clock.Hours()) + CodePageText(" 小时）"));
+    const std::optional<double> restock = clock.NextRestockInHours();
+    Label2.SetCaption(restock ? CodePageText("商人下次补货：") + OneDecimal(*restock) + CodePageText(" 小时后")
+                              : CodePageText("商人下次补货：未知"));
+    rows_.clear();
+    ListBox1.Items().Clear();
+    ListQuests(true);
+    ListQuests(false);
+    ListBox1.SetItemIndex(rows_.empty() ? -1 : 0);
+    ListBox1Click();
+}
+
+// The active quests, or the others that hold a value the window sets.
+void QuestsWindow::ListQuests(bool active) {
+    for (const Quest& quest : quests_.List)
+        if (quest.Active() == active && (active || HoldsAValue(quest))) {
+            ListBox1.Items().SetRow(static_cast<int>(rows_.size()), RowText(quest.Index));
+            rows_.push_back(quest.Index);
+        }
+}
+
+int QuestsWindow::RowOfQuest(int q) const {
+    const auto at = std::ranges::find(rows_, q);
+    return at == rows_.end() ? -1 : static_cast<int>(at - rows_.begin());
+}
+
+int QuestsWindow::ChosenQuest() const {
+    const int r = ListBox1.ItemIndex();
+    return r >= 0 && static_cast<std::size_t>(r) < rows_.size() ? rows_[static_cast<std::size_t>(r)] : -1;
+}
+
+void QuestsWindow::ShowValue(Edit& edit, int q, QuestValue value) {
+    const std::optional<std::int64_t> days = q >= 0 ? QuestValueOf(quests_.List[static_cast<std::size_t>(q)], value) : std::nullopt;
+    edit.SetText(days ? IntToStr(*days) : std::string());
+    edit.SetEnabled(days.has_value());
+}
+
+void QuestsWindow::ListBox1Click() {
+    const int q = ChosenQuest();
+    ShowValue(Edit1, q, QuestValue::Expiry);
+    ShowValue(Edit2, q, QuestValue::Cooldown);
+    Button1.SetEnabled(Edit1.Enabled() || Edit2.Enabled());
+}
+
+void QuestsWindow::SetTyped(const Edit& edit, int q, QuestValue value) {
+    if (edit.Enabled()) SetQuestValue(quests_, q, value, StrToInt64(edit.Text()));
+}
+
+void QuestsWindow::Button1Click() {
+    const int q = ChosenQuest();
+    if (q < 0) return;
+    SetTyped(Edit1, q, QuestValue::Expiry);
+    SetTyped(Edit2, q, QuestValue::Cooldown);
+    ListBox1.Items().SetRow(ListBox1.ItemIndex(), RowText(q));
+}
+
+void QuestsWindow::Button2Click() {
+    QuestsOf(state_.Save) = quests_;
+    Close();
+}
+
+void QuestsWindow::Button3Click() { Close(); }
+
+}  // namespace vantorel

@@ -1,0 +1,115 @@
+// The quests window on the headless backend, opened from the main window over the demo
+// game as a user would: the input waits until the window processes it.
+
+#include "app/Unit1.h"
+#include "app/windows/quests_design.h"
+#include "app/windows/quests_window.h"
+#include "demo/game_save.h"
+#include "save/save_format.h"
+#include "text/codepage.h"
+#include "toolkit/user_input.h"
+#include "tests/support/demo_game.h"
+#include "tests/support/paths.h"
+#include "tests/support/saved_bytes.h"
+
+#include <gtest/gtest.h>
+
+namespace vantorel {
+namespace {
+
+using testing::DemoGame;
+using testing::DemoWindow;
+
+class QuestsWindowTest : public ::testing::Test {
+protected:
+    QuestsWindowTest() : window(game) {}
+    void Load() {
+        window.app.AnswerDialog(game.SavePath());
+        window.Load();
+    }
+    QuestsWindow& form7() { return window.form.Window<QuestsWindow>(); }
+    HeadlessApp& app() { return window.app; }
+    // Input for the window, handled once it is open.
+    void Choose(int row) {
+        app().Post([this, row] { UserSelect(app(), form7().ListBox1, row); });
+    }
+    void Type(Edit QuestsWindow::*edit, std::string text) {
+        app().Post([this, edit, text] { UserType(app(), form7().*edit, text); });
+    }
+    void Click(Button QuestsWindow::*button) {
+        app().Post([this, button] { UserClick(app(), form7().*button); });
+    }
+    void Note(std::string& text, const std::function<std::string()>& what) {
+        app().Post([&text, what] { text = what(); });
+    }
+    Button& Button13() { return *static_cast<Button*>(window.form.FindControl(kQuestsButton)); }
+    void Open() { ASSERT_TRUE(UserClick(app(), Button13())); }
+    std::string Utf8(const std::string& text) const { return SystemCodePage().ToUtf8(text); }
+    std::optional<std::int64_t> Days(int q, QuestValue value) const {
+        return QuestValueOf(QuestsOf(window.form.State.Save).List.at(static_cast<std::size_t>(q)), value);
+    }
+
+    DemoGame game;
+    DemoWindow window;
+};
+
+TEST_F(QuestsWindowTest, ShowsTheDateTheRestockAndTheActiveQuestsFirst) {
+    Load();
+    ASSERT_TRUE(Button13().Visible());
+    std::string shortQuest;
+    Choose(1);
+    Note(shortQuest, [this] { return (form7().Edit1.Enabled() ? "1" : "0") + std::string(form7().Edit2.Enabled() ? "1" : "0"); });
+    Click(&QuestsWindow::Button3);
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(Utf8(form7().Label1.Caption()), "日期：第 9 天 5 时（开局后 221.5 小时）");
+    EXPECT_EQ(Utf8(form7().Label2.Caption()), "商人下次补货：120.5 小时后");
+    const RowList& rows = form7().ListBox1.Items();
+    ASSERT_EQ(rows.Count(), 3) << "the two active quests, then the one that holds a value though not active";
+    EXPECT_EQ(Utf8(rows.Row(0)), "送 信 给 {s13}  trp_knight_1_1|克 拉 格 斯 伯 爵  开始于第 6 天  剩余 12 天  经验 1200  金币 800");
+    EXPECT_EQ(Utf8(rows.Row(1)), "抓 捕 逃 犯 费 多 尔  trp_npc2|马 尼 德  开始于第 8 天  剩余 - 天  经验 -  金币 -");
+    EXPECT_EQ(Utf8(rows.Row(2)), "（未进行）护 送 {s13}去 {s14}  -  开始于第 0 天  剩余 0 天  经验 0  金币 0");
+    EXPECT_EQ(shortQuest, "00") << "a quest whose slots hold neither value offers no edit";
+}
+
+TEST_F(QuestsWindowTest, TheDaysReachTheFileInTheirSlotsAndNothingElse) {
+    Load();
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    std::string row;
+    Type(&QuestsWindow::Edit1, "30");
+    Click(&QuestsWindow::Button1);
+    Note(row, [this] { return Utf8(form7().ListBox1.Items().Row(0)); });
+    Choose(2);
+    Type(&QuestsWindow::Edit2, "0");
+    Click(&QuestsWindow::Button1);
+    Click(&QuestsWindow::Button2);
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_TRUE(form7().Closed());
+    EXPECT_NE(row.find("剩余 30 天"), std::string::npos) << row;
+    ASSERT_TRUE(UserClick(app(), window.form.Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    const SaveLayout& layout = window.form.State.Save.Layout;
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    {{layout.Quests[demo::kDemoActiveQuest].Slots.SlotPos(kQuestExpirySlot), testing::LittleEndian(30, 8)},
+                                     {layout.Quests[demo::kDemoIdleQuest].Slots.SlotPos(kQuestCooldownSlot), testing::LittleEndian(0, 8)}}),
+              "");
+}
+
+TEST_F(QuestsWindowTest, DaysOutOfRangeAreRefusedAndCancelForgetsTheEdits) {
+    Load();
+    bool stillOpen = false;
+    Type(&QuestsWindow::Edit1, "366");
+    Click(&QuestsWindow::Button1);
+    app().Post([&] { stillOpen = !form7().Closed(); });
+    Type(&QuestsWindow::Edit1, "40");
+    Click(&QuestsWindow::Button1);
+    Click(&QuestsWindow::Button3);
+    Open();
+    EXPECT_EQ(app().errors, (std::vector<std::string>{"The days until quest 0 expires must be from 0 to 365, not 366"}));
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(Days(demo::kDemoActiveQuest, QuestValue::Expiry), demo::kDemoQuestExpiry);
+}
+
+}  // namespace
+}  // namespace vantorel
