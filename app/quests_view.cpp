@@ -9,6 +9,7 @@
 #include "app/cli_quests.h"
 #include "app/editor_state.h"
 #include "app/form_design.h"
+#include "app/json_writer.h"
 #include "app/save_report.h"
 #include "app/windows/quests_design.h"
 #include "app/windows/quests_window.h"
@@ -28,73 +29,80 @@ namespace {
 
 
 
-JsonValue Optional(std::optional<std::int64_t> value) { return value ? JsonValue(*value) : JsonValue(); }
-
-std::string Utf8(const std::string& text) { return SystemCodePage().ToUtf8(text); }
-
-JsonValue QuestJson(const EditorState& state, const RowList& troops, const Quest& quest) {
+void PutQuest(JsonWriter& w, const EditorState& state, const RowList& troops, const Quest& quest) {
     const auto q = static_cast<std::size_t>(quest.Index);
-    const QuestName name = q < state.Kinds.Of<QuestCatalogue>().Names.size() ? state.Kinds.Of<QuestCatalogue>().Names[q] : QuestName{};
-    return {{"index", quest.Index},
-            {"identifier", name.Identifier.empty() ? JsonValue() : JsonValue(name.Identifier)},
-            {"title", Utf8(name.Title)},
-            {"active", quest.Active()},
-            {"progression", quest.Progression},
-            {"giver", quest.Giver},
-            {"giver_name", quest.Giver < 0 ? JsonValue() : JsonValue(Utf8(TroopName(state.Save.Layout, troops, quest.Giver)))},
-            {"started_hours", static_cast<double>(quest.StartedHours)},
-            {"expires_in_days", Optional(QuestValueOf(quest, QuestValue::Expiry))},
-            {"cooldown_days", Optional(QuestValueOf(quest, QuestValue::Cooldown))},
-            {"xp_reward", Optional(quest.Slot(kQuestXpRewardSlot))},
-            {"gold_reward", Optional(quest.Slot(kQuestGoldRewardSlot))}};
+    const std::vector<QuestName>& names = state.Kinds.Of<QuestCatalogue>().Names;
+    const QuestName name = q < names.size() ? names[q] : QuestName{};
+    const std::optional<std::string> identifier = name.Identifier.empty() ? std::nullopt : std::optional(name.Identifier);
+    const auto text = [](const std::string& t) { return [&t](JsonWriter& writer) { PutCodePageText(writer, t); }; };
+    const std::string giverName = quest.Giver < 0 ? std::string() : TroopName(state.Save.Layout, troops, quest.Giver);
+    const auto giver = [&](JsonWriter& writer) {
+        if (quest.Giver < 0) writer.Null();
+        else PutCodePageText(writer, giverName);
+    };
+    PutObject(w, "index", quest.Index, "identifier", identifier, "title", text(name.Title), "active", quest.Active(), "progression",
+              quest.Progression, "giver", quest.Giver, "giver_name", giver, "started_hours", static_cast<double>(quest.StartedHours),
+              "expires_in_days", QuestValueOf(quest, QuestValue::Expiry), "cooldown_days", QuestValueOf(quest, QuestValue::Cooldown),
+              "xp_reward", quest.Slot(kQuestXpRewardSlot), "gold_reward", quest.Slot(kQuestGoldRewardSlot));
 }
 
-std::string Shown(const JsonValue& value) {
-    if (value.is_null()) return "-";
-    if (value.is_string()) return value.get<std::string>();
-    return value.dump();
-}
-
-
-// Null when the save offers no quests.
-JsonValue CalendarJson(const EditorState& state) {
-    if (!Offered(state.Save, RegionKindId::Quests)) return nullptr;
+// The clock; null when the save offers no quests.
+void PutCalendar(JsonWriter& w, const EditorState& state) {
+    if (!Offered(state.Save, RegionKindId::Quests)) {
+        w.Null();
+        return;
+    }
     const Calendar& clock = QuestsOf(state.Save).Clock;
-    const std::optional<double> restock = clock.NextRestockInHours();
-    return {{"hours", clock.Hours()}, {"day", clock.Day()}, {"restock_in_hours", restock ? JsonValue(*restock) : JsonValue()}};
+    PutObject(w, "hours", clock.Hours(), "day", clock.Day(), "restock_in_hours", clock.NextRestockInHours());
 }
 
 // Every quest in the save's order, its giver named from the troop list; null when the
 // save offers no quests.
-JsonValue QuestsJson(const EditorState& state, const RowList& troops) {
-    if (!Offered(state.Save, RegionKindId::Quests)) return nullptr;
-    JsonValue quests = JsonValue::array();
-    for (const Quest& quest : QuestsOf(state.Save).List) quests.push_back(QuestJson(state, troops, quest));
-    return quests;
+void PutQuests(JsonWriter& w, const EditorState& state, const RowList& troops) {
+    if (!Offered(state.Save, RegionKindId::Quests)) {
+        w.Null();
+        return;
+    }
+    w.StartArray();
+    for (const Quest& quest : QuestsOf(state.Save).List) PutQuest(w, state, troops, quest);
+    w.EndArray();
+}
+
+// A value of the document as the table shows it: "-" for null.
+std::string Shown(const rapidjson::Value& value) {
+    if (value.IsNull()) return "-";
+    if (value.IsString()) return std::string(value.GetString(), value.GetStringLength());
+    return JsonText(value);
+}
+
+const rapidjson::Value& Member(const rapidjson::Value& object, const char* key) {
+    static const rapidjson::Value null;
+    const auto found = object.FindMember(key);
+    return found == object.MemberEnd() ? null : found->value;
 }
 
 // The date and the active quests, from the report's "calendar" and "quests".
-void WriteTableQuests(const JsonValue& report, std::ostream& out) {
-    const JsonValue& calendar = report["calendar"];
-    if (calendar.is_null()) {
+void WriteTableQuests(const rapidjson::Value& report, std::ostream& out) {
+    const rapidjson::Value& calendar = Member(report, "calendar");
+    if (!calendar.IsObject()) {
         out << "quests: (none offered)\n";
         return;
     }
-    out << "calendar: hour " << Shown(calendar["hours"]) << ", day " << Shown(calendar["day"]) << ", merchants restock in "
-        << Shown(calendar["restock_in_hours"]) << " hours\n";
+    out << "calendar: hour " << Shown(Member(calendar, "hours")) << ", day " << Shown(Member(calendar, "day")) << ", merchants restock in "
+        << Shown(Member(calendar, "restock_in_hours")) << " hours\n";
     out << "active quests:\n";
-    for (const JsonValue& q : report["quests"])
-        if (q["active"].get<bool>())
-            out << "  " << std::setw(3) << Shown(q["index"]) << "  giver " << std::setw(5) << Shown(q["giver"]) << "  expires in "
-                << std::setw(3) << Shown(q["expires_in_days"]) << " days  xp " << Shown(q["xp_reward"]) << "  gold " << Shown(q["gold_reward"])
-                << "  " << Shown(q["identifier"]) << "|" << Shown(q["title"]) << "\n";
+    for (const rapidjson::Value& q : Member(report, "quests").GetArray())
+        if (Member(q, "active").IsTrue())
+            out << "  " << std::setw(3) << Shown(Member(q, "index")) << "  giver " << std::setw(5) << Shown(Member(q, "giver"))
+                << "  expires in " << std::setw(3) << Shown(Member(q, "expires_in_days")) << " days  xp " << Shown(Member(q, "xp_reward"))
+                << "  gold " << Shown(Member(q, "gold_reward")) << "  " << Shown(Member(q, "identifier")) << "|" << Shown(Member(q, "title"))
+                << "\n";
 }
 
-
 constexpr ReportSection kQuestsReport[] = {
-    {"calendar", 122, [](const ReportSources& s) -> std::optional<JsonValue> { return CalendarJson(s.form.State); }},
-    {"quests", 124, [](const ReportSources& s) -> std::optional<JsonValue> { return QuestsJson(s.form.State, s.form.ListBox5.Items()); },
-     [](const Report& made, std::ostream& out) { WriteTableQuests(made.Document, out); }},
+    {"calendar", 122, [](JsonWriter& w, const ReportSources& s) { PutCalendar(w, s.form.State); }},
+    {"quests", 124, [](JsonWriter& w, const ReportSources& s) { PutQuests(w, s.form.State, s.form.ListBox5.Items()); },
+     [](const Report&, const rapidjson::Value& report, std::ostream& out) { WriteTableQuests(report, out); }},
 };
 
 constexpr CliAction kQuestsActions[] = {

@@ -45,12 +45,14 @@ std::string Utf8(std::string_view text) {
     return std::string(Trimmed(converted));
 }
 
-// A text of the code page, written in UTF-8 (ASCII, as the module's identifiers are, is
-// the same in both).
+}  // namespace
+
 void PutCodePageText(JsonWriter& w, std::string_view text) {
     if (IsAscii(text)) Put(w, Trimmed(text));
     else Put(w, Utf8(text));
 }
+
+namespace {
 
 // A troop list's row ("trp_npc1|Borcha"), or nothing for a troop past the list.
 std::string_view TroopRow(const RowList& troops, std::int32_t troop) {

@@ -6,11 +6,13 @@
 
 #include "app/Unit1.h"
 #include "app/cli_actions.h"
+#include "app/json_writer.h"
 
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantorel {
@@ -32,6 +34,10 @@ struct Report {
 Report MakeReport(const TForm1& form, const std::vector<std::string>& errors, const Subject& subject = {},
                   const Report* loaded = nullptr, std::optional<bool> saved = std::nullopt);
 void WriteJson(const Report& report, std::ostream& out);
+// A text of the code page as the document shows it: in UTF-8 (ASCII, as the module's
+// identifiers are, is the same in both), without the blanks and full-width blanks the
+// module's files leave at its ends.
+void PutCodePageText(JsonWriter& w, std::string_view text);
 void WriteTable(const Report& report, std::ostream& out);
 
 }  // namespace vantorel
