@@ -33,7 +33,7 @@ Subject QuestSubject(TForm1& form, const std::string& key, const std::string& ar
     if (!Offered(state.Save, RegionKindId::Quests))
         throw CliUsageError("'" + argument + "': the structure of this save was not recognised, so its quests cannot be edited");
     const auto count = static_cast<std::int64_t>(QuestsOf(state.Save).List.size());
-    int q = FindQuest(state.Kinds.Of<QuestCatalogue>().Names, key);
+    int q = FindQuest(state.Kinds.Of<QuestNames>().Names, key);
     if (const std::optional<std::int64_t> index = NumberOf(key); q < 0 && index && *index >= 0 && *index < count)
         q = static_cast<int>(*index);
     if (q < 0)

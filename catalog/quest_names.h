@@ -25,7 +25,7 @@ struct QuestName {
 };
 
 // The quests' names the editor holds of a save (the quests' catalogue of the module).
-struct QuestCatalogue {
+struct QuestNames {
     std::vector<QuestName> Names;  // one per quest of the save, when they are offered
 };
 

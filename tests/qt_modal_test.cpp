@@ -371,8 +371,8 @@ TEST_F(QtModalTest, AnHonourSetInTheGlobalVariablesWindowReachesTheSave) {
 // for the first reaches its slot.
 TEST_F(QtModalTest, AnExpiryTypedInTheQuestsWindowReachesTheSave) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
-    ASSERT_TRUE(Widget<QPushButton>(window, "Button13").isVisible());
-    OpenWindow("Button13", [&](QtWindow& modal) {
+    ASSERT_TRUE(Widget<QPushButton>(window, "QuestsButton").isVisible());
+    OpenWindow("QuestsButton", [&](QtWindow& modal) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&modal));
         EXPECT_EQ(modal.windowTitle(), QString::fromUtf8("任务"));
         EXPECT_EQ(Widget<QLabel>(modal, "Label2").text(), QString::fromUtf8("商人下次补货：120.5 小时后"));
@@ -604,7 +604,7 @@ TEST_F(QtRealModalTest, TheGlobalVariablesAndTheFiefsOnTheRealSave) {
 
 // The real save's quests: its one active quest first, with the title the save holds.
 TEST_F(QtRealModalTest, TheQuestsOnTheRealSave) {
-    OpenWindow("Button13", [&](QtWindow& quests) {
+    OpenWindow("QuestsButton", [&](QtWindow& quests) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&quests));
         const QListWidget& list = Widget<QListWidget>(quests, "ListBox1");
         ASSERT_GT(list.count(), 0);

@@ -42,8 +42,8 @@ protected:
     void Note(std::string& text, const std::function<std::string()>& what) {
         app().Post([&text, what] { text = what(); });
     }
-    Button& Button13() { return *static_cast<Button*>(window.form.FindControl(kQuestsButton)); }
-    void Open() { ASSERT_TRUE(UserClick(app(), Button13())); }
+    Button& QuestsButton() { return *static_cast<Button*>(window.form.FindControl(kQuestsButton)); }
+    void Open() { ASSERT_TRUE(UserClick(app(), QuestsButton())); }
     std::string Utf8(const std::string& text) const { return SystemCodePage().ToUtf8(text); }
     std::optional<std::int64_t> Days(int q, QuestValue value) const {
         return QuestValueOf(QuestsOf(window.form.State.Save).List.at(static_cast<std::size_t>(q)), value);
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(QuestsWindowTest, ShowsTheDateTheRestockAndTheActiveQuestsFirst) {
     Load();
-    ASSERT_TRUE(Button13().Visible());
+    ASSERT_TRUE(QuestsButton().Visible());
     std::string shortQuest;
     Choose(1);
     Note(shortQuest, [this] { return (form7().Edit1.Enabled() ? "1" : "0") + std::string(form7().Edit2.Enabled() ? "1" : "0"); });

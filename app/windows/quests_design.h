@@ -9,6 +9,6 @@ namespace vantorel {
 const FormDesign& QuestsWindowDesign();
 
 // The button that opens the window on the main window.
-inline constexpr const char* kQuestsButton = "Button13";
+inline constexpr const char* kQuestsButton = "QuestsButton";
 
 }  // namespace vantorel

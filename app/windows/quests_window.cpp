@@ -46,7 +46,7 @@ const FormDesign& QuestsWindow::Design() const { return QuestsWindowDesign(); }
 std::string QuestsWindow::RowText(int q) const {
     const Quest& quest = quests_.List[static_cast<std::size_t>(q)];
     const auto n = static_cast<std::size_t>(q);
-    const std::vector<QuestName>& names = std::as_const(state_).Kinds.Of<QuestCatalogue>().Names;
+    const std::vector<QuestName>& names = std::as_const(state_).Kinds.Of<QuestNames>().Names;
     const std::string title = n < names.size() && !names[n].Title.empty() ? names[n].Title : IntToStr(q);
     return (quest.Active() ? std::string() : CodePageText("（未进行）")) + title + "  " +
            (quest.Giver < 0 ? std::string("-") : TroopName(state_.Save.Layout, troopNames_, quest.Giver)) + "  " +

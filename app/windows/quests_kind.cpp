@@ -31,7 +31,7 @@ namespace {
 
 void PutQuest(JsonWriter& w, const EditorState& state, const RowList& troops, const Quest& quest) {
     const auto q = static_cast<std::size_t>(quest.Index);
-    const std::vector<QuestName>& names = state.Kinds.Of<QuestCatalogue>().Names;
+    const std::vector<QuestName>& names = state.Kinds.Of<QuestNames>().Names;
     const QuestName name = q < names.size() ? names[q] : QuestName{};
     const std::optional<std::string> identifier = name.Identifier.empty() ? std::nullopt : std::optional(name.Identifier);
     const auto text = [](const std::string& t) { return [&t](JsonWriter& writer) { PutCodePageText(writer, t); }; };
@@ -132,7 +132,7 @@ const KindView& QuestsView() {
     };
     static const KindView view{kQuestsReport, kQuestsActions, &window,
                                [](EditorState& state, const CodePage& cp, const Pump& pump) {
-                                   std::vector<QuestName>& names = state.Kinds.Of<QuestCatalogue>().Names;
+                                   std::vector<QuestName>& names = state.Kinds.Of<QuestNames>().Names;
                                    names.clear();
                                    if (Offered(state.Save, RegionKindId::Quests))
                                        names = LoadQuestNames(cp, state.Folders, state.Save.Layout.Quests, pump);
