@@ -13,6 +13,7 @@
 #include "app/ui_texts.h"
 #include "demo/game_save.h"
 #include "platform/host_fs.h"
+#include "save/quests.h"
 #include "save/save_format.h"
 #include "tests/support/saved_bytes.h"
 #include "tests/win32/win32_modal_steps.h"
