@@ -45,7 +45,7 @@ struct LoadedSave {
 };
 
 GameFolders FoldersAt(const std::filesystem::path& install) {
-    return {host::ToEditorPath(install.string()) + "\\", "Native", "cns", "cnt"};
+    return {host::ToEditorPath(install.string()) + "\\", "Native", "cns", "cnt", ""};
 }
 
 // Slot k of quest q in the image.
