@@ -105,8 +105,9 @@ void EditTheDemo(const std::string& demoDir, const std::string& screenshot) {
         SetTheExpiry(main, screenshot);
         const std::int32_t expiry = main.State().Save.Layout.Quests[demo::kDemoActiveQuest].Slots.SlotPos(kQuestExpirySlot);
         testing::SaveAndExpect(main, original, {{expiry, testing::LittleEndian(30, 8)}}, "the expiry 30");
-        AnErrorAndCancelLeaveTheDays(main);
     });
+    // Once saved, the window is not offered: the error and 取消 on the save loaded again.
+    testing::WithTheSaveLoaded(demoDir, AnErrorAndCancelLeaveTheDays);
 }
 
 // The quests window over a real game folder's save, left as its screenshot (none for the
