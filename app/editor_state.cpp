@@ -2,6 +2,7 @@
 
 #include "catalog/party_names.h"
 #include "catalog/variable_names.h"
+#include "save/save_format.h"
 #include "text/cptext.h"
 #include "text/integer.h"
 
@@ -30,7 +31,7 @@ void LoadFiefCatalogue(EditorState& state, const CodePage& cp, const Pump& pump)
     state.FiefNames = LoadPartyNames(cp, state.Folders, saved, pump);
     // The global variables' names are loaded before the fiefs; the value is read when a
     // fief is given, as the edits have left it.
-    fiefs.Kingdom = {VariableNamesFile(state.Folders).has_value(), state.NamedVariable("players_kingdom"),
+    fiefs.Kingdom = {VariableNamesFile(state.Folders).has_value(), state.NamedVariable(kPlayersKingdomVariable),
                      FindFaction(state.FactionNames, "fac_player_supporters_faction")};
 }
 

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <iomanip>
 #include <optional>
 #include <span>
@@ -364,7 +363,7 @@ void PutFiefs(JsonWriter& w, const EditorState& state) {
 void PutStack(JsonWriter& w, const TForm1& form, const StackValues& stack) {
     const std::string_view row = TroopRow(form.ListBox5.Items(), stack.Troop);
     PutObject(w, "troop", stack.Troop, "identifier", Utf8(RowIdentifier(row)), "name", Utf8(row), "count",
-              stack.Count, "wounded", stack.Wounded, "prisoner", (stack.Flags & 1) != 0);
+              stack.Count, "wounded", stack.Wounded, "prisoner", IsPrisonerStack(stack));
 }
 
 // The party's stacks as edited: the main party's the player's and its members; another
@@ -389,13 +388,7 @@ void PutStacks(JsonWriter& w, const TForm1& form, const PartyLayout& party) {
 
 // "war_party" for a lord's war party (party slot 0), null for another party but a fief.
 std::optional<std::string_view> PartyKindOf(const SaveData& save, const PartyLayout& party) {
-    if (!party.Slots.Has(kPartyTypeSlot)) return std::nullopt;
-    std::int64_t type = 0;
-    const std::string_view bytes = save.Stream.Bytes();
-    const auto pos = static_cast<std::size_t>(party.Slots.SlotPos(kPartyTypeSlot));
-    if (pos + sizeof type > bytes.size()) return std::nullopt;
-    std::memcpy(&type, bytes.data() + pos, sizeof type);
-    return type == kLordWarParty ? std::optional<std::string_view>("war_party") : std::nullopt;
+    return IsLordWarParty(save.Stream.Bytes(), party) ? std::optional<std::string_view>("war_party") : std::nullopt;
 }
 
 // The party of that id with its stacks: a fief's entry, or what the walk knows of
@@ -463,7 +456,7 @@ void WriteTableCharacter(const Report& report, const Node& document, const std::
 // The player's global variables the table shows, where the module names them.
 void WriteTablePlayerVariables(const Node& report, std::ostream& out) {
     const Node& globals = At(report, "globals");
-    for (const auto& [name, shown] : {std::pair{"player_honor", "honour"}, std::pair{"player_right_to_rule", "right to rule"}})
+    for (const auto& [name, shown] : kPlayerVariables)
         for (const Node& g : Elements(globals))
             if (At(g, "name").IsString() && std::string_view(At(g, "name").GetString()) == name)
                 out << shown << ": " << Text(At(g, "value")) << " (" << name << ", global variable " << Text(At(g, "index")) << ")\n";

@@ -78,11 +78,12 @@ void SetBanner(Fiefs& fiefs, Fief& fief, std::int32_t banner) {
     Put(fiefs, fief.BannerPos, banner, "the banner icon of " + FiefText(fief));
 }
 
-// The kingdom a fief joins with lord, who passed the check.
+// The kingdom a fief joins with lord: the lord's faction, the player's kingdom; its own
+// for nobody, and for a lord the check refuses (the player without a kingdom, no hero).
 std::int32_t KingdomOf(const Fiefs& fiefs, const Fief& fief, std::int64_t lord, const PlayerKingdom& player) {
-    if (lord == kNoLord) return fief.Faction;
-    if (lord == kPlayerLord) return player.Faction;
-    return fiefs.Lord(lord)->Faction;
+    if (lord == kPlayerLord) return player.Refusal.empty() ? player.Faction : fief.Faction;
+    const FiefLord* hero = lord > 0 ? fiefs.Lord(lord) : nullptr;
+    return hero != nullptr ? hero->Faction : fief.Faction;
 }
 
 // The banner constant: what every town and castle held by a lord with a banner agrees
@@ -201,6 +202,10 @@ void LoadFiefs(SaveStream& stream, const SaveLayout& layout, Fiefs& fiefs, const
 }
 
 std::string FiefText(const Fief& fief) { return fief.Identifier + (fief.Name.empty() ? "" : " (" + fief.Name + ")"); }
+
+std::int32_t KingdomWithLord(const Fiefs& fiefs, const Fief& fief, std::int64_t lord, const GlobalVariables& globals) {
+    return KingdomOf(fiefs, fief, lord, PlayerKingdomOf(fiefs, globals));
+}
 
 PlayerKingdom PlayerKingdomOf(const Fiefs& fiefs, const GlobalVariables& globals) {
     const KingdomSource& source = fiefs.Kingdom;

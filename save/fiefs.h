@@ -116,6 +116,11 @@ std::string FiefText(const Fief& fief);
 // The player's kingdom by the global variables as they are now.
 PlayerKingdom PlayerKingdomOf(const Fiefs& fiefs, const GlobalVariables& globals);
 
+// The kingdom fief takes with lord by the rule of GiveFief: the lord's faction, the
+// player's kingdom by the global variables as they are now; its own for nobody, and for
+// a lord the check refuses.
+std::int32_t KingdomWithLord(const Fiefs& fiefs, const Fief& fief, std::int64_t lord, const GlobalVariables& globals);
+
 // Throws EditorError when fief f cannot be given to lord: a troop that is neither a hero,
 // the player (0) nor nobody (-1); the player without a kingdom by the global variables.
 void CheckFiefLord(const Fiefs& fiefs, int f, std::int64_t lord, const GlobalVariables& globals);

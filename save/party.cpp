@@ -43,6 +43,11 @@ void StartParty(Party& party) {
 
 }  // namespace
 
+bool IsLordWarParty(std::string_view image, const PartyLayout& party) {
+    if (!party.Slots.Has(kPartyTypeSlot)) return false;
+    return ImageValue<std::int64_t>(image, party.Slots.SlotPos(kPartyTypeSlot)) == kLordWarParty;
+}
+
 StackValues DecodeStack(std::span<const std::uint8_t, kStackSize> record) {
     const std::uint8_t* b = record.data();
     return {ValueAt<std::int32_t>(b), ValueAt<std::int32_t>(b + 4), ValueAt<std::int32_t>(b + 8), ValueAt<std::int32_t>(b + 12)};

@@ -8,6 +8,7 @@
 // are both non-zero.
 
 #include "save/region.h"
+#include "save/save_format.h"
 #include "save/save_layout.h"
 #include "save/save_stream.h"
 #include "save/text_table.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantorel {
@@ -32,6 +34,12 @@ struct StackValues {
     std::int32_t Troop = 0, Count = 0, Wounded = 0, Flags = 0;
     bool operator==(const StackValues&) const = default;
 };
+
+// Whether the party is a lord's war party by its type slot (slot 0) in the image.
+bool IsLordWarParty(std::string_view image, const PartyLayout& party);
+
+// Whether the stack holds prisoners.
+inline bool IsPrisonerStack(const StackValues& stack) { return HasPrisonerFlag(stack.Flags); }
 
 StackValues DecodeStack(std::span<const std::uint8_t, kStackSize> record);
 void EncodeStack(std::span<std::uint8_t, kStackSize> record, const StackValues& stack);

@@ -11,7 +11,6 @@ namespace vantorel {
 
 namespace {
 
-constexpr std::int32_t kPrisonerFlag = 1;
 
 std::string KeptWithin(const std::string& text, std::int32_t limit) {
     const std::int32_t value = StrToInt(text);
@@ -53,7 +52,7 @@ void RequireNoFreeStackAfter(const Party& party, const SaveLayout& layout) {
     const auto listed = static_cast<std::size_t>(party.MemberCount);
     if (party.MemberCount == 0 || !IsPrisoner(party, party.MemberCount) || layout.Stacks().size() <= listed + 1) return;
     for (std::size_t k = listed + 1; k < layout.Stacks().size(); ++k) {
-        if ((layout.Stacks()[k].Flags & 1) == 0)
+        if (!HasPrisonerFlag(layout.Stacks()[k].Flags))
             throw EditorError("This party has " + IntToStr(static_cast<std::int64_t>(layout.Stacks().size()) - 1) +
                               " stacks after the player's, more than the " + IntToStr(kMostMembers) +
                               " the member list shows, and stack " + IntToStr(static_cast<std::int64_t>(k)) +
@@ -62,7 +61,6 @@ void RequireNoFreeStackAfter(const Party& party, const SaveLayout& layout) {
     }
 }
 
-bool IsPrisonerStack(const StackValues& stack) { return (stack.Flags & kPrisonerFlag) != 0; }
 
 StackValues& StackOfRow(PartyStacks& party, int row) {
     RequireStackRow(party, row);
@@ -187,7 +185,7 @@ int TogglePartyPrisoner(PartyStacks& party, const SaveLayout& layout, const RowL
     if (party.Garrison && !madePrisoner && layout.IsHero(stack.Troop))
         throw EditorError(TroopNamed(troopNames, stack.Troop) + " is a hero held by " + party.Identifier +
                           ": a hero cannot become a member of a fief's garrison, so a hero prisoner stays a prisoner.");
-    stack.Flags ^= kPrisonerFlag;
+    stack.Flags ^= kStackPrisonerFlag;
     std::vector<StackValues>& stacks = party.Stacks;
     stacks.erase(stacks.begin() + (row - 1));
     const auto lastMember = std::ranges::find_if(stacks.rbegin(), stacks.rend(), [](const StackValues& s) { return !IsPrisonerStack(s); });

@@ -173,7 +173,7 @@ void CheckWritten(std::string_view written, const RecordEdits& edits, const Pump
 
 std::ptrdiff_t PlaceOfNewStack(const std::vector<StackValues>& stacks, bool prisoner) {
     if (prisoner) return static_cast<std::ptrdiff_t>(stacks.size());
-    return std::ranges::find_if(stacks, [](const StackValues& s) { return (s.Flags & 1) != 0; }) - stacks.begin();
+    return std::ranges::find_if(stacks, IsPrisonerStack) - stacks.begin();
 }
 
 MainPartyStacks MainStacksOf(std::string_view image, const SaveLayout& layout) {
@@ -198,7 +198,7 @@ MainPartyStacks ChangedMainStacks(MainPartyStacks main, const SaveLayout& layout
             continue;
         }
         const StackValues& stack = *change.Added;
-        const std::ptrdiff_t place = PlaceOfNewStack(main.Stacks, (stack.Flags & 1) != 0);
+        const std::ptrdiff_t place = PlaceOfNewStack(main.Stacks, IsPrisonerStack(stack));
         const auto k = static_cast<std::size_t>(place);
         std::string entry(static_cast<std::size_t>(StackRecordSizeAt(k, layout.IsHero(stack.Troop))), '\0');
         // Experience 0 and no upgradeable men: the first 8 bytes stay 0; the dnas are non-zero.

@@ -4,8 +4,10 @@
 // Native's module data that the editor relies on. The walk, the codecs and the demo
 // save builder all take them from here.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace vantorel {
 
@@ -36,6 +38,8 @@ inline constexpr std::int32_t kFaceKeysCopySize = 16;
 
 // A party stack: troop, count, wounded, flags (bit 0: prisoners), an int32 each.
 inline constexpr std::int32_t kStackSize = 16;
+inline constexpr std::int32_t kStackPrisonerFlag = 1;
+constexpr bool HasPrisonerFlag(std::int32_t flags) { return (flags & kStackPrisonerFlag) != 0; }
 // Stack k of a party whose num_stacks lies at numStacksPos.
 constexpr std::int32_t StackPos(std::int32_t numStacksPos, std::int32_t k) { return numStacksPos + 4 + kStackSize * k; }
 
@@ -108,5 +112,18 @@ inline constexpr std::int32_t kRestockTriggers = 4;
 inline constexpr std::int64_t kRestockPeriodHours = 168;
 // A trigger's check_timer follows its int32 status.
 inline constexpr std::int32_t kTriggerCheckTimerOffset = 4;
+
+// The module variables the editor knows by the names Native's variables.txt gives them
+// (and the modules built on it): the player's honour and right to rule, which the
+// character window and the table show as the player's, and the player's kingdom.
+struct PlayerVariableName {
+    std::string_view Name;   // in variables.txt
+    std::string_view Shown;  // as the table names it
+};
+inline constexpr std::array<PlayerVariableName, 2> kPlayerVariables = {{
+    {"player_honor", "honour"},
+    {"player_right_to_rule", "right to rule"},
+}};
+inline constexpr std::string_view kPlayersKingdomVariable = "players_kingdom";
 
 }  // namespace vantorel

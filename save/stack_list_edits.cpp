@@ -11,8 +11,6 @@ namespace vantorel {
 
 namespace {
 
-bool IsPrisoner(const StackValues& stack) { return (stack.Flags & 1) != 0; }
-
 // Whether a party holds the hero now.
 bool HeroElsewhere(const SaveData& data, std::int32_t troop) {
     for (const StackValues& stack : MainPartyStacksNow(data))
@@ -58,7 +56,7 @@ std::vector<StackValues> MainPartyStacksNow(const SaveData& data) {
         stacks.push_back({s.Troop, s.Count, s.Wounded, s.Flags});
     }
     for (const MainStackChange& change : data.Resized.MainStacks) {
-        if (change.Added) stacks.insert(stacks.begin() + PlaceOfNewStack(stacks, IsPrisoner(*change.Added)), *change.Added);
+        if (change.Added) stacks.insert(stacks.begin() + PlaceOfNewStack(stacks, IsPrisonerStack(*change.Added)), *change.Added);
         else stacks.erase(stacks.begin() + change.RemovedRow);
     }
     return stacks;

@@ -5,6 +5,7 @@
 #include "app/list_search.h"
 #include "app/ui_texts.h"
 #include "save/global_variables.h"
+#include "save/save_format.h"
 #include "save/save_load.h"
 #include "text/cptext.h"
 #include "text/error.h"
@@ -14,14 +15,6 @@
 #include <utility>
 
 namespace vantorel {
-
-namespace {
-
-// The module's names of the player's global variables the window shows, in the order of
-// PlayerVariableEdit.
-constexpr std::array<std::string_view, 2> kPlayerVariableNames = {"player_honor", "player_right_to_rule"};
-
-}  // namespace
 
 CharacterWindow::CharacterWindow(EditorState& state, const RowList& troopNames,
                std::function<void(std::int32_t, const std::string&)> openEquipment)
@@ -72,7 +65,7 @@ void CharacterWindow::FormShow() {
         if (state_.Skills[static_cast<std::size_t>(s)].Active()) rowSkill_.push_back(s);
     for (std::size_t v = 0; v < playerVariables_.size(); ++v) {
         PlayerVariable& variable = playerVariables_[v];
-        variable.index = state_.NamedVariable(kPlayerVariableNames[v]);
+        variable.index = state_.NamedVariable(kPlayerVariables[v].Name);
         variable.text = variable.index < 0 ? std::string() : IntToStr(GlobalValue(state_.Save.Globals, variable.index));
     }
     ListBox2.SetItemIndex(0);
@@ -114,7 +107,7 @@ void CharacterWindow::ShowPlayerVariables() {
 void CharacterWindow::StorePlayerVariables() {
     std::array<std::int64_t, 2> values{};
     for (std::size_t v = 0; v < playerVariables_.size(); ++v)
-        if (playerVariables_[v].index >= 0) values[v] = GlobalValueOf(kPlayerVariableNames[v], playerVariables_[v].text);
+        if (playerVariables_[v].index >= 0) values[v] = GlobalValueOf(kPlayerVariables[v].Name, playerVariables_[v].text);
     for (std::size_t v = 0; v < playerVariables_.size(); ++v)
         if (playerVariables_[v].index >= 0) SetGlobalVariable(state_.Save.Globals, playerVariables_[v].index, values[v]);
 }

@@ -113,14 +113,7 @@ void FiefsWindow::ShowKingdom() {
     if (f < 0) return Label4.SetCaption("");
     const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
     const std::int64_t lord = r >= 0 ? LordOfRow(r) : fief.Lord;
-    const FiefLord* hero = lord > 0 ? fiefs_.Lord(lord) : nullptr;
-    std::int32_t faction = fief.Faction;
-    if (hero != nullptr) faction = hero->Faction;
-    else if (lord == kPlayerLord) {
-        const PlayerKingdom player = PlayerKingdomOf(fiefs_, state_.Save.Globals);
-        if (player.Refusal.empty()) faction = player.Faction;
-    }
-    Label4.SetCaption(FactionText(faction));
+    Label4.SetCaption(FactionText(KingdomWithLord(fiefs_, fief, lord, state_.Save.Globals)));
 }
 
 void FiefsWindow::ListBox1Click() {
@@ -146,7 +139,7 @@ PartyStacks& FiefsWindow::Garrison(int f) {
 // "俘虏 trp_looter|… x12": the prisoner mark, the troop's name and the head count.
 std::string FiefsWindow::StackRowText(const StackValues& stack) const {
     const std::string troop = std::string(TrimRight(state_.TroopName(troopNames_, stack.Troop))) + " x" + IntToStr(stack.Count);
-    return (stack.Flags & 1) != 0 ? Texts().prisonerMark + " " + troop : troop;
+    return IsPrisonerStack(stack) ? Texts().prisonerMark + " " + troop : troop;
 }
 
 // The stacks of the shown fief, the first chosen.
@@ -169,7 +162,7 @@ void FiefsWindow::ShowStack() {
     const StackValues& stack = Garrison(f).Stacks[static_cast<std::size_t>(r)];
     Edit7.SetText(IntToStr(stack.Count));
     if (stack.Troop >= 0 && stack.Troop < ListBox4.Items().Count()) ListBox4.SetItemIndex(stack.Troop);
-    Button8.SetCaption((stack.Flags & 1) != 0 ? Texts().releaseStack : Texts().holdStack);
+    Button8.SetCaption(IsPrisonerStack(stack) ? Texts().releaseStack : Texts().holdStack);
 }
 
 void FiefsWindow::ListBox3Click() { ShowStack(); }
