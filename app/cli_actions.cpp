@@ -537,8 +537,10 @@ Action AddStackAction(TForm1& form, const Subject& subject, const std::string& v
     const auto [troop, count] = TroopAndCount(form, value, argument);
     SaveData& save = form.State.Save;
     return SaveEdit(argument, [&, troop = troop, count = count] {
-        if (OtherPartySubject(form, subject)) AddPartyStack(save, LoadedPartyStacks(save, subject.party, [] {}), troop, count, prisoner);
-        else AddMainPartyStack(save, troop, count, prisoner);
+        const RowList& troops = form.ListBox5.Items();
+        if (OtherPartySubject(form, subject))
+            AddPartyStack(save, troops, subject.party, LoadedPartyStacks(save, subject.party, [] {}), troop, count, prisoner);
+        else AddMainPartyStack(save, troops, troop, count, prisoner);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "save/party_edits.h"
 
 #include "save/save_format.h"
+#include "save/stack_list_edits.h"
 #include "text/error.h"
 #include "text/integer.h"
 
@@ -79,24 +80,15 @@ std::string PartyNamed(const SaveLayout& layout, std::int32_t id) {
     return party->Identifier + (party->Name.empty() ? "" : " \"" + party->Name + "\"") + " (party " + IntToStr(id) + ")";
 }
 
-// The main party's members where its member list holds them (member k is stack k).
-void ListedMembersInto(std::vector<StackValues>& stacks, const Party& members) {
-    const int listed = std::min(members.MemberCount, static_cast<int>(stacks.size()) - 1);
-    for (int k = 1; k <= listed; ++k) {
-        StackValues& stack = stacks[static_cast<std::size_t>(k)];
-        stack.Troop = StrToInt(members.MemberTroop[k]);
-        stack.Flags = StrToInt(members.MemberPrisoner[k]);
-    }
-}
-
 // The party's stacks as the editor holds them now.
 std::vector<StackValues> HeldStacks(const SaveData& data, const PendingStacks& pending, const PartyLayout& party) {
     if (const auto shown = pending.find(party.Id); shown != pending.end()) return shown->second.Stacks;
     if (const auto edited = data.PartyTroops.find(party.Id); edited != data.PartyTroops.end()) return edited->second.Stacks;
+    // The main party with its members as edited and the stacks added and removed since.
+    if (party.Record == 0) return MainPartyStacksNow(data);
     std::vector<StackValues> stacks;
     stacks.reserve(party.Stacks.size());
     for (const StackLayout& s : party.Stacks) stacks.push_back({s.Troop, s.Count, s.Wounded, s.Flags});
-    if (party.Record == 0 && data.Members.Structured) ListedMembersInto(stacks, data.Members);
     return stacks;
 }
 
@@ -104,7 +96,8 @@ std::vector<StackValues> HeldStacks(const SaveData& data, const PendingStacks& p
 std::int32_t HeldTroop(const SaveData& data, const PendingStacks& pending, StackPlace place) {
     const PartyLayout* party = PlacedParty(data.Layout, place);
     if (party == nullptr || place.Stack == kNewStack) return -1;
-    const std::vector<StackValues> stacks = HeldStacks(data, pending, *party);
+    // The main party's places are the load's, before any stack added or removed.
+    const std::vector<StackValues> stacks = IsMainParty(party) ? MainPartyStacksAsLoaded(data) : HeldStacks(data, pending, *party);
     return static_cast<std::size_t>(place.Stack) < stacks.size() ? stacks[static_cast<std::size_t>(place.Stack)].Troop : -1;
 }
 

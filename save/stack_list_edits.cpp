@@ -11,37 +11,25 @@ namespace vantorel {
 
 namespace {
 
-// Whether a party holds the hero now.
-bool HeroElsewhere(const SaveData& data, std::int32_t troop) {
-    for (const StackValues& stack : MainPartyStacksNow(data))
-        if (stack.Troop == troop) return true;
-    for (const PartyLayout& party : data.Layout.Parties) {
-        if (party.Record == 0) continue;
-        if (const auto loaded = data.PartyTroops.find(party.Id); loaded != data.PartyTroops.end()) {
-            if (std::ranges::any_of(loaded->second.Stacks, [troop](const StackValues& s) { return s.Troop == troop; })) return true;
-        } else if (std::ranges::any_of(party.Stacks, [troop](const StackLayout& s) { return s.Troop == troop; })) {
-            return true;
-        }
-    }
-    return false;
-}
-
-StackValues NewStack(const SaveData& data, std::int32_t troop, std::int32_t count, bool prisoner) {
+// A stack of count men of troop for party, by the world's rules (save/party_edits.h):
+// no second player, a hero alone in his stack and in one party at most; a new stack of
+// any party holds 1 to 65534 men.
+StackValues NewStack(const SaveData& data, const RowList& troopNames, std::int32_t party, std::int32_t troop,
+                     std::int32_t count, bool prisoner) {
     if (!data.Layout.Exact) throw EditorError("The structure of this save was not recognised, so its parties cannot get new stacks.");
     if (troop < 0 || static_cast<std::size_t>(troop) >= data.Layout.TroopHero.size())
         throw EditorError("This save has no troop " + IntToStr(troop) + ".");
-    if (troop == 0) throw EditorError("The player is in his own first stack of the main party and in no other stack.");
+    const StackPlace place{party, kNewStack};
+    CheckNoSecondPlayer(data.Layout, troopNames, place, troop);
+    CheckStackCount(data.Layout, troopNames, place, troop, IntToStr(count));
     if (count < 1 || count > kHeadCountLimit) throw EditorError("A stack holds 1 to " + IntToStr(kHeadCountLimit) + " men.");
-    if (data.Layout.IsHero(troop)) {
-        if (count != 1) throw EditorError("A hero's stack holds the hero alone: its count is 1.");
-        if (HeroElsewhere(data, troop)) throw EditorError("Troop " + IntToStr(troop) + " is a hero already in a party: a hero is in one party at most.");
-    }
+    CheckHeroInOneParty(data, {}, troopNames, place, troop);
     return {troop, count, 0, prisoner ? 1 : 0};
 }
 
 }  // namespace
 
-std::vector<StackValues> MainPartyStacksNow(const SaveData& data) {
+std::vector<StackValues> MainPartyStacksAsLoaded(const SaveData& data) {
     std::vector<StackValues> stacks;
     if (data.Layout.Stacks().empty()) return stacks;
     const StackLayout& player = data.Layout.Stacks().front();
@@ -55,6 +43,11 @@ std::vector<StackValues> MainPartyStacksNow(const SaveData& data) {
         const StackLayout& s = data.Layout.Stacks()[k];
         stacks.push_back({s.Troop, s.Count, s.Wounded, s.Flags});
     }
+    return stacks;
+}
+
+std::vector<StackValues> MainPartyStacksNow(const SaveData& data) {
+    std::vector<StackValues> stacks = MainPartyStacksAsLoaded(data);
     for (const MainStackChange& change : data.Resized.MainStacks) {
         if (change.Added) stacks.insert(stacks.begin() + PlaceOfNewStack(stacks, IsPrisonerStack(*change.Added)), *change.Added);
         else stacks.erase(stacks.begin() + change.RemovedRow);
@@ -62,8 +55,8 @@ std::vector<StackValues> MainPartyStacksNow(const SaveData& data) {
     return stacks;
 }
 
-void AddMainPartyStack(SaveData& data, std::int32_t troop, std::int32_t count, bool prisoner) {
-    const StackValues stack = NewStack(data, troop, count, prisoner);
+void AddMainPartyStack(SaveData& data, const RowList& troopNames, std::int32_t troop, std::int32_t count, bool prisoner) {
+    const StackValues stack = NewStack(data, troopNames, MemberPlace(data.Layout, 0).Party, troop, count, prisoner);
     if (MainPartyStacksNow(data).size() >= kMostMainPartyStacks)
         throw EditorError("The main party holds " + IntToStr(kMostMainPartyStacks) + " stacks at most.");
     data.Resized.MainStacks.push_back({stack, 0});
@@ -77,8 +70,9 @@ void RemoveMainPartyStack(SaveData& data, int row) {
     data.Resized.MainStacks.push_back({std::nullopt, row});
 }
 
-void AddPartyStack(SaveData& data, PartyStacks& party, std::int32_t troop, std::int32_t count, bool prisoner) {
-    const StackValues stack = NewStack(data, troop, count, prisoner);
+void AddPartyStack(SaveData& data, const RowList& troopNames, std::int32_t partyId, PartyStacks& party, std::int32_t troop,
+                   std::int32_t count, bool prisoner) {
+    const StackValues stack = NewStack(data, troopNames, partyId, troop, count, prisoner);
     if (party.Garrison && !prisoner && data.Layout.IsHero(troop))
         throw EditorError("No hero is a member of a fief's garrison: add him as its prisoner.");
     party.Stacks.insert(party.Stacks.begin() + PlaceOfNewStack(party.Stacks, prisoner), stack);

@@ -9,6 +9,7 @@
 
 #include "save/party.h"
 #include "save/save_data.h"
+#include "text/row_list.h"
 
 #include <cstdint>
 #include <vector>
@@ -17,17 +18,22 @@ namespace vantorel {
 
 inline constexpr std::size_t kMostMainPartyStacks = 32;
 
-// The main party's stacks now: as read (the members' rows as edited), with the stacks
-// added and removed since.
+// The main party's stacks as read, the members' rows as edited: the places the member
+// edits name.
+std::vector<StackValues> MainPartyStacksAsLoaded(const SaveData& data);
+// The same with the stacks added and removed since.
 std::vector<StackValues> MainPartyStacksNow(const SaveData& data);
 
-// A stack of count men of troop, prisoners when prisoner, added to the main party.
-void AddMainPartyStack(SaveData& data, std::int32_t troop, std::int32_t count, bool prisoner);
+// A stack of count men of troop, prisoners when prisoner, added to the main party;
+// troopNames (row n names troop n) names the troops of a refusal.
+void AddMainPartyStack(SaveData& data, const RowList& troopNames, std::int32_t troop, std::int32_t count, bool prisoner);
 // Stack row (from 1; row 0 is the player's own) removed from the main party.
 void RemoveMainPartyStack(SaveData& data, int row);
 
 // The same for a party other than the main one (LoadedPartyStacks); row from 1.
-void AddPartyStack(SaveData& data, PartyStacks& party, std::int32_t troop, std::int32_t count, bool prisoner);
+// (party partyId's stacks).
+void AddPartyStack(SaveData& data, const RowList& troopNames, std::int32_t partyId, PartyStacks& party, std::int32_t troop,
+                   std::int32_t count, bool prisoner);
 void RemovePartyStack(PartyStacks& party, int row);
 
 }  // namespace vantorel
