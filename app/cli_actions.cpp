@@ -539,7 +539,7 @@ Action AddStackAction(TForm1& form, const Subject& subject, const std::string& v
     return SaveEdit(argument, [&, troop = troop, count = count] {
         const RowList& troops = form.ListBox5.Items();
         if (OtherPartySubject(form, subject))
-            AddPartyStack(save, troops, subject.party, LoadedPartyStacks(save, subject.party, [] {}), troop, count, prisoner);
+            AddPartyStack(save, {}, troops, subject.party, LoadedPartyStacks(save, subject.party, [] {}), troop, count, prisoner);
         else AddMainPartyStack(save, troops, troop, count, prisoner);
     });
 }

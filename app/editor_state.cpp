@@ -3,6 +3,7 @@
 #include "catalog/party_names.h"
 #include "catalog/variable_names.h"
 #include "save/save_format.h"
+#include "save/word.h"
 #include "text/cptext.h"
 #include "text/integer.h"
 
@@ -22,6 +23,15 @@ std::string EditorState::TroopName(const RowList& troops, std::int32_t troop) co
     return std::string(Trim(row)) + "|" + TroopModuleNames[index];
 }
 
+namespace {
+
+bool RenamedInGame(const SaveData& save, std::int32_t party) {
+    const PartyLayout* layout = save.Layout.Party(party);
+    return layout != nullptr && ImageValue<std::uint8_t>(save.Stream.Bytes(), layout->RenamedPos) == std::uint8_t{1};
+}
+
+}  // namespace
+
 void LoadFiefCatalogue(EditorState& state, const CodePage& cp, const Pump& pump) {
     SaveData& save = state.Save;
     Fiefs& fiefs = save.MapFiefs;
@@ -29,6 +39,9 @@ void LoadFiefCatalogue(EditorState& state, const CodePage& cp, const Pump& pump)
     saved.reserve(fiefs.List.size());
     for (const Fief& fief : fiefs.List) saved.push_back({fief.Identifier, fief.Name});
     state.FiefNames = LoadPartyNames(cp, state.Folders, saved, pump);
+    // The game shows a renamed party's own name, not the module's.
+    for (std::size_t f = 0; f < fiefs.List.size(); ++f)
+        if (RenamedInGame(save, fiefs.List[f].Party)) state.FiefNames[f] = fiefs.List[f].Name;
     // The global variables' names are loaded before the fiefs; the value is read when a
     // fief is given, as the edits have left it.
     fiefs.Kingdom = {VariableNamesFile(state.Folders).has_value(), state.NamedVariable(kPlayersKingdomVariable),

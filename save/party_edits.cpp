@@ -1,5 +1,6 @@
 #include "save/party_edits.h"
 
+#include "save/refusal.h"
 #include "save/save_format.h"
 #include "save/stack_list_edits.h"
 #include "text/error.h"
@@ -176,7 +177,7 @@ int TogglePartyPrisoner(PartyStacks& party, const SaveLayout& layout, const RowL
     StackValues stack = StackOfRow(party, row);
     const bool madePrisoner = !IsPrisonerStack(stack);
     if (party.Garrison && !madePrisoner && layout.IsHero(stack.Troop))
-        throw EditorError(TroopNamed(troopNames, stack.Troop) + " is a hero held by " + party.Identifier +
+        throw RuleRefusal(BrokenRule::HeroInGarrison, TroopNamed(troopNames, stack.Troop) + " is a hero held by " + party.Identifier +
                           ": a hero cannot become a member of a fief's garrison, so a hero prisoner stays a prisoner.");
     stack.Flags ^= kStackPrisonerFlag;
     std::vector<StackValues>& stacks = party.Stacks;
@@ -191,7 +192,7 @@ StackPlace MemberPlace(const SaveLayout& layout, int k) {
 
 void CheckNoSecondPlayer(const SaveLayout& layout, const RowList& troopNames, StackPlace place, std::int32_t troop) {
     if (troop != kPlayerTroop || (IsMainParty(PlacedParty(layout, place)) && place.Stack == 0)) return;
-    throw EditorError(TroopNamed(troopNames, troop) +
+    throw RuleRefusal(BrokenRule::SecondPlayer, TroopNamed(troopNames, troop) +
                       " is the player, whose one stack is the first of his own party: no other stack can hold him; "
                       "nothing was changed.");
 }
@@ -203,10 +204,11 @@ void CheckHeroInOneParty(const SaveData& data, const PendingStacks& pending, con
         const std::vector<StackValues> stacks = HeldStacks(data, pending, party);
         for (std::size_t k = 0; k < stacks.size(); ++k) {
             if (stacks[k].Troop != troop || (party.Id == place.Party && static_cast<int>(k) == place.Stack)) continue;
-            throw EditorError(TroopNamed(troopNames, troop) + " is already " +
+            throw RuleRefusal(BrokenRule::HeroInTwoParties, TroopNamed(troopNames, troop) + " is already " +
                               (IsPrisonerStack(stacks[k]) ? "a prisoner" : "a member") + " of " +
                               PartyNamed(data.Layout, party.Id) +
-                              ": a hero is in one party at most, so no other stack can hold him; nothing was changed.");
+                              ": a hero is in one party at most, so no other stack can hold him; nothing was changed.",
+                              party.Id);
         }
     }
 }
@@ -215,12 +217,12 @@ void CheckStackCount(const SaveLayout& layout, const RowList& troopNames, StackP
                      const std::string& count) {
     const std::int32_t men = StrToInt(count);
     if (layout.IsHero(troop) && men != 1)
-        throw EditorError(TroopNamed(troopNames, troop) + " is a hero, who stands alone in his stack: its count is 1, not " +
-                          IntToStr(men) + "; nothing was changed.");
+        throw RuleRefusal(BrokenRule::HeroNotAlone, TroopNamed(troopNames, troop) + " is a hero, who stands alone in his stack: its count is 1, not " +
+                          IntToStr(men) + "; nothing was changed.", men);
     if (!layout.IsHero(troop) && men <= 0 && !IsMainParty(PlacedParty(layout, place)))
-        throw EditorError("A stack of " + PartyNamed(layout, place.Party) + " holds from 1 to " + IntToStr(kHeadCountLimit) +
+        throw RuleRefusal(BrokenRule::HeadCount, "A stack of " + PartyNamed(layout, place.Party) + " holds from 1 to " + IntToStr(kHeadCountLimit) +
                           " men (a larger count is kept as " + IntToStr(kHeadCountLimit) + "), not " + IntToStr(men) +
-                          "; nothing was changed.");
+                          "; nothing was changed.", men);
 }
 
 void CheckStackChange(const SaveData& data, const PendingStacks& pending, const RowList& troopNames, StackPlace place,

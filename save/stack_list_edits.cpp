@@ -2,6 +2,7 @@
 
 #include "save/party_edits.h"
 #include "save/record_writer.h"
+#include "save/refusal.h"
 #include "text/error.h"
 #include "text/integer.h"
 
@@ -12,18 +13,19 @@ namespace vantorel {
 namespace {
 
 // A stack of count men of troop for party, by the world's rules (save/party_edits.h):
-// no second player, a hero alone in his stack and in one party at most; a new stack of
-// any party holds 1 to 65534 men.
-StackValues NewStack(const SaveData& data, const RowList& troopNames, std::int32_t party, std::int32_t troop,
-                     std::int32_t count, bool prisoner) {
+// no second player, a hero alone in his stack and in one party at most (the parties of
+// pending as they are there); a new stack of any party holds 1 to 65534 men.
+StackValues NewStack(const SaveData& data, const PendingStacks& pending, const RowList& troopNames, std::int32_t party,
+                     std::int32_t troop, std::int32_t count, bool prisoner) {
     if (!data.Layout.Exact) throw EditorError("The structure of this save was not recognised, so its parties cannot get new stacks.");
     if (troop < 0 || static_cast<std::size_t>(troop) >= data.Layout.TroopHero.size())
         throw EditorError("This save has no troop " + IntToStr(troop) + ".");
     const StackPlace place{party, kNewStack};
     CheckNoSecondPlayer(data.Layout, troopNames, place, troop);
     CheckStackCount(data.Layout, troopNames, place, troop, IntToStr(count));
-    if (count < 1 || count > kHeadCountLimit) throw EditorError("A stack holds 1 to " + IntToStr(kHeadCountLimit) + " men.");
-    CheckHeroInOneParty(data, {}, troopNames, place, troop);
+    if (count < 1 || count > kHeadCountLimit)
+        throw RuleRefusal(BrokenRule::HeadCount, "A stack holds 1 to " + IntToStr(kHeadCountLimit) + " men.", count);
+    CheckHeroInOneParty(data, pending, troopNames, place, troop);
     return {troop, count, 0, prisoner ? 1 : 0};
 }
 
@@ -56,7 +58,7 @@ std::vector<StackValues> MainPartyStacksNow(const SaveData& data) {
 }
 
 void AddMainPartyStack(SaveData& data, const RowList& troopNames, std::int32_t troop, std::int32_t count, bool prisoner) {
-    const StackValues stack = NewStack(data, troopNames, MemberPlace(data.Layout, 0).Party, troop, count, prisoner);
+    const StackValues stack = NewStack(data, {}, troopNames, MemberPlace(data.Layout, 0).Party, troop, count, prisoner);
     if (MainPartyStacksNow(data).size() >= kMostMainPartyStacks)
         throw EditorError("The main party holds " + IntToStr(kMostMainPartyStacks) + " stacks at most.");
     data.Resized.MainStacks.push_back({stack, 0});
@@ -70,12 +72,13 @@ void RemoveMainPartyStack(SaveData& data, int row) {
     data.Resized.MainStacks.push_back({std::nullopt, row});
 }
 
-void AddPartyStack(SaveData& data, const RowList& troopNames, std::int32_t partyId, PartyStacks& party, std::int32_t troop,
-                   std::int32_t count, bool prisoner) {
-    const StackValues stack = NewStack(data, troopNames, partyId, troop, count, prisoner);
+int AddPartyStack(SaveData& data, const PendingStacks& pending, const RowList& troopNames, std::int32_t partyId,
+                  PartyStacks& party, std::int32_t troop, std::int32_t count, bool prisoner) {
+    const StackValues stack = NewStack(data, pending, troopNames, partyId, troop, count, prisoner);
     if (party.Garrison && !prisoner && data.Layout.IsHero(troop))
-        throw EditorError("No hero is a member of a fief's garrison: add him as its prisoner.");
-    party.Stacks.insert(party.Stacks.begin() + PlaceOfNewStack(party.Stacks, prisoner), stack);
+        throw RuleRefusal(BrokenRule::HeroInGarrison, "No hero is a member of a fief's garrison: add him as its prisoner.");
+    const auto at = party.Stacks.insert(party.Stacks.begin() + PlaceOfNewStack(party.Stacks, prisoner), stack);
+    return static_cast<int>(at - party.Stacks.begin()) + 1;
 }
 
 void RemovePartyStack(PartyStacks& party, int row) {

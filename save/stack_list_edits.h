@@ -4,10 +4,11 @@
 // placed. The world's rules hold: no stack of the player but his own first one, a hero
 // in one party at most and alone in his stack, 1 to 65534 men with no more wounded, the
 // members before the prisoners, the main party at most 32 stacks and its first stack, the
-// player's, never removed. Each refusal is an EditorError with the reason, the party as
-// it was. Both change the file's length (save/record_writer.h).
+// player's, never removed. Each refusal is an EditorError with the reason (a RuleRefusal,
+// save/refusal.h, for a rule of the world), the party as it was. Both change the file's length (save/record_writer.h).
 
 #include "save/party.h"
+#include "save/party_edits.h"
 #include "save/save_data.h"
 #include "text/row_list.h"
 
@@ -30,10 +31,13 @@ void AddMainPartyStack(SaveData& data, const RowList& troopNames, std::int32_t t
 // Stack row (from 1; row 0 is the player's own) removed from the main party.
 void RemoveMainPartyStack(SaveData& data, int row);
 
-// The same for a party other than the main one (LoadedPartyStacks); row from 1.
-// (party partyId's stacks).
-void AddPartyStack(SaveData& data, const RowList& troopNames, std::int32_t partyId, PartyStacks& party, std::int32_t troop,
-                   std::int32_t count, bool prisoner);
+// The same for a party other than the main one (LoadedPartyStacks, or a window's copy of
+// it among pending, whose parties the one-party rule reads as they are there): party is
+// party partyId's stacks; no hero is a member of a fief's garrison. Gives the new stack's
+// row (from 1).
+int AddPartyStack(SaveData& data, const PendingStacks& pending, const RowList& troopNames, std::int32_t partyId,
+                  PartyStacks& party, std::int32_t troop, std::int32_t count, bool prisoner);
+// Row row (from 1) removed.
 void RemovePartyStack(PartyStacks& party, int row);
 
 }  // namespace vantorel

@@ -3,12 +3,14 @@
 // processes it.
 
 #include "app/Unit1.h"
+#include "app/ui_texts.h"
 #include "app/windows/fiefs_window.h"
 #include "app/windows/globals_window.h"
 #include "demo/game_save.h"
 #include "save/save_format.h"
 #include "text/codepage.h"
 #include "toolkit/user_input.h"
+#include "tests/support/case_name.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/landmark_save.h"
 #include "tests/support/paths.h"
@@ -28,8 +30,24 @@ using testing::DemoWindow;
 
 // The demo's fiefs in record order: the row of each.
 constexpr int kPravenRow = 0, kCulmarrRow = 1, kTilbautRow = 3, kBurglenRow = 5, kAzgadRow = 6, kNomarRow = 7;
+constexpr std::int32_t kVaegirKnight = 11;
+// A regular troop of the demo that is in no party, made a hero where a test needs one free.
+constexpr std::int32_t kFreeHero = 12;
+const std::string kFreeHeroName = "trp_khergit_tribesman|库 吉 特 部 落 民";
 
 std::string Utf8(const std::string& text) { return SystemCodePage().ToUtf8(text); }
+
+// The rows of a list, each in UTF-8 and ended by a new line.
+std::string RowsOf(const ListBox& list) {
+    std::string rows;
+    for (int r = 0; r < list.Items().Count(); ++r) rows += Utf8(list.Items().Row(r)) + "\n";
+    return rows;
+}
+
+std::vector<testing::BytesAt> operator+(std::vector<testing::BytesAt> a, const std::vector<testing::BytesAt>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 class FiefsWindowTest : public ::testing::Test {
 protected:
@@ -59,6 +77,33 @@ protected:
         app().Post([&text, what] { text = what(); });
     }
     void Open() { ASSERT_TRUE(UserClick(app(), window.form.Button11)); }
+    // The garrison of the fief gets the troop picked in the troop list, count men as
+    // members or as prisoners, in the open window.
+    void Add(int fiefRow, std::int32_t troop, const std::string& count, bool prisoner) {
+        app().Post([this, fiefRow, troop, count, prisoner] {
+            UserSelect(app(), form5().ListBox1, fiefRow);
+            UserSelect(app(), form5().ListBox4, troop);
+            UserType(app(), form5().Edit7, count);
+            UserClick(app(), prisoner ? form5().Button11 : form5().Button10);
+        });
+    }
+    void Rename(int fiefRow, const std::string& utf8) {
+        app().Post([this, fiefRow, utf8] {
+            UserSelect(app(), form5().ListBox1, fiefRow);
+            UserType(app(), form5().Edit8, CodePageText(utf8));
+            UserClick(app(), form5().Button9);
+        });
+    }
+    // The demo save with one hero more, in no party.
+    void WriteSaveWithAFreeHero() {
+        demo::GameSave save = demo::DemoSaveFields();
+        save.TroopAt(kFreeHero).flags = kHeroFlag;
+        game.WriteSave(save.Build().bytes);
+    }
+    void Save() {
+        ASSERT_TRUE(UserClick(app(), window.form.Button3));
+        ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    }
 
     DemoGame game;
     DemoWindow window;
@@ -197,6 +242,148 @@ TEST_F(FiefsWindowTest, AGarrisonsRecruitsBecomeKnightsAndTheSaveWritesThem) {
               "");
 }
 
+// Praven's empty garrison gets 25 Vaegir knights, Tilbaut loses its footmen (its second
+// stack) and is renamed in Chinese: 确定 keeps them, the save writes the file anew with
+// exactly those records changed, and the next load shows them.
+TEST_F(FiefsWindowTest, AStackAddedOneRemovedAndANameAreSavedAndShownByTheNextLoad) {
+    Load();
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    std::string praven, tilbaut, tilbautRow, nameShown;
+    Add(kPravenRow, kVaegirKnight, "25", false);
+    Note(praven, [this] { return RowsOf(form5().ListBox3); });
+    app().Post([this] {
+        UserSelect(app(), form5().ListBox1, kTilbautRow);
+        UserSelect(app(), form5().ListBox3, 1);
+        UserClick(app(), form5().Button12);
+    });
+    Note(tilbaut, [this] { return RowsOf(form5().ListBox3) + std::to_string(form5().ListBox3.ItemIndex()); });
+    Rename(kTilbautRow, "新堡");
+    Note(tilbautRow, [this] { return Utf8(form5().ListBox1.Items().Row(kTilbautRow)); });
+    Note(nameShown, [this] { return Utf8(form5().Edit8.Text()); });
+    Click(&FiefsWindow::Button4);
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << Utf8(app().errors.front());
+    EXPECT_EQ(praven, "trp_vaegir_knight|维 吉 亚 骑 士 x25\n");
+    EXPECT_EQ(tilbaut, "trp_vaegir_recruit|维 吉 亚 新 兵 x30\ntrp_vaegir_archer|维 吉 亚 弓 箭 手 x8\n"
+                       "俘虏 trp_swadian_recruit|斯 瓦 迪 亚 新 兵 x6\n俘虏 trp_knight_1_1|克 拉 格 斯 伯 爵 x1\n1")
+        << "the stack after the removed one is chosen";
+    EXPECT_EQ(tilbautRow, "城堡  新 堡  无") << "a space after each Chinese character, as the game writes names";
+    EXPECT_EQ(nameShown, "新 堡");
+    Save();
+    const std::string saved = testing::ReadHostFile(game.SaveFile());
+    EXPECT_EQ(testing::SaveProblems(original, saved,
+                                    testing::PartyRenameEdit(original, demo::kDemoTilbaut, "新 堡 ") +
+                                        testing::StackListEdit(original, demo::kDemoPraven, 0, {{kVaegirKnight, 25, 0, 0}}) +
+                                        testing::StackListEdit(original, demo::kDemoTilbaut, 1, std::nullopt)),
+              "");
+
+    // The next load, in a window of its own as the program loads a save once.
+    testing::DemoWindow again(game);
+    again.app.AnswerDialog(game.SavePath());
+    again.Load();
+    ASSERT_TRUE(again.app.errors.empty()) << Utf8(again.app.errors.front());
+    again.app.Post([&] {
+        FiefsWindow& fiefs = again.form.Window<FiefsWindow>();
+        UserSelect(again.app, fiefs.ListBox1, kPravenRow);
+        praven = RowsOf(fiefs.ListBox3);
+        UserSelect(again.app, fiefs.ListBox1, kTilbautRow);
+        tilbaut = std::to_string(fiefs.ListBox3.Items().Count());
+        tilbautRow = Utf8(fiefs.ListBox1.Items().Row(kTilbautRow)) + "|" + Utf8(fiefs.Edit8.Text());
+        UserClick(again.app, fiefs.Button5);
+    });
+    ASSERT_TRUE(UserClick(again.app, again.form.Button11));
+    EXPECT_EQ(praven, "trp_vaegir_knight|维 吉 亚 骑 士 x25\n");
+    EXPECT_EQ(tilbaut, "4");
+    EXPECT_EQ(tilbautRow, "城堡  新 堡  无|新 堡") << "the game shows a renamed fief's own name";
+}
+
+// A garrison's members come before its prisoners: Tilbaut's new knights after its three
+// members, and 取消 forgets them with the rename.
+TEST_F(FiefsWindowTest, ANewMemberStackComesBeforeThePrisonersAndCancelForgetsIt) {
+    Load();
+    std::string tilbaut;
+    Add(kTilbautRow, kVaegirKnight, "5", false);
+    Note(tilbaut, [this] { return RowsOf(form5().ListBox3) + std::to_string(form5().ListBox3.ItemIndex()); });
+    Rename(kTilbautRow, "Tilbaut Keep");
+    Click(&FiefsWindow::Button5);
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << Utf8(app().errors.front());
+    EXPECT_EQ(tilbaut, "trp_vaegir_recruit|维 吉 亚 新 兵 x30\ntrp_vaegir_footman|维 吉 亚 步 兵 x12\ntrp_vaegir_archer|维 吉 亚 弓 箭 手 x8\n"
+                       "trp_vaegir_knight|维 吉 亚 骑 士 x5\n俘虏 trp_swadian_recruit|斯 瓦 迪 亚 新 兵 x6\n俘虏 trp_knight_1_1|克 拉 格 斯 伯 爵 x1\n3");
+    EXPECT_TRUE(window.form.State.Save.PartyTroops.empty() || window.form.State.Save.PartyTroops.at(demo::kDemoTilbaut).Stacks.size() == 5);
+    EXPECT_TRUE(window.form.State.Save.Resized.PartyNames.empty());
+}
+
+// A hero added as a prisoner of one garrison is in the window's copy of it before 确定: he
+// cannot be added again to another. The save holds him once.
+TEST_F(FiefsWindowTest, AHeroAddedBeforeConfirmingCannotJoinASecondGarrison) {
+    WriteSaveWithAFreeHero();
+    Load();
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    Add(kPravenRow, kFreeHero, "1", true);
+    Add(kCulmarrRow, kFreeHero, "1", true);
+    Click(&FiefsWindow::Button4);
+    Open();
+    ASSERT_EQ(app().errors.size(), 1u) << Utf8(app().errors.front());
+    EXPECT_EQ(Utf8(app().errors.front()),
+              std::string("无法添加：") + kFreeHeroName + " 已在 帕 拉 汶 中：一名英雄只能在一支部队里；未作任何修改。");
+    app().errors.clear();
+    Save();
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    testing::StackListEdit(original, demo::kDemoPraven, 0, {{kFreeHero, 1, 0, 1}})),
+              "");
+}
+
+// A refusal of the world's rules or of a name, in Chinese: the window stays as it was,
+// and 确定 and the save leave the file as it was.
+struct FiefRefusalCase {
+    const char* name;
+    int fiefRow;
+    std::int32_t troop;    // the troop picked; -1 for a rename
+    const char* count;     // or the name typed
+    bool prisoner;
+    const char* expected;  // in the Chinese message
+};
+
+class FiefsWindowRefusalTest : public FiefsWindowTest, public ::testing::WithParamInterface<FiefRefusalCase> {};
+
+TEST_P(FiefsWindowRefusalTest, IsShownInChineseAndChangesNothing) {
+    const FiefRefusalCase& c = GetParam();
+    WriteSaveWithAFreeHero();
+    Load();
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    std::string before, after;
+    app().Post([this, &c] { UserSelect(app(), form5().ListBox1, c.fiefRow); });
+    Note(before, [this] { return RowsOf(form5().ListBox3) + RowsOf(form5().ListBox1); });
+    if (c.troop >= 0) Add(c.fiefRow, c.troop, c.count, c.prisoner);
+    else Rename(c.fiefRow, c.count);
+    Note(after, [this] { return RowsOf(form5().ListBox3) + RowsOf(form5().ListBox1); });
+    Click(&FiefsWindow::Button4);
+    Open();
+    ASSERT_EQ(app().errors.size(), 1u);
+    const std::string shown = Utf8(app().errors.front());
+    EXPECT_NE(shown.find(c.expected), std::string::npos) << shown;
+    EXPECT_TRUE(shown.ends_with("；未作任何修改。")) << shown;
+    EXPECT_EQ(after, before);
+    app().errors.clear();
+    Save();
+    EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, FiefsWindowRefusalTest, ::testing::Values(
+    FiefRefusalCase{"SecondPlayer", kPravenRow, kPlayerTroop, "1", false, "无法添加：trp_player"},
+    FiefRefusalCase{"HeroInTheMainParty", kPravenRow, demo::kDemoCompanion, "1", true, "已在 p_main_party"},
+    FiefRefusalCase{"HeroHeldHereAlready", kTilbautRow, demo::kDemoLord, "1", true, "已在 Tilbaut Castle 中：一名英雄只能在一支部队里"},
+    FiefRefusalCase{"HeroOfTwo", kPravenRow, kFreeHero, "2", true, "数量只能是 1，不能是 2"},
+    FiefRefusalCase{"HeroAsAMember", kPravenRow, kFreeHero, "1", false, "不能做据点驻军的成员，只能做它的俘虏"},
+    FiefRefusalCase{"NoMen", kTilbautRow, kVaegirKnight, "0", false, "一队的人数应在 1 到 65534 之间，不能是 0"},
+    FiefRefusalCase{"TooManyMen", kTilbautRow, kVaegirKnight, "65535", true, "不能是 65535"},
+    FiefRefusalCase{"EmptyName", kTilbautRow, -1, "", false, "无法改名：名称不能为空"},
+    FiefRefusalCase{"ControlCharacter", kTilbautRow, -1, "Tilbaut\tKeep", false, "控制字符"},
+    FiefRefusalCase{"NameTooLong", kTilbautRow, -1, "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三", false,
+                    "名称按存档的写法有 132 字节，最多 128 字节"}),
+    testing::CaseName);
+
 TEST_F(FiefsWindowTest, TheSearchesFindAFiefAndALord) {
     Load();
     int fief = -1, lord = -1;
@@ -245,6 +432,46 @@ protected:
     RealFiefsWindowTest() : FiefsWindowTest(testing::GameCopy::RealNative) {}
     void SetUp() override { VANTOREL_REQUIRE_REALDATA(); }
 };
+
+// A town of the real save gets a new stack of regular troops after its members and a new
+// name: the file written anew walks and is the original with exactly those records
+// changed, and the next load shows them.
+TEST_F(RealFiefsWindowTest, ATownsNewStackAndNameAreWrittenAnew) {
+    Load();
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const SaveData& save = window.form.State.Save;
+    int town = 0;
+    while (kept().List[static_cast<std::size_t>(town)].Kind != FiefKind::Town) ++town;
+    const std::int32_t party = kept().List[static_cast<std::size_t>(town)].Party;
+    std::int32_t troop = 1;
+    while (save.Layout.IsHero(troop)) ++troop;
+    std::size_t members = 0;
+    for (const StackLayout& stack : save.Layout.Party(party)->Stacks) members += HasPrisonerFlag(stack.Flags) ? 0 : 1;
+    app().Post([this, town, troop] {
+        UserSelect(app(), form5().ListBox1, town);
+        UserSelect(app(), form5().ListBox4, troop);
+        UserType(app(), form5().Edit7, "7");
+        UserClick(app(), form5().Button10);
+        UserType(app(), form5().Edit8, "Vantorel Town");
+        UserClick(app(), form5().Button9);
+    });
+    Click(&FiefsWindow::Button4);
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << Utf8(app().errors.front());
+    Save();
+    const std::string saved = testing::ReadHostFile(game.SaveFile());
+    EXPECT_EQ(testing::SaveProblems(original, saved,
+                                    testing::PartyRenameEdit(original, party, "Vantorel Town") +
+                                        testing::StackListEdit(original, party, members, {{troop, 7, 0, 0}})),
+              "");
+    const SaveLayout again = WalkSave(saved, [] {});
+    ASSERT_TRUE(again.Exact) << again.StoppedField;
+    EXPECT_EQ(again.MainParty().Stacks.front().Troop, 0);
+    EXPECT_EQ(again.Party(party)->Stacks.at(members).Troop, troop);
+    Load();
+    ASSERT_TRUE(app().errors.empty()) << Utf8(app().errors.front());
+    EXPECT_EQ(Utf8(window.form.State.FiefNames[static_cast<std::size_t>(town)]), "Vantorel Town");
+}
 
 TEST_F(RealFiefsWindowTest, SwitchingFiefsTakesAtMostFiveMilliseconds) {
     Load();

@@ -463,6 +463,42 @@ TEST_F(QtModalTest, AGarrisonsRecruitsBecomeKnightsInTheFiefsWindow) {
               "");
 }
 
+// Praven's empty garrison (row 0 of the fiefs) gets 25 Vaegir knights, found by the troop
+// search, with 添加成员, and Tilbaut (row 3) is renamed in Chinese: the save writes the
+// file anew with exactly those records changed.
+TEST_F(QtModalTest, AGarrisonGetsANewStackAndAFiefANameInTheFiefsWindow) {
+    constexpr int kPravenRow = 0, kTilbautRow = 3, kVaegirKnight = 11;
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    OpenWindow("Button11", [&](QtWindow& modal) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&modal));
+        ClickRow(modal, "ListBox1", kTilbautRow);
+        // Chinese text as an input method gives it: inserted whole, not as key presses.
+        QLineEdit& name = Widget<QLineEdit>(modal, "Edit8");
+        name.setFocus();
+        name.selectAll();
+        name.insert(QString::fromUtf8("新堡"));
+        Click(modal, "Button9");
+        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox1").item(kTilbautRow)->text(), QString::fromUtf8("城堡  新 堡  无"));
+        ClickRow(modal, "ListBox1", kPravenRow);
+        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox3").count(), 0);
+        Type(modal, "Edit6", "trp_vaegir_knight");
+        Click(modal, "Button6");
+        Type(modal, "Edit7", "25");
+        Click(modal, "Button10");
+        ASSERT_EQ(Widget<QListWidget>(modal, "ListBox3").count(), 1);
+        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox3").item(0)->text(), QString::fromUtf8("trp_vaegir_knight|维 吉 亚 骑 士 x25"));
+        EXPECT_EQ(Widget<QPushButton>(modal, "Button10").text(), QString::fromUtf8("添加成员"));
+        const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-fiefs-window-stack.png";
+        EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
+        Click(modal, "Button4");
+    });
+    Save();
+    std::vector<testing::BytesAt> changes = testing::PartyRenameEdit(original, demo::kDemoTilbaut, "新 堡 ");
+    for (const testing::BytesAt& change : testing::StackListEdit(original, demo::kDemoPraven, 0, {{kVaegirKnight, 25, 0, 0}}))
+        changes.push_back(change);
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), changes), "");
+}
+
 // 装备 opens the equipment window over the character window for the hero shown there.
 TEST_F(QtModalTest, AHorseGivenInTheEquipmentWindowReachesTheSave) {
     constexpr int kHorseRow = 8, kCourser = 27;

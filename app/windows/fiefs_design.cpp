@@ -28,6 +28,14 @@ void AddFiefList(std::vector<ControlDesign>& c) {
     c.push_back(Button("Button1", 224, 354, 92, 25, "据点查询", 2));
 }
 
+// The shown fief's name below its search, and 改名 which renames its party in the
+// window's copy.
+void AddName(std::vector<ControlDesign>& c) {
+    c.push_back(CaptionLabel("Label10", 16, 394, 44, "名称"));
+    c.push_back(TextEdit("Edit8", 64, 392, 152, 19));
+    c.push_back(Button("Button9", 224, 390, 92, 25, "改名", 20));
+}
+
 // The lords on the right, with their search, then the kingdom that follows the lord.
 void AddLordList(std::vector<ControlDesign>& c) {
     c.push_back(CaptionLabel("Label2", 332, 18, 72, "领主"));
@@ -50,7 +58,9 @@ void AddValues(std::vector<ControlDesign>& c) {
 }
 
 // The shown fief's garrison on the right: its stacks, the troops with their search, the
-// count, 成员修改 and the prisoner toggle, as the main window has them for the party.
+// count, 成员修改 and the prisoner toggle, as the main window has them for the party; below
+// them the chosen troop added as a new stack of members or of prisoners of the count,
+// and the chosen stack removed.
 void AddGarrison(std::vector<ControlDesign>& c) {
     c.push_back(CaptionLabel("Label8", 672, 18, 72, "驻军"));
     c.push_back(List("ListBox3", 672, 44, 312, 150, 12));
@@ -61,12 +71,16 @@ void AddGarrison(std::vector<ControlDesign>& c) {
     c.push_back(TextEdit("Edit7", 720, 362, 72, 16));
     c.push_back(Button("Button7", 812, 358, 81, 33, "成员修改", 17));
     c.push_back(Button("Button8", 903, 358, 81, 33, "设为俘虏", 18));
+    c.push_back(Button("Button10", 672, 400, 96, 33, "添加成员", 21));
+    c.push_back(Button("Button11", 780, 400, 96, 33, "添加俘虏", 22));
+    c.push_back(Button("Button12", 888, 400, 96, 33, "移除部队", 23));
 }
 
 FormDesign MakeDesign() {
     // Centred over Form1, as the relations window is, and opaque.
     FormDesign form{"封地", 147, 169, 1000, 480, 28, 255, FormFont(), 13, 480, "", {}};
     AddFiefList(form.controls);
+    AddName(form.controls);
     AddLordList(form.controls);
     AddValues(form.controls);
     AddGarrison(form.controls);

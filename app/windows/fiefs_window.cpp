@@ -4,19 +4,24 @@
 #include "app/form_setup.h"
 #include "app/list_search.h"
 #include "app/ui_texts.h"
+#include "save/names.h"
 #include "save/party_edits.h"
 #include "save/save_format.h"
 #include "save/save_writer.h"
+#include "save/stack_list_edits.h"
+#include "text/codepage.h"
 #include "text/cptext.h"
 #include "text/integer.h"
 
+#include <algorithm>
 
 namespace vantorel {
 
 FiefsWindow::FiefsWindow(EditorState& state, const RowList& troopNames) : state_(state), troopNames_(troopNames) {
     controls_ = {&Label1, &Label2, &Label3, &Label4, &Label5,  &Label6,  &Label7,  &ListBox1, &ListBox2,
                  &Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,   &Button1, &Button2, &Button3,  &Button4, &Button5,
-                 &Label8, &ListBox3, &ListBox4, &Edit6, &Button6, &Label9, &Edit7, &Button7, &Button8};
+                 &Label8, &ListBox3, &ListBox4, &Edit6, &Button6, &Label9, &Edit7, &Button7, &Button8,
+                 &Label10, &Edit8, &Button9, &Button10, &Button11, &Button12};
     ApplyDesign(FiefsWindowDesign(), controls_);
     for (ListBox* list : {&ListBox1, &ListBox2, &ListBox3, &ListBox4}) list->SetHorizontalExtent(FiefsWindowDesign().listHorizontalExtent);
     ListBox1.OnClick = [this] { ListBox1Click(); };
@@ -30,6 +35,10 @@ FiefsWindow::FiefsWindow(EditorState& state, const RowList& troopNames) : state_
     Button6.OnClick = [this] { Button6Click(); };
     Button7.OnClick = [this] { Button7Click(); };
     Button8.OnClick = [this] { Button8Click(); };
+    Button9.OnClick = [this] { Button9Click(); };
+    Button10.OnClick = [this] { Button10Click(); };
+    Button11.OnClick = [this] { Button11Click(); };
+    Button12.OnClick = [this] { Button12Click(); };
     Edit6.OnChange = [this] { troopSearchPos_ = 0; };
     Edit1.OnChange = [this] { fiefSearchPos_ = 0; };
     Edit2.OnChange = [this] { lordSearchPos_ = 0; };
@@ -63,11 +72,49 @@ std::string FiefsWindow::FactionText(std::int32_t faction) const {
     return FactionRow(state_.FactionNames[static_cast<std::size_t>(faction)]);
 }
 
+std::string FiefsWindow::FiefName(int f) const {
+    const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
+    if (const auto renamed = names_.find(fief.Party); renamed != names_.end()) return std::string(TrimRight(CodePageText(renamed->second)));
+    const std::size_t n = static_cast<std::size_t>(f);
+    return std::string(TrimRight(n < state_.FiefNames.size() ? state_.FiefNames[n] : fief.Name));
+}
+
 std::string FiefsWindow::FiefRowText(int f) const {
     const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
-    const std::size_t n = static_cast<std::size_t>(f);
-    const std::string& name = n < state_.FiefNames.size() ? state_.FiefNames[n] : fief.Name;
-    return Texts().fiefKinds[static_cast<int>(fief.Kind)] + "  " + name + "  " + LordText(fief.Lord);
+    return Texts().fiefKinds[static_cast<int>(fief.Kind)] + "  " + FiefName(f) + "  " + LordText(fief.Lord);
+}
+
+std::string FiefsWindow::PartyText(std::int32_t party) const {
+    if (const int f = fiefs_.Find(party); f >= 0) return FiefName(f);
+    const PartyLayout* layout = state_.Save.Layout.Party(party);
+    if (layout == nullptr) return IntToStr(party);
+    return layout->Identifier + (layout->Name.empty() ? "" : " " + std::string(TrimRight(layout->Name)));
+}
+
+EditorError FiefsWindow::InChinese(const char* what, const RuleRefusal& refusal, std::int32_t troop) const {
+    const std::string named = troop >= 0 ? std::string(TrimRight(state_.TroopName(troopNames_, troop))) : std::string();
+    const std::string detail = IntToStr(refusal.Detail);
+    std::string reason;
+    switch (refusal.Rule) {
+    case BrokenRule::SecondPlayer: reason = named + CodePageText(" 是玩家本人，只在他自己部队的第一队中，不能加入别的部队"); break;
+    case BrokenRule::HeroInTwoParties:
+        reason = named + CodePageText(" 已在 ") + PartyText(static_cast<std::int32_t>(refusal.Detail)) +
+                 CodePageText(" 中：一名英雄只能在一支部队里");
+        break;
+    case BrokenRule::HeroNotAlone: reason = named + CodePageText(" 是英雄，一队只有他一人：数量只能是 1，不能是 ") + detail; break;
+    case BrokenRule::HeadCount:
+        reason = CodePageText("一队的人数应在 1 到 ") + IntToStr(kHeadCountLimit) + CodePageText(" 之间，不能是 ") + detail;
+        break;
+    case BrokenRule::HeroInGarrison: reason = named + CodePageText(" 是英雄，不能做据点驻军的成员，只能做它的俘虏"); break;
+    case BrokenRule::EmptyName: reason = CodePageText("名称不能为空"); break;
+    case BrokenRule::NameNotUtf8: reason = CodePageText("名称不是有效的文字"); break;
+    case BrokenRule::ControlCharacter: reason = CodePageText("名称不能含控制字符"); break;
+    case BrokenRule::NameTooLong:
+        reason = CodePageText("名称按存档的写法有 ") + detail + CodePageText(" 字节，最多 ") +
+                 IntToStr(static_cast<std::int64_t>(kLongestName)) + CodePageText(" 字节");
+        break;
+    }
+    return EditorError(CodePageText(what) + CodePageText("：") + reason + CodePageText("；未作任何修改。"));
 }
 
 // The player and nobody first, then the kingdoms' lords, then the other heroes, each in
@@ -90,6 +137,9 @@ void FiefsWindow::ListLords() {
 void FiefsWindow::FormShow() {
     fiefs_ = state_.Save.MapFiefs;
     garrisons_.clear();
+    names_.clear();
+    for (const auto& [party, name] : state_.Save.Resized.PartyNames)
+        if (fiefs_.Find(party) >= 0) names_.emplace(party, name);
     fiefSearchPos_ = lordSearchPos_ = troopSearchPos_ = 0;
     RowList& troops = ListBox4.Items();
     troops.Clear();
@@ -123,6 +173,7 @@ void FiefsWindow::ListBox1Click() {
     ListBox2.SetItemIndex(RowOfLord(fief.Lord));
     for (const FiefValue value : {FiefValue::Prosperity, FiefValue::Wealth, FiefValue::Relation})
         ValueEdit(value).SetText(IntToStr(FiefValueOf(fief, value)));
+    Edit8.SetText(FiefName(f));
     ShowKingdom();
     ShowGarrison();
 }
@@ -144,13 +195,17 @@ std::string FiefsWindow::StackRowText(const StackValues& stack) const {
 
 // The stacks of the shown fief, the first chosen.
 void FiefsWindow::ShowGarrison() {
-    const int f = ListBox1.ItemIndex();
+    if (ListBox1.ItemIndex() >= 0) return ShowStacks(0);
+    ListBox3.Items().Clear();
+}
+
+// Row r is chosen, or the last row when there are fewer.
+void FiefsWindow::ShowStacks(int r) {
+    const PartyStacks& garrison = Garrison(ListBox1.ItemIndex());
     RowList& rows = ListBox3.Items();
     rows.Clear();
-    if (f < 0) return;
-    const PartyStacks& garrison = Garrison(f);
     for (std::size_t k = 0; k < garrison.Stacks.size(); ++k) rows.SetRow(static_cast<int>(k), StackRowText(garrison.Stacks[k]));
-    ListBox3.SetItemIndex(garrison.Stacks.empty() ? -1 : 0);
+    ListBox3.SetItemIndex(std::min(r, static_cast<int>(garrison.Stacks.size()) - 1));
     ShowStack();
 }
 
@@ -198,10 +253,54 @@ void FiefsWindow::Button8Click() {
     const int r = ListBox3.ItemIndex();
     if (f < 0 || r < 0) return;
     PartyStacks& garrison = Garrison(f);
-    const int moved = TogglePartyPrisoner(garrison, state_.Save.Layout, troopNames_, r + 1) - 1;
-    for (std::size_t k = 0; k < garrison.Stacks.size(); ++k) ListBox3.Items().SetRow(static_cast<int>(k), StackRowText(garrison.Stacks[k]));
-    ListBox3.SetItemIndex(moved);
-    ShowStack();
+    ShowStacks(TogglePartyPrisoner(garrison, state_.Save.Layout, troopNames_, r + 1) - 1);
+}
+
+// 改名: the shown fief's party takes the name typed, as the save will store it (a space
+// after each Chinese character).
+void FiefsWindow::Button9Click() {
+    RequireWritable(state_.Save);
+    const int f = ListBox1.ItemIndex();
+    if (f < 0) return;
+    try {
+        names_[fiefs_.List[static_cast<std::size_t>(f)].Party] = SavedName(SystemCodePage().ToUtf8(Edit8.Text()));
+    } catch (const RuleRefusal& refusal) {
+        throw InChinese("无法改名", refusal, -1);
+    }
+    ListBox1.Items().SetRow(f, FiefRowText(f));
+    Edit8.SetText(FiefName(f));
+}
+
+// The chosen troop, the count typed, as a new stack of the shown fief's garrison where the
+// game keeps it (members before prisoners); it is chosen then.
+void FiefsWindow::AddStack(bool prisoner) {
+    RequireWritable(state_.Save);
+    const int f = ListBox1.ItemIndex();
+    const int t = ListBox4.ItemIndex();
+    if (f < 0 || t < 0) return;
+    PartyStacks& garrison = Garrison(f);
+    const std::int32_t count = StrToInt(Edit7.Text());
+    int row = 0;
+    try {
+        row = AddPartyStack(state_.Save, garrisons_, troopNames_, fiefs_.List[static_cast<std::size_t>(f)].Party, garrison, t, count, prisoner);
+    } catch (const RuleRefusal& refusal) {
+        throw InChinese("无法添加", refusal, t);
+    }
+    ShowStacks(row - 1);
+}
+
+void FiefsWindow::Button10Click() { AddStack(false); }
+
+void FiefsWindow::Button11Click() { AddStack(true); }
+
+// 移除部队: the chosen stack leaves the garrison; the one after it is chosen.
+void FiefsWindow::Button12Click() {
+    RequireWritable(state_.Save);
+    const int f = ListBox1.ItemIndex();
+    const int r = ListBox3.ItemIndex();
+    if (f < 0 || r < 0) return;
+    RemovePartyStack(Garrison(f), r + 1);
+    ShowStacks(r);
 }
 
 void FiefsWindow::Button1Click() {
@@ -235,6 +334,7 @@ void FiefsWindow::Button3Click() {
 }
 
 void FiefsWindow::Button4Click() {
+    for (const auto& [party, name] : names_) RenameParty(state_.Save, party, name);
     state_.Save.MapFiefs = fiefs_;
     for (auto& [party, garrison] : garrisons_) state_.Save.PartyTroops[party] = garrison;
     Close();

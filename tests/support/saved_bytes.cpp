@@ -73,11 +73,19 @@ std::string SaveProblems(std::string_view original, std::string_view saved, cons
             problems += "the walk stopped at " + std::to_string(layout.StoppedPos) + ": " + layout.StoppedField + "; ";
     }
     std::string intended(original);
+    // Those of their own length first, in order; then the others from the last back, so
+    // that each lies where the original has it.
+    std::vector<const BytesAt*> resized;
     for (const BytesAt& change : changes) {
-        if (static_cast<std::size_t>(change.offset) + change.bytes.size() > intended.size())
+        const std::size_t replaced = change.replaced < 0 ? change.bytes.size() : static_cast<std::size_t>(change.replaced);
+        if (static_cast<std::size_t>(change.offset) + replaced > intended.size())
             return problems + "a change at " + std::to_string(change.offset) + " lies past the end";
-        intended.replace(static_cast<std::size_t>(change.offset), change.bytes.size(), change.bytes);
+        if (change.replaced < 0) intended.replace(static_cast<std::size_t>(change.offset), replaced, change.bytes);
+        else resized.push_back(&change);
     }
+    std::ranges::stable_sort(resized, std::ranges::greater{}, &BytesAt::offset);
+    for (const BytesAt* change : resized)
+        intended.replace(static_cast<std::size_t>(change->offset), static_cast<std::size_t>(change->replaced), change->bytes);
     if (saved.size() != intended.size())
         return problems + "the size is " + std::to_string(saved.size()) + ", intended " + std::to_string(intended.size());
     for (const std::int32_t offset : ChangedBytes(intended, saved)) {
@@ -86,6 +94,30 @@ std::string SaveProblems(std::string_view original, std::string_view saved, cons
                     ", intended " + std::to_string(static_cast<unsigned char>(intended[at])) + "; ";
     }
     return problems;
+}
+
+std::vector<BytesAt> PartyRenameEdit(std::string_view original, std::int32_t party, std::string_view utf8) {
+    const SaveLayout layout = WalkSave(original, [] {});
+    const PartyLayout* record = layout.Exact ? layout.Party(party) : nullptr;
+    if (!record) return {};
+    std::int32_t length = 0;
+    std::memcpy(&length, original.data() + record->NamePos, 4);
+    return {{record->NamePos, LittleEndian(static_cast<std::int64_t>(utf8.size()), 4) + std::string(utf8), 4 + length},
+            {record->RenamedPos, "\x01"}};
+}
+
+std::vector<BytesAt> StackListEdit(std::string_view original, std::int32_t party, std::size_t k, std::optional<std::array<std::int32_t, 4>> added) {
+    const SaveLayout layout = WalkSave(original, [] {});
+    const PartyLayout* record = layout.Exact ? layout.Party(party) : nullptr;
+    if (!record || k > record->Stacks.size() || (!added && k == record->Stacks.size())) return {};
+    const std::int64_t stacks = static_cast<std::int64_t>(record->Stacks.size()) + (added ? 1 : -1);
+    const std::int32_t at = k < record->Stacks.size() ? record->Stacks[k].Pos
+                            : record->Stacks.empty()  ? record->NumStacksPos + 4
+                                                      : record->Stacks.back().Pos + 16;
+    std::string bytes;
+    if (added)
+        for (const std::int32_t field : *added) bytes += LittleEndian(field, 4);
+    return {{record->NumStacksPos, LittleEndian(stacks, 4)}, {at, bytes, added ? 0 : 16}};
 }
 
 }  // namespace vantorel::testing

@@ -3,16 +3,19 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vantorel::testing {
 
-// An intended change: these bytes at this offset.
+// An intended change: these bytes at this offset of the original, in the place of as
+// many bytes, or of replaced bytes (a text or a list whose length changes).
 struct BytesAt {
     std::int32_t offset;
     std::string bytes;
+    std::int32_t replaced = -1;  // -1: as many as bytes holds
 };
 
 // The little-endian bytes of a value, size bytes of it.
@@ -36,11 +39,20 @@ std::vector<BytesAt> EquippedItemEdit(std::string_view original, std::int32_t tr
 // bytes before the end of the file.
 std::vector<BytesAt> FaceEdit(std::string_view original, std::int32_t troop, const std::array<std::uint64_t, 4>& words);
 
+// The rename of a party other than the main one as the save writes it, where the
+// original's walk puts it: its name string, of another length, and its renamed flag set.
+std::vector<BytesAt> PartyRenameEdit(std::string_view original, std::int32_t party, std::string_view utf8);
+// A stack inserted into a party other than the main one as its stack k (troop, count,
+// wounded, flags), or stack k removed (no stack given), with the party's count of stacks.
+std::vector<BytesAt> StackListEdit(std::string_view original, std::int32_t party, std::size_t k,
+                                   std::optional<std::array<std::int32_t, 4>> added);
+
 enum class Walk { Required, NotRequired };
 
 // What is wrong with a saved image that should be the original with exactly these
 // changes, byte for byte, and (when required) walk from its first byte to its last;
-// empty when nothing is.
+// empty when nothing is. The offsets are the original's; changes of another length must
+// not overlap each other.
 std::string SaveProblems(std::string_view original, std::string_view saved, const std::vector<BytesAt>& changes,
                          Walk walk = Walk::Required);
 

@@ -96,6 +96,57 @@ void GiveTilbautToKlargus(MainWindow& main, const std::string& screenshot) {
     Check(IsWindowEnabled(main.Handle()), "the main window takes input again");
 }
 
+// On the save loaded again (a saved save offers its windows no more): a stack of no men is
+// refused in Chinese, then Tilbaut's garrison gets 25 Vaegir knights after its two members
+// and the castle a new name.
+void AddKnightsToTilbaut(MainWindow& main, const std::string& screenshot) {
+    HWND shown = nullptr;
+    std::string error;
+    Then("the fiefs window on the screen", [&] { return FiefsWindow(main.ModalWindow()).OnTheScreen("ListBox1"); },
+         [&](HWND window) {
+             shown = window;
+             const DesignedWindow fiefs = FiefsWindow(window);
+             fiefs.PostSelect("ListBox1", kTilbautRow);
+             fiefs.PostSelect("ListBox4", kVaegirKnight);
+             fiefs.PostTyping("Edit7", "0");
+             fiefs.PostClick("Button10");
+         });
+    Then("the error box over the window", [&] { return testing::Owned(shown, true); }, [&](HWND box) {
+        error = testing::BoxText(box);
+        testing::PostOk(box);
+    });
+    Then("the window after the error", [&] { return main.ModalWindow(); }, [&](HWND window) {
+        Check(window == shown, "the window stays open after the refusal");
+        const DesignedWindow fiefs = FiefsWindow(window);
+        Check(fiefs.Rows("ListBox3") == 5, "nothing added");
+        fiefs.PostTyping("Edit7", "25");
+        fiefs.PostClick("Button10");
+        fiefs.PostTyping("Edit8", "Tilbaut Keep");
+        fiefs.PostClick("Button9");
+    });
+    Then("the knights in the garrison", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
+        const DesignedWindow fiefs = FiefsWindow(window);
+        Check(fiefs.Rows("ListBox3") == 6, "Tilbaut's 6 stacks");
+        CheckEqual(testing::ListRow(fiefs.Control("ListBox3"), 2), CodePageText("trp_vaegir_knight|维 吉 亚 骑 士 x25"),
+                   "the new stack after the members, with its head count");
+        CheckEqual(FiefRow(window, kTilbautRow), CodePageText("城堡  Tilbaut Keep  trp_knight_1_1|克 拉 格 斯 伯 爵"),
+                   "Tilbaut's new name");
+        fiefs.CheckControlsInside();
+        Check(testing::Screenshot(window, screenshot), "screenshot written");
+        fiefs.PostClick("Button4");
+    });
+    main.Click("Button11");
+    CheckEqual(error, CodePageText("无法添加：一队的人数应在 1 到 65534 之间，不能是 0；未作任何修改。"), "the refusal, in Chinese");
+}
+
+// The knights and the name as the save writes them anew.
+std::vector<testing::BytesAt> KnightsAndName(const std::string& original) {
+    std::vector<testing::BytesAt> changes = testing::PartyRenameEdit(original, demo::kDemoTilbaut, "Tilbaut Keep");
+    for (const testing::BytesAt& change : testing::StackListEdit(original, demo::kDemoTilbaut, 2, {{kVaegirKnight, 25, 0, 0}}))
+        changes.push_back(change);
+    return changes;
+}
+
 // What the rule writes for Tilbaut given to Klargus, and its garrison's two stacks, where
 // the original's walk puts them.
 std::vector<testing::BytesAt> TilbautToKlargus(const std::string& original) {
@@ -118,6 +169,11 @@ void EditTheDemo(const std::string& demo, const std::string& screenshot) {
         Check(IsWindowVisible(main.Control("Button11")), "the fiefs are offered");
         GiveTilbautToKlargus(main, screenshot);
         testing::SaveAndExpect(main, original, TilbautToKlargus(original), "Tilbaut and Burglen given to Klargus, Tilbaut's recruits made knights");
+    });
+    testing::WithTheSaveLoaded(demo, [&](MainWindow& main) {
+        const std::string original(host::ReadWholeFile(main.saveFile).View());
+        AddKnightsToTilbaut(main, screenshot.substr(0, screenshot.rfind('.')) + "-stack.png");
+        testing::SaveAndExpect(main, original, KnightsAndName(original), "Tilbaut's new stack and name, written anew");
     });
 }
 
