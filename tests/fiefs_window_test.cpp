@@ -310,7 +310,7 @@ TEST_F(FiefsWindowTest, ANewMemberStackComesBeforeThePrisonersAndCancelForgetsIt
     ASSERT_TRUE(app().errors.empty()) << Utf8(app().errors.front());
     EXPECT_EQ(tilbaut, "trp_vaegir_recruit|维 吉 亚 新 兵 x30\ntrp_vaegir_footman|维 吉 亚 步 兵 x12\ntrp_vaegir_archer|维 吉 亚 弓 箭 手 x8\n"
                        "trp_vaegir_knight|维 吉 亚 骑 士 x5\n俘虏 trp_swadian_recruit|斯 瓦 迪 亚 新 兵 x6\n俘虏 trp_knight_1_1|克 拉 格 斯 伯 爵 x1\n3");
-    EXPECT_TRUE(window.form.State.Save.PartyTroops.empty() || window.form.State.Save.PartyTroops.at(demo::kDemoTilbaut).Stacks.size() == 5);
+    EXPECT_EQ(window.form.State.Save.PartyTroops.at(demo::kDemoTilbaut).Stacks.size(), demo::kDemoTilbautGarrison.size());
     EXPECT_TRUE(window.form.State.Save.Resized.PartyNames.empty());
 }
 

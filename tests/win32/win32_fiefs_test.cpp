@@ -1,7 +1,8 @@
 // The fiefs window of the Windows program: the editor's own modal window over its main
 // window, on a copy of the demo game. Once the demo save is loaded, 封地 opens it; it is
-// driven with window messages posted as the native controls deliver a user's input. Run
-// under Wine.
+// driven with window messages posted as the native controls deliver a user's input: a
+// castle changes hands and its garrison's stacks change, and on the save loaded again the
+// garrison gets a new stack and the castle a new name, written anew. Run under Wine.
 //
 //     win32_fiefs_test DEMO_DIR SCREENSHOT.png
 //
