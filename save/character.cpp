@@ -25,10 +25,18 @@ std::size_t SizeOf(const CharacterField& f) {
 
 std::string HeroName(std::int32_t troop) { return troop == 0 ? "the player" : "troop " + IntToStr(troop); }
 
+std::string NumberText(const CharacterField& f, double v) {
+    return f.Kind == FieldKind::Float ? FloatToStr(static_cast<float>(v)) : IntToStr(static_cast<std::int64_t>(v));
+}
+
 std::string RangeText(const CharacterField& f) {
-    const auto number = [&f](double v) { return f.Kind == FieldKind::Float ? FloatToStr(static_cast<float>(v)) : IntToStr(static_cast<std::int64_t>(v)); };
-    return (f.LowestExcluded ? "greater than " + number(f.Lowest) + " and at most " : "from " + number(f.Lowest) + " to ") +
-           number(f.Highest);
+    return (f.LowestExcluded ? "greater than " + NumberText(f, f.Lowest) + " and at most " : "from " + NumberText(f, f.Lowest) + " to ") +
+           NumberText(f, f.Highest);
+}
+
+Problem FieldRangeProblem(const CharacterField& f, std::string_view text) {
+    return {.Kind = ProblemKind::OutOfRange, .Value = std::string(text), .Lowest = NumberText(f, f.Lowest),
+            .Highest = NumberText(f, f.Highest), .LowestExcluded = f.LowestExcluded};
 }
 
 double ValueOf(const CharacterField& f, std::string_view text) {
@@ -89,7 +97,8 @@ std::string TextAsRead(const Character& character, std::size_t i) {
 void CheckFaceCode(std::string_view text) {
     if (!ParseFaceCode(text))
         throw EditorError("face must be a face code as the game's face editor shows it: 64 hexadecimal digits "
-                          "(0-9, a-f, in either case), with or without 0x before them, not " + std::string(text));
+                          "(0-9, a-f, in either case), with or without 0x before them, not " + std::string(text),
+                          {.Kind = ProblemKind::Refused, .Refusal = Rule::FaceCode, .Value = std::string(text)});
 }
 
 std::string RelationRefusal(const HeroTroop& hero) {
@@ -175,7 +184,7 @@ void CheckCharacterField(const Character& character, int field, std::string_view
     const double value = ValueOf(f, text);
     const bool above = f.LowestExcluded ? value > f.Lowest : value >= f.Lowest;
     if (!above || value > f.Highest)
-        throw EditorError(std::string(f.Name) + " must be " + RangeText(f) + ", not " + std::string(text));
+        throw EditorError(std::string(f.Name) + " must be " + RangeText(f) + ", not " + std::string(text), FieldRangeProblem(f, text));
 }
 
 void EncodeCharacter(Character& character) {

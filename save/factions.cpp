@@ -95,7 +95,7 @@ void CheckFactionRelation(const FactionRelations& factions, int a, int b, int va
     if (value < kLowestRelation || value > kHighestRelation)
         throw EditorError("The relation of " + FactionText(factions, a) + " and " + FactionText(factions, b) +
                           " must be from " + IntToStr(kLowestRelation) + " to " + IntToStr(kHighestRelation) + ", not " +
-                          IntToStr(value));
+                          IntToStr(value), OutOfRange(IntToStr(value), kLowestRelation, kHighestRelation));
 }
 
 void SetFactionRelation(FactionRelations& factions, int a, int b, int value) {

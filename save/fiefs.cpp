@@ -142,13 +142,15 @@ std::string_view FiefKindName(FiefKind kind) {
 PlayerKingdom FindPlayerKingdom(bool variablesNamed, std::optional<std::int64_t> playersKingdom, int supportersFaction) {
     if (!variablesNamed)
         return {-1, "The module's " + std::string(kVariablesFile) +
-                        " is missing: without it the player's kingdom is unknown, so no fief can be given to the player"};
+                        " is missing: without it the player's kingdom is unknown, so no fief can be given to the player",
+                Rule::NoVariablesFile};
     if (playersKingdom && *playersKingdom > 0 && *playersKingdom <= std::numeric_limits<std::int32_t>::max())
         return {static_cast<std::int32_t>(*playersKingdom), {}};
     if (supportersFaction >= 0) return {supportersFaction, {}};
     return {-1, "The module's " + std::string(kFactionsFile) +
                     " names no fac_player_supporters_faction and players_kingdom is not set: the player has no kingdom, so no "
-                    "fief can be given to the player"};
+                    "fief can be given to the player",
+            Rule::NoPlayerKingdom};
 }
 
 int Fiefs::Find(std::int64_t party) const {
@@ -219,12 +221,13 @@ void CheckFiefLord(const Fiefs& fiefs, int f, std::int64_t lord, const GlobalVar
     if (lord == kNoLord) return;
     if (lord == kPlayerLord) {
         const PlayerKingdom player = PlayerKingdomOf(fiefs, globals);
-        if (!player.Refusal.empty()) throw EditorError(player.Refusal);
+        if (!player.Refusal.empty()) throw EditorError(player.Refusal, Refused(player.Why));
         return;
     }
     if (fiefs.Lord(lord) == nullptr)
         throw EditorError("Troop " + IntToStr(lord) + " is not a hero and cannot hold " + FiefText(fief) +
-                          ": a fief's lord is a hero, the player (0) or nobody (-1)");
+                          ": a fief's lord is a hero, the player (0) or nobody (-1)",
+                          {.Kind = ProblemKind::Refused, .Refusal = Rule::LordNotHero, .Troop = lord, .Party = fief.Party});
 }
 
 void GiveFief(Fiefs& fiefs, int f, std::int64_t lord, const GlobalVariables& globals) {
@@ -251,7 +254,8 @@ void CheckFiefValue(const Fiefs& fiefs, int f, FiefValue value, std::int64_t v) 
     const ValueRange& range = RangeOf(value);
     if (v >= range.lowest && v <= range.highest) return;
     throw EditorError("The " + std::string(range.name) + " of " + FiefText(fiefs.List.at(static_cast<std::size_t>(f))) +
-                      " must be from " + IntToStr(range.lowest) + " to " + IntToStr(range.highest) + ", not " + IntToStr(v));
+                      " must be from " + IntToStr(range.lowest) + " to " + IntToStr(range.highest) + ", not " + IntToStr(v),
+                      OutOfRange(IntToStr(v), range.lowest, range.highest));
 }
 
 void SetFiefValue(Fiefs& fiefs, int f, FiefValue value, std::int64_t v) {

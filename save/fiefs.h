@@ -12,6 +12,7 @@
 #include "save/region.h"
 #include "save/save_layout.h"
 #include "save/save_stream.h"
+#include "text/error.h"
 #include "text/pump.h"
 
 #include <cstdint>
@@ -66,6 +67,7 @@ struct FiefLord {
 struct PlayerKingdom {
     std::int32_t Faction = -1;
     std::string Refusal;
+    Rule Why = Rule::None;  // the rule of the refusal
 };
 
 // The player's kingdom: the value of players_kingdom when it is above 0, else the

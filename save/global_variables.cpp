@@ -48,7 +48,10 @@ std::int64_t GlobalValueOf(std::string_view what, std::string_view text) {
     } catch (const EditorError&) {
         throw EditorError(std::string(what) + " must be a whole number from " +
                           IntToStr(std::numeric_limits<std::int64_t>::min()) + " to " +
-                          IntToStr(std::numeric_limits<std::int64_t>::max()) + ", not " + std::string(text));
+                          IntToStr(std::numeric_limits<std::int64_t>::max()) + ", not " + std::string(text),
+                          {.Kind = ProblemKind::NotAnInteger, .Value = std::string(text),
+                           .Lowest = IntToStr(std::numeric_limits<std::int64_t>::min()),
+                           .Highest = IntToStr(std::numeric_limits<std::int64_t>::max())});
     }
 }
 

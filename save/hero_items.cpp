@@ -76,7 +76,8 @@ void RequireSlot(const HeroItems& items, HeroSlot slot) {
         throw EditorError("There is no " + std::string(slot.Group == SlotGroup::Equipped ? "equipped" : "carried") +
                           " slot " + IntToStr(slot.K) + ": a hero has " + IntToStr(SlotCountOf(slot.Group)) + ".");
     if (KindOf(slot) == SlotKind::Kept)
-        throw EditorError("Troop " + IntToStr(items.Troop) + "'s " + SlotName(slot) + " stays as the save has it: it takes no edit.");
+        throw EditorError("Troop " + IntToStr(items.Troop) + "'s " + SlotName(slot) + " stays as the save has it: it takes no edit.",
+                          Refused(Rule::SlotKept, items.Troop));
 }
 
 }  // namespace
@@ -139,16 +140,18 @@ void CheckHeroSlot(const HeroItems& items, HeroSlot slot, std::int32_t item, std
     RequireSlot(items, slot);
     if (item < 0 || static_cast<std::size_t>(item) >= itemTypes.size())
         throw EditorError("There is no item " + IntToStr(item) + ": the items are 0 to " +
-                          IntToStr(static_cast<std::int64_t>(itemTypes.size()) - 1) + ".");
+                          IntToStr(static_cast<std::int64_t>(itemTypes.size()) - 1) + ".",
+                          NotInList(IntToStr(item), 0, static_cast<std::int64_t>(itemTypes.size()) - 1));
     if (modifier < 0 || modifier > kHighestModifier)
         throw EditorError("There is no modifier " + IntToStr(modifier) + ": a slot holds modifiers 0 to " +
-                          IntToStr(kHighestModifier) + ".");
+                          IntToStr(kHighestModifier) + ".", NotInList(IntToStr(modifier), 0, kHighestModifier));
     const std::size_t index = IndexOf(slot);
     const int type = itemTypes[static_cast<std::size_t>(item)];
     if (item == SlotRecordItem(items.ReadRecords.data() + RecordPos(index)) || ItemFits(slot, item, type)) return;
     throw EditorError(ItemText(itemNames, item) + " is " + std::string(ItemTypeName(type)) + " (type " + IntToStr(type) +
                       ") and does not fit " + SlotName(slot) + " of " + TroopText(items) + ", which takes " +
-                      std::string(TakenBy(KindOf(slot))) + ".");
+                      std::string(TakenBy(KindOf(slot))) + ".",
+                      {.Kind = ProblemKind::Refused, .Refusal = Rule::ItemDoesNotFit, .Troop = items.Troop, .Item = item, .ItemType = type});
 }
 
 void SetHeroSlot(HeroItems& items, HeroSlot slot, std::int32_t item, std::int32_t modifier, const RowList& itemNames,

@@ -1,6 +1,5 @@
 #include "save/party_edits.h"
 
-#include "save/refusal.h"
 #include "save/save_format.h"
 #include "save/stack_list_edits.h"
 #include "text/error.h"
@@ -30,7 +29,9 @@ void RequireSameHeroFlag(const SaveLayout& layout, const RowList& troopNames, in
     if (layout.IsHero(current) != layout.IsHero(troop))
         throw EditorError(TroopNamed(troopNames, current) + " is " + KindOf(layout, current) + " and " +
                           TroopNamed(troopNames, troop) + " is " + KindOf(layout, troop) +
-                          ": a member cannot change between a hero and a regular troop.");
+                          ": a member cannot change between a hero and a regular troop.",
+                          {.Kind = ProblemKind::Refused, .Refusal = layout.IsHero(current) ? Rule::HeroToRegular : Rule::RegularToHero,
+                           .Troop = current, .NewTroop = troop});
 }
 
 bool IsPrisoner(const Party& party, int k) { return StrToInt(party.MemberPrisoner[k]) == 1; }
@@ -177,8 +178,9 @@ int TogglePartyPrisoner(PartyStacks& party, const SaveLayout& layout, const RowL
     StackValues stack = StackOfRow(party, row);
     const bool madePrisoner = !IsPrisonerStack(stack);
     if (party.Garrison && !madePrisoner && layout.IsHero(stack.Troop))
-        throw RuleRefusal(BrokenRule::HeroInGarrison, TroopNamed(troopNames, stack.Troop) + " is a hero held by " + party.Identifier +
-                          ": a hero cannot become a member of a fief's garrison, so a hero prisoner stays a prisoner.");
+        throw EditorError(TroopNamed(troopNames, stack.Troop) + " is a hero held by " + party.Identifier +
+                          ": a hero cannot become a member of a fief's garrison, so a hero prisoner stays a prisoner.",
+                          Refused(Rule::HeroStaysPrisoner, stack.Troop));
     stack.Flags ^= kStackPrisonerFlag;
     std::vector<StackValues>& stacks = party.Stacks;
     stacks.erase(stacks.begin() + (row - 1));
@@ -192,9 +194,10 @@ StackPlace MemberPlace(const SaveLayout& layout, int k) {
 
 void CheckNoSecondPlayer(const SaveLayout& layout, const RowList& troopNames, StackPlace place, std::int32_t troop) {
     if (troop != kPlayerTroop || (IsMainParty(PlacedParty(layout, place)) && place.Stack == 0)) return;
-    throw RuleRefusal(BrokenRule::SecondPlayer, TroopNamed(troopNames, troop) +
+    throw EditorError(TroopNamed(troopNames, troop) +
                       " is the player, whose one stack is the first of his own party: no other stack can hold him; "
-                      "nothing was changed.");
+                      "nothing was changed.",
+                      Refused(Rule::SecondPlayer, troop));
 }
 
 void CheckHeroInOneParty(const SaveData& data, const PendingStacks& pending, const RowList& troopNames, StackPlace place,
@@ -204,11 +207,12 @@ void CheckHeroInOneParty(const SaveData& data, const PendingStacks& pending, con
         const std::vector<StackValues> stacks = HeldStacks(data, pending, party);
         for (std::size_t k = 0; k < stacks.size(); ++k) {
             if (stacks[k].Troop != troop || (party.Id == place.Party && static_cast<int>(k) == place.Stack)) continue;
-            throw RuleRefusal(BrokenRule::HeroInTwoParties, TroopNamed(troopNames, troop) + " is already " +
+            throw EditorError(TroopNamed(troopNames, troop) + " is already " +
                               (IsPrisonerStack(stacks[k]) ? "a prisoner" : "a member") + " of " +
                               PartyNamed(data.Layout, party.Id) +
                               ": a hero is in one party at most, so no other stack can hold him; nothing was changed.",
-                              party.Id);
+                              {.Kind = ProblemKind::Refused, .Refusal = Rule::HeroInOneParty, .Troop = troop, .Party = party.Id,
+                               .Prisoner = IsPrisonerStack(stacks[k])});
         }
     }
 }
@@ -217,12 +221,14 @@ void CheckStackCount(const SaveLayout& layout, const RowList& troopNames, StackP
                      const std::string& count) {
     const std::int32_t men = StrToInt(count);
     if (layout.IsHero(troop) && men != 1)
-        throw RuleRefusal(BrokenRule::HeroNotAlone, TroopNamed(troopNames, troop) + " is a hero, who stands alone in his stack: its count is 1, not " +
-                          IntToStr(men) + "; nothing was changed.", men);
+        throw EditorError(TroopNamed(troopNames, troop) + " is a hero, who stands alone in his stack: its count is 1, not " +
+                          IntToStr(men) + "; nothing was changed.",
+                          {.Kind = ProblemKind::Refused, .Refusal = Rule::HeroAlone, .Value = IntToStr(men), .Troop = troop});
     if (!layout.IsHero(troop) && men <= 0 && !IsMainParty(PlacedParty(layout, place)))
-        throw RuleRefusal(BrokenRule::HeadCount, "A stack of " + PartyNamed(layout, place.Party) + " holds from 1 to " + IntToStr(kHeadCountLimit) +
+        throw EditorError("A stack of " + PartyNamed(layout, place.Party) + " holds from 1 to " + IntToStr(kHeadCountLimit) +
                           " men (a larger count is kept as " + IntToStr(kHeadCountLimit) + "), not " + IntToStr(men) +
-                          "; nothing was changed.", men);
+                          "; nothing was changed.",
+                          OutOfRange(IntToStr(men), 1, kHeadCountLimit));
 }
 
 void CheckStackChange(const SaveData& data, const PendingStacks& pending, const RowList& troopNames, StackPlace place,

@@ -108,7 +108,7 @@ void CheckQuestValue(const Quests& quests, int q, QuestValue value, std::int64_t
                           " (" + std::string(slot.what) + "): the game keeps no such value for it, so the editor does not add one");
     if (days < 0 || days > kQuestLongestDays)
         throw EditorError("The " + DaysText(slot, quest) + " must be from 0 to " + IntToStr(kQuestLongestDays) +
-                          ", not " + IntToStr(days));
+                          ", not " + IntToStr(days), OutOfRange(IntToStr(days), 0, kQuestLongestDays));
 }
 
 void SetQuestValue(Quests& quests, int q, QuestValue value, std::int64_t days) {

@@ -2,7 +2,6 @@
 
 #include "save/party_edits.h"
 #include "save/record_writer.h"
-#include "save/refusal.h"
 #include "text/error.h"
 #include "text/integer.h"
 
@@ -24,7 +23,7 @@ StackValues NewStack(const SaveData& data, const PendingStacks& pending, const R
     CheckNoSecondPlayer(data.Layout, troopNames, place, troop);
     CheckStackCount(data.Layout, troopNames, place, troop, IntToStr(count));
     if (count < 1 || count > kHeadCountLimit)
-        throw RuleRefusal(BrokenRule::HeadCount, "A stack holds 1 to " + IntToStr(kHeadCountLimit) + " men.", count);
+        throw EditorError("A stack holds 1 to " + IntToStr(kHeadCountLimit) + " men.", OutOfRange(IntToStr(count), 1, kHeadCountLimit));
     CheckHeroInOneParty(data, pending, troopNames, place, troop);
     return {troop, count, 0, prisoner ? 1 : 0};
 }
@@ -76,14 +75,16 @@ int AddPartyStack(SaveData& data, const PendingStacks& pending, const RowList& t
                   PartyStacks& party, std::int32_t troop, std::int32_t count, bool prisoner) {
     const StackValues stack = NewStack(data, pending, troopNames, partyId, troop, count, prisoner);
     if (party.Garrison && !prisoner && data.Layout.IsHero(troop))
-        throw RuleRefusal(BrokenRule::HeroInGarrison, "No hero is a member of a fief's garrison: add him as its prisoner.");
+        throw EditorError("No hero is a member of a fief's garrison: add him as its prisoner.",
+                          {.Kind = ProblemKind::Refused, .Refusal = Rule::HeroNotGarrisonMember, .Troop = troop, .Party = partyId});
     const auto at = party.Stacks.insert(party.Stacks.begin() + PlaceOfNewStack(party.Stacks, prisoner), stack);
     return static_cast<int>(at - party.Stacks.begin()) + 1;
 }
 
 void RemovePartyStack(PartyStacks& party, int row) {
     if (row < 1 || static_cast<std::size_t>(row) > party.Stacks.size())
-        throw EditorError("The party has no stack row " + IntToStr(row) + ": its rows are 1 to " + IntToStr(static_cast<std::int64_t>(party.Stacks.size())) + ".");
+        throw EditorError("The party has no stack row " + IntToStr(row) + ": its rows are 1 to " + IntToStr(static_cast<std::int64_t>(party.Stacks.size())) + ".",
+                          NotInList(IntToStr(row), 1, static_cast<std::int64_t>(party.Stacks.size())));
     party.Stacks.erase(party.Stacks.begin() + (row - 1));
 }
 

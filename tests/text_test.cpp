@@ -113,6 +113,17 @@ TEST(ErrorMessages, AreTheWindowsOwnTexts) {
     EXPECT_STREQ(CannotCreateFile("C:\\a.sav", "").what(), "Cannot create file \"C:\\a.sav\".");
 }
 
+// The command line's message stays as it was; the problem beside it is what a window words.
+TEST(ErrorMessages, AConversionErrorCarriesItsProblemBesideItsMessage) {
+    const EditorError error = ConversionError("10x");
+    EXPECT_STREQ(error.what(), "'10x' is not a valid integer value");
+    EXPECT_EQ(error.Reason().Kind, ProblemKind::NotAnInteger);
+    EXPECT_EQ(error.Reason().Value, "10x");
+    const EditorError copy = error;
+    EXPECT_EQ(&copy.Reason(), &error.Reason()) << "a copy shares the problem";
+    EXPECT_EQ(EditorError("only a message").Reason().Kind, ProblemKind::None);
+}
+
 TEST(Trim, RemovesCodesZeroTo32AtTheNamedEnds) {
     const std::string text("\x01\t a b \r\n\x00", 10);
     EXPECT_EQ(Trim(text), "a b");

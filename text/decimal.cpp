@@ -18,7 +18,8 @@ bool IsDecimal(std::string_view text) {
 }
 
 EditorError FloatError(std::string_view text) {
-    return EditorError("'" + std::string(text) + "' is not a valid floating point value");
+    return EditorError("'" + std::string(text) + "' is not a valid floating point value",
+                       {.Kind = ProblemKind::NotADecimal, .Value = std::string(text)});
 }
 
 }  // namespace
