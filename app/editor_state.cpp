@@ -1,5 +1,6 @@
 #include "app/editor_state.h"
 
+#include "app/ui_texts.h"
 #include "catalog/party_names.h"
 #include "catalog/variable_names.h"
 #include "save/save_format.h"
@@ -31,6 +32,19 @@ bool RenamedInGame(const SaveData& save, std::int32_t party) {
 }
 
 }  // namespace
+
+std::string EditorState::FiefName(int f) const {
+    const auto n = static_cast<std::size_t>(f);
+    return n < FiefNames.size() ? FiefNames[n] : Save.MapFiefs.List.at(n).Name;
+}
+
+std::string EditorState::PartyName(std::int32_t party) const {
+    const PartyLayout* layout = Save.Layout.Party(party);
+    if (layout == nullptr) return IntToStr(party);
+    if (layout->Record == 0) return Texts().mainParty;
+    if (const int f = Save.MapFiefs.Find(party); f >= 0) return FiefName(f);
+    return layout->Name.empty() ? layout->Identifier : layout->Name;
+}
 
 void LoadFiefCatalogue(EditorState& state, const CodePage& cp, const Pump& pump) {
     SaveData& save = state.Save;

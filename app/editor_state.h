@@ -68,6 +68,11 @@ struct EditorState {
     // file named it; else its identifier with the module's name ("trp_npc1|Borcha");
     // else the row as it is.
     std::string TroopName(const RowList& troops, std::int32_t troop) const;
+    // Fief f's name as the windows show it: the module's names file's, else the save's own.
+    std::string FiefName(int f) const;
+    // A party's name as the windows show it: the main party's caption, a fief's name, else
+    // the save's own name or its identifier.
+    std::string PartyName(std::int32_t party) const;
 };
 
 // What the fiefs take from the module once the factions are named: their names

@@ -13,7 +13,8 @@ const UiTexts& Texts() {
                                {CodePageText("城镇"), CodePageText("城堡"), CodePageText("村庄")},
                                CodePageText("玩家"), CodePageText("无"),
                                CodePageText("设为俘虏"), CodePageText("释放"),
-                               CodePageText("Vantorel：没有所选语言的名称文件，名称取自模块文件")};
+                               CodePageText("Vantorel：没有所选语言的名称文件，名称取自模块文件"),
+                               CodePageText("玩家的队伍")};
     return texts;
 }
 

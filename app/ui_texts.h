@@ -22,6 +22,7 @@ struct UiTexts {
     std::string holdStack;      // the fiefs window's toggle when the stack is a member
     std::string releaseStack;   // and when it is a prisoner
     std::string moduleNamesStatus;  // the status after a load whose names came from the module's files
+    std::string mainParty;          // the player's own party as the windows name it
 };
 
 const UiTexts& Texts();

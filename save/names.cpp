@@ -1,6 +1,5 @@
 #include "save/names.h"
 
-#include "save/refusal.h"
 #include "save/save_format.h"
 #include "save/word.h"
 #include "text/codepage.h"
@@ -47,23 +46,25 @@ std::string PartyNameOfLord(std::string name) {
 }  // namespace
 
 std::string SavedName(std::string_view utf8) {
-    if (utf8.empty()) throw RuleRefusal(BrokenRule::EmptyName, "a name cannot be empty");
+    if (utf8.empty()) throw EditorError("a name cannot be empty", Refused(Rule::EmptyName));
     std::string saved;
     for (std::size_t at = 0; at < utf8.size();) {
         char32_t c = 0;
         const std::size_t length = DecodeUtf8Char(utf8.substr(at), c);
-        if (length == 0) throw RuleRefusal(BrokenRule::NameNotUtf8, "the name is not UTF-8 text");
+        if (length == 0) throw EditorError("the name is not UTF-8 text", Refused(Rule::NameNotUtf8));
         if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
-            throw RuleRefusal(BrokenRule::ControlCharacter, "a name cannot hold a control character (byte " + std::to_string(at) + ")",
-                              static_cast<std::int64_t>(at));
+            throw EditorError("a name cannot hold a control character (byte " + std::to_string(at) + ")",
+                              {.Kind = ProblemKind::Refused, .Refusal = Rule::ControlCharacter, .Value = std::to_string(at)});
         saved.append(utf8.substr(at, length));
         at += length;
         const std::string_view rest = utf8.substr(at);
         if (IsCjk(c) && !rest.starts_with(' ') && !rest.starts_with(kIdeographicSpace)) saved += ' ';
     }
     if (saved.size() > kLongestName)
-        throw RuleRefusal(BrokenRule::NameTooLong, "the name is " + std::to_string(saved.size()) + " bytes as the save writes it; at most " +
-                          std::to_string(kLongestName) + " fit", static_cast<std::int64_t>(saved.size()));
+        throw EditorError("the name is " + std::to_string(saved.size()) + " bytes as the save writes it; at most " +
+                              std::to_string(kLongestName) + " fit",
+                          {.Kind = ProblemKind::Refused, .Refusal = Rule::NameTooLong, .Value = std::to_string(saved.size()),
+                           .Highest = std::to_string(kLongestName)});
     return saved;
 }
 

@@ -4,8 +4,8 @@
 // placed. The world's rules hold: no stack of the player but his own first one, a hero
 // in one party at most and alone in his stack, 1 to 65534 men with no more wounded, the
 // members before the prisoners, the main party at most 32 stacks and its first stack, the
-// player's, never removed. Each refusal is an EditorError with the reason (a RuleRefusal,
-// save/refusal.h, for a rule of the world), the party as it was. Both change the file's length (save/record_writer.h).
+// player's, never removed. Each refusal is an EditorError with the reason and its
+// problem, the party as it was. Both change the file's length (save/record_writer.h).
 
 #include "save/party.h"
 #include "save/party_edits.h"

@@ -86,7 +86,9 @@ TEST_F(CharacterWindowTest, TheFirstErrorIsShownAndTheWindowStaysOpen) {
     Type(kLevel, "63");
     Click(&CharacterWindow::Button2);
     Open();
-    EXPECT_EQ(app().errors, (std::vector<std::string>{"'abc' is not a valid integer value", "level must be from 1 to 63, not 64"}));
+    ASSERT_EQ(app().errors.size(), 2u);
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "金钱应是整数，不能是“abc”");
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[1]), "等级应在 1 到 63 之间，不能是 64");
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(player().FieldText[kGold], "5");
     EXPECT_EQ(player().FieldText[kLevel], "63");
@@ -101,7 +103,7 @@ TEST_F(CharacterWindowTest, SkillsGoUpToTheirMaximumAndReservedOnesAreNotOffered
     Open();
     EXPECT_TRUE(accepted);
     ASSERT_EQ(app().errors.size(), 1u);
-    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "skl_leadership|统 御 的等级应在 0 到 10 之间，不能是 11");
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "skl_leadership|统 御的技能等级应在 0 到 10 之间，不能是 11");
     EXPECT_EQ(player().SkillLevel[kLeadership], 10);
     EXPECT_EQ(form2().ListBox1.Items().Count(), 24) << "Native's 42 skills less its 18 reserved ones";
     for (int row = 0; row < form2().ListBox1.Items().Count(); ++row) EXPECT_NE(form2().SkillOfRow(row), 3);
@@ -177,9 +179,8 @@ TEST_F(CharacterWindowTest, FaceCodesTypedForTwoHeroesReachTheFile) {
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]),
-              "trp_npc1|波 尔 查: face must be a face code as the game's face editor shows it: 64 hexadecimal digits (0-9, "
-              "a-f, in either case), with or without 0x before them, not 0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF"
-              "0123456789ABCDE");
+              "trp_npc1|波 尔 查的脸型代码应是游戏脸型编辑器显示的脸型代码：64 位十六进制数字（0-9、a-f，大小写均可），"
+              "前面可带 0x，不能是“0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDE”；未作任何修改。");
     EXPECT_EQ(shown[0], "0x123456789abcdef00fedcba9876543212468ace013579bdf0f1e2d3c4b5a6978");
     EXPECT_EQ(shown[1], "0x" + std::string(64, '0')) << "the demo's companion has a face of zeros";
     ASSERT_TRUE(UserClick(app(), window.form.Button3));
@@ -205,7 +206,7 @@ TEST_F(CharacterWindowTest, AnErrorOfAnotherHeroKeepsTheWindowOpenOnThatHero) {
     Click(&CharacterWindow::Button2);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
-    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "trp_knight_1_1|克 拉 格 斯 伯 爵: relation must be from -100 to 100, not 101");
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "trp_knight_1_1|克 拉 格 斯 伯 爵的关系应在 -100 到 100 之间，不能是 101");
     EXPECT_EQ(shownAfterError, demo::kDemoLord);
     const auto& heroes = window.form.State.Save.OtherHeroes;
     EXPECT_EQ(heroes.at(demo::kDemoLord).FieldText[kRelationField], "50");
@@ -253,13 +254,62 @@ TEST_F(CharacterWindowTest, AnHonourThatIsNoIntegerIsShownAndNothingIsStored) {
     bool stillOpen = false;
     app().Post([&] { stillOpen = !form2().Closed(); });
     Open();
-    EXPECT_EQ(app().errors, (std::vector<std::string>{"player_honor must be a whole number from -9223372036854775808 to "
-                                                      "9223372036854775807, not 12.5"}));
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "荣誉应是 -9223372036854775808 到 9223372036854775807 之间的整数，不能是“12.5”");
     EXPECT_TRUE(stillOpen);
     const GlobalVariables& globals = window.form.State.Save.Globals;
     EXPECT_EQ(GlobalValue(globals, demo::kDemoHonor), 37);
     EXPECT_EQ(GlobalValue(globals, demo::kDemoRightToRule), 15) << "neither is stored while one is wrong";
 }
+
+// ---- the window's messages: the field by its caption, a hero other than the player by
+// the name the list shows
+
+constexpr int kHealth = 2, kOneHanded = 11, kSkillLevel = -1, kRightToRule = -2;
+
+struct MessageCase {
+    const char* name;
+    std::int32_t hero;
+    int field;  // a field of FieldEdit, kSkillLevel (leadership's) or kRightToRule
+    const char* typed;
+    const char* message;
+};
+
+class CharacterWindowMessageTest : public CharacterWindowTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(CharacterWindowMessageTest, NamesTheFieldByItsCaptionAndTheHeroByHisName) {
+    const MessageCase& c = GetParam();
+    const std::string typed = SystemCodePage().FromUtf8(c.typed);
+    Pick(c.hero);
+    if (c.field == kSkillLevel) {
+        SetSkill(kLeadership, typed);
+    } else {
+        app().Post([this, &c, typed] {
+            UserType(app(), c.field == kRightToRule ? form2().PlayerVariableEdit(1) : form2().FieldEdit(c.field), typed);
+        });
+        Click(&CharacterWindow::Button2);
+    }
+    Click(&CharacterWindow::Button3);
+    Open();
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, CharacterWindowMessageTest,
+    ::testing::Values(
+        MessageCase{"GoldInChinese", 0, kGold, "10万", "金钱应是整数，不能是“10万”"},
+        MessageCase{"HealthNotAboveZero", 0, kHealth, "0", "生命值应大于 0 且不超过 100000，不能是 0"},
+        MessageCase{"ProficiencyNoDecimal", 0, kOneHanded, "1,5", "单手武器应是数字（可带小数点），不能是“1,5”"},
+        MessageCase{"CompanionsStrength", demo::kDemoCompanion, kStrength, "-1",
+                    "trp_npc1|波 尔 查的力量应在 0 到 2147483647 之间，不能是 -1"},
+        MessageCase{"LordsFace", demo::kDemoLord, kFaceField, "0xabc",
+                    "trp_knight_1_1|克 拉 格 斯 伯 爵的脸型代码应是游戏脸型编辑器显示的脸型代码：64 位十六进制数字（0-9、a-f，"
+                    "大小写均可），前面可带 0x，不能是“0xabc”；未作任何修改。"},
+        MessageCase{"SkillLevelNoInteger", 0, kSkillLevel, "abc", "skl_leadership|统 御的技能等级应是整数，不能是“abc”"},
+        MessageCase{"RightToRule", 0, kRightToRule, "high",
+                    "统治权应是 -9223372036854775808 到 9223372036854775807 之间的整数，不能是“high”"}),
+    [](const ::testing::TestParamInfo<MessageCase>& c) { return c.param.name; });
 
 TEST(CharacterWindowVariables, WithoutTheModulesNamesTheWindowHasNoHonour) {
     DemoGame game;

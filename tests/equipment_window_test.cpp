@@ -99,8 +99,7 @@ TEST_F(EquipmentWindowTest, AnItemOfTheWrongKindIsRefusedAndCancelForgetsTheRest
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]),
-              "Item 27 \"itm_courser|猎 马\" is a horse (type 1) and does not fit equipped slot 5 (head) of troop 36, "
-              "which takes head armour (type 12).");
+              "itm_courser|猎 马是马，放不进trp_npc1|波 尔 查的头部；未作任何修改。");
     EXPECT_EQ(headRowAfter, headRow) << "the refusal changes nothing";
     EXPECT_EQ(Content(demo::kDemoCompanion, {SlotGroup::Carried, 1}), (SlotContent{})) << "取消 forgets the edits";
 }
@@ -133,6 +132,36 @@ TEST_F(EquipmentWindowTest, APrefixChangeKeepsTheItem) {
 }
 
 // The player's carried slots are the main window's: each window shows the other's change.
+// The messages name the item by its row, the slot by its caption and the hero by his name.
+struct MessageCase {
+    const char* name;
+    int row;
+    std::int32_t item;
+    const char* message;
+};
+
+class EquipmentWindowMessageTest : public EquipmentWindowTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(EquipmentWindowMessageTest, NamesTheItemTheSlotAndTheHero) {
+    const MessageCase& c = GetParam();
+    Pick(demo::kDemoCompanion);
+    Click(form2(), &CharacterWindow::Button5);
+    Put(c.row, c.item, 0);
+    Click(form3(), &EquipmentWindow::Button4);
+    Click(form2(), &CharacterWindow::Button3);
+    Open();
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), c.message);
+}
+
+constexpr int kFirstWeaponRow = 0, kKeptRow = 9;
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, EquipmentWindowMessageTest,
+    ::testing::Values(MessageCase{"BreadAsAWeapon", kFirstWeaponRow, kBread, "itm_bread|面 包是货物，放不进trp_npc1|波 尔 查的武器1；未作任何修改。"},
+                      MessageCase{"TheKeptSlot", kKeptRow, kBread, "trp_npc1|波 尔 查的保留不能修改：它保持存档里的原样；未作任何修改。"}),
+    [](const ::testing::TestParamInfo<MessageCase>& c) { return c.param.name; });
+
 TEST_F(EquipmentWindowTest, ThePlayersCarriedSlotsAreTheMainWindowsSlotList) {
     Click(form2(), &CharacterWindow::Button5);
     Put(kFirstCarriedRow + 2, kBread, 0);

@@ -121,13 +121,41 @@ TEST_F(FactionsWindowTest, AnErrorIsShownAndTheWindowStaysOpen) {
     SetRelation("-60");
     Click(&FactionsWindow::Button2);
     Open();
-    EXPECT_EQ(app().errors, (std::vector<std::string>{
-                                "The relation of faction 5 (Kingdom of Swadia) and faction 6 (Kingdom of Vaegirs) must be "
-                                "from -100 to 100, not 101",
-                                "'abc' is not a valid integer value"}));
+    ASSERT_EQ(app().errors.size(), 2u);
+    EXPECT_EQ(Utf8(app().errors[0]), "fac_kingdom_1|斯 瓦 迪 亚 王 国与fac_kingdom_2|维 吉 亚 王 国的关系值应在 -100 到 100 之间，不能是 101");
+    EXPECT_EQ(Utf8(app().errors[1]), "fac_kingdom_1|斯 瓦 迪 亚 王 国与fac_kingdom_2|维 吉 亚 王 国的关系值应是整数，不能是“abc”");
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(Relation(kVaegirs, kSwadia), -60);
 }
+
+// The messages name the value by its caption and the two factions by their rows.
+struct MessageCase {
+    const char* name;
+    int a, b;
+    const char* typed;
+    const char* message;
+};
+
+class FactionsWindowMessageTest : public FactionsWindowTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(FactionsWindowMessageTest, NamesTheValueAndBothFactions) {
+    const MessageCase& c = GetParam();
+    Load();
+    Choose(c.a, c.b);
+    SetRelation(SystemCodePage().FromUtf8(c.typed));
+    Click(&FactionsWindow::Button3);
+    Open();
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(Utf8(app().errors[0]), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, FactionsWindowMessageTest,
+    ::testing::Values(MessageCase{"BelowTheLowest", kVaegirs, kSupporters, "-101",
+                                  "fac_kingdom_2|维 吉 亚 王 国与fac_player_supporters_faction|玩 家 支 持 者的关系值应在 -100 到 100 之间，不能是 -101"},
+                      MessageCase{"ADecimal", kSwadia, kVaegirs, "1.5",
+                                  "fac_kingdom_1|斯 瓦 迪 亚 王 国与fac_kingdom_2|维 吉 亚 王 国的关系值应是整数，不能是“1.5”"}),
+    [](const ::testing::TestParamInfo<MessageCase>& c) { return c.param.name; });
 
 TEST_F(FactionsWindowTest, CancelAndTheCloseBoxForgetTheEdits) {
     Load();

@@ -227,7 +227,7 @@ TEST_F(FiefsWindowTest, AGarrisonsRecruitsBecomeKnightsAndTheSaveWritesThem) {
     EXPECT_EQ(found, "11");
     EXPECT_EQ(caption, "释放") << "the archers, now held, are chosen";
     ASSERT_EQ(app().errors.size(), 1u);
-    EXPECT_NE(Utf8(app().errors.front()).find("a hero cannot become a member of a fief's garrison"), std::string::npos);
+    EXPECT_EQ(Utf8(app().errors.front()), "trp_knight_1_1|克 拉 格 斯 伯 爵是被关押的英雄：英雄不能成为据点驻军的成员，只能仍是俘虏；未作任何修改。");
     app().errors.clear();
     EXPECT_EQ(stacks, "trp_vaegir_knight|维 吉 亚 骑 士 x40\ntrp_vaegir_footman|维 吉 亚 步 兵 x12\n俘虏 trp_vaegir_archer|维 吉 亚 弓 箭 手 x8\n"
                       "俘虏 trp_swadian_recruit|斯 瓦 迪 亚 新 兵 x6\n俘虏 trp_knight_1_1|克 拉 格 斯 伯 爵 x1\n")
@@ -326,7 +326,7 @@ TEST_F(FiefsWindowTest, AHeroAddedBeforeConfirmingCannotJoinASecondGarrison) {
     Open();
     ASSERT_EQ(app().errors.size(), 1u) << Utf8(app().errors.front());
     EXPECT_EQ(Utf8(app().errors.front()),
-              std::string("无法添加：") + kFreeHeroName + " 已在 帕 拉 汶 中：一名英雄只能在一支部队里；未作任何修改。");
+              std::string(kFreeHeroName) + "已经是帕 拉 汶的俘虏：一个英雄至多在一支队伍里，别的部队不能是他；未作任何修改。");
     app().errors.clear();
     Save();
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
@@ -342,7 +342,7 @@ struct FiefRefusalCase {
     std::int32_t troop;    // the troop picked; -1 for a rename
     const char* count;     // or the name typed
     bool prisoner;
-    const char* expected;  // in the Chinese message
+    const char* expected;  // the Chinese message
 };
 
 class FiefsWindowRefusalTest : public FiefsWindowTest, public ::testing::WithParamInterface<FiefRefusalCase> {};
@@ -361,9 +361,7 @@ TEST_P(FiefsWindowRefusalTest, IsShownInChineseAndChangesNothing) {
     Click(&FiefsWindow::Button4);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
-    const std::string shown = Utf8(app().errors.front());
-    EXPECT_NE(shown.find(c.expected), std::string::npos) << shown;
-    EXPECT_TRUE(shown.ends_with("；未作任何修改。")) << shown;
+    EXPECT_EQ(Utf8(app().errors.front()), c.expected);
     EXPECT_EQ(after, before);
     app().errors.clear();
     Save();
@@ -371,17 +369,17 @@ TEST_P(FiefsWindowRefusalTest, IsShownInChineseAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Refusals, FiefsWindowRefusalTest, ::testing::Values(
-    FiefRefusalCase{"SecondPlayer", kPravenRow, kPlayerTroop, "1", false, "无法添加：trp_player"},
-    FiefRefusalCase{"HeroInTheMainParty", kPravenRow, demo::kDemoCompanion, "1", true, "已在 p_main_party"},
-    FiefRefusalCase{"HeroHeldHereAlready", kTilbautRow, demo::kDemoLord, "1", true, "已在 Tilbaut Castle 中：一名英雄只能在一支部队里"},
-    FiefRefusalCase{"HeroOfTwo", kPravenRow, kFreeHero, "2", true, "数量只能是 1，不能是 2"},
-    FiefRefusalCase{"HeroAsAMember", kPravenRow, kFreeHero, "1", false, "不能做据点驻军的成员，只能做它的俘虏"},
-    FiefRefusalCase{"NoMen", kTilbautRow, kVaegirKnight, "0", false, "一队的人数应在 1 到 65534 之间，不能是 0"},
-    FiefRefusalCase{"TooManyMen", kTilbautRow, kVaegirKnight, "65535", true, "不能是 65535"},
-    FiefRefusalCase{"EmptyName", kTilbautRow, -1, "", false, "无法改名：名称不能为空"},
-    FiefRefusalCase{"ControlCharacter", kTilbautRow, -1, "Tilbaut\tKeep", false, "控制字符"},
+    FiefRefusalCase{"SecondPlayer", kPravenRow, kPlayerTroop, "1", false, "trp_player|玩 家是玩家本人，只在他自己队伍的第一个部队里，别的部队不能是他；未作任何修改。"},
+    FiefRefusalCase{"HeroInTheMainParty", kPravenRow, demo::kDemoCompanion, "1", true, "trp_npc1|波 尔 查已经是玩家的队伍的成员：一个英雄至多在一支队伍里，别的部队不能是他；未作任何修改。"},
+    FiefRefusalCase{"HeroHeldHereAlready", kTilbautRow, demo::kDemoLord, "1", true, "trp_knight_1_1|克 拉 格 斯 伯 爵已经是Tilbaut Castle的俘虏：一个英雄至多在一支队伍里，别的部队不能是他；未作任何修改。"},
+    FiefRefusalCase{"HeroOfTwo", kPravenRow, kFreeHero, "2", true, "trp_khergit_tribesman|库 吉 特 部 落 民是英雄，独自一个部队：数量只能是 1，不能是 2；未作任何修改。"},
+    FiefRefusalCase{"HeroAsAMember", kPravenRow, kFreeHero, "1", false, "trp_khergit_tribesman|库 吉 特 部 落 民是英雄，不能成为帕 拉 汶驻军的成员：请把他加为俘虏；未作任何修改。"},
+    FiefRefusalCase{"NoMen", kTilbautRow, kVaegirKnight, "0", false, "Tilbaut Castle的驻军数量应在 1 到 65534 之间，不能是 0"},
+    FiefRefusalCase{"TooManyMen", kTilbautRow, kVaegirKnight, "65535", true, "Tilbaut Castle的驻军数量应在 1 到 65534 之间，不能是 65535"},
+    FiefRefusalCase{"EmptyName", kTilbautRow, -1, "", false, "Tilbaut Castle的名称不能为空；未作任何修改。"},
+    FiefRefusalCase{"ControlCharacter", kTilbautRow, -1, "Tilbaut\tKeep", false, "Tilbaut Castle的名称不能含控制字符（第 7 字节）；未作任何修改。"},
     FiefRefusalCase{"NameTooLong", kTilbautRow, -1, "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三", false,
-                    "名称按存档的写法有 132 字节，最多 128 字节"}),
+                    "Tilbaut Castle的名称按存档的写法有 132 字节，最多 128 字节；未作任何修改。"}),
     testing::CaseName);
 
 TEST_F(FiefsWindowTest, TheSearchesFindAFiefAndALord) {
@@ -410,10 +408,110 @@ TEST_F(FiefsWindowTest, AnErrorIsShownAndCancelForgetsTheEdits) {
     Give(kCulmarrRow, kNoLord);
     Click(&FiefsWindow::Button5);
     Open();
-    EXPECT_EQ(app().errors, (std::vector<std::string>{"The prosperity of p_castle_1 (Culmarr Castle) must be from 0 to 100, not 101"}));
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(Utf8(app().errors[0]), "库 儿 玛 堡的繁荣度应在 0 到 100 之间，不能是 101");
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(kept().List[kCulmarrRow].Lord, demo::kDemoLord);
     EXPECT_TRUE(kept().Written.empty());
+}
+
+// ---- the window's messages: the field by its caption, the fief, the troops and the party
+// by the names the window shows
+
+// Tilbaut's garrison: a regular stack first, Klargus held last.
+constexpr int kRegularStack = 0, kKlargusStack = 4;
+
+struct MessageCase {
+    const char* name;
+    void (*input)(HeadlessApp& app, FiefsWindow& form5);
+    const char* message;
+};
+
+// The count typed for a stack of Tilbaut's garrison and the troop chosen for it (-1: its own).
+void ChangeStack(HeadlessApp& app, FiefsWindow& form5, int stack, int troop, const char* count) {
+    UserSelect(app, form5.ListBox1, kTilbautRow);
+    UserSelect(app, form5.ListBox3, stack);
+    if (troop >= 0) UserSelect(app, form5.ListBox4, troop);
+    UserType(app, form5.Edit7, SystemCodePage().FromUtf8(count));
+    UserClick(app, form5.Button7);
+}
+
+void TypeValue(HeadlessApp& app, FiefsWindow& form5, int fief, FiefValue value, const char* text) {
+    UserSelect(app, form5.ListBox1, fief);
+    UserType(app, form5.ValueEdit(value), SystemCodePage().FromUtf8(text));
+    UserClick(app, form5.Button3);
+}
+
+class FiefsWindowMessageTest : public FiefsWindowTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(FiefsWindowMessageTest, NamesTheFieldByItsCaptionAndWhatTheRuleNamesByItsShownName) {
+    Load();
+    app().Post([this] { GetParam().input(app(), form5()); });
+    Click(&FiefsWindow::Button5);
+    Open();
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(Utf8(app().errors[0]), GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, FiefsWindowMessageTest,
+    ::testing::Values(
+        MessageCase{"WealthInChinese", [](HeadlessApp& app, FiefsWindow& form5) { TypeValue(app, form5, kCulmarrRow, FiefValue::Wealth, "10万"); },
+                    "库 儿 玛 堡的财富应是整数，不能是“10万”"},
+        MessageCase{"RelationOutOfRange",
+                    [](HeadlessApp& app, FiefsWindow& form5) { TypeValue(app, form5, kNomarRow, FiefValue::Relation, "-101"); },
+                    "诺 玛的关系应在 -100 到 100 之间，不能是 -101"},
+        MessageCase{"CountOfNoMen", [](HeadlessApp& app, FiefsWindow& form5) { ChangeStack(app, form5, kRegularStack, -1, "0"); },
+                    "Tilbaut Castle的驻军数量应在 1 到 65534 之间，不能是 0"},
+        MessageCase{"CountNoInteger", [](HeadlessApp& app, FiefsWindow& form5) { ChangeStack(app, form5, kRegularStack, -1, "十"); },
+                    "Tilbaut Castle的驻军数量应是整数，不能是“十”"},
+        MessageCase{"HeroCount", [](HeadlessApp& app, FiefsWindow& form5) { ChangeStack(app, form5, kKlargusStack, -1, "2"); },
+                    "trp_knight_1_1|克 拉 格 斯 伯 爵是英雄，独自一个部队：数量只能是 1，不能是 2；未作任何修改。"},
+        MessageCase{"SecondPlayer", [](HeadlessApp& app, FiefsWindow& form5) { ChangeStack(app, form5, kKlargusStack, kPlayerTroop, "1"); },
+                    "trp_player|玩 家是玩家本人，只在他自己队伍的第一个部队里，别的部队不能是他；未作任何修改。"},
+        MessageCase{"HeroInAnotherParty",
+                    [](HeadlessApp& app, FiefsWindow& form5) { ChangeStack(app, form5, kKlargusStack, demo::kDemoCompanion, "1"); },
+                    "trp_npc1|波 尔 查已经是玩家的队伍的成员：一个英雄至多在一支队伍里，别的部队不能是他；未作任何修改。"},
+        MessageCase{"RegularToHero",
+                    [](HeadlessApp& app, FiefsWindow& form5) { ChangeStack(app, form5, kRegularStack, demo::kDemoCompanion, "1"); },
+                    "trp_vaegir_recruit|维 吉 亚 新 兵是普通兵种，trp_npc1|波 尔 查是英雄：部队不能在英雄和普通兵种之间变换；未作任何修改。"},
+        MessageCase{"HeroToRegular", [](HeadlessApp& app, FiefsWindow& form5) { ChangeStack(app, form5, kKlargusStack, 8, "1"); },
+                    "trp_knight_1_1|克 拉 格 斯 伯 爵是英雄，trp_vaegir_recruit|维 吉 亚 新 兵是普通兵种：部队不能在英雄和普通兵种之间变换；未作任何修改。"},
+        MessageCase{"HeroStaysPrisoner",
+                    [](HeadlessApp& app, FiefsWindow& form5) {
+                        UserSelect(app, form5.ListBox1, kTilbautRow);
+                        UserSelect(app, form5.ListBox3, kKlargusStack);
+                        UserClick(app, form5.Button8);
+                    },
+                    "trp_knight_1_1|克 拉 格 斯 伯 爵是被关押的英雄：英雄不能成为据点驻军的成员，只能仍是俘虏；未作任何修改。"}),
+    [](const ::testing::TestParamInfo<MessageCase>& c) { return c.param.name; });
+
+// Without the module's variables file the player's kingdom is unknown: no fief is given to him.
+TEST(FiefsWindowKingdom, WithoutTheVariablesFileNoFiefGoesToThePlayer) {
+    DemoGame game;
+    game.Remove("Modules/Native/variables.txt");
+    DemoWindow window(game);
+    window.app.AnswerDialog(game.SavePath());
+    window.Load();
+    window.app.Post([&] {
+        FiefsWindow& form5 = window.form.Window<FiefsWindow>();
+        UserSelect(window.app, form5.ListBox1, kCulmarrRow);
+        UserSelect(window.app, form5.ListBox2, form5.RowOfLord(kPlayerLord));
+        UserClick(window.app, form5.Button3);
+        UserClick(window.app, form5.Button5);
+    });
+    ASSERT_TRUE(UserClick(window.app, window.form.Button11));
+    ASSERT_EQ(window.app.errors.size(), 1u);
+    EXPECT_EQ(Utf8(window.app.errors[0]), "模组缺少 variables.txt：不知道玩家的王国，不能把据点给玩家；未作任何修改。");
+}
+
+// A party as the windows name it: the player's own, a fief by its shown name.
+TEST_F(FiefsWindowTest, APartyIsNamedAsTheWindowsShowIt) {
+    Load();
+    const EditorState& state = window.form.State;
+    EXPECT_EQ(Utf8(state.PartyName(state.Save.Layout.MainParty().Id)), "玩家的队伍");
+    EXPECT_EQ(Utf8(state.PartyName(demo::kDemoPraven)), "帕 拉 汶");
+    EXPECT_EQ(Utf8(state.PartyName(demo::kDemoTilbaut)), "Tilbaut Castle");
 }
 
 TEST_F(FiefsWindowTest, ASaveWithoutItsStructureOffersNoFiefs) {

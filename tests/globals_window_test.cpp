@@ -4,6 +4,7 @@
 #include "app/Unit1.h"
 #include "app/windows/globals_window.h"
 #include "demo/game_save.h"
+#include "text/codepage.h"
 #include "toolkit/user_input.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/landmark_save.h"
@@ -112,14 +113,43 @@ TEST_F(GlobalsWindowTest, AValueThatIsNoIntegerIsShownAndTheWindowStaysOpen) {
     SetValue("0x7FFFFFFFFFFFFFFF");
     Click(&GlobalsWindow::Button3);
     Open();
-    EXPECT_EQ(app().errors, (std::vector<std::string>{
-                                "g_player_luck must be a whole number from -9223372036854775808 to 9223372036854775807, "
-                                "not 9223372036854775808",
-                                "g_player_luck must be a whole number from -9223372036854775808 to 9223372036854775807, "
-                                "not lucky"}));
+    ASSERT_EQ(app().errors.size(), 2u);
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]),
+              "g_player_luck的数值应是 -9223372036854775808 到 9223372036854775807 之间的整数，不能是“9223372036854775808”");
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[1]),
+              "g_player_luck的数值应是 -9223372036854775808 到 9223372036854775807 之间的整数，不能是“lucky”");
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(Value(demo::kDemoLuck), INT64_MAX);
 }
+
+// The messages name the value by its caption and the variable by its name.
+struct MessageCase {
+    const char* name;
+    int k;
+    const char* typed;
+    const char* message;
+};
+
+class GlobalsWindowMessageTest : public GlobalsWindowTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(GlobalsWindowMessageTest, NamesTheValueAndTheVariable) {
+    const MessageCase& c = GetParam();
+    Load();
+    app().Post([this, &c] { UserSelect(app(), form6().ListBox1, c.k); });
+    SetValue(SystemCodePage().FromUtf8(c.typed));
+    Click(&GlobalsWindow::Button4);
+    Open();
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, GlobalsWindowMessageTest,
+    ::testing::Values(MessageCase{"Empty", demo::kDemoRightToRule, "",
+                                  "player_right_to_rule的数值应是 -9223372036854775808 到 9223372036854775807 之间的整数，不能是“”"},
+                      MessageCase{"InChinese", demo::kDemoHonor, "三十",
+                                  "player_honor的数值应是 -9223372036854775808 到 9223372036854775807 之间的整数，不能是“三十”"}),
+    [](const ::testing::TestParamInfo<MessageCase>& c) { return c.param.name; });
 
 TEST_F(GlobalsWindowTest, CancelAndTheCloseBoxForgetTheEdits) {
     Load();

@@ -265,7 +265,7 @@ TEST_F(QtModalTest, AnErrorShowsTheBoxOverTheWindowWhichStaysOpen) {
         Type(modal, "Edit4", "64");
         ExpectMessageBox(error, boxOwner);
         Click(modal, "Button2");
-        EXPECT_EQ(error, "level must be from 1 to 63, not 64");
+        EXPECT_EQ(error, QString::fromUtf8("等级应在 1 到 63 之间，不能是 64"));
         EXPECT_EQ(boxOwner, &modal);
         EXPECT_TRUE(modal.isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), &modal);

@@ -106,10 +106,38 @@ TEST_F(QuestsWindowTest, DaysOutOfRangeAreRefusedAndCancelForgetsTheEdits) {
     Click(&QuestsWindow::Button1);
     Click(&QuestsWindow::Button3);
     Open();
-    EXPECT_EQ(app().errors, (std::vector<std::string>{"The days until quest 0 expires must be from 0 to 365, not 366"}));
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "送 信 给 {s13}的剩余天数应在 0 到 365 之间，不能是 366");
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(Days(demo::kDemoActiveQuest, QuestValue::Expiry), demo::kDemoQuestExpiry);
 }
+
+// The messages name the value by its caption and the quest by its title.
+struct MessageCase {
+    const char* name;
+    Edit QuestsWindow::*edit;
+    const char* typed;
+    const char* message;
+};
+
+class QuestsWindowMessageTest : public QuestsWindowTest, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(QuestsWindowMessageTest, NamesTheValueAndTheQuest) {
+    const MessageCase& c = GetParam();
+    Load();
+    Type(c.edit, SystemCodePage().FromUtf8(c.typed));
+    Click(&QuestsWindow::Button1);
+    Click(&QuestsWindow::Button3);
+    Open();
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(Utf8(app().errors[0]), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, QuestsWindowMessageTest,
+    ::testing::Values(MessageCase{"CooldownBelowZero", &QuestsWindow::Edit2, "-1", "送 信 给 {s13}的再次提供天数应在 0 到 365 之间，不能是 -1"},
+                      MessageCase{"ExpiryInChinese", &QuestsWindow::Edit1, "十天", "送 信 给 {s13}的剩余天数应是整数，不能是“十天”"}),
+    [](const ::testing::TestParamInfo<MessageCase>& c) { return c.param.name; });
 
 }  // namespace
 }  // namespace vantorel

@@ -37,6 +37,10 @@ enum class Rule {
     FaceCode,               // Value is no face code
     ItemDoesNotFit,         // Item, of ItemType, put into a slot that does not take it
     SlotKept,               // a slot that takes no edit
+    EmptyName,              // a name without a character
+    NameNotUtf8,            // a name that is no UTF-8 text
+    ControlCharacter,       // a name with a control character at byte Value
+    NameTooLong,            // a name of Value bytes as the save writes it, more than Highest
 };
 
 struct Problem {

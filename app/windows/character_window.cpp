@@ -4,6 +4,7 @@
 #include "app/form_setup.h"
 #include "app/list_search.h"
 #include "app/ui_texts.h"
+#include "app/windows/window_messages.h"
 #include "save/global_variables.h"
 #include "save/save_format.h"
 #include "save/save_load.h"
@@ -23,6 +24,8 @@ CharacterWindow::CharacterWindow(EditorState& state, const RowList& troopNames,
       openEquipment_(std::move(openEquipment)),
       fieldEdits_{&Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,  &Edit6,  &Edit7,  &Edit8,  &Edit9,  &Edit10,
                   &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit24, &Edit21},
+      fieldLabels_{&Label1,  &Label2,  &Label3,  &Label4,  &Label5,  &Label6,  &Label7,  &Label8,  &Label9,  &Label10,
+                   &Label11, &Label12, &Label13, &Label14, &Label15, &Label16, &Label17, &Label18, &Label25, &Label22},
       playerVariables_{{{&Label23, &Edit22, -1, {}}, {&Label24, &Edit23, -1, {}}}} {
     controls_ = {&Label1,  &Label2,  &Label3,  &Label4,  &Label5,  &Label6,  &Label7,  &Label8,  &Label9,  &Label10,
                  &Label11, &Label12, &Label13, &Label14, &Label15, &Label16, &Label17, &Label18, &Label19, &Label20,
@@ -45,6 +48,13 @@ CharacterWindow::CharacterWindow(EditorState& state, const RowList& troopNames,
 const FormDesign& CharacterWindow::Design() const { return CharacterWindowDesign(); }
 
 std::string CharacterWindow::HeroRowText(std::int32_t troop) const { return state_.TroopName(troopNames_, troop); }
+
+ShownNames CharacterWindow::Names() const { return {state_, &troopNames_}; }
+
+// A message names the hero, but for the player.
+MessageAbout CharacterWindow::About(const Label& caption, std::int32_t troop) const {
+    return {caption.Caption(), troop == 0 ? std::string() : std::string(Trim(HeroRowText(troop)))};
+}
 
 int CharacterWindow::RowOfHero(std::int32_t troop) const {
     const auto at = std::find(rowHero_.begin(), rowHero_.end(), troop);
@@ -107,7 +117,9 @@ void CharacterWindow::ShowPlayerVariables() {
 void CharacterWindow::StorePlayerVariables() {
     std::array<std::int64_t, 2> values{};
     for (std::size_t v = 0; v < playerVariables_.size(); ++v)
-        if (playerVariables_[v].index >= 0) values[v] = GlobalValueOf(kPlayerVariables[v].Name, playerVariables_[v].text);
+        if (playerVariables_[v].index >= 0)
+            values[v] = Worded(About(*playerVariables_[v].label, 0), Names(), GlobalValueOf, kPlayerVariables[v].Name,
+                               playerVariables_[v].text);
     for (std::size_t v = 0; v < playerVariables_.size(); ++v)
         if (playerVariables_[v].index >= 0) SetGlobalVariable(state_.Save.Globals, playerVariables_[v].index, values[v]);
 }
@@ -153,10 +165,10 @@ void CharacterWindow::ListBox2Click() {
 void CharacterWindow::Button1Click() {
     const int skill = SelectedSkill();
     if (skill < 0) return;
-    const std::int32_t level = StrToInt(Edit19.Text());
+    const MessageAbout about{Label20.Caption(), std::string(Trim(state_.SkillNames.Row(skill)))};
+    const std::int32_t level = Worded(about, Names(), StrToInt, Edit19.Text());
     if (level < 0 || level > SkillLimit(state_.Skills, skill))
-        throw EditorError(std::string(Trim(state_.SkillNames.Row(skill))) + CodePageText(" 的等级应在 0 到 ") +
-                          IntToStr(SkillLimit(state_.Skills, skill)) + CodePageText(" 之间，不能是 ") + Edit19.Text());
+        throw EditorError(WindowMessage(OutOfRange(Edit19.Text(), 0, SkillLimit(state_.Skills, skill)), about, Names()));
     edits_.at(shown_).levels[static_cast<std::size_t>(skill)] = level;
     ListBox1.Items().SetRow(ListBox1.ItemIndex(), SkillRowText(skill));
 }
@@ -167,12 +179,7 @@ void CharacterWindow::CheckEdits(std::int32_t troop, const HeroEdits& edits) {
     for (int i = 0; i < kHeroFields; ++i) {
         const std::string& text = edits.texts[static_cast<std::size_t>(i)];
         if (!stored.Has(i) || text == stored.FieldText[static_cast<std::size_t>(i)]) continue;
-        try {
-            CheckCharacterField(stored, i, text);
-        } catch (const EditorError& error) {
-            if (troop == 0) throw;
-            throw EditorError(std::string(Trim(HeroRowText(troop))) + ": " + error.what());
-        }
+        Worded(About(*fieldLabels_[static_cast<std::size_t>(i)], troop), Names(), CheckCharacterField, stored, i, text);
     }
 }
 

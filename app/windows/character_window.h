@@ -8,6 +8,7 @@
 // equipment of the hero shown.
 
 #include "app/editor_state.h"
+#include "app/windows/window_messages.h"
 #include "save/character.h"
 #include "text/row_list.h"
 #include "toolkit/controls.h"
@@ -79,6 +80,8 @@ private:
     };
 
     std::string HeroRowText(std::int32_t troop) const;
+    ShownNames Names() const;
+    MessageAbout About(const Label& caption, std::int32_t troop) const;
     std::string SkillRowText(int skill) const;
     int SelectedSkill() const;
     const Character& Stored(std::int32_t troop);
@@ -102,6 +105,7 @@ private:
     std::function<void(std::int32_t, const std::string&)> openEquipment_;
     std::vector<Control*> controls_;
     std::array<Edit*, kHeroFields> fieldEdits_;
+    std::array<Label*, kHeroFields> fieldLabels_;  // their captions
     std::array<PlayerVariable, 2> playerVariables_;
     std::vector<int> rowSkill_;                // the active skills, in the module's order
     std::vector<std::int32_t> rowHero_;        // the heroes, in the list's order

@@ -4,6 +4,7 @@
 #include "app/form_setup.h"
 #include "app/list_search.h"
 #include "app/ui_texts.h"
+#include "app/windows/window_messages.h"
 #include "text/integer.h"
 
 #include <array>
@@ -79,6 +80,9 @@ std::string EquipmentWindow::SlotRowText(int row) const {
     return SlotCaption(SlotOfRow(row)) + "  " + rowOf(itemNames_, content.Item) + "  " + rowOf(modifierNames_, content.Modifier);
 }
 
+// A slot's messages name it by its caption and the hero by the name shown.
+MessageAbout EquipmentWindow::SlotAbout(int row) const { return {SlotCaption(SlotOfRow(row)), Label1.Caption()}; }
+
 void EquipmentWindow::Button1Click() { StepSearch(ListBox2, Edit1.Text(), itemSearchPos_); }
 
 void EquipmentWindow::Edit1Change() { itemSearchPos_ = 0; }
@@ -91,8 +95,8 @@ void EquipmentWindow::Button2Click() {
     SlotContent content = Shown(row);
     if (const int i = ListBox2.ItemIndex(); i >= 0) content.Item = i;
     if (const int m = ListBox3.ItemIndex(); m >= 0) content.Modifier = m;
-    CheckHeroSlot(state_.Save.HeroItemSlots.at(troop_), SlotOfRow(row), content.Item, content.Modifier, itemNames_,
-                  state_.ItemTypes);
+    Worded(SlotAbout(row), {state_, nullptr, &itemNames_}, CheckHeroSlot, state_.Save.HeroItemSlots.at(troop_), SlotOfRow(row),
+           content.Item, content.Modifier, itemNames_, state_.ItemTypes);
     edits_[row] = content;
     ListBox1.Items().SetRow(row, SlotRowText(row));
 }

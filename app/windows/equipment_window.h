@@ -5,6 +5,7 @@
 // close box leave the state as it was. The player's carried slots are the main window's.
 
 #include "app/editor_state.h"
+#include "app/windows/window_messages.h"
 #include "save/hero_item_edits.h"
 #include "save/hero_items.h"
 #include "text/row_list.h"
@@ -49,6 +50,7 @@ public:
 private:
     SlotContent Shown(int row) const;
     std::string SlotRowText(int row) const;
+    MessageAbout SlotAbout(int row) const;
 
     EditorState& state_;
     const RowList& itemNames_;

@@ -3,6 +3,8 @@
 #include "app/windows/factions_design.h"
 #include "app/form_setup.h"
 #include "app/ui_texts.h"
+#include "app/windows/window_messages.h"
+#include "text/cptext.h"
 #include "text/integer.h"
 
 namespace vantorel {
@@ -29,10 +31,12 @@ void FactionsWindow::FormShow() {
     ListBox1Click();
 }
 
+std::string FactionsWindow::NameOf(int f) const { return FactionRow(state_.FactionNames[static_cast<std::size_t>(f)]); }
+
 std::string FactionsWindow::RelationRowText(int b) const {
     const int a = ListBox1.ItemIndex();
     const int relation = FactionRelation(relations_, a, b);
-    return FactionRow(state_.FactionNames[static_cast<std::size_t>(b)]) + "   " + FactionRelationText(relations_, a, b) +
+    return NameOf(b) + "   " + FactionRelationText(relations_, a, b) +
            (relation < 0 ? "  " + Texts().warMark : "");
 }
 
@@ -64,7 +68,10 @@ void FactionsWindow::Button1Click() {
     const int a = ListBox1.ItemIndex();
     const int b = ListBox2.ItemIndex();
     if (a < 0 || b < 0) return;
-    SetFactionRelation(relations_, a, b, StrToInt(Edit1.Text()));
+    // "fac_kingdom_1|斯 瓦 迪 亚 王 国与fac_kingdom_2|维 吉 亚 王 国的关系值"
+    const MessageAbout about{Label3.Caption(), std::string(Trim(NameOf(a))) + CodePageText("与") + std::string(Trim(NameOf(b)))};
+    const ShownNames names{state_};
+    Worded(about, names, SetFactionRelation, relations_, a, b, Worded(about, names, StrToInt, Edit1.Text()));
     ListBox2.Items().SetRow(b, RelationRowText(b));
 }
 

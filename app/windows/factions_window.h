@@ -37,6 +37,7 @@ public:
     const std::vector<Control*>& Controls() const override { return controls_; }
 
 private:
+    std::string NameOf(int f) const;  // faction f as its rows show it
     // Row b of ListBox2: faction b with its relation to the faction chosen in ListBox1.
     std::string RelationRowText(int b) const;
     void ShowRelations();

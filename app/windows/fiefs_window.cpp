@@ -4,6 +4,7 @@
 #include "app/form_setup.h"
 #include "app/list_search.h"
 #include "app/ui_texts.h"
+#include "app/windows/window_messages.h"
 #include "save/names.h"
 #include "save/party_edits.h"
 #include "save/save_format.h"
@@ -55,6 +56,22 @@ Edit& FiefsWindow::ValueEdit(FiefValue value) {
     return Edit3;
 }
 
+Label& FiefsWindow::ValueLabel(FiefValue value) {
+    switch (value) {
+    case FiefValue::Prosperity: return Label5;
+    case FiefValue::Wealth: return Label6;
+    case FiefValue::Relation: return Label7;
+    }
+    return Label5;
+}
+
+ShownNames FiefsWindow::Names() const {
+    return {state_, &troopNames_, nullptr, [this](std::int32_t party) { return PartyText(party); }};
+}
+
+// A garrison's messages: "帕 拉 汶的驻军数量".
+MessageAbout FiefsWindow::GarrisonAbout(int f) const { return {Label8.Caption() + Label9.Caption(), FiefName(f)}; }
+
 int FiefsWindow::RowOfLord(std::int64_t lord) const {
     const auto at = lordRow_.find(lord);
     return at == lordRow_.end() ? -1 : at->second;
@@ -75,8 +92,7 @@ std::string FiefsWindow::FactionText(std::int32_t faction) const {
 std::string FiefsWindow::FiefName(int f) const {
     const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
     if (const auto renamed = names_.find(fief.Party); renamed != names_.end()) return std::string(TrimRight(CodePageText(renamed->second)));
-    const std::size_t n = static_cast<std::size_t>(f);
-    return std::string(TrimRight(n < state_.FiefNames.size() ? state_.FiefNames[n] : fief.Name));
+    return std::string(TrimRight(state_.FiefName(f)));
 }
 
 std::string FiefsWindow::FiefRowText(int f) const {
@@ -84,37 +100,10 @@ std::string FiefsWindow::FiefRowText(int f) const {
     return Texts().fiefKinds[static_cast<int>(fief.Kind)] + "  " + FiefName(f) + "  " + LordText(fief.Lord);
 }
 
+// A fief by its name as shown here, another party as the windows name it.
 std::string FiefsWindow::PartyText(std::int32_t party) const {
     if (const int f = fiefs_.Find(party); f >= 0) return FiefName(f);
-    const PartyLayout* layout = state_.Save.Layout.Party(party);
-    if (layout == nullptr) return IntToStr(party);
-    return layout->Identifier + (layout->Name.empty() ? "" : " " + std::string(TrimRight(layout->Name)));
-}
-
-EditorError FiefsWindow::InChinese(const char* what, const RuleRefusal& refusal, std::int32_t troop) const {
-    const std::string named = troop >= 0 ? std::string(TrimRight(state_.TroopName(troopNames_, troop))) : std::string();
-    const std::string detail = IntToStr(refusal.Detail);
-    std::string reason;
-    switch (refusal.Rule) {
-    case BrokenRule::SecondPlayer: reason = named + CodePageText(" 是玩家本人，只在他自己部队的第一队中，不能加入别的部队"); break;
-    case BrokenRule::HeroInTwoParties:
-        reason = named + CodePageText(" 已在 ") + PartyText(static_cast<std::int32_t>(refusal.Detail)) +
-                 CodePageText(" 中：一名英雄只能在一支部队里");
-        break;
-    case BrokenRule::HeroNotAlone: reason = named + CodePageText(" 是英雄，一队只有他一人：数量只能是 1，不能是 ") + detail; break;
-    case BrokenRule::HeadCount:
-        reason = CodePageText("一队的人数应在 1 到 ") + IntToStr(kHeadCountLimit) + CodePageText(" 之间，不能是 ") + detail;
-        break;
-    case BrokenRule::HeroInGarrison: reason = named + CodePageText(" 是英雄，不能做据点驻军的成员，只能做它的俘虏"); break;
-    case BrokenRule::EmptyName: reason = CodePageText("名称不能为空"); break;
-    case BrokenRule::NameNotUtf8: reason = CodePageText("名称不是有效的文字"); break;
-    case BrokenRule::ControlCharacter: reason = CodePageText("名称不能含控制字符"); break;
-    case BrokenRule::NameTooLong:
-        reason = CodePageText("名称按存档的写法有 ") + detail + CodePageText(" 字节，最多 ") +
-                 IntToStr(static_cast<std::int64_t>(kLongestName)) + CodePageText(" 字节");
-        break;
-    }
-    return EditorError(CodePageText(what) + CodePageText("：") + reason + CodePageText("；未作任何修改。"));
+    return state_.PartyName(party);
 }
 
 // The player and nobody first, then the kingdoms' lords, then the other heroes, each in
@@ -238,7 +227,8 @@ void FiefsWindow::Button7Click() {
     const int t = ListBox4.ItemIndex();
     if (f < 0 || r < 0 || t < 0) return;
     PartyStacks& garrison = Garrison(f);
-    CheckStackChange(state_.Save, garrisons_, troopNames_, {fiefs_.List[static_cast<std::size_t>(f)].Party, r}, t, Edit7.Text());
+    Worded(GarrisonAbout(f), Names(), CheckStackChange, state_.Save, garrisons_, troopNames_,
+           StackPlace{fiefs_.List[static_cast<std::size_t>(f)].Party, r}, t, Edit7.Text());
     if (const std::string kept = KeptHeadCount(Edit7.Text()); kept != Edit7.Text()) Edit7.SetText(kept);
     ChangePartyStack(garrison, state_.Save.Layout, troopNames_, r + 1, t, Edit7.Text());
     ListBox3.Items().SetRow(r, StackRowText(garrison.Stacks[static_cast<std::size_t>(r)]));
@@ -253,7 +243,7 @@ void FiefsWindow::Button8Click() {
     const int r = ListBox3.ItemIndex();
     if (f < 0 || r < 0) return;
     PartyStacks& garrison = Garrison(f);
-    ShowStacks(TogglePartyPrisoner(garrison, state_.Save.Layout, troopNames_, r + 1) - 1);
+    ShowStacks(Worded(GarrisonAbout(f), Names(), TogglePartyPrisoner, garrison, state_.Save.Layout, troopNames_, r + 1) - 1);
 }
 
 // 改名: the shown fief's party takes the name typed, as the save will store it (a space
@@ -262,11 +252,8 @@ void FiefsWindow::Button9Click() {
     RequireWritable(state_.Save);
     const int f = ListBox1.ItemIndex();
     if (f < 0) return;
-    try {
-        names_[fiefs_.List[static_cast<std::size_t>(f)].Party] = SavedName(SystemCodePage().ToUtf8(Edit8.Text()));
-    } catch (const RuleRefusal& refusal) {
-        throw InChinese("无法改名", refusal, -1);
-    }
+    names_[fiefs_.List[static_cast<std::size_t>(f)].Party] =
+        Worded({Label10.Caption(), FiefName(f)}, Names(), SavedName, SystemCodePage().ToUtf8(Edit8.Text()));
     ListBox1.Items().SetRow(f, FiefRowText(f));
     Edit8.SetText(FiefName(f));
 }
@@ -279,14 +266,10 @@ void FiefsWindow::AddStack(bool prisoner) {
     const int t = ListBox4.ItemIndex();
     if (f < 0 || t < 0) return;
     PartyStacks& garrison = Garrison(f);
-    const std::int32_t count = StrToInt(Edit7.Text());
-    int row = 0;
-    try {
-        row = AddPartyStack(state_.Save, garrisons_, troopNames_, fiefs_.List[static_cast<std::size_t>(f)].Party, garrison, t, count, prisoner);
-    } catch (const RuleRefusal& refusal) {
-        throw InChinese("无法添加", refusal, t);
-    }
-    ShowStacks(row - 1);
+    const std::int32_t count = Worded(GarrisonAbout(f), Names(), StrToInt, Edit7.Text());
+    ShowStacks(Worded(GarrisonAbout(f), Names(), AddPartyStack, state_.Save, garrisons_, troopNames_,
+                      fiefs_.List[static_cast<std::size_t>(f)].Party, garrison, t, count, prisoner) -
+               1);
 }
 
 void FiefsWindow::Button10Click() { AddStack(false); }
@@ -322,9 +305,12 @@ void FiefsWindow::Button3Click() {
     const std::int64_t lord = ListBox2.ItemIndex() >= 0 ? LordOfRow(ListBox2.ItemIndex()) : fief.Lord;
     const FiefValue values[] = {FiefValue::Prosperity, FiefValue::Wealth, FiefValue::Relation};
     std::int64_t typed[std::size(values)];
-    for (std::size_t i = 0; i < std::size(values); ++i) typed[i] = StrToInt(ValueEdit(values[i]).Text());
-    if (lord != fief.Lord) CheckFiefLord(fiefs_, f, lord, state_.Save.Globals);
-    for (std::size_t i = 0; i < std::size(values); ++i) CheckFiefValue(fiefs_, f, values[i], typed[i]);
+    const auto about = [&](const Label& caption) { return MessageAbout{caption.Caption(), FiefName(f)}; };
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        typed[i] = Worded(about(ValueLabel(values[i])), Names(), StrToInt, ValueEdit(values[i]).Text());
+    if (lord != fief.Lord) Worded(about(Label2), Names(), CheckFiefLord, fiefs_, f, lord, state_.Save.Globals);
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        Worded(about(ValueLabel(values[i])), Names(), CheckFiefValue, fiefs_, f, values[i], typed[i]);
     if (lord != fief.Lord) GiveFief(fiefs_, f, lord, state_.Save.Globals);
     for (std::size_t i = 0; i < std::size(values); ++i)
         if (typed[i] != FiefValueOf(fiefs_.List[static_cast<std::size_t>(f)], values[i])) SetFiefValue(fiefs_, f, values[i], typed[i]);

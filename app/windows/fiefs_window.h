@@ -5,11 +5,11 @@
 // shown fief the chosen lord by the save's rule and the values typed, 改名 names its party
 // anew, 成员修改 and 设为俘虏/释放 change the chosen stack, 添加成员 and 添加俘虏 add the
 // chosen troop as a new stack and 移除部队 removes the chosen one, each by the save's
-// rules (a refusal is worded in Chinese when it breaks a rule of the world or of a name);
+// rules (every refusal worded in Chinese, app/windows/window_messages.h);
 // 确定 gives the editor the edited copies, 取消 and the close box forget them.
 
 #include "app/editor_state.h"
-#include "save/refusal.h"
+#include "app/windows/window_messages.h"
 #include "save/fiefs.h"
 #include "save/party.h"
 #include "save/party_edits.h"
@@ -65,6 +65,8 @@ public:
     int RowOfLord(std::int64_t lord) const;
     // The edit of a value: 繁荣度, 财富 or 关系.
     Edit& ValueEdit(FiefValue value);
+    // And its caption.
+    Label& ValueLabel(FiefValue value);
     // The fiefs as edited here.
     const Fiefs& Shown() const { return fiefs_; }
     // The garrison of fief f as edited here, read on first use.
@@ -77,6 +79,8 @@ public:
     const std::vector<Control*>& Controls() const override { return controls_; }
 
 private:
+    ShownNames Names() const;
+    MessageAbout GarrisonAbout(int f) const;
     std::string LordText(std::int64_t lord) const;
     std::string FactionText(std::int32_t faction) const;
     // Row f of ListBox1: fief f's kind, name and lord.
@@ -91,11 +95,8 @@ private:
     void ShowStacks(int r);
     // 添加成员 and 添加俘虏.
     void AddStack(bool prisoner);
-    // A party as a refusal names it: a fief by its name, another by its identifier and name.
+    // A party as a message names it: a fief by its name here, another as the windows name it.
     std::string PartyText(std::int32_t party) const;
-    // The refusal in the window's words: what (无法添加, 无法改名), the broken rule with
-    // the troop it concerns.
-    EditorError InChinese(const char* what, const RuleRefusal& refusal, std::int32_t troop) const;
 
     EditorState& state_;
     const RowList& troopNames_;

@@ -3,6 +3,7 @@
 #include "app/windows/globals_design.h"
 #include "app/form_setup.h"
 #include "app/list_search.h"
+#include "app/windows/window_messages.h"
 #include "text/integer.h"
 
 namespace vantorel {
@@ -55,7 +56,9 @@ void GlobalsWindow::Button1Click() {
 void GlobalsWindow::Button2Click() {
     const int k = ListBox1.ItemIndex();
     if (k < 0) return;
-    SetGlobalVariable(globals_, k, GlobalValueOf(NameOf(k), Edit2.Text()));
+    // "g_player_luck的数值"
+    const std::int64_t value = Worded({Label2.Caption(), NameOf(k)}, {state_}, GlobalValueOf, NameOf(k), Edit2.Text());
+    SetGlobalVariable(globals_, k, value);
     ListBox1.Items().SetRow(k, RowText(k));
 }
 

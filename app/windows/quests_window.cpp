@@ -3,6 +3,7 @@
 #include "app/windows/quests_design.h"
 #include "app/form_setup.h"
 #include "app/ui_texts.h"
+#include "app/windows/window_messages.h"
 #include "catalog/quest_names.h"
 #include "save/save_format.h"
 #include "text/integer.h"
@@ -43,12 +44,15 @@ QuestsWindow::QuestsWindow(EditorState& state, const RowList& troopNames) : stat
 
 const FormDesign& QuestsWindow::Design() const { return QuestsWindowDesign(); }
 
-std::string QuestsWindow::RowText(int q) const {
-    const Quest& quest = quests_.List[static_cast<std::size_t>(q)];
+std::string QuestsWindow::Title(int q) const {
     const auto n = static_cast<std::size_t>(q);
     const std::vector<QuestName>& names = std::as_const(state_).Kinds.Of<QuestNames>().Names;
-    const std::string title = n < names.size() && !names[n].Title.empty() ? names[n].Title : IntToStr(q);
-    return (quest.Active() ? std::string() : CodePageText("（未进行）")) + title + "  " +
+    return n < names.size() && !names[n].Title.empty() ? names[n].Title : IntToStr(q);
+}
+
+std::string QuestsWindow::RowText(int q) const {
+    const Quest& quest = quests_.List[static_cast<std::size_t>(q)];
+    return (quest.Active() ? std::string() : CodePageText("（未进行）")) + Title(q) + "  " +
            (quest.Giver < 0 ? std::string("-") : TroopName(state_.Save.Layout, troopNames_, quest.Giver)) + "  " +
            CodePageText("开始于第 ") + IntToStr(static_cast<std::int64_t>(quest.StartedHours) / 24) + CodePageText(" 天  剩余 ") +
            ValueText(QuestValueOf(quest, QuestValue::Expiry)) + CodePageText(" 天  经验 ") + ValueText(quest.Slot(kQuestXpRewardSlot)) +
@@ -103,15 +107,19 @@ void QuestsWindow::ListBox1Click() {
     Button1.SetEnabled(Edit1.Enabled() || Edit2.Enabled());
 }
 
-void QuestsWindow::SetTyped(const Edit& edit, int q, QuestValue value) {
-    if (edit.Enabled()) SetQuestValue(quests_, q, value, StrToInt64(edit.Text()));
+// A message names the value by its caption and the quest by its title.
+void QuestsWindow::SetTyped(const Label& caption, const Edit& edit, int q, QuestValue value) {
+    if (!edit.Enabled()) return;
+    const MessageAbout about{caption.Caption(), Title(q)};
+    const ShownNames names{state_};
+    Worded(about, names, SetQuestValue, quests_, q, value, Worded(about, names, StrToInt64, edit.Text()));
 }
 
 void QuestsWindow::Button1Click() {
     const int q = ChosenQuest();
     if (q < 0) return;
-    SetTyped(Edit1, q, QuestValue::Expiry);
-    SetTyped(Edit2, q, QuestValue::Cooldown);
+    SetTyped(Label4, Edit1, q, QuestValue::Expiry);
+    SetTyped(Label5, Edit2, q, QuestValue::Cooldown);
     ListBox1.Items().SetRow(ListBox1.ItemIndex(), RowText(q));
 }
 

@@ -48,12 +48,13 @@ public:
 private:
     // The quest of the chosen row; -1 for none.
     int ChosenQuest() const;
+    std::string Title(int q) const;  // quest q's title, or its number
     std::string RowText(int q) const;
     void ListQuests(bool active);
     // The edit of value shows the chosen quest's days, and is offered only where its slots
     // hold them.
     void ShowValue(Edit& edit, int q, QuestValue value);
-    void SetTyped(const Edit& edit, int q, QuestValue value);
+    void SetTyped(const Label& caption, const Edit& edit, int q, QuestValue value);
 
     EditorState& state_;
     const RowList& troopNames_;

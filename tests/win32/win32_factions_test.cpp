@@ -109,7 +109,7 @@ void AnErrorAndCancelLeaveTheRelations(MainWindow& main) {
     });
     main.Click("Button10");
     CheckEqual(error,
-               "The relation of faction 5 (Kingdom of Swadia) and faction 6 (Kingdom of Vaegirs) must be from -100 to 100, not 101",
+               CodePageText("fac_kingdom_1|斯 瓦 迪 亚 王 国与fac_kingdom_2|维 吉 亚 王 国的关系值应在 -100 到 100 之间，不能是 101"),
                "the error box");
     Check(Relation(main, kSwadia, kVaegirs) == -60, "取消 leaves the relations as they were");
 }

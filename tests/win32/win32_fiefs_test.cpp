@@ -137,7 +137,7 @@ void AddKnightsToTilbaut(MainWindow& main, const std::string& screenshot) {
         fiefs.PostClick("Button4");
     });
     main.Click("Button11");
-    CheckEqual(error, CodePageText("无法添加：一队的人数应在 1 到 65534 之间，不能是 0；未作任何修改。"), "the refusal, in Chinese");
+    CheckEqual(error, CodePageText("Tilbaut Castle的驻军数量应在 1 到 65534 之间，不能是 0"), "the refusal, in Chinese");
 }
 
 // The knights and the name as the save writes them anew.

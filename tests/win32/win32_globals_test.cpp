@@ -102,7 +102,7 @@ void AnErrorAndCancelLeaveTheValues(MainWindow& main) {
     });
     main.Click("Button12");
     CheckEqual(error,
-               "player_right_to_rule must be a whole number from -9223372036854775808 to 9223372036854775807, not high",
+               CodePageText("player_right_to_rule的数值应是 -9223372036854775808 到 9223372036854775807 之间的整数，不能是“high”"),
                "the error box");
     Check(Value(main, demo::kDemoRightToRule) == 15, "取消 leaves the values as they were");
 }

@@ -159,7 +159,7 @@ void AnErrorLeavesTheWindowOpen(MainWindow& main) {
         CharacterWindow(window).PostClick("Button2");
     });
     main.Click("Button9");
-    CheckEqual(error, "level must be from 1 to 63, not 64", "the error box");
+    CheckEqual(error, CodePageText("等级应在 1 到 63 之间，不能是 64"), "the error box");
     CheckEqual(Player(main).FieldText[kLevel], "63", "the level taken once it is right");
 }
 

@@ -93,7 +93,7 @@ void AnErrorAndCancelLeaveTheDays(MainWindow& main) {
         QuestsWindow(window).PostClick("Button3");
     });
     main.Click(kQuestsButton);
-    CheckEqual(error, "The days until quest 0 expires must be from 0 to 365, not 400", "the error box");
+    CheckEqual(error, CodePageText("送 信 给 {s13}的剩余天数应在 0 到 365 之间，不能是 400"), "the error box");
     Check(Expiry(main) == 30, "取消 leaves the days as they were");
 }
 
