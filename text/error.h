@@ -18,7 +18,7 @@ enum class ProblemKind {
     NotADecimal,   // Value is no decimal number
     OutOfRange,    // Value lies outside Lowest to Highest (or is not above Lowest, when LowestExcluded)
     NotInList,     // there is no entry Value: the entries are Lowest to Highest
-    Refused,       // a rule of the save's world refuses the edit
+    Refused,       // a rule of the save (of its world, of a name) refuses the edit
 };
 
 // The rules that refuse an edit, and what each names of the problem.
@@ -29,7 +29,7 @@ enum class Rule {
     HeroAlone,              // Troop, a hero, given Value men
     HeroToRegular,          // Troop, a hero, changed into NewTroop, a regular troop
     RegularToHero,          // Troop, a regular troop, changed into NewTroop, a hero
-    HeroStaysPrisoner,      // Troop, a hero held by Party, a fief's garrison, released
+    HeroStaysPrisoner,      // Troop, a hero held by a fief's garrison, released
     HeroNotGarrisonMember,  // Troop, a hero, added to Party, a fief's garrison, as a member
     LordNotHero,            // Troop, not a hero, given Party, a fief
     NoVariablesFile,        // the player given a fief without the module's variables file
