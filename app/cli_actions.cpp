@@ -170,7 +170,7 @@ Action MemberAction(TForm1& form, const Subject& subject, const std::string& val
     const int row = MemberRow(form, a.key, argument);
     const int troop = CatalogueRow(form.ListBox5, a.first, "troop", argument);
     const std::optional<std::string> count = a.second;
-    // The window checks the world's rules too; here they refuse before anything runs. A
+    // The window checks the world's rules too; here they refuse before the action runs. A
     // party the structure did not place and a count that is no integer are left to the
     // window, which reports them.
     const SaveData& save = form.State.Save;
@@ -739,19 +739,19 @@ const CliAction* FindCliAction(std::string_view flag) {
     return found == std::ranges::end(CliActions()) ? nullptr : &*found;
 }
 
-CheckedActions CheckActions(TForm1& form, const std::vector<GivenAction>& given) {
-    CheckedActions checked;
+Subject ApplyActions(TForm1& form, const std::vector<GivenAction>& given, const std::function<void(const Action&)>& apply) {
+    Subject subject;
     for (const auto& [entry, value] : given) {
         const std::string argument = std::string(entry->flag) + " " + value;
         if (entry->start) {
-            checked.subject = entry->start(form, value, argument);
+            subject = entry->start(form, value, argument);
             continue;
         }
-        if (entry->subjects != kNoSubject && !IsFor(entry->subjects, checked.subject.kind))
-            throw CliUsageError("'" + argument + "' does not apply to " + SubjectName(checked.subject));
-        checked.actions.push_back(entry->check(form, checked.subject, value, argument));
+        if (entry->subjects != kNoSubject && !IsFor(entry->subjects, subject.kind))
+            throw CliUsageError("'" + argument + "' does not apply to " + SubjectName(subject));
+        apply(entry->check(form, subject, value, argument));
     }
-    return checked;
+    return subject;
 }
 
 }  // namespace vantorel

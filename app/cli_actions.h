@@ -44,7 +44,7 @@ struct Subject {
     std::int32_t record = -1;  // the record of another kind's subject: a faction's or a quest's index
 };
 
-// An action checked against the loaded window, ready to run as a user's input.
+// An action checked against the window, ready to run as a user's input.
 using Action = std::function<void(HeadlessApp&, TForm1&)>;
 
 struct CliAction {
@@ -74,13 +74,11 @@ struct GivenAction {
     std::string value;
 };
 
-struct CheckedActions {
-    std::vector<Action> actions;
-    Subject subject;  // the subject at the end: the report shows its character or party
-};
-
-// The given actions checked in order against the loaded window, each action of a subject
-// for the current one; a CliUsageError for the first that cannot apply.
-CheckedActions CheckActions(TForm1& form, const std::vector<GivenAction>& given);
+// The given actions in order, each checked against the window as the actions before it
+// left it and then given to apply, so that the check of each sees what the earlier ones
+// did (a global variable set before a fief is given); an action of a subject is for the
+// current one. A CliUsageError for the first that cannot apply. Returns the subject at
+// the end: the report shows its character or party.
+Subject ApplyActions(TForm1& form, const std::vector<GivenAction>& given, const std::function<void(const Action&)>& apply);
 
 }  // namespace vantorel

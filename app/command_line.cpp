@@ -123,7 +123,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     int status = form.State.Load.Outcome == LoadOutcome::Complete ? kExitOk : kExitFailed;
     // show: the hero its --hero names, the party its --party names; edit: the player,
     // until its actions are checked.
-    const Subject shown = options.command == "show" && status == kExitOk ? CheckActions(form, options.actions).subject : Subject{};
+    const Subject shown =
+        options.command == "show" && status == kExitOk ? ApplyActions(form, options.actions, [](const Action&) {}) : Subject{};
     const std::int32_t shownHero = shown.troop;
     if (shownHero != 0) HeroCharacter(form.State.Save, shownHero, [] {});
     // The report shows the hero's item slots; the save releases the image they are read from.
@@ -134,10 +135,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     const std::optional<bool> notSaved = options.command == "edit" ? std::optional(false) : std::nullopt;
     Report report = MakeReport(form, app.errors, shown, nullptr, notSaved);
     if (options.command == "edit" && status == kExitOk) {
-        const CheckedActions checked = CheckActions(form, options.actions);
-        loadItems(checked.subject.troop);
         // A save shown for reading only refuses the edit before any action reads its slots:
-        // it cannot be saved.
+        // it cannot be saved. Its actions are still checked.
         bool writable = true;
         try {
             RequireWritable(form.State.Save);
@@ -145,17 +144,18 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             app.errors.push_back(error.what());
             writable = false;
         }
-        for (const Action& action : checked.actions) {
-            if (!app.errors.empty()) break;
-            action(app, form);
-        }
+        // Each action runs once it is checked, until one is refused.
+        const Subject subject = ApplyActions(form, options.actions, [&](const Action& action) {
+            if (app.errors.empty()) action(app, form);
+        });
+        loadItems(subject.troop);
         // A value an action's window refused is a usage error, as one the checks refused.
         const bool refused = writable && !app.errors.empty();
         // The save releases the image: the heroes not read by then keep what the load read.
         const Report loaded = std::move(report);
         if (app.errors.empty()) UserClick(app, form.Button3);
         const bool saved = app.errors.empty() && !app.messages.empty();
-        report = MakeReport(form, app.errors, checked.subject, &loaded, saved);
+        report = MakeReport(form, app.errors, subject, &loaded, saved);
         if (!saved) status = refused ? kExitUsage : kExitFailed;
     }
     // The window says in its status that the names are the module's; here it is said which.

@@ -308,7 +308,7 @@ TEST_F(CliTest, AnActionUnderASubjectItIsNotForNamesBoth) {
     ASSERT_NE(renown, nullptr);
     const auto message = [&](std::vector<GivenAction> given) {
         try {
-            CheckActions(window.form, given);
+            ApplyActions(window.form, given, [](const Action&) {});
         } catch (const CliUsageError& error) {
             return std::string(error.what());
         }
@@ -317,10 +317,11 @@ TEST_F(CliTest, AnActionUnderASubjectItIsNotForNamesBoth) {
     EXPECT_EQ(message({{&notForHeroes, "x"}}), "'--other x' does not apply to the player");
     EXPECT_EQ(message({{renown, "5"}, {hero, "trp_npc1"}, {&notForHeroes, "x"}}),
               "'--other x' does not apply to '--hero trp_npc1'");
-    const CheckedActions checked = CheckActions(window.form, {{hero, "trp_npc1"}, {renown, "5"}});
-    EXPECT_EQ(checked.actions.size(), 1u);
-    EXPECT_EQ(checked.subject.kind, kHeroSubject);
-    EXPECT_EQ(checked.subject.troop, 36);
+    int applied = 0;
+    const Subject subject = ApplyActions(window.form, {{hero, "trp_npc1"}, {renown, "5"}}, [&](const Action&) { ++applied; });
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(subject.kind, kHeroSubject);
+    EXPECT_EQ(subject.troop, 36);
 }
 
 TEST_F(CliTest, AFailedLoadOrActionIsReportedAndNothingSaved) {
@@ -1336,6 +1337,30 @@ TEST_F(CliTest, PlayersKingdomSetEarlierInTheCommandIsTheKingdomOfTheFief) {
     const Json edited = Parsed(r);
     EXPECT_EQ(edited["fiefs"][1]["faction"], demo::kDemoVaegirs) << "not the supporters' faction";
     EXPECT_EQ(edited["fiefs"][4]["faction"], demo::kDemoVaegirs) << "Yaragar, bound to Culmarr, goes along";
+}
+
+// Without the supporters' faction the player's kingdom is players_kingdom alone: the fief
+// given to the player is checked against the value the actions before it set.
+TEST_F(CliTest, AFiefIsCheckedAgainstTheGlobalsTheActionsBeforeItSet) {
+    const fs::path factions = game.Install() / "Modules/Native/factions.txt";
+    std::string text = testing::ReadHostFile(factions);
+    const std::string supporters = "fac_player_supporters_faction";
+    text.replace(text.find(supporters), supporters.size(), "fac_player_helpers_faction");
+    std::ofstream(factions, std::ios::binary) << text;
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    const std::vector<std::string> kingdom = {"--global", "players_kingdom=" + std::to_string(demo::kDemoVaegirs)};
+    const std::vector<std::string> give = {"--party", "p_castle_1", "--set", "owner=0"};
+    std::vector<std::string> after = give;
+    after.insert(after.end(), kingdom.begin(), kingdom.end());
+    const Result refused = EditWith(after);
+    EXPECT_EQ(refused.status, kExitUsage);
+    EXPECT_TRUE(Has(refused.err, "names no fac_player_supporters_faction and players_kingdom is not set")) << refused.err;
+    EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
+    std::vector<std::string> before = kingdom;
+    before.insert(before.end(), give.begin(), give.end());
+    const Result r = EditWith(before);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Parsed(r)["fiefs"][1]["faction"], demo::kDemoVaegirs);
 }
 
 // On each real save: a castle to nobody, a town's values; exactly their bytes change.
