@@ -7,6 +7,7 @@
 #include "save/hero_items.h"
 #include "save/item_slot.h"
 #include "save/region_kinds.h"
+#include "save/save_format.h"
 #include "save/word.h"
 
 #include <algorithm>
@@ -181,7 +182,7 @@ constexpr StackField kStackFields[] = {
     {"troop", 0, DiffNames::Troop, [](std::int32_t w) { return w; }},
     {"count", 4, DiffNames::None, [](std::int32_t w) { return w; }},
     {"wounded", 8, DiffNames::None, [](std::int32_t w) { return w; }},
-    {"prisoner", 12, DiffNames::None, [](std::int32_t w) { return w & 1; }},
+    {"prisoner", 12, DiffNames::None, [](std::int32_t flags) { return std::int32_t{HasPrisonerFlag(flags)}; }},
 };
 
 // A stack's field, absent where the party has no such stack.

@@ -254,16 +254,18 @@ TEST_F(DiffTest, PartiesAreListedByIdAndIdentifierAndGlobalVariablesByName) {
 }
 
 // Every bit of a stack's flags belongs to the stack's change: a stack that another takes the
-// place of, with other flags, is one change; flags that alone differ are listed as such.
+// place of, with other flags, is one change; flags that alone differ are listed as such, and
+// the prisoner's bit among other bits is the stack's prisoner field.
 TEST_F(DiffTest, AStacksFlagBitsArePartOfItsChange) {
     const fs::path plain = Built(demo::DemoSaveFields(), "plain.sav");
     demo::GameSave changed = demo::DemoSaveFields();
     changed.PartyAt(1).stacks[0].flags = 2;
     changed.PartyAt(4).stacks[0] = {7, 11, 2, 4};
     changed.MainParty().stacks[2].flags = 8;
+    changed.MainParty().stacks[3].flags = 8 | 1;  // a prisoner now, with another bit
     const Diffed diff = Diff(plain, Built(changed, "flags.sav"), game.Install());
     ASSERT_EQ(diff.status, 1) << diff.err;
-    EXPECT_EQ(diff.document["changes"], Json({Change("members", "row 2", "flags", 0, 8),
+    EXPECT_EQ(diff.document["changes"], Json({Change("members", "row 2", "flags", 0, 8), Change("members", "row 3", "prisoner", 0, 1),
                                               Change("parties", "party 1 p_town_1", "stack 1 flags", 0, 2),
                                               Change("parties", "party 4 p_looters_7", "stack 1 troop", "trp_sea_raider",
                                                      "trp_swadian_knight")}));
