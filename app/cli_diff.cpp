@@ -7,6 +7,7 @@
 #include "catalog/identifier_list.h"
 #include "catalog/localised_names.h"
 #include "catalog/party_names.h"
+#include "catalog/quest_names.h"
 #include "catalog/skills.h"
 #include "catalog/variable_names.h"
 #include "platform/host_fs.h"
@@ -16,6 +17,7 @@
 #include "text/decimal.h"
 #include "text/error.h"
 #include "text/row_list.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <functional>
@@ -83,7 +85,7 @@ public:
         std::optional<Named>& utf8 = utf8_[static_cast<std::size_t>(n)];
         if (!utf8) {
             const Named named = named_(static_cast<std::size_t>(n));
-            utf8 = Named{InUtf8(named.identifier), InUtf8(Trim(named.name))};
+            utf8 = Named{InUtf8(named.identifier), std::string(TrimBlanks(InUtf8(Trim(named.name))))};
         }
         return &*utf8;
     }
@@ -112,6 +114,7 @@ NamedNumbers RowsNamed(RowList rows) {
 // such file.
 struct DiffCatalogues {
     NamedNumbers items, modifiers, troops, skills, factions, variables;
+    NamedNumbers quests;                               // by index: the module's identifier and the title
     NamedNumbers parties;                              // by record: the save's identifier, the module's name
     std::map<std::int64_t, std::size_t> partyRecords;  // a party's id: its record among the parties
 
@@ -123,6 +126,7 @@ struct DiffCatalogues {
         case DiffNames::Skill: return skills.Find(n);
         case DiffNames::Faction: return factions.Find(n);
         case DiffNames::Variable: return variables.Find(n);
+        case DiffNames::Quest: return quests.Find(n);
         case DiffNames::Party: {
             const auto record = partyRecords.find(n);
             return record == partyRecords.end() ? nullptr : parties.Find(static_cast<std::int64_t>(record->second));
@@ -215,19 +219,34 @@ DiffCatalogues LoadCatalogues(const std::string& gameDir, const WalkedSave& befo
             const std::size_t count = variables.size();
             c.variables = NamedNumbers(count, [variables = std::move(variables)](std::size_t v) { return Named{variables[v], {}}; });
         });
+    if (Uses(diff, DiffNames::Quest)) Quietly([&] {
+            std::vector<QuestName> quests = LoadQuestNames(cp, folders, before.layout.Quests, pump);
+            const std::size_t count = quests.size();
+            c.quests = NamedNumbers(count, [quests = std::move(quests)](std::size_t q) { return Named{quests[q].Identifier, quests[q].Title}; });
+        });
     return c;
+}
+
+// The word a record is named by with its number, as --party and --quest take it; empty
+// for a number named by its identifier alone.
+std::string_view RecordWord(DiffNames names) {
+    switch (names) {
+    case DiffNames::Party: return "party";
+    case DiffNames::Quest: return "quest";
+    default: return {};
+    }
 }
 
 // A key's text: its own, or what stands before its number and then the number's
 // identifier, or the number itself where the catalogue has none. A party is "party 412
-// pt_village_farmers", its id and its identifier, as --party takes it: many parties may
-// share an identifier.
+// pt_village_farmers", its id and its identifier, as --party takes it (many parties may
+// share an identifier), and a quest "quest 3 qst_escort_lady", its index and identifier.
 void AppendKey(std::string& out, const DiffKey& key, const Named* named) {
     out += key.Text;
     if (key.Names == DiffNames::None) return;
     const bool identified = named != nullptr && !named->identifier.empty();
-    if (key.Names == DiffNames::Party) {
-        out.append("party ").append(std::to_string(key.Number));
+    if (const std::string_view word = RecordWord(key.Names); !word.empty()) {
+        out.append(word).append(" ").append(std::to_string(key.Number));
         if (identified) out.append(" ").append(named->identifier);
         return;
     }
@@ -237,7 +256,7 @@ void AppendKey(std::string& out, const DiffKey& key, const Named* named) {
 // A key as JSON: a text, or a number that stands alone and that the catalogue does not name.
 Json KeyJson(const DiffCatalogues& c, const DiffKey& key) {
     const Named* named = c.Find(key.Names, key.Number);
-    const bool bare = key.Names != DiffNames::None && key.Names != DiffNames::Party && key.Text.empty();
+    const bool bare = key.Names != DiffNames::None && RecordWord(key.Names).empty() && key.Text.empty();
     if (bare && (named == nullptr || named->identifier.empty())) return key.Number;
     std::string text;
     AppendKey(text, key, named);

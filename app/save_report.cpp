@@ -25,29 +25,16 @@ namespace {
 
 using Node = rapidjson::Value;
 
-// A text as the document shows it: without the blanks and full-width blanks (U+3000) that
-// the module's files leave at its ends ("trp_npc5 ", "skl_trade|交 易 ").
-std::string_view Trimmed(std::string_view text) {
-    constexpr std::string_view kWideBlank = "\xE3\x80\x80";
-    for (;;) {
-        if (text.starts_with(' ')) text.remove_prefix(1);
-        else if (text.starts_with(kWideBlank)) text.remove_prefix(kWideBlank.size());
-        else if (text.ends_with(' ')) text.remove_suffix(1);
-        else if (text.ends_with(kWideBlank)) text.remove_suffix(kWideBlank.size());
-        else return text;
-    }
-}
-
 // A text of the code page in UTF-8, trimmed.
 std::string Utf8(std::string_view text) {
     const std::string converted = SystemCodePage().ToUtf8(text);
-    return std::string(Trimmed(converted));
+    return std::string(TrimBlanks(converted));
 }
 
 }  // namespace
 
 void PutCodePageText(JsonWriter& w, std::string_view text) {
-    if (IsAscii(text)) Put(w, Trimmed(text));
+    if (IsAscii(text)) Put(w, TrimBlanks(text));
     else Put(w, Utf8(text));
 }
 

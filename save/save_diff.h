@@ -23,10 +23,10 @@
 namespace vantorel {
 
 // What a number of a change stands for, so that a catalogue can name it.
-enum class DiffNames { None, Troop, Item, Modifier, Faction, Skill, Party, Variable };
+enum class DiffNames { None, Troop, Item, Modifier, Faction, Skill, Party, Variable, Quest };
 
 // A change's subject or field: a text ("gold", "slot 12"), or a number of a kind (troop 36,
-// skill 5), or a party by its identifier in the save.
+// skill 5, party 412, quest 3).
 struct DiffKey {
     DiffNames Names = DiffNames::None;
     std::int64_t Number = 0;

@@ -187,14 +187,24 @@ TEST_F(DiffTest, AFiefAGlobalVariableAndAFaceAreListedOnce) {
         << table.out;
 }
 
+// A quest is named by its index and identifier, as --quest takes them, and the table adds
+// its title.
 TEST_F(DiffTest, AQuestsDaysAreListedOnce) {
     const fs::path edited = Edited({"--quest", "0", "--set", "expires=3", "--quest", "qst_escort_lady", "--set", "cooldown=20"});
     const Diffed diff = Diff(game.SaveFile(), edited, game.Install());
     ASSERT_EQ(diff.status, 1) << diff.err;
-    EXPECT_EQ(diff.document["changes"], Json({Change("quests", "quest 0", "expires", demo::kDemoQuestExpiry, 3),
-                                              Change("quests", "quest 3", "cooldown", demo::kDemoQuestCooldown, 20)}));
+    EXPECT_EQ(diff.document["changes"], Json({Change("quests", "quest 0 qst_deliver_message", "expires", demo::kDemoQuestExpiry, 3),
+                                              Change("quests", "quest 3 qst_escort_lady", "cooldown", demo::kDemoQuestCooldown, 20)}));
     EXPECT_FALSE(diff.document.contains("other") && diff.document["other"].contains("quests"));
     EXPECT_EQ(diff.document["unexplained_bytes"], 0);
+    const Diffed table = Diff(game.SaveFile(), edited, game.Install(), false);
+    EXPECT_NE(table.out.find("quests  quest 3 qst_escort_lady (护 送 {s13}去 {s14})  cooldown  " +
+                             std::to_string(demo::kDemoQuestCooldown) + " → 20\n"),
+              std::string::npos)
+        << table.out;
+    game.Remove("Modules/Native/quests.txt");
+    EXPECT_EQ(Diff(game.SaveFile(), edited, game.Install()).document["changes"][0]["subject"], "quest 0")
+        << "without the module's quests, by its index";
 }
 
 TEST_F(DiffTest, SavesOfDifferentLengthsArePairedByTheWalk) {

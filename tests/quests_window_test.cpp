@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace vantorel {
 namespace {
 
@@ -70,6 +73,26 @@ TEST_F(QuestsWindowTest, ShowsTheDateTheRestockAndTheActiveQuestsFirst) {
     EXPECT_EQ(Utf8(rows.Row(1)), "抓 捕 逃 犯 费 多 尔  trp_npc2|马 尼 德  开始于第 8 天  剩余 - 天  经验 -  金币 -");
     EXPECT_EQ(Utf8(rows.Row(2)), "（未进行）护 送 {s13}去 {s14}  -  开始于第 0 天  剩余 0 天  经验 0  金币 0");
     EXPECT_EQ(shortQuest, "00") << "a quest whose slots hold neither value offers no edit";
+}
+
+// The blanks and full-width blanks that the module's names leave at their ends are not
+// shown, as the command line's report leaves them out.
+TEST_F(QuestsWindowTest, ARowLeavesOutTheBlanksAtTheEndsOfTheModulesNames) {
+    const auto endWithBlanks = [this](const char* file, const std::string& line) {
+        const std::filesystem::path path = game.Install() / "Modules/Native/languages/cns" / file;
+        std::string text = testing::ReadHostFile(path);
+        const std::size_t end = text.find('\r', text.find(line));
+        text.insert(end, "\u3000 \u3000");
+        std::ofstream(path, std::ios::binary) << text;
+    };
+    endWithBlanks("quests.csv", "qst_deliver_message|");
+    endWithBlanks("troops.csv", "trp_knight_1_1|");
+    Load();
+    std::string row;
+    Note(row, [this] { return Utf8(form7().ListBox1.Items().Row(0)); });
+    Click(&QuestsWindow::Button3);
+    Open();
+    EXPECT_EQ(row, "送 信 给 {s13}  trp_knight_1_1|克 拉 格 斯 伯 爵  开始于第 6 天  剩余 12 天  经验 1200  金币 800");
 }
 
 TEST_F(QuestsWindowTest, TheDaysReachTheFileInTheirSlotsAndNothingElse) {

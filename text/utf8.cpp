@@ -24,6 +24,17 @@ const char* AsciiRunEnd(const char* from, const char* to) {
 
 bool IsAscii(std::string_view text) { return AsciiRunEnd(text.data(), text.data() + text.size()) == text.data() + text.size(); }
 
+std::string_view TrimBlanks(std::string_view text) {
+    constexpr std::string_view kWideBlank = "\xE3\x80\x80";
+    for (;;) {
+        if (text.starts_with(' ')) text.remove_prefix(1);
+        else if (text.starts_with(kWideBlank)) text.remove_prefix(kWideBlank.size());
+        else if (text.ends_with(' ')) text.remove_suffix(1);
+        else if (text.ends_with(kWideBlank)) text.remove_suffix(kWideBlank.size());
+        else return text;
+    }
+}
+
 std::string Utf8ToCodePage::Convert(std::string_view utf8) const {
     // Written in place: a character takes no more bytes in the code page than in UTF-8,
     // but for one a conversion makes longer, for which the text grows.

@@ -58,6 +58,10 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // True when every byte of text is ASCII, which every code page here holds as itself.
 bool IsAscii(std::string_view text);
 
+// A UTF-8 text without the blanks and full-width blanks (U+3000) that the module's files
+// leave at its ends ("trp_npc5 ", "skl_trade|交 易 ").
+std::string_view TrimBlanks(std::string_view text);
+
 // UTF-8 into an 8-bit code page, a character at a time. Every code page here holds
 // ASCII as itself, so runs of it are copied; each other character of the basic plane is
 // converted once, by the host's converter, and then taken from a cache (blocks of 256

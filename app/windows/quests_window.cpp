@@ -6,7 +6,9 @@
 #include "app/windows/window_messages.h"
 #include "catalog/quest_names.h"
 #include "save/save_format.h"
+#include "text/codepage.h"
 #include "text/integer.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <utility>
@@ -30,6 +32,14 @@ bool HoldsAValue(const Quest& quest) {
 
 std::string ValueText(std::optional<std::int64_t> days) { return days ? IntToStr(*days) : std::string("-"); }
 
+// A text of the code page without the blanks and full-width blanks that the module's
+// files leave at its ends, trimmed as the command line's report trims it.
+std::string Trimmed(const std::string& text) {
+    if (IsAscii(text)) return std::string(TrimBlanks(text));
+    const CodePage& cp = SystemCodePage();
+    return cp.FromUtf8(TrimBlanks(cp.ToUtf8(text)));
+}
+
 }  // namespace
 
 QuestsWindow::QuestsWindow(EditorState& state, const RowList& troopNames) : state_(state), troopNames_(troopNames) {
@@ -47,13 +57,13 @@ const FormDesign& QuestsWindow::Design() const { return QuestsWindowDesign(); }
 std::string QuestsWindow::Title(int q) const {
     const auto n = static_cast<std::size_t>(q);
     const std::vector<QuestName>& names = std::as_const(state_).Kinds.Of<QuestNames>().Names;
-    return n < names.size() && !names[n].Title.empty() ? names[n].Title : IntToStr(q);
+    return n < names.size() && !names[n].Title.empty() ? Trimmed(names[n].Title) : IntToStr(q);
 }
 
 std::string QuestsWindow::RowText(int q) const {
     const Quest& quest = quests_.List[static_cast<std::size_t>(q)];
     return (quest.Active() ? std::string() : CodePageText("（未进行）")) + Title(q) + "  " +
-           (quest.Giver < 0 ? std::string("-") : TroopName(state_.Save.Layout, troopNames_, quest.Giver)) + "  " +
+           (quest.Giver < 0 ? std::string("-") : Trimmed(TroopName(state_.Save.Layout, troopNames_, quest.Giver))) + "  " +
            CodePageText("开始于第 ") + IntToStr(static_cast<std::int64_t>(quest.StartedHours) / 24) + CodePageText(" 天  剩余 ") +
            ValueText(QuestValueOf(quest, QuestValue::Expiry)) + CodePageText(" 天  经验 ") + ValueText(quest.Slot(kQuestXpRewardSlot)) +
            CodePageText("  金币 ") + ValueText(quest.Slot(kQuestGoldRewardSlot));
