@@ -1,7 +1,6 @@
 #include "app/cli_actions.h"
 
 #include "app/Unit1.h"
-#include "app/cli_quests.h"
 #include "app/kind_parts.h"
 #include "app/kind_view.h"
 #include "app/ui_texts.h"
@@ -319,22 +318,34 @@ Action FiefSetAction(TForm1& form, const Subject& subject, const std::string& va
     });
 }
 
-// --set name=TEXT of the player, a hero, a party or a faction; the text as the host gives it.
-Action NameAction(TForm1& form, const Subject& subject, const std::string& text, const std::string& argument) {
-    SaveData& save = form.State.Save;
-    const std::string name = HostTextToUtf8(text);
-    return SaveEdit(argument, [&] {
-        if (subject.kind == kPartySubject) RenameParty(save, subject.party, name);
-        else if (subject.kind == kFactionSubject) RenameFaction(save, subject.record, name);
-        else RenameHero(save, subject.troop, name);
-    });
+// --set name=TEXT of the player, a hero, a party or a faction: the text as the host gives
+// it, which rename gives the subject.
+constexpr std::string_view kNameField = "name=";
+
+bool SetsName(const std::string& value) { return value.starts_with(kNameField); }
+
+Action NameAction(const std::string& value, const std::string& argument, const std::function<void(const std::string& name)>& rename) {
+    const std::string name = HostTextToUtf8(value.substr(kNameField.size()));
+    return SaveEdit(argument, [&] { rename(name); });
 }
 
+// --set of a --party: its name, or a fief's lord or values.
+Action PartySetAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
+    if (SetsName(value))
+        return NameAction(value, argument, [&](const std::string& name) { RenameParty(form.State.Save, subject.party, name); });
+    return FiefSetAction(form, subject, value, argument);
+}
+
+// --set of a --faction: its name alone.
+Action FactionSetAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
+    if (!SetsName(value)) throw CliUsageError("'" + argument + "': a faction has only its name to set (name=TEXT)");
+    return NameAction(value, argument, [&](const std::string& name) { RenameFaction(form.State.Save, subject.record, name); });
+}
+
+// --set of the player or a --hero: the name, or a field of the character.
 Action SetAction(TForm1& form, const Subject& subject, const std::string& value, const std::string& argument) {
-    if (value.starts_with("name=")) return NameAction(form, subject, value.substr(5), argument);
-    if (subject.kind == kFactionSubject) throw CliUsageError("'" + argument + "': a faction has only its name to set (name=TEXT)");
-    if (subject.kind == kPartySubject) return FiefSetAction(form, subject, value, argument);
-    if (subject.kind == kQuestSubject) return QuestSetAction(form, subject, value, argument);
+    if (SetsName(value))
+        return NameAction(value, argument, [&](const std::string& name) { RenameHero(form.State.Save, subject.troop, name); });
     const std::int32_t hero = subject.troop;
     RequireCharacter(form, argument);
     const Assignment a = SplitAssignment(value, argument);
@@ -633,10 +644,8 @@ constexpr CliAction kCharacterActions[] = {
              "relation=V (-100 to 100); name=TEXT renames the player (the header\n"
              "and the main party), a --hero (its names, and the party a lord leads),\n"
              "a --party or a --faction (1 to 128 bytes, no control character; a\n"
-             "space is put after each Chinese character, as the Chinese release does);\n"
-             "of a --quest: expires=N (its days until it expires) or cooldown=N\n"
-             "(its days before it is offered again), 0-365",
-     .subjects = {kHeroSubject, kPartySubject, kFactionSubject, kQuestSubject},
+             "space is put after each Chinese character, as the Chinese release does);",
+     .subjects = kHero,
      .check = SetAction,
      .place = 50},
     {.flag = "--skill",
@@ -656,6 +665,8 @@ constexpr CliAction kCharacterActions[] = {
      .place = 70},
 };
 
+constexpr SubjectCheck kPartyTakes[] = {{.flag = "--set", .check = PartySetAction}};
+
 constexpr CliAction kPartyTroopsActions[] = {
     {.flag = "--party",
      .syntax = "P",
@@ -664,6 +675,7 @@ constexpr CliAction kPartyTroopsActions[] = {
              "--party P shows the party and its stacks",
      .show = true,
      .start = PartySubject,
+     .takes = kPartyTakes,
      .place = 80},
 };
 
@@ -683,12 +695,15 @@ constexpr CliAction kHeroItemSlotsActions[] = {
      .place = 100},
 };
 
+constexpr SubjectCheck kFactionTakes[] = {{.flag = "--set", .check = FactionSetAction}};
+
 constexpr CliAction kFactionsActions[] = {
     {.flag = "--faction",
      .syntax = "F",
      .help = "the --set name=TEXT after it is for faction F (its row or identifier,\n"
              "fac_kingdom_1)",
      .start = FactionSubject,
+     .takes = kFactionTakes,
      .place = 105},
     {.flag = "--faction-relation",
      .syntax = "A:B=V",
@@ -739,17 +754,39 @@ const CliAction* FindCliAction(std::string_view flag) {
     return found == std::ranges::end(CliActions()) ? nullptr : &*found;
 }
 
+std::string CliActionHelp(const CliAction& entry) {
+    std::string help(entry.help);
+    for (const CliAction& starting : CliActions())
+        for (const SubjectCheck& taken : starting.takes)
+            if (taken.flag == entry.flag && !taken.help.empty()) help.append("\n").append(taken.help);
+    return help;
+}
+
+namespace {
+
+// The check that the subjects of the starting entry give the flag's action; null for none.
+const SubjectCheck* TakenBy(const CliAction* starting, std::string_view flag) {
+    if (starting == nullptr) return nullptr;
+    const auto found = std::ranges::find(starting->takes, flag, &SubjectCheck::flag);
+    return found == starting->takes.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
 Subject ApplyActions(TForm1& form, const std::vector<GivenAction>& given, const std::function<void(const Action&)>& apply) {
     Subject subject;
+    const CliAction* starting = nullptr;  // the entry that started the subject; null for the player
     for (const auto& [entry, value] : given) {
         const std::string argument = std::string(entry->flag) + " " + value;
         if (entry->start) {
             subject = entry->start(form, value, argument);
+            starting = entry;
             continue;
         }
-        if (entry->subjects != kNoSubject && !IsFor(entry->subjects, subject.kind))
+        const SubjectCheck* taken = TakenBy(starting, entry->flag);
+        if (taken == nullptr && entry->subjects != kNoSubject && !IsFor(entry->subjects, subject.kind))
             throw CliUsageError("'" + argument + "' does not apply to " + SubjectName(subject));
-        apply(entry->check(form, subject, value, argument));
+        apply((taken != nullptr ? taken->check : entry->check)(form, subject, value, argument));
     }
     return subject;
 }

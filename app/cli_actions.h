@@ -46,6 +46,15 @@ struct Subject {
 
 // An action checked against the window, ready to run as a user's input.
 using Action = std::function<void(HeadlessApp&, TForm1&)>;
+using ActionCheck = Action (*)(TForm1&, const Subject&, const std::string& value, const std::string& argument);
+
+// An action of another entry (--set) as the subjects of a subject-starting entry take it:
+// its check for them, and the lines its help gains (none: the action's own say it).
+struct SubjectCheck {
+    std::string_view flag;  // the action's: "--set"
+    ActionCheck check;
+    std::string_view help = {};
+};
 
 struct CliAction {
     std::string_view flag;    // "--slot"
@@ -58,7 +67,11 @@ struct CliAction {
     // Exactly one of the two: a subject-starting entry makes the subject of the actions
     // after it; an action checks its value and returns the input that applies it.
     Subject (*start)(TForm1&, const std::string& value, const std::string& argument) = nullptr;
-    Action (*check)(TForm1&, const Subject&, const std::string& value, const std::string& argument) = nullptr;
+    // A subject-starting entry: the actions of other entries that its subjects take, each
+    // with its check for them (--quest's --set). A kind of subject is so taken by an action
+    // without the action's entry listing it.
+    std::span<const SubjectCheck> takes = {};
+    ActionCheck check = nullptr;
     int place = 0;  // its place in the usage text among every kind's actions, lowest first
 };
 
@@ -67,6 +80,9 @@ std::span<const CliAction> CliActions();
 
 // The entry of that flag; null for none.
 const CliAction* FindCliAction(std::string_view flag);
+
+// The entry's help lines, with those the subjects that take it add.
+std::string CliActionHelp(const CliAction& entry);
 
 // A flag of the table with its value, as the arguments gave them.
 struct GivenAction {

@@ -47,7 +47,7 @@ std::string Usage() {
     for (const CliAction& entry : CliActions()) {
         std::string line = "  " + std::string(entry.flag) + " " + std::string(entry.syntax) + " ";
         line.resize(std::max(line.size(), kHelpColumn), ' ');
-        for (const char c : entry.help) line += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
+        for (const char c : CliActionHelp(entry)) line += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
         usage += line + "\n";
     }
     return usage + "DIR is the game's install folder (default: the folder of vantorel-cli).\n"

@@ -1,6 +1,7 @@
 #pragma once
 // The parts of the kinds of record the editor began with, defined where their code lives
-// (the report's sections in app/save_report.cpp, the actions in app/cli_actions.cpp) and
+// (the report's sections in app/save_report.cpp, the actions in app/cli_actions.cpp, the
+// catalogues that name the diff's numbers in app/diff_names.cpp) and
 // put together by the kinds' views in app/kind_views.cpp. A kind added since defines its
 // parts with its view, in its own file.
 
@@ -28,5 +29,12 @@ std::span<const ReportSection> HeroItemSlotsReport();
 std::span<const ReportSection> GlobalsReport();
 std::span<const ReportSection> FiefsReport();
 std::span<const ReportSection> PartyTroopsReport();
+
+std::span<const DiffCatalogue> InventoryDiffNames();    // items, modifiers
+std::span<const DiffCatalogue> PartyDiffNames();        // troops
+std::span<const DiffCatalogue> CharacterDiffNames();    // skills
+std::span<const DiffCatalogue> FactionsDiffNames();     // factions
+std::span<const DiffCatalogue> GlobalsDiffNames();      // global variables
+std::span<const DiffCatalogue> PartyTroopsDiffNames();  // parties, by id
 
 }  // namespace vantorel

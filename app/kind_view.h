@@ -1,11 +1,12 @@
 #pragma once
 // What the application shows and offers of each kind of record of save/kinds.h: its
 // sections of the command line's report (the JSON document and the table), its actions
-// of the command line, its window on the main window and the catalogue of the module it
-// needs. A kind Name defines `const KindView& NameView()` in a file of its own; the main
+// of the command line, its window on the main window, the catalogue of the module it
+// needs and the catalogues that name the numbers of its diff sections. A kind Name defines `const KindView& NameView()` in a file of its own; the main
 // window, the report and the command line walk KindViews().
 
 #include "app/cli_actions.h"
+#include "app/diff_names.h"
 #include "app/json_writer.h"
 #include "save/kinds.h"
 #include "text/codepage.h"
@@ -71,6 +72,9 @@ struct KindView {
     // named the troops: it forgets what an earlier load left and loads its names when the
     // load offers the kind.
     void (*LoadCatalogue)(EditorState& state, const CodePage& cp, const Pump& pump) = nullptr;
+    // The catalogues of the kinds of number its diff sections list (a troop, a quest); the
+    // diff reads those its changes hold.
+    std::span<const DiffCatalogue> NumberNames = {};
 };
 
 #define VANTOREL_KIND_VIEW(Name) const KindView& Name##View();

@@ -22,12 +22,12 @@
 namespace vantorel {
 
 const KindView& InventoryView() {
-    static const KindView view{InventoryReport(), InventoryActions()};
+    static const KindView view{.Report = InventoryReport(), .Actions = InventoryActions(), .NumberNames = InventoryDiffNames()};
     return view;
 }
 
 const KindView& PartyView() {
-    static const KindView view{PartyReport(), PartyActions()};
+    static const KindView view{.Report = PartyReport(), .Actions = PartyActions(), .NumberNames = PartyDiffNames()};
     return view;
 }
 
@@ -53,7 +53,8 @@ const KindView& CharacterView() {
                                    RowList scratch;
                                    if (Offered(state.Save, RegionKindId::Character))
                                        LoadSkills(cp, state.Folders, scratch, state.SkillNames, state.Skills, pump);
-                               }};
+                               },
+                               CharacterDiffNames()};
     return view;
 }
 
@@ -71,7 +72,8 @@ const KindView& FactionsView() {
                                    state.FactionNames.clear();
                                    if (Offered(state.Save, RegionKindId::Factions))
                                        state.FactionNames = LoadFactionNames(cp, state.Folders, state.Save.Layout.Factions, pump);
-                               }};
+                               },
+                               FactionsDiffNames()};
     return view;
 }
 
@@ -94,7 +96,8 @@ const KindView& GlobalsView() {
                                    state.VariableNames.clear();
                                    if (Offered(state.Save, RegionKindId::Globals))
                                        state.VariableNames = LoadVariableNames(state.Folders, static_cast<std::size_t>(state.Save.Globals.Count()));
-                               }};
+                               },
+                               GlobalsDiffNames()};
     return view;
 }
 
@@ -117,7 +120,7 @@ const KindView& FiefsView() {
 }
 
 const KindView& PartyTroopsView() {
-    static const KindView view{PartyTroopsReport(), PartyTroopsActions()};
+    static const KindView view{.Report = PartyTroopsReport(), .Actions = PartyTroopsActions(), .NumberNames = PartyTroopsDiffNames()};
     return view;
 }
 

@@ -124,6 +124,8 @@ void SetQuestValue(Quests& quests, int q, QuestValue value, std::int64_t days) {
     PutValue(field.Bytes.data(), days);
 }
 
+const DiffNumbers kQuestNumbers{"quest"};
+
 namespace {
 
 constexpr std::string_view kQuestsDiff = "quests";
@@ -133,7 +135,7 @@ void CompareQuests(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
     for (std::size_t q = 0; q < count; ++q) {
         const QuestLayout& was = a.Layout.Quests[q];
         const QuestLayout& is = b.Layout.Quests[q];
-        const DiffKey subject = DiffKey::Of(DiffNames::Quest, static_cast<std::int64_t>(q));
+        const DiffKey subject = DiffKey::Of(&kQuestNumbers, static_cast<std::int64_t>(q));
         if (!out.Same({was.RecordPos, 4}, {is.RecordPos, 4}))
             out.Field(kQuestsDiff, subject, DiffKey::Of("progression"), {was.RecordPos, 4}, {is.RecordPos, 4},
                       DiffValue::Number(was.Progression), DiffValue::Number(is.Progression));

@@ -16,6 +16,7 @@
 // quest's state in slots and globals too, and every timer of the world is absolute).
 
 #include "save/region.h"
+#include "save/save_diff.h"
 #include "save/save_layout.h"
 #include "save/save_stream.h"
 #include "text/pump.h"
@@ -96,5 +97,8 @@ struct SaveData;
 // The quests the editor holds of the save (its kind's state).
 Quests& QuestsOf(SaveData& data);
 const Quests& QuestsOf(const SaveData& data);
+
+// The quests' numbers in the diff: a quest by its index ("quest 3").
+extern const DiffNumbers kQuestNumbers;
 
 }  // namespace vantorel

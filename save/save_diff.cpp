@@ -17,6 +17,9 @@
 
 namespace vantorel {
 
+const DiffNumbers kTroopNumbers{}, kItemNumbers{}, kModifierNumbers{}, kFactionNumbers{}, kSkillNumbers{}, kPartyNumbers{"party"},
+    kVariableNumbers{};
+
 namespace {
 
 using Range = DiffRecorder::Range;
@@ -64,7 +67,7 @@ DiffValue FaceValue(std::string_view bytes, const HeroTroop& hero) {
 }
 
 void CompareHero(const DiffSide& a, const HeroTroop& was, const DiffSide& b, const HeroTroop& is, DiffRecorder& out) {
-    const DiffKey subject = DiffKey::Of(DiffNames::Troop, was.Troop);
+    const DiffKey subject = DiffKey::Of(&kTroopNumbers, was.Troop);
     for (int i = 0; i < kHeroFields; ++i) {
         if (i == kFaceField || !HasField(was, i) || !HasField(is, i)) continue;  // the face below, with its copy
         const CharacterField& field = CharacterFields()[static_cast<std::size_t>(i)];
@@ -76,7 +79,7 @@ void CompareHero(const DiffSide& a, const HeroTroop& was, const DiffSide& b, con
     }
     const bool sameSkills = out.Same({was.SkillsPos, 4 * kSkillWords}, {is.SkillsPos, 4 * kSkillWords});
     for (int skill = 0; skill < kSkillCount && !sameSkills; ++skill)
-        out.Field(kCharacter, subject, DiffKey::Of(DiffNames::Skill, skill), {SkillBytePos(was, skill), 1},
+        out.Field(kCharacter, subject, DiffKey::Of(&kSkillNumbers, skill), {SkillBytePos(was, skill), 1},
                   {SkillBytePos(is, skill), 1}, DiffValue::Number(SkillLevel(a.Bytes, was, skill)),
                   DiffValue::Number(SkillLevel(b.Bytes, is, skill)));
     const bool sameFace = out.Same({was.FaceKeysPos, kFaceBytes}, {is.FaceKeysPos, kFaceBytes});
@@ -122,11 +125,11 @@ void CompareInventory(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
         const std::uint8_t* recordA = BytesAt(a.Bytes, posA);
         const std::uint8_t* recordB = BytesAt(b.Bytes, posB);
         out.Field(kInventory, subject, DiffKey::Of("item"), {posA, 4}, {posB, 4},
-                  DiffValue::Number(SlotRecordItem(recordA), DiffNames::Item),
-                  DiffValue::Number(SlotRecordItem(recordB), DiffNames::Item));
+                  DiffValue::Number(SlotRecordItem(recordA), &kItemNumbers),
+                  DiffValue::Number(SlotRecordItem(recordB), &kItemNumbers));
         out.Field(kInventory, subject, DiffKey::Of("modifier"), {posA + 7, 1}, {posB + 7, 1},
-                  DiffValue::Number(SlotRecordModifier(recordA), DiffNames::Modifier),
-                  DiffValue::Number(SlotRecordModifier(recordB), DiffNames::Modifier));
+                  DiffValue::Number(SlotRecordModifier(recordA), &kModifierNumbers),
+                  DiffValue::Number(SlotRecordModifier(recordB), &kModifierNumbers));
         out.Field(kInventory, subject, DiffKey::Of("state"), {posA + 4, 3}, {posB + 4, 3},
                   DiffValue::Number(SlotRecordAmount(recordA)), DiffValue::Number(SlotRecordAmount(recordB)));
     }
@@ -156,7 +159,7 @@ void CompareEquipment(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
         const HeroTroop* is = b.Layout.Hero(was.Troop);
         constexpr std::int32_t kSlotsSize = kHeroSlotCount * kSlotRecordSize;
         if (is == nullptr || out.Same({was.InventoryPos, kSlotsSize}, {is->InventoryPos, kSlotsSize})) continue;
-        const DiffKey subject = DiffKey::Of(DiffNames::Troop, was.Troop);
+        const DiffKey subject = DiffKey::Of(&kTroopNumbers, was.Troop);
         for (int k = 1; k <= kEquippedSlotCount; ++k)
             CompareSlot(a, SlotRecordPos(was, kSlotCount + k - 1), b, SlotRecordPos(*is, kSlotCount + k - 1), subject, "equip",
                         k, out);
@@ -179,10 +182,10 @@ struct StackField {
 };
 
 constexpr StackField kStackFields[] = {
-    {"troop", 0, DiffNames::Troop, [](std::int32_t w) { return w; }},
-    {"count", 4, DiffNames::None, [](std::int32_t w) { return w; }},
-    {"wounded", 8, DiffNames::None, [](std::int32_t w) { return w; }},
-    {"prisoner", 12, DiffNames::None, [](std::int32_t flags) { return std::int32_t{HasPrisonerFlag(flags)}; }},
+    {"troop", 0, &kTroopNumbers, [](std::int32_t w) { return w; }},
+    {"count", 4, nullptr, [](std::int32_t w) { return w; }},
+    {"wounded", 8, nullptr, [](std::int32_t w) { return w; }},
+    {"prisoner", 12, nullptr, [](std::int32_t flags) { return std::int32_t{HasPrisonerFlag(flags)}; }},
 };
 
 // A stack's field, absent where the party has no such stack.
@@ -295,7 +298,7 @@ void CompareMembers(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
 // Every other party that both saves hold in the same record, by its id: its faction and
 // its stacks, from stack 0.
 constexpr StackNaming kPartyNaming = {
-    kParties, [](const PartyLayout& party, std::size_t) { return DiffKey::Of(DiffNames::Party, party.Id); },
+    kParties, [](const PartyLayout& party, std::size_t) { return DiffKey::Of(&kPartyNumbers, party.Id); },
     // Numbered as --party P --member R numbers them: the party's first stack is 1.
     [](std::size_t k, std::string_view field) { return "stack " + std::to_string(k + 1) + " " + std::string(field); }};
 
@@ -322,9 +325,9 @@ bool IsFief(const DiffSide& side, const PartyLayout& party) {
 void CompareParties(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
     ForEachPairedParty(a, b, [&](const PartyLayout& was, const PartyLayout& is) {
         if (!(IsFief(a, was) && IsFief(b, is)) && !out.Same({was.FactionPos, 4}, {is.FactionPos, 4}))
-            out.Field(kParties, DiffKey::Of(DiffNames::Party, was.Id), DiffKey::Of("faction"), {was.FactionPos, 4},
-                      {is.FactionPos, 4}, DiffValue::Number(was.Faction, DiffNames::Faction),
-                      DiffValue::Number(is.Faction, DiffNames::Faction));
+            out.Field(kParties, DiffKey::Of(&kPartyNumbers, was.Id), DiffKey::Of("faction"), {was.FactionPos, 4},
+                      {is.FactionPos, 4}, DiffValue::Number(was.Faction, &kFactionNumbers),
+                      DiffValue::Number(is.Faction, &kFactionNumbers));
         CompareStacks(a, was, b, is, 0, kPartyNaming, out);
     });
 }
@@ -344,7 +347,7 @@ constexpr FiefSlot kFiefSlots[] = {
 void CompareFiefs(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
     ForEachPairedParty(a, b, [&](const PartyLayout& was, const PartyLayout& is) {
         if (!IsFief(a, was) || !IsFief(b, is)) return;
-        const DiffKey subject = DiffKey::Of(DiffNames::Party, was.Id);
+        const DiffKey subject = DiffKey::Of(&kPartyNumbers, was.Id);
         const auto slot = [&](const FiefSlot& s) {
             if (!was.Slots.Has(s.slot) || !is.Slots.Has(s.slot)) return;
             const Range rangeA{was.Slots.SlotPos(s.slot), 8}, rangeB{is.Slots.SlotPos(s.slot), 8};
@@ -373,7 +376,7 @@ void CompareGlobals(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
     for (std::int32_t i = 0; i < std::min(was.Count, is.Count); ++i) {
         const Range rangeA{was.SlotPos(i), 8}, rangeB{is.SlotPos(i), 8};
         if (out.Same(rangeA, rangeB)) continue;
-        out.Field(kGlobals, DiffKey::Of(DiffNames::Variable, i), DiffKey::Of("value"), rangeA, rangeB,
+        out.Field(kGlobals, DiffKey::Of(&kVariableNumbers, i), DiffKey::Of("value"), rangeA, rangeB,
                   DiffValue::Number(ValueAt<std::int64_t>(a.Bytes, rangeA.Pos)),
                   DiffValue::Number(ValueAt<std::int64_t>(b.Bytes, rangeB.Pos)));
     }
@@ -389,7 +392,7 @@ DiffValue RelationValue(float stored) { return std::isnan(stored) ? DiffValue::N
 void CompareFactions(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
     const std::size_t count = std::min(a.Layout.Factions.size(), b.Layout.Factions.size());
     for (std::size_t f = 0; f < count; ++f) {
-        const DiffKey subject = DiffKey::Of(DiffNames::Faction, static_cast<std::int64_t>(f));
+        const DiffKey subject = DiffKey::Of(&kFactionNumbers, static_cast<std::int64_t>(f));
         for (std::size_t g = 0; g < count; ++g) {
             const auto posA = a.Layout.Factions[f].RelationsPos + 4 * static_cast<std::int32_t>(g);
             const auto posB = b.Layout.Factions[f].RelationsPos + 4 * static_cast<std::int32_t>(g);
@@ -398,7 +401,7 @@ void CompareFactions(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
             const DiffValue is = RelationValue(ValueAt<float>(b.Bytes, posB));
             // A float that the game shows as before drifted in play: its bytes are the section's other bytes.
             if (was == is) continue;
-            const DiffKey field = DiffKey::Of(DiffNames::Faction, static_cast<std::int64_t>(g));
+            const DiffKey field = DiffKey::Of(&kFactionNumbers, static_cast<std::int64_t>(g));
             out.Field(kFactions, subject, field, {posA, 4}, {posB, 4}, was, is);
         }
     }
@@ -443,17 +446,17 @@ void CompareNames(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
         const FactionLayout &was = a.Layout.Factions[f], &is = b.Layout.Factions[f];
         const Range renamedA{StringRange(a.Bytes, was.NamePos).Pos + StringRange(a.Bytes, was.NamePos).Size, 1};
         const Range renamedB{StringRange(b.Bytes, is.NamePos).Pos + StringRange(b.Bytes, is.NamePos).Size, 1};
-        CompareName(a, was.NamePos, renamedA, b, is.NamePos, renamedB, DiffKey::Of(DiffNames::Faction, static_cast<std::int64_t>(f)), out);
+        CompareName(a, was.NamePos, renamedA, b, is.NamePos, renamedB, DiffKey::Of(&kFactionNumbers, static_cast<std::int64_t>(f)), out);
     }
     ForEachPairedParty(a, b, [&](const PartyLayout& was, const PartyLayout& is) {
-        CompareName(a, was.NamePos, {was.RenamedPos, 1}, b, is.NamePos, {is.RenamedPos, 1}, DiffKey::Of(DiffNames::Party, was.Id), out);
+        CompareName(a, was.NamePos, {was.RenamedPos, 1}, b, is.NamePos, {is.RenamedPos, 1}, DiffKey::Of(&kPartyNumbers, was.Id), out);
     });
     for (const HeroTroop& was : a.Layout.Heroes) {
         const HeroTroop* is = b.Layout.Hero(was.Troop);
         if (is == nullptr || was.RenamedPos < 0 || is->RenamedPos < 0) continue;
         const Range rangeA = HeroNamesRange(a.Bytes, was), rangeB = HeroNamesRange(b.Bytes, *is);
         if (out.Same(rangeA, rangeB)) continue;
-        out.Field(kNames, DiffKey::Of(DiffNames::Troop, was.Troop), DiffKey::Of("name"), rangeA, rangeB, HeroNameValue(a.Bytes, was),
+        out.Field(kNames, DiffKey::Of(&kTroopNumbers, was.Troop), DiffKey::Of("name"), rangeA, rangeB, HeroNameValue(a.Bytes, was),
                   HeroNameValue(b.Bytes, *is));
     }
 }

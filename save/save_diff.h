@@ -22,17 +22,31 @@
 
 namespace vantorel {
 
-// What a number of a change stands for, so that a catalogue can name it.
-enum class DiffNames { None, Troop, Item, Modifier, Faction, Skill, Party, Variable, Quest };
+// What the numbers of one kind stand for (troops, items, parties ...), so that a catalogue
+// can name them: one object a kind of number, defined with the diff section that lists it
+// (a kind of record with numbers of its own defines theirs in its own file, as the quests
+// do); the application's view of a kind registers the catalogue that names them.
+struct DiffNumbers {
+    // The word a record of this kind is named by with its number, as the command line takes
+    // them ("party" 412, "quest" 3); empty for a number named by its identifier alone.
+    std::string_view Record;
+};
+
+// What a number of a change stands for; null for a number that stands for itself.
+using DiffNames = const DiffNumbers*;
+
+// The numbers of the kinds the editor began with.
+extern const DiffNumbers kTroopNumbers, kItemNumbers, kModifierNumbers, kFactionNumbers, kSkillNumbers, kPartyNumbers,
+    kVariableNumbers;
 
 // A change's subject or field: a text ("gold", "slot 12"), or a number of a kind (troop 36,
 // skill 5, party 412, quest 3).
 struct DiffKey {
-    DiffNames Names = DiffNames::None;
+    DiffNames Names = nullptr;
     std::int64_t Number = 0;
     std::string Text;  // the key itself when Names is None; else what stands before the name ("stack 2 ")
 
-    static DiffKey Of(std::string text) { return {DiffNames::None, 0, std::move(text)}; }
+    static DiffKey Of(std::string text) { return {nullptr, 0, std::move(text)}; }
     static DiffKey Of(DiffNames names, std::int64_t number, std::string text = {}) { return {names, number, std::move(text)}; }
     bool operator==(const DiffKey&) const = default;
 };
@@ -43,21 +57,21 @@ struct DiffKey {
 struct DiffValue {
     enum class Type { Absent, Integer, Real, ItemWithModifier, Text, NotANumber };
     Type Kind = Type::Absent;
-    DiffNames Names = DiffNames::None;  // what an Integer stands for
+    DiffNames Names = nullptr;  // what an Integer stands for
     std::int64_t Integer = 0;           // the item of an ItemWithModifier
     std::int64_t Modifier = 0;
     float Real = 0;
     std::string Text;
 
-    static DiffValue Number(std::int64_t value, DiffNames names = DiffNames::None) {
+    static DiffValue Number(std::int64_t value, DiffNames names = nullptr) {
         return {Type::Integer, names, value, 0, 0, {}};
     }
-    static DiffValue RealNumber(float value) { return {Type::Real, DiffNames::None, 0, 0, value, {}}; }
+    static DiffValue RealNumber(float value) { return {Type::Real, nullptr, 0, 0, value, {}}; }
     static DiffValue Equipped(std::int64_t item, std::int64_t modifier) {
-        return {Type::ItemWithModifier, DiffNames::Item, item, modifier, 0, {}};
+        return {Type::ItemWithModifier, &kItemNumbers, item, modifier, 0, {}};
     }
-    static DiffValue Words(std::string text) { return {Type::Text, DiffNames::None, 0, 0, 0, std::move(text)}; }
-    static DiffValue NotANumber() { return {Type::NotANumber, DiffNames::None, 0, 0, 0, {}}; }
+    static DiffValue Words(std::string text) { return {Type::Text, nullptr, 0, 0, 0, std::move(text)}; }
+    static DiffValue NotANumber() { return {Type::NotANumber, nullptr, 0, 0, 0, {}}; }
     bool operator==(const DiffValue&) const = default;
 };
 

@@ -271,6 +271,13 @@ TEST(CliActionTable, EveryEntryIsWholeAndInTheHelp) {
         if (entry.start) {
             EXPECT_EQ(entry.subjects, kNoSubject) << "a subject-starting flag is for no subject";
         }
+        EXPECT_TRUE(entry.start != nullptr || entry.takes.empty()) << "only a subject takes other entries' actions";
+        for (const SubjectCheck& taken : entry.takes) {
+            const CliAction* action = FindCliAction(taken.flag);
+            ASSERT_NE(action, nullptr) << taken.flag;
+            EXPECT_NE(action->check, nullptr) << taken.flag << " is an action";
+            EXPECT_NE(taken.check, nullptr) << taken.flag;
+        }
         EXPECT_FALSE(entry.syntax.empty());
         EXPECT_EQ(FindCliAction(entry.flag), &entry);
         const std::string line = "\n  " + std::string(entry.flag) + " " + std::string(entry.syntax) + " ";
@@ -1430,6 +1437,7 @@ INSTANTIATE_TEST_SUITE_P(Quests, CliUsageTest, ::testing::Values(
     UsageCase{"UnknownQuest", {"--quest", "qst_slay_dragon", "--set", "expires=5"}, "quest qst_slay_dragon does not exist"},
     UsageCase{"PastTheCount", {"--quest", "4", "--set", "expires=5"}, "quest 4 does not exist"},
     UsageCase{"UnknownField", {"--quest", "0", "--set", "reward=5"}, "a quest has no field 'reward' (expires, cooldown)"},
+    UsageCase{"NoName", {"--quest", "0", "--set", "name=Letter"}, "a quest has no field 'name' (expires, cooldown)"},
     UsageCase{"NotADay", {"--quest", "0", "--set", "expires=soon"}, "'soon' is not a number"}),
     testing::CaseName);
 

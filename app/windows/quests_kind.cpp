@@ -105,6 +105,12 @@ constexpr ReportSection kQuestsReport[] = {
      [](const Report&, const rapidjson::Value& report, std::ostream& out) { WriteTableQuests(report, out); }},
 };
 
+// --set of a --quest, with the lines it adds to --set's help.
+constexpr SubjectCheck kQuestTakes[] = {{.flag = "--set",
+                                         .check = QuestSetAction,
+                                         .help = "of a --quest: expires=N (its days until it expires) or cooldown=N\n"
+                                                 "(its days before it is offered again), 0-365"}};
+
 constexpr CliAction kQuestsActions[] = {
     {.flag = "--quest",
      .syntax = "Q",
@@ -112,7 +118,18 @@ constexpr CliAction kQuestsActions[] = {
              "qst_deliver_message), where its slots hold the value",
      .show = false,
      .start = QuestSubject,
+     .takes = kQuestTakes,
      .place = 85},
+};
+
+// The diff's quests by their index: the module's identifier and the title.
+constexpr DiffCatalogue kQuestsNumberNames[] = {
+    {&kQuestNumbers,
+     [](const DiffNameSources& s) {
+         std::vector<QuestName> quests = LoadQuestNames(s.cp, s.folders, s.layout.Quests, [] {});
+         const std::size_t count = quests.size();
+         return NamedNumbers(count, [quests = std::move(quests)](std::size_t q) { return Named{quests[q].Identifier, quests[q].Title}; });
+     }},
 };
 
 ControlDesign QuestsButton() {
@@ -136,7 +153,8 @@ const KindView& QuestsView() {
                                    names.clear();
                                    if (Offered(state.Save, RegionKindId::Quests))
                                        names = LoadQuestNames(cp, state.Folders, state.Save.Layout.Quests, pump);
-                               }};
+                               },
+                               kQuestsNumberNames};
     return view;
 }
 
