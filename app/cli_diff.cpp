@@ -11,17 +11,11 @@
 #include "text/error.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
-#include <variant>
 
 namespace vantorel {
 
 namespace {
-
-// A key or a value as the JSON holds it: a text or a number; null for a value that is
-// absent or not a number.
-using Json = std::variant<std::nullptr_t, std::string, std::int64_t, double>;
 
 // One save, read and walked, with what it is a save of: its game version and its module,
 // the folder that holds it.
@@ -54,10 +48,10 @@ bool Comparable(const WalkedSave& a, const WalkedSave& b) { return a.layout.Vers
 // The catalogues a diff names its numbers by: those of the kinds of number that its
 // changes hold; a kind's is empty when the game folder has no such file.
 struct DiffCatalogues {
-    std::map<DiffNames, NamedNumbers> names;
+    std::vector<std::pair<DiffNames, NamedNumbers>> names;  // a few: looked through in turn
 
     const Named* Find(DiffNames numbers, std::int64_t n) const {
-        const auto found = names.find(numbers);
+        const auto found = std::ranges::find(names, numbers, &std::pair<DiffNames, NamedNumbers>::first);
         return found == names.end() ? nullptr : found->second.Find(n);
     }
 };
@@ -88,7 +82,7 @@ DiffCatalogues LoadCatalogues(const std::string& gameDir, const WalkedSave& befo
         for (const DiffCatalogue& catalogue : view->NumberNames) {
             if (!Uses(diff, catalogue.Numbers)) continue;
             try {
-                c.names[catalogue.Numbers] = catalogue.Load(sources);
+                c.names.emplace_back(catalogue.Numbers, catalogue.Load(sources));
             } catch (const EditorError&) {
             }
         }
@@ -111,14 +105,22 @@ void AppendKey(std::string& out, const DiffKey& key, const Named* named) {
     out += identified ? named->identifier : std::to_string(key.Number);
 }
 
-// A key as JSON: a text, or a number that stands alone and that the catalogue does not name.
-Json KeyJson(const DiffCatalogues& c, const DiffKey& key) {
+// A key as JSON: a text, or a number that stands alone and that the catalogue does not
+// name. scratch holds the text while it is written.
+void PutDiffKey(JsonWriter& w, const DiffCatalogues& c, const DiffKey& key, std::string& scratch) {
+    if (key.Names == nullptr) {
+        Put(w, key.Text);
+        return;
+    }
     const Named* named = c.Find(key.Names, key.Number);
-    const bool bare = key.Names != nullptr && key.Names->Record.empty() && key.Text.empty();
-    if (bare && (named == nullptr || named->identifier.empty())) return key.Number;
-    std::string text;
-    AppendKey(text, key, named);
-    return text;
+    const bool bare = key.Names->Record.empty() && key.Text.empty();
+    if (bare && (named == nullptr || named->identifier.empty())) {
+        Put(w, key.Number);
+        return;
+    }
+    scratch.clear();
+    AppendKey(scratch, key, named);
+    Put(w, scratch);
 }
 
 // A key as the table shows it: with the catalogue's name beside the identifier.
@@ -141,20 +143,22 @@ std::string NumberText(const DiffCatalogues& c, DiffNames names, std::int64_t n)
 
 // A value as JSON: null for a record that one save has not and for a stored real that is
 // not a number (as show gives it).
-Json ValueJson(const DiffCatalogues& c, const DiffValue& value) {
+void PutDiffValue(JsonWriter& w, const DiffCatalogues& c, const DiffValue& value) {
     switch (value.Kind) {
-    case DiffValue::Type::Absent: return nullptr;
+    case DiffValue::Type::Absent: w.Null(); return;
     case DiffValue::Type::Integer: {
         const std::string* name = NumberName(c, value.Names, value.Integer);
-        return name != nullptr ? Json(*name) : Json(value.Integer);
+        if (name != nullptr) Put(w, *name);
+        else Put(w, value.Integer);
+        return;
     }
-    case DiffValue::Type::Real: return std::stod(FloatToStr(value.Real));
+    case DiffValue::Type::Real: Put(w, std::stod(FloatToStr(value.Real))); return;
     case DiffValue::Type::ItemWithModifier:
-        return NumberText(c, &kItemNumbers, value.Integer) + ":" + NumberText(c, &kModifierNumbers, value.Modifier);
-    case DiffValue::Type::Text: return value.Text;
-    case DiffValue::Type::NotANumber: return nullptr;
+        Put(w, NumberText(c, &kItemNumbers, value.Integer) + ":" + NumberText(c, &kModifierNumbers, value.Modifier));
+        return;
+    case DiffValue::Type::Text: Put(w, value.Text); return;
+    case DiffValue::Type::NotANumber: w.Null(); return;
     }
-    return nullptr;
 }
 
 std::string ValueText(const DiffCatalogues& c, const DiffValue& value) {
@@ -172,16 +176,27 @@ std::string ValueText(const DiffCatalogues& c, const DiffValue& value) {
 
 void PutOrigin(JsonWriter& w, const WalkedSave& save) { PutObject(w, "version", save.layout.Version, "module", save.module); }
 
-void PutChange(JsonWriter& w, const DiffCatalogues& c, const SaveChange& change) {
-    PutObject(w, "section", change.Section, "subject", KeyJson(c, change.Subject), "field", KeyJson(c, change.Field), "before",
-              ValueJson(c, change.Before), "after", ValueJson(c, change.After));
+void PutChange(JsonWriter& w, const DiffCatalogues& c, const SaveChange& change, std::string& scratch) {
+    w.StartObject();
+    PutKey(w, "section");
+    Put(w, change.Section);
+    PutKey(w, "subject");
+    PutDiffKey(w, c, change.Subject, scratch);
+    PutKey(w, "field");
+    PutDiffKey(w, c, change.Field, scratch);
+    PutKey(w, "before");
+    PutDiffValue(w, c, change.Before);
+    PutKey(w, "after");
+    PutDiffValue(w, c, change.After);
+    w.EndObject();
 }
 
 void WriteDiffJson(const WalkedSave& before, const WalkedSave& after, const SaveDiff& diff, const DiffCatalogues& c,
                    std::ostream& out) {
     const auto changes = [&](JsonWriter& w) {
         w.StartArray();
-        for (const SaveChange& change : diff.Changes) PutChange(w, c, change);
+        std::string scratch;
+        for (const SaveChange& change : diff.Changes) PutChange(w, c, change, scratch);
         w.EndArray();
     };
     const auto other = [&](JsonWriter& w) {

@@ -11,8 +11,11 @@
 #    `show --json` of the save.
 #
 # Prints the median of the pair ratios (goal: at most 2) and the medians of the times.
+# With PAIRS "instructions" it runs each command once under valgrind's callgrind and
+# prints the ratio of the instructions they execute instead: a figure that does not
+# depend on what else the machine runs.
 #
-#     bench/cli_diff_ratio.sh [CLI] [PAIRS]    (default: build/linux/app/vantorel-cli, 41 pairs)
+#     bench/cli_diff_ratio.sh [CLI] [PAIRS|instructions]    (default: build/linux/app/vantorel-cli, 41 pairs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,6 +31,13 @@ goal=2.0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The instructions that the command (a command line of measure's, which starts with the
+# program) executes, as callgrind counts them.
+instructions() {
+    eval "valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file=\"\$work/callgrind.log\" $1"
+    awk '/Collected :/ { print $NF }' "$work/callgrind.log"
+}
+
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # measure NAME DIFF SHOW: runs the two commands in turn PAIRS times; the clock is read
@@ -36,6 +46,14 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 measure() {
     local name=$1 diff=$2 show=$3
     eval "$diff"
+    if [ "$pairs" = instructions ]; then
+        local d s
+        d=$(instructions "$diff")
+        s=$(instructions "$show")
+        printf '%s: instructions ratio %s (goal at most %s); diff %s, show --json %s\n' "$name" \
+            "$(awk -v d="$d" -v s="$s" 'BEGIN { printf "%.2f", d / s }')" "$goal" "$d" "$s"
+        return
+    fi
     local ratios=() diff_times=() show_times=() t0 t1 t2
     for _ in $(seq "$pairs"); do
         t0=${EPOCHREALTIME/[.,]/}

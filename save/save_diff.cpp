@@ -529,8 +529,22 @@ void DiffRecorder::Field(std::string_view section, DiffKey subject, DiffKey fiel
 
 namespace {
 
-// The sizes of the blocks of two spans compared at once, from the largest.
-constexpr std::int32_t kCompareBlocks[] = {4096, 128, 8};
+// The size of the blocks of two spans compared at once; a block that differs is looked at
+// four words of eight bytes at a time, and such a group that differs by its bytes.
+constexpr std::int32_t kCompareBlock = 4096;
+constexpr std::int32_t kCompareGroup = 32;
+
+std::uint64_t WordAt(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Whether the group of four words at a and b differs.
+bool GroupDiffers(const char* a, const char* b) {
+    return ((WordAt(a) ^ WordAt(b)) | (WordAt(a + 8) ^ WordAt(b + 8)) | (WordAt(a + 16) ^ WordAt(b + 16)) |
+            (WordAt(a + 24) ^ WordAt(b + 24))) != 0;
+}
 
 // The span's i-th record: to the next record's first byte, or to the section's end.
 Range RecordRange(const SectionLayout& section, std::size_t i) {
@@ -595,19 +609,19 @@ void DiffRecorder::CompareSpans(Range before, Range after, ByteCounts& counts) c
     const char* is = after_.Bytes.data() + after.Pos;
     const std::int32_t shorter = std::min(before.Size, after.Size);
     // Most of two saves is alike, and most of a block that differs: each block that differs
-    // is looked at in smaller blocks, down to its bytes.
-    const auto scan = [&](auto& self, std::size_t level, std::int32_t from, std::int32_t to) -> void {
-        const std::int32_t block = kCompareBlocks[level];
-        for (std::int32_t pos = from; pos < to; pos += block) {
-            const std::int32_t end = std::min(to, pos + block);
-            if (std::memcmp(was + pos, is + pos, static_cast<std::size_t>(end - pos)) == 0) continue;
-            if (level + 1 < std::size(kCompareBlocks)) self(self, level + 1, pos, end);
-            else
-                for (std::int32_t i = pos; i < end; ++i)
-                    if (was[i] != is[i]) Tally(before.Pos + i, after.Pos + i, counts);
-        }
+    // is looked at by groups of words, and each group that differs by its bytes.
+    const auto tallyBytes = [&](std::int32_t from, std::int32_t to) {
+        for (std::int32_t i = from; i < to; ++i)
+            if (was[i] != is[i]) Tally(before.Pos + i, after.Pos + i, counts);
     };
-    scan(scan, 0, 0, shorter);
+    for (std::int32_t pos = 0; pos < shorter; pos += kCompareBlock) {
+        const std::int32_t end = std::min(shorter, pos + kCompareBlock);
+        if (std::memcmp(was + pos, is + pos, static_cast<std::size_t>(end - pos)) == 0) continue;
+        std::int32_t i = pos;
+        for (; i + kCompareGroup <= end; i += kCompareGroup)
+            if (GroupDiffers(was + i, is + i)) tallyBytes(i, i + kCompareGroup);
+        tallyBytes(i, end);
+    }
     // A piece ends after the text or list whose length varies: the shorter span pairs with
     // the longer one's first bytes, and the longer one's excess differs whole.
     for (std::int32_t k = shorter; k < std::max(before.Size, after.Size); ++k)
