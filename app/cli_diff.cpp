@@ -67,16 +67,16 @@ bool Uses(const SaveDiff& diff, DiffNames names) {
     });
 }
 
-// Reads only the catalogues of the kinds' numbers that the changes hold; one that cannot
-// be read leaves its numbers unnamed.
-DiffCatalogues LoadCatalogues(const std::string& gameDir, const WalkedSave& before, const SaveDiff& diff) {
+// Reads only the catalogues of the kinds' numbers that the changes hold, with their names
+// when they are shown; one that cannot be read leaves its numbers unnamed.
+DiffCatalogues LoadCatalogues(const std::string& gameDir, const WalkedSave& before, const SaveDiff& diff, bool names) {
     const CodePage& cp = SystemCodePage();
     GameFolders folders;
     folders.ProgramDir = host::ToEditorPath(gameDir);
     if (!folders.ProgramDir.ends_with('\\')) folders.ProgramDir += '\\';
     folders.ModuleName = LastFolderName(cp, host::ToEditorPath(host::AbsolutePath(before.path)));
     ResolveLanguages(cp, folders);
-    const DiffNameSources sources{cp, folders, before.layout};
+    const DiffNameSources sources{cp, folders, before.layout, names};
     DiffCatalogues c;
     for (const KindView* view : KindViews())
         for (const DiffCatalogue& catalogue : view->NumberNames) {
@@ -252,7 +252,8 @@ int RunDiff(const std::string& before, const std::string& after, const std::stri
         return kExitUsage;
     }
     const SaveDiff diff = DiffSaves(was->Side(), is->Side());
-    const DiffCatalogues catalogues = LoadCatalogues(gameDir, *was, diff);
+    // The JSON names a number by its identifier alone; the table shows its name beside it.
+    const DiffCatalogues catalogues = LoadCatalogues(gameDir, *was, diff, !json);
     if (json) WriteDiffJson(*was, *is, diff, catalogues, out);
     else WriteDiffTable(*was, *is, diff, catalogues, out);
     return diff.Differ() ? kExitFailed : kExitOk;

@@ -44,14 +44,14 @@ constexpr DiffCatalogue kInventoryNames[] = {
      [](const DiffNameSources& s) {
          return RowsRead([&](RowList& items, RowList& scratch, std::vector<std::string>& names) {
              LoadItemIds(s.folders, scratch, items, names, kNoPump);
-             LoadItemNames(s.cp, s.folders, scratch, items, names, kNoPump, kNoProgress);
+             if (s.names) LoadItemNames(s.cp, s.folders, scratch, items, names, kNoPump, kNoProgress);
          });
      }},
     {&kModifierNumbers,
      [](const DiffNameSources& s) {
          return RowsRead([&](RowList& modifiers, RowList& scratch, std::vector<std::string>& names) {
              LoadModifierIds(s.folders, scratch, modifiers, names, kNoPump);
-             LoadModifierNames(s.cp, s.folders, scratch, modifiers, names, kNoPump, kNoProgress);
+             if (s.names) LoadModifierNames(s.cp, s.folders, scratch, modifiers, names, kNoPump, kNoProgress);
          });
      }},
 };
@@ -61,7 +61,7 @@ constexpr DiffCatalogue kPartyNames[] = {
      [](const DiffNameSources& s) {
          return RowsRead([&](RowList& troops, RowList& scratch, std::vector<std::string>& names) {
              LoadTroopIds(s.folders, scratch, troops, names, kNoPump);
-             LoadTroopNames(s.cp, s.folders, scratch, troops, names, kNoPump, kNoProgress);
+             if (s.names) LoadTroopNames(s.cp, s.folders, scratch, troops, names, kNoPump, kNoProgress);
          });
      }},
 };
@@ -107,7 +107,7 @@ NamedNumbers PartiesNamed(const DiffNameSources& s) {
     }
     std::vector<std::string> names;
     try {
-        names = LoadPartyNames(s.cp, s.folders, saved, kNoPump);
+        if (s.names) names = LoadPartyNames(s.cp, s.folders, saved, kNoPump);
     } catch (const EditorError&) {
     }
     const std::size_t count = saved.size();

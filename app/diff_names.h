@@ -50,11 +50,14 @@ private:
 NamedNumbers RowsNamed(RowList rows);
 
 // What a catalogue is read from: the game's folders, with the module of the first save,
-// and that save's walk.
+// and that save's walk; and whether the names are shown beside the identifiers. Without,
+// a catalogue may leave out the names where they cost a read of their own (the localised
+// names of the items, modifiers, troops and parties).
 struct DiffNameSources {
     const CodePage& cp;
     const GameFolders& folders;
     const SaveLayout& layout;
+    bool names;
 };
 
 // The catalogue of one kind of number.
