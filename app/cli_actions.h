@@ -1,9 +1,11 @@
 #pragma once
 // The actions of vantorel-cli: each entry is a flag with its value syntax and help, the
-// check of its value against the loaded window and the user input it runs. Each kind of
-// record gives its actions with its view (app/kind_view.h); the usage text, the parse of
-// the arguments and the pass over the actions all come from them. An action of a subject (a hero's --set) applies to the current subject, which a
-// subject-starting entry (--hero) sets until the next one.
+// check of its value against the window (as the actions before it left it) and the user
+// input it runs. Each kind of record gives its actions with its view (app/kind_view.h);
+// the usage text, the parse of the arguments and the pass over the actions all come from
+// them. An action of a subject (a hero's --set) applies to the current subject, which a
+// subject-starting entry (--hero) sets until the next one, and which may take the action
+// with a check of its own (--quest's --set).
 
 #include <algorithm>
 #include <array>
