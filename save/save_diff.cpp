@@ -640,8 +640,10 @@ void DiffRecorder::CompareSection(const SectionLayout& a, const SectionLayout& b
     for (std::size_t i = 0; i < records; ++i) CompareRecords(a, b, RecordRange(a, i), RecordRange(b, i), counts);
 }
 
-// Two records are compared piece by piece in order; where one has more pieces (a text
-// that only it holds), its last paired piece runs to its end.
+// Two records are compared piece by piece in order. Where one has more pieces (texts that
+// only it holds: a hero's two names once he is renamed), the fields after its last piece
+// pair with the other record's last bytes, and the rest of its last paired piece with the
+// rest of the other's, from their first bytes.
 void DiffRecorder::CompareRecords(const SectionLayout& a, const SectionLayout& b, Range was, Range is,
                                   ByteCounts& counts) const {
     std::span<const std::int32_t> piecesA = PiecesIn(a, was), piecesB = PiecesIn(b, is);
@@ -651,9 +653,17 @@ void DiffRecorder::CompareRecords(const SectionLayout& a, const SectionLayout& b
     }
     if (was.Size == 0 || is.Size == 0) piecesA = piecesB = {};
     const std::size_t paired = std::min(piecesA.size(), piecesB.size());
+    // The fields after the last piece of the record with more of them.
+    const std::span<const std::int32_t> more = piecesA.size() > paired ? piecesA : piecesB;
+    const Range longer = piecesA.size() > paired ? was : is;
+    const std::int32_t after = more.size() > paired ? longer.Pos + longer.Size - more.back() : 0;
     piecesA = piecesA.first(paired);
     piecesB = piecesB.first(paired);
-    for (std::size_t i = 0; i <= paired; ++i) CompareSpans(PieceRange(was, piecesA, i), PieceRange(is, piecesB, i), counts);
+    for (std::size_t i = 0; i < paired; ++i) CompareSpans(PieceRange(was, piecesA, i), PieceRange(is, piecesB, i), counts);
+    const Range restA = PieceRange(was, piecesA, paired), restB = PieceRange(is, piecesB, paired);
+    const std::int32_t tail = std::min({after, restA.Size, restB.Size});
+    CompareSpans({restA.Pos, restA.Size - tail}, {restB.Pos, restB.Size - tail}, counts);
+    CompareSpans({restA.Pos + restA.Size - tail, tail}, {restB.Pos + restB.Size - tail, tail}, counts);
 }
 
 SaveDiff DiffRecorder::Finish() {

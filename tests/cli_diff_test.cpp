@@ -237,6 +237,21 @@ TEST_F(DiffTest, SavesOfDifferentLengthsArePairedByTheWalk) {
     EXPECT_EQ(name.document["unexplained_bytes"], 0);
 }
 
+// A hero's first rename sets his renamed flag and adds his two names before the troop's
+// last field: one change either way, the field after the names paired with itself.
+TEST_F(DiffTest, AHerosFirstRenameIsOneChangeEitherWay) {
+    const fs::path renamed = Edited({"--hero", "trp_npc1", "--set", "name=Borcha the Bold"});
+    const Diffed first = Diff(game.SaveFile(), renamed, game.Install());
+    ASSERT_EQ(first.status, 1) << first.err;
+    EXPECT_EQ(first.document["changes"], Json({Change("names", "trp_npc1", "name", "", "Borcha the Bold")}));
+    EXPECT_EQ(first.document["other"], Json::object());
+    EXPECT_EQ(first.document["unexplained_bytes"], 0);
+    const Diffed back = Diff(renamed, game.SaveFile(), game.Install());
+    EXPECT_EQ(back.document["changes"], Json({Change("names", "trp_npc1", "name", "Borcha the Bold", "")}));
+    EXPECT_EQ(back.document["other"], Json::object());
+    EXPECT_EQ(back.document["unexplained_bytes"], 0);
+}
+
 TEST_F(DiffTest, PartiesAreListedByIdAndIdentifierAndGlobalVariablesByName) {
     const fs::path plain = Built(demo::DemoSaveFields(), "plain.sav");
     demo::GameSave changed = demo::DemoSaveFields();
@@ -423,6 +438,7 @@ TEST(DiffRealSave, RenamesAndStacksAddedOrRemovedAreOneChangeEach) {
                                  "names \"trp_kingdom_1_lord\" \"name\" \"Harlaus the Great\"",
                                  "members \"row 3\" \"stack\" \"trp_swadian_knight\"", "parties \"party 21 p_town_1\" \"stack 3 stack\" null"})
         EXPECT_NE(std::ranges::find(listed, std::string(expected)), listed.end()) << expected << " in " << ::testing::PrintToString(listed);
+    EXPECT_EQ(diff.document["other"], Json::object()) << "the lord's first rename is his names' change";
     EXPECT_EQ(diff.document["unexplained_bytes"], 0);
 }
 
@@ -440,6 +456,7 @@ TEST(DiffRealSave, ALordRenamedInChineseLeadsAPartyNamedInTheChineseStyle) {
     EXPECT_EQ(diff.document["changes"], Json({Change("names", "party 245 pt_kingdom_hero_party", "name", "哈 劳 斯 国 王\u3000的 部 队 ",
                                                      "哈 劳 斯\u3000的 部 队 "),
                                               Change("names", "trp_kingdom_1_lord", "name", "", "哈 劳 斯 ")}));
+    EXPECT_EQ(diff.document["other"], Json::object());
     EXPECT_EQ(diff.document["unexplained_bytes"], 0);
 }
 
