@@ -68,26 +68,30 @@ std::string SavedName(std::string_view utf8) {
     return saved;
 }
 
-void RenamePlayer(SaveData& data, std::string_view utf8) {
+void RenamePlayer(SaveData& data, std::string_view utf8) { RenamePlayer(data, data.Resized, utf8); }
+
+void RenamePlayer(const SaveData& data, LengthEdits& edits, std::string_view utf8) {
     RequireStructure(data);
-    data.Resized.PlayerName = SavedName(utf8);
+    edits.PlayerName = SavedName(utf8);
 }
 
-void RenameHero(SaveData& data, std::int32_t troop, std::string_view utf8) {
+void RenameHero(SaveData& data, std::int32_t troop, std::string_view utf8) { RenameHero(data, data.Resized, troop, utf8); }
+
+void RenameHero(const SaveData& data, LengthEdits& edits, std::int32_t troop, std::string_view utf8) {
     RequireStructure(data);
-    if (troop == 0) return RenamePlayer(data, utf8);
+    if (troop == 0) return RenamePlayer(data, edits, utf8);
     const HeroTroop* hero = data.Layout.Hero(troop);
     if (hero == nullptr) throw EditorError("troop " + std::to_string(troop) + " is not a hero");
     if (hero->RenamedPos < 0) throw EditorError("a troop of this version of the game keeps no name of its own");
     const std::string name = SavedName(utf8);
-    data.Resized.HeroNames[troop] = name;
+    edits.HeroNames[troop] = name;
     // Only a lord leads a party by that slot; other heroes keep other values there.
     if (!hero->HasSlot(kLedPartySlot) || !hero->HasSlot(kOccupationSlot)) return;
     const auto occupation = ImageValue<std::int64_t>(data.Stream.Bytes(), hero->SlotPos(kOccupationSlot));
     if (occupation != kKingdomHeroOccupation) return;
     const auto led = ImageValue<std::int64_t>(data.Stream.Bytes(), hero->SlotPos(kLedPartySlot));
     const PartyLayout* party = led && *led > 0 ? data.Layout.Party(static_cast<std::int32_t>(*led)) : nullptr;
-    if (party != nullptr && party->Record != 0 && data.MapFiefs.Find(party->Id) < 0) data.Resized.PartyNames[party->Id] = PartyNameOfLord(name);
+    if (party != nullptr && party->Record != 0 && data.MapFiefs.Find(party->Id) < 0) edits.PartyNames[party->Id] = PartyNameOfLord(name);
 }
 
 void RenameParty(SaveData& data, std::int32_t id, std::string_view utf8) {
@@ -98,15 +102,27 @@ void RenameParty(SaveData& data, std::int32_t id, std::string_view utf8) {
     data.Resized.PartyNames[id] = SavedName(utf8);
 }
 
-void RenameFaction(SaveData& data, std::int32_t faction, std::string_view utf8) {
+void RenameFaction(SaveData& data, std::int32_t faction, std::string_view utf8) { RenameFaction(data, data.Resized, faction, utf8); }
+
+void RenameFaction(const SaveData& data, LengthEdits& edits, std::int32_t faction, std::string_view utf8) {
     RequireStructure(data);
     if (faction < 0 || static_cast<std::size_t>(faction) >= data.Layout.Factions.size())
         throw EditorError("faction " + std::to_string(faction) + " does not exist in this save");
-    data.Resized.FactionNames[faction] = SavedName(utf8);
+    edits.FactionNames[faction] = SavedName(utf8);
 }
 
-std::string PlayerNameOf(const SaveData& data) {
-    return data.Resized.PlayerName ? *data.Resized.PlayerName : SystemCodePage().ToUtf8(data.Layout.PlayerName);
+std::string PlayerNameOf(const SaveData& data) { return PlayerNameOf(data, data.Resized); }
+
+std::string PlayerNameOf(const SaveData& data, const LengthEdits& edits) {
+    return edits.PlayerName ? *edits.PlayerName : SystemCodePage().ToUtf8(data.Layout.PlayerName);
+}
+
+std::optional<std::string> HeroNameOf(const SaveData& data, const LengthEdits& edits, std::int32_t troop) {
+    if (troop == 0) return PlayerNameOf(data, edits);
+    if (const auto renamed = edits.HeroNames.find(troop); renamed != edits.HeroNames.end()) return renamed->second;
+    const HeroTroop* hero = data.Layout.Hero(troop);
+    if (hero == nullptr || hero->Name.empty()) return std::nullopt;
+    return SystemCodePage().ToUtf8(hero->Name);
 }
 
 }  // namespace vantorel

@@ -5,8 +5,10 @@
 #include "app/windows/character_window.h"
 #include "demo/game_save.h"
 #include "save/character.h"
+#include "save/names.h"
 #include "text/codepage.h"
 #include "toolkit/user_input.h"
+#include "tests/support/case_name.h"
 #include "tests/support/demo_game.h"
 #include "tests/support/paths.h"
 #include "tests/support/saved_bytes.h"
@@ -212,6 +214,101 @@ TEST_F(CharacterWindowTest, AnErrorOfAnotherHeroKeepsTheWindowOpenOnThatHero) {
     EXPECT_EQ(heroes.at(demo::kDemoLord).FieldText[kRelationField], "50");
     EXPECT_EQ(heroes.at(demo::kDemoCompanion).FieldText[kStrength], "30");
 }
+
+// ---- names
+
+std::string CodePage(std::string_view utf8) { return SystemCodePage().FromUtf8(utf8); }
+std::string Utf8(std::string_view text) { return SystemCodePage().ToUtf8(text); }
+
+// The player and a companion renamed in the window: the list and the name field show the
+// new names at once; 确定 and the save write them, and the next load shows them.
+TEST_F(CharacterWindowTest, RenamesOfThePlayerAndACompanionReachTheNextLoad) {
+    std::string shown[2], companionRow;
+    app().Post([&] {
+        shown[0] = Utf8(form2().Edit25.Text());
+        UserType(app(), form2().Edit25, CodePage("伊尔莎"));
+        UserClick(app(), form2().Button6);
+        shown[1] = Utf8(form2().Edit25.Text());
+        UserSelect(app(), form2().ListBox2, form2().RowOfHero(demo::kDemoCompanion));
+        companionRow = Utf8(form2().Edit25.Text());
+        UserType(app(), form2().Edit25, "Borcha the Bold");
+        UserClick(app(), form2().Button6);
+        UserClick(app(), form2().Button2);
+    });
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(shown[0], "Vantorel") << "the header's name";
+    EXPECT_EQ(Utf8(form2().ListBox2.Items().Row(0)), "trp_player|伊 尔 莎 ") << "the player by his own name";
+    EXPECT_EQ(shown[1], "伊 尔 莎 ") << "as the save writes it";
+    EXPECT_EQ(companionRow, "波 尔 查") << "a hero the save names not: the name of his row";
+    EXPECT_EQ(Utf8(form2().ListBox2.Items().Row(form2().RowOfHero(demo::kDemoCompanion))), "Borcha the Bold");
+    ASSERT_TRUE(UserClick(app(), window.form.Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    ASSERT_FALSE(window.form.Button9.Enabled()) << "after the save the window takes no edit";
+
+    DemoWindow again(game);
+    again.app.AnswerDialog(game.SavePath());
+    again.Load();
+    ASSERT_TRUE(again.app.errors.empty()) << again.app.errors.front();
+    EXPECT_EQ(PlayerNameOf(again.form.State.Save), "伊 尔 莎 ");
+    EXPECT_EQ(again.form.State.Save.Layout.Hero(demo::kDemoCompanion)->Name, "Borcha the Bold");
+    ASSERT_TRUE(UserClick(again.app, again.form.Button9));
+    const CharacterWindow& reopened = again.form.Window<CharacterWindow>();
+    EXPECT_EQ(Utf8(reopened.Edit25.Text()), "伊 尔 莎 ");
+    EXPECT_EQ(reopened.ListBox2.Items().Row(reopened.RowOfHero(demo::kDemoCompanion)), "Borcha the Bold");
+}
+
+TEST_F(CharacterWindowTest, CancelForgetsARename) {
+    app().Post([&] {
+        UserType(app(), form2().Edit25, "Ilsa");
+        UserClick(app(), form2().Button6);
+        UserClick(app(), form2().Button3);
+    });
+    Open();
+    EXPECT_TRUE(window.form.State.Save.Resized.Empty());
+    Open();
+    EXPECT_EQ(form2().Edit25.Text(), "Vantorel") << "each opening shows the names anew";
+}
+
+// A name the save cannot hold, for the player or a companion: the error names the field
+// in Chinese, and the save written after it is the original.
+struct RefusedName {
+    const char* name;
+    std::int32_t troop;
+    std::string typed;  // UTF-8
+    const char* error;
+};
+
+class RefusedNameTest : public CharacterWindowTest, public ::testing::WithParamInterface<RefusedName> {};
+
+TEST_P(RefusedNameTest, NothingChanges) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    std::string rowBefore, rowAfter, fieldAfter;
+    Pick(GetParam().troop);
+    app().Post([&] {
+        const int row = form2().RowOfHero(GetParam().troop);
+        rowBefore = form2().ListBox2.Items().Row(row);
+        UserType(app(), form2().Edit25, CodePage(GetParam().typed));
+        UserClick(app(), form2().Button6);
+        rowAfter = form2().ListBox2.Items().Row(row);
+        UserClick(app(), form2().Button2);
+    });
+    Open();
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_EQ(Utf8(app().errors[0]), GetParam().error);
+    EXPECT_EQ(rowAfter, rowBefore);
+    EXPECT_TRUE(window.form.State.Save.Resized.Empty());
+    ASSERT_TRUE(UserClick(app(), window.form.Button3));
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), {}), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RefusedNameTest, ::testing::Values(
+    RefusedName{"EmptyForThePlayer", 0, "", "名字不能为空；未作任何修改。"},
+    RefusedName{"ControlCharacter", demo::kDemoCompanion, "Bor\tcha", "trp_npc1|波 尔 查的名字不能含控制字符（第 3 字节）；未作任何修改。"},
+    RefusedName{"TooLong", 0, std::string(129, 'x'), "名字按存档的写法有 129 字节，最多 128 字节；未作任何修改。"},
+    RefusedName{"TooLongAsWritten", demo::kDemoLord, std::string(30, 'x') + "伊伊伊伊伊伊伊伊伊伊伊伊伊伊伊伊伊伊伊伊伊伊伊伊伊",
+                "trp_knight_1_1|克 拉 格 斯 伯 爵的名字按存档的写法有 130 字节，最多 128 字节；未作任何修改。"}),
+    testing::CaseName);
 
 // ---- the player's honour and right to rule, global variables the module names
 

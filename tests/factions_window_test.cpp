@@ -174,6 +174,62 @@ TEST_F(FactionsWindowTest, CancelAndTheCloseBoxForgetTheEdits) {
     EXPECT_EQ(form4().Edit1.Text(), "-50") << "each opening shows the relations anew";
 }
 
+// Swadia renamed: its row and its relation rows show the new name at once with its
+// identifier; 确定 and the save write it, and the next load names it so.
+TEST_F(FactionsWindowTest, ARenamedKingdomReachesTheNextLoad) {
+    Load();
+    std::string field, relationRow;
+    Choose(kSwadia, kVaegirs);
+    app().Post([&] {
+        field = Utf8(form4().Edit2.Text());
+        UserType(app(), form4().Edit2, SystemCodePage().FromUtf8("新斯瓦迪亚"));
+        UserClick(app(), form4().Button4);
+        relationRow = Utf8(form4().ListBox2.Items().Row(kSwadia));
+        UserClick(app(), form4().Button2);
+    });
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(field, "斯 瓦 迪 亚 王 国");
+    EXPECT_EQ(Utf8(form4().ListBox1.Items().Row(kSwadia)), "fac_kingdom_1|新 斯 瓦 迪 亚 ");
+    EXPECT_EQ(relationRow, "fac_kingdom_1|新 斯 瓦 迪 亚    90") << "Swadia's relation with itself";
+    ASSERT_TRUE(UserClick(app(), window.form.Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+
+    DemoWindow again(game);
+    again.app.AnswerDialog(game.SavePath());
+    again.Load();
+    ASSERT_TRUE(again.app.errors.empty()) << again.app.errors.front();
+    ASSERT_TRUE(UserClick(again.app, again.form.Button10));
+    const FactionsWindow& reopened = again.form.Window<FactionsWindow>();
+    EXPECT_EQ(Utf8(reopened.ListBox1.Items().Row(kSwadia)), "fac_kingdom_1|新 斯 瓦 迪 亚 ");
+    EXPECT_TRUE(again.form.State.Save.Layout.Factions[kSwadia].Renamed);
+}
+
+// A name the save cannot hold is refused in Chinese; the save written after it is the
+// original. 取消 forgets a rename.
+TEST_F(FactionsWindowTest, ARefusedOrCancelledRenameChangesNothing) {
+    Load();
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    Choose(kSwadia, kVaegirs);
+    app().Post([&] {
+        UserType(app(), form4().Edit2, "");
+        UserClick(app(), form4().Button4);
+        UserClick(app(), form4().Button2);
+    });
+    Open();
+    Choose(kVaegirs, kSwadia);
+    app().Post([&] {
+        UserType(app(), form4().Edit2, "Vaegirs");
+        UserClick(app(), form4().Button4);
+        UserClick(app(), form4().Button3);
+    });
+    Open();
+    EXPECT_EQ(app().errors, (std::vector<std::string>{SystemCodePage().FromUtf8("fac_kingdom_1|斯 瓦 迪 亚 王 国的名字不能为空；未作任何修改。")}));
+    EXPECT_TRUE(window.form.State.Save.Resized.Empty());
+    ASSERT_TRUE(UserClick(app(), window.form.Button3));
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), {}), "");
+}
+
 TEST_F(FactionsWindowTest, ASaveWithoutItsStructureOffersNoRelations) {
     testing::LandmarkSave save(24000);
     save.Anchor(15000).PartyName(700).PartyGap(760).Member(1, 0, 1, 0).EndMembers(2);

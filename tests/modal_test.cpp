@@ -115,9 +115,11 @@ TEST(CharacterWindowDesign, HasTheCharactersValuesSkillsAndButtons) {
     EXPECT_EQ(Design("ListBox1").caption, "");
     EXPECT_EQ(Design("Label23").caption, "荣誉");
     EXPECT_EQ(Design("Label24").caption, "统治权");
-    EXPECT_EQ(CharacterWindowDesign().controls.size(), 22u * 2 + 3 + 2 + 2 + 5)
-        << "labels and edits of the values, the relation, the honour, the right to rule and the face, three labels, "
-           "two lists, the two other edits, five buttons";
+    EXPECT_EQ(Design("Label26").caption, "名字");
+    EXPECT_EQ(Design("Button6").caption, "改名");
+    EXPECT_EQ(CharacterWindowDesign().controls.size(), 23u * 2 + 3 + 2 + 2 + 6)
+        << "labels and edits of the values, the relation, the honour, the right to rule, the face and the name, three "
+           "labels, two lists, the two other edits, six buttons";
 }
 
 void ExpectBeside(const std::string& labelName, const std::string& editName) {
@@ -130,6 +132,7 @@ void ExpectBeside(const std::string& labelName, const std::string& editName) {
 TEST(CharacterWindowDesign, EachEditSitsBesideItsLabelInTwoColumnsOfNineRows) {
     for (int k = 1; k <= 18; ++k) ExpectBeside("Label" + std::to_string(k), "Edit" + std::to_string(k));
     ExpectBeside("Label20", "Edit19");
+    ExpectBeside("Label26", "Edit25");
     ExpectBeside("Label22", "Edit21");
     ExpectBeside("Label23", "Edit22");
     ExpectBeside("Label24", "Edit23");
@@ -190,7 +193,8 @@ TEST(CharacterWindowDesign, TabOrderGoesDownEachColumnLeftToRight) {
     std::vector<std::string> expected = {"Edit20", "Button4", "ListBox2"};
     for (int k = 1; k <= 18; ++k) expected.push_back("Edit" + std::to_string(k));
     expected.insert(expected.end(),
-                    {"Edit21", "ListBox1", "Edit19", "Button1", "Button2", "Button3", "Button5", "Edit22", "Edit23", "Edit24"});
+                    {"Edit21", "ListBox1", "Edit19", "Button1", "Button2", "Button3", "Button5", "Edit22", "Edit23", "Edit24",
+                     "Edit25", "Button6"});
     EXPECT_EQ(names, expected);
     for (std::size_t i = 1; i < stops.size(); ++i)
         if (stops[i]->left == stops[i - 1]->left) {
@@ -210,14 +214,17 @@ TEST(FactionsWindowDesign, HasTheFactionsTheirRelationsTheEditAndTheButtons) {
     EXPECT_EQ(Design4("Button1").caption, "关系修改");
     EXPECT_EQ(Design4("Button2").caption, "确定");
     EXPECT_EQ(Design4("Button3").caption, "取消");
-    EXPECT_EQ(FactionsWindowDesign().controls.size(), 3u + 2 + 1 + 3) << "three labels, two lists, the edit, three buttons";
+    EXPECT_EQ(Design4("Label4").caption, "名字");
+    EXPECT_EQ(Design4("Button4").caption, "改名");
+    EXPECT_EQ(FactionsWindowDesign().controls.size(), 4u + 2 + 2 + 4) << "four labels, two lists, two edits, four buttons";
     for (const auto& [label, list] : {std::pair{"Label1", "ListBox1"}, std::pair{"Label2", "ListBox2"}})
         EXPECT_LE(Design4(label).top + Design4(label).height, Design4(list).top) << label << " over its list";
     EXPECT_EQ(Design4("Edit1").left, Design4("Label3").left + Design4("Label3").width + 4);
-    std::vector<std::string> tabOrder(6);
+    EXPECT_EQ(Design4("Edit2").left, Design4("Label4").left + Design4("Label4").width + 4);
+    std::vector<std::string> tabOrder(8);
     for (const ControlDesign& d : FactionsWindowDesign().controls)
         if (d.tabOrder >= 0) tabOrder.at(static_cast<std::size_t>(d.tabOrder)) = d.name;
-    EXPECT_EQ(tabOrder, (std::vector<std::string>{"ListBox1", "ListBox2", "Edit1", "Button1", "Button2", "Button3"}));
+    EXPECT_EQ(tabOrder, (std::vector<std::string>{"ListBox1", "ListBox2", "Edit1", "Button1", "Button2", "Button3", "Edit2", "Button4"}));
 }
 
 TEST(FactionsWindowDesign, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(FactionsWindowDesign()); }

@@ -32,5 +32,34 @@ TEST(SavedNameTest, RefusesWhatTheSaveCannotHold) {
     EXPECT_EQ(SavedName(std::string(128, 'x')).size(), 128u);
 }
 
+// Each refusal names its rule, for a window's message; the byte of a control character and
+// the bytes as written of a name too long.
+struct RefusalCase {
+    const char* name;
+    std::string typed;
+    Rule rule;
+    std::string value;
+};
+
+class NameRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(NameRefusalTest, NamesTheRuleBroken) {
+    try {
+        SavedName(GetParam().typed);
+        ADD_FAILURE() << "not refused";
+    } catch (const EditorError& error) {
+        EXPECT_EQ(error.Reason().Kind, ProblemKind::Refused);
+        EXPECT_EQ(error.Reason().Refusal, GetParam().rule);
+        EXPECT_EQ(error.Reason().Value, GetParam().value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NameRefusalTest, ::testing::Values(
+    RefusalCase{"Empty", "", Rule::EmptyName, ""},
+    RefusalCase{"NotUtf8", "ab\xFF", Rule::NameNotUtf8, ""},
+    RefusalCase{"ControlCharacter", "Ils\ta", Rule::ControlCharacter, "3"},
+    RefusalCase{"TooLongAsWritten", std::string(100, 'x') + "伊伊伊伊伊伊伊伊", Rule::NameTooLong, "132"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& c) { return std::string(c.param.name); });
+
 }  // namespace
 }  // namespace vantorel

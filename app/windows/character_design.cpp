@@ -70,6 +70,13 @@ void AddHeroes(std::vector<ControlDesign>& c) {
     c.push_back(Button("Button4", 132, 302, 84, 25, "人物查询", 1));
 }
 
+// The name of the hero chosen in the list, under its search.
+void AddName(std::vector<ControlDesign>& c) {
+    c.push_back(CaptionLabel("Label26", 16, 342, 40, "名字"));
+    c.push_back(Edit("Edit25", 60, 340, 156, 31));
+    c.push_back(Button("Button6", 132, 368, 84, 25, "改名", 32));
+}
+
 void AddSkills(std::vector<ControlDesign>& c) {
     const int left = kValuesLeft + 2 * kColumnPitch + 4;
     c.push_back(CaptionLabel("Label19", left, 18, 72, "技能"));
@@ -90,6 +97,7 @@ FormDesign MakeDesign() {
     form.controls.push_back(Button("Button3", buttonsLeft + 96, kButtonsTop, 81, 33, "取消", 26));
     form.controls.push_back(Button("Button5", kValuesLeft, kButtonsTop, 81, 33, "装备", 27));
     AddHeroes(form.controls);
+    AddName(form.controls);
     AddPlayerVariables(form.controls);
     return form;
 }

@@ -1,18 +1,22 @@
 #include "app/windows/character_window.h"
 
 #include "app/windows/character_design.h"
+#include "app/windows/name_field.h"
 #include "app/form_setup.h"
 #include "app/list_search.h"
 #include "app/ui_texts.h"
 #include "app/windows/window_messages.h"
 #include "save/global_variables.h"
+#include "save/names.h"
 #include "save/save_format.h"
 #include "save/save_load.h"
+#include "text/codepage.h"
 #include "text/cptext.h"
 #include "text/error.h"
 #include "text/integer.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace vantorel {
@@ -32,7 +36,7 @@ CharacterWindow::CharacterWindow(EditorState& state, const RowList& troopNames,
                  &Label21, &Label22, &Edit1,   &Edit2,   &Edit3,   &Edit4,   &Edit5,   &Edit6,   &Edit7,   &Edit8,
                  &Edit9,   &Edit10,  &Edit11,  &Edit12,  &Edit13,  &Edit14,  &Edit15,  &Edit16,  &Edit17,  &Edit18,
                  &Edit19,  &Edit20,  &Edit21,  &ListBox1, &ListBox2, &Button1, &Button2, &Button3, &Button4, &Button5,
-                 &Label23, &Label24, &Label25, &Edit22,  &Edit23, &Edit24};
+                 &Label23, &Label24, &Label25, &Edit22,  &Edit23, &Edit24,  &Label26, &Edit25,  &Button6};
     ApplyDesign(CharacterWindowDesign(), controls_);
     for (ListBox* list : {&ListBox1, &ListBox2}) list->SetHorizontalExtent(CharacterWindowDesign().listHorizontalExtent);
     ListBox1.OnClick = [this] { ListBox1Click(); };
@@ -42,12 +46,26 @@ CharacterWindow::CharacterWindow(EditorState& state, const RowList& troopNames,
     Button3.OnClick = [this] { Button3Click(); };
     Button4.OnClick = [this] { Button4Click(); };
     Button5.OnClick = [this] { Button5Click(); };
+    Button6.OnClick = [this] { Button6Click(); };
     Edit20.OnChange = [this] { Edit20Change(); };
 }
 
 const FormDesign& CharacterWindow::Design() const { return CharacterWindowDesign(); }
 
-std::string CharacterWindow::HeroRowText(std::int32_t troop) const { return state_.TroopName(troopNames_, troop); }
+// The player by his troop's identifier and his own name; a hero renamed here by his new
+// name, as the next load names him.
+std::string CharacterWindow::HeroRowText(std::int32_t troop) const {
+    const std::string player = troop == 0 ? PlayerNameOf(state_.Save, renames_) : std::string();
+    if (!player.empty()) return RowWithName(state_.TroopName(troopNames_, 0), ShownName(player));
+    const auto renamed = renames_.HeroNames.find(troop);
+    return renamed == renames_.HeroNames.end() ? state_.TroopName(troopNames_, troop) : ShownName(renamed->second);
+}
+
+// The hero's own name, or the name his row gives him where the save keeps none.
+std::string CharacterWindow::HeroNameText(std::int32_t troop) const {
+    const std::optional<std::string> own = HeroNameOf(state_.Save, renames_, troop);
+    return own ? ShownName(*own) : NameOfRow(HeroRowText(troop));
+}
 
 ShownNames CharacterWindow::Names() const { return {state_, &troopNames_}; }
 
@@ -63,6 +81,7 @@ int CharacterWindow::RowOfHero(std::int32_t troop) const {
 
 void CharacterWindow::FormShow() {
     edits_.clear();
+    renames_ = state_.Save.Resized;
     heroSearchPos_ = 0;
     rowHero_ = HeroListOrder(state_.Save.Layout, state_.Save.Stream.Bytes());
     RowList& heroRows = ListBox2.Items();
@@ -132,6 +151,7 @@ void CharacterWindow::ShowHero(std::int32_t troop) {
     const bool related = Stored(troop).Has(kRelationField);
     Label22.SetVisible(related);
     Edit21.SetVisible(related);
+    Edit25.SetText(HeroNameText(troop));
     ShowPlayerVariables();
     RowList& skillRows = ListBox1.Items();
     skillRows.Clear();
@@ -216,6 +236,7 @@ void CharacterWindow::Button2Click() {
             if (stored.Has(i)) stored.FieldText[static_cast<std::size_t>(i)] = edits.texts[static_cast<std::size_t>(i)];
         stored.SkillLevel = edits.levels;
     }
+    state_.Save.Resized = renames_;
     Close();
 }
 
@@ -227,6 +248,13 @@ void CharacterWindow::Button4Click() {
 }
 
 void CharacterWindow::Button5Click() { openEquipment_(shown_, HeroRowText(shown_)); }
+
+// The hero shown gets the name typed; a name the save cannot hold changes nothing.
+void CharacterWindow::Button6Click() {
+    Worded(About(Label26, shown_), Names(), [&] { RenameHero(state_.Save, renames_, shown_, SystemCodePage().ToUtf8(Edit25.Text())); });
+    ListBox2.Items().SetRow(RowOfHero(shown_), HeroRowText(shown_));
+    Edit25.SetText(HeroNameText(shown_));
+}
 
 void CharacterWindow::Edit20Change() { heroSearchPos_ = 0; }
 

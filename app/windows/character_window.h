@@ -5,11 +5,13 @@
 // honour and right to rule (global variables) where the module names them. It edits
 // copies of the values of every hero shown; 确定 checks them all and stores them in the editor's state that the
 // main window hands it, 取消 and the close box leave the state as it was. 装备 opens the
-// equipment of the hero shown.
+// equipment of the hero shown. 改名 renames the hero shown to the name typed above it; the
+// list shows the new name at once, and 确定 hands the renames to the editor with the values.
 
 #include "app/editor_state.h"
 #include "app/windows/window_messages.h"
 #include "save/character.h"
+#include "save/length_edits.h"
 #include "text/row_list.h"
 #include "toolkit/controls.h"
 #include "toolkit/modal_form.h"
@@ -38,12 +40,15 @@ public:
     Label Label11{"Label11"}, Label12{"Label12"}, Label13{"Label13"}, Label14{"Label14"}, Label15{"Label15"};
     Label Label16{"Label16"}, Label17{"Label17"}, Label18{"Label18"}, Label19{"Label19"}, Label20{"Label20"};
     Label Label21{"Label21"}, Label22{"Label22"}, Label23{"Label23"}, Label24{"Label24"}, Label25{"Label25"};
+    Label Label26{"Label26"};
     Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"};
     Edit Edit7{"Edit7"}, Edit8{"Edit8"}, Edit9{"Edit9"}, Edit10{"Edit10"}, Edit11{"Edit11"}, Edit12{"Edit12"};
     Edit Edit13{"Edit13"}, Edit14{"Edit14"}, Edit15{"Edit15"}, Edit16{"Edit16"}, Edit17{"Edit17"}, Edit18{"Edit18"};
     Edit Edit19{"Edit19"}, Edit20{"Edit20"}, Edit21{"Edit21"}, Edit22{"Edit22"}, Edit23{"Edit23"}, Edit24{"Edit24"};
+    Edit Edit25{"Edit25"};
     ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"};
     Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"}, Button5{"Button5"};
+    Button Button6{"Button6"};
 
     // Lists the heroes and shows the player as the editor holds it, each time the window opens.
     void FormShow();
@@ -54,6 +59,7 @@ public:
     void Button3Click();
     void Button4Click();
     void Button5Click();
+    void Button6Click();
     void Edit20Change();
 
     // The edit of field i (0 for gold, ... 17 for firearms, 18 for the face, 19 for the
@@ -82,6 +88,7 @@ private:
     std::string HeroRowText(std::int32_t troop) const;
     ShownNames Names() const;
     MessageAbout About(const Label& caption, std::int32_t troop) const;
+    std::string HeroNameText(std::int32_t troop) const;
     std::string SkillRowText(int skill) const;
     int SelectedSkill() const;
     const Character& Stored(std::int32_t troop);
@@ -110,6 +117,7 @@ private:
     std::vector<int> rowSkill_;                // the active skills, in the module's order
     std::vector<std::int32_t> rowHero_;        // the heroes, in the list's order
     std::map<std::int32_t, HeroEdits> edits_;  // every hero shown since the window opened
+    LengthEdits renames_;                      // the editor's length edits with the renames made here
     std::int32_t shown_ = 0;
     std::int32_t heroSearchPos_ = 0;
 };

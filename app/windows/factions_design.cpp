@@ -31,11 +31,19 @@ void AddRelationEdit(std::vector<ControlDesign>& c) {
     c.push_back(Button("Button1", 473, 354, 81, 25, "关系修改", 3));
 }
 
+// The name of the faction chosen on the left, under its list.
+void AddNameEdit(std::vector<ControlDesign>& c) {
+    c.push_back(CaptionLabel("Label4", 16, 358, 40, "名字"));
+    c.push_back({ControlKind::Edit, "Edit2", 60, 356, 168, 21, "", FormFont(), kLime, 6});
+    c.push_back(Button("Button4", 235, 354, 81, 25, "改名", 7));
+}
+
 FormDesign MakeDesign() {
     // Centred over Form1, as the character window is, and opaque.
     FormDesign form{"阵营关系", 303, 169, 688, 480, 28, 255, FormFont(), 13, 480, "", {}};
     AddLists(form.controls);
     AddRelationEdit(form.controls);
+    AddNameEdit(form.controls);
     form.controls.push_back(Button("Button2", 479, 392, 81, 33, "确定", 4));
     form.controls.push_back(Button("Button3", 575, 392, 81, 33, "取消", 5));
     return form;

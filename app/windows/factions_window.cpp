@@ -1,16 +1,20 @@
 #include "app/windows/factions_window.h"
 
 #include "app/windows/factions_design.h"
+#include "app/windows/name_field.h"
 #include "app/form_setup.h"
 #include "app/ui_texts.h"
 #include "app/windows/window_messages.h"
+#include "save/names.h"
+#include "text/codepage.h"
 #include "text/cptext.h"
 #include "text/integer.h"
 
 namespace vantorel {
 
 FactionsWindow::FactionsWindow(EditorState& state) : state_(state) {
-    controls_ = {&Label1, &Label2, &Label3, &ListBox1, &ListBox2, &Edit1, &Button1, &Button2, &Button3};
+    controls_ = {&Label1, &Label2, &Label3, &ListBox1, &ListBox2, &Edit1, &Button1, &Button2, &Button3,
+                 &Label4, &Edit2,  &Button4};
     ApplyDesign(FactionsWindowDesign(), controls_);
     for (ListBox* list : {&ListBox1, &ListBox2}) list->SetHorizontalExtent(FactionsWindowDesign().listHorizontalExtent);
     ListBox1.OnClick = [this] { ListBox1Click(); };
@@ -18,20 +22,29 @@ FactionsWindow::FactionsWindow(EditorState& state) : state_(state) {
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };
     Button3.OnClick = [this] { Button3Click(); };
+    Button4.OnClick = [this] { Button4Click(); };
 }
 
 const FormDesign& FactionsWindow::Design() const { return FactionsWindowDesign(); }
 
 void FactionsWindow::FormShow() {
     relations_ = state_.Save.Factions;
+    renames_ = state_.Save.Resized;
     ListBox1.Items().Clear();
-    for (const FactionName& faction : state_.FactionNames) ListBox1.Items().SetRow(ListBox1.Items().Count(), FactionRow(faction));
+    for (int f = 0; f < static_cast<int>(state_.FactionNames.size()); ++f) ListBox1.Items().SetRow(f, NameOf(f));
     ListBox1.SetItemIndex(0);
     ListBox2.SetItemIndex(-1);
     ListBox1Click();
 }
 
-std::string FactionsWindow::NameOf(int f) const { return FactionRow(state_.FactionNames[static_cast<std::size_t>(f)]); }
+// A faction renamed here keeps its identifier, as the next load names it.
+FactionName FactionsWindow::NamedFaction(int f) const {
+    FactionName faction = state_.FactionNames[static_cast<std::size_t>(f)];
+    if (const auto renamed = renames_.FactionNames.find(f); renamed != renames_.FactionNames.end()) faction.Name = ShownName(renamed->second);
+    return faction;
+}
+
+std::string FactionsWindow::NameOf(int f) const { return FactionRow(NamedFaction(f)); }
 
 std::string FactionsWindow::RelationRowText(int b) const {
     const int a = ListBox1.ItemIndex();
@@ -50,6 +63,10 @@ void FactionsWindow::ShowRelations() {
 }
 
 void FactionsWindow::ListBox1Click() {
+    const int a = ListBox1.ItemIndex();
+    Edit2.SetText(a < 0 ? std::string() : NamedFaction(a).Name);
+    Edit2.SetEnabled(a >= 0);
+    Button4.SetEnabled(a >= 0);
     ShowRelations();
     ListBox2Click();
 }
@@ -77,9 +94,22 @@ void FactionsWindow::Button1Click() {
 
 void FactionsWindow::Button2Click() {
     state_.Save.Factions = relations_;
+    state_.Save.Resized = renames_;
     Close();
 }
 
 void FactionsWindow::Button3Click() { Close(); }
+
+// The faction chosen on the left gets the name typed, in its row and among the relations;
+// a name the save cannot hold changes nothing.
+void FactionsWindow::Button4Click() {
+    const int a = ListBox1.ItemIndex();
+    if (a < 0) return;
+    Worded({Label4.Caption(), std::string(Trim(NameOf(a)))}, ShownNames{state_},
+           [&] { RenameFaction(state_.Save, renames_, a, SystemCodePage().ToUtf8(Edit2.Text())); });
+    ListBox1.Items().SetRow(a, NameOf(a));
+    Edit2.SetText(NamedFaction(a).Name);
+    ShowRelations();
+}
 
 }  // namespace vantorel
