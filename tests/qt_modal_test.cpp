@@ -11,6 +11,7 @@
 #include "tests/support/demo_game.h"
 #include "save/save_format.h"
 #include "save/save_layout.h"
+#include "text/codepage.h"
 #include "tests/support/paths.h"
 #include "tests/support/saved_bytes.h"
 #include "toolkit/qt/qt_app.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -119,6 +121,16 @@ void Type(QWidget& window, const char* edit, const QString& text) {
     QTest::keyClick(&widget, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&widget, Qt::Key_Backspace);
     QTest::keyClicks(&widget, text);
+}
+
+// Chinese text, as an input method commits it.
+void TypeCommitted(QWidget& window, const char* edit, const QString& text) {
+    QLineEdit& widget = Widget<QLineEdit>(window, edit);
+    widget.setFocus();
+    widget.selectAll();
+    QInputMethodEvent input;
+    input.setCommitString(text);
+    QApplication::sendEvent(&widget, &input);
 }
 
 QString Text(QWidget& window, const char* edit) { return Widget<QLineEdit>(window, edit).text(); }
@@ -273,6 +285,25 @@ TEST_F(QtModalTest, AnErrorShowsTheBoxOverTheWindowWhichStaysOpen) {
         Click(modal, "Button2");
     });
     EXPECT_EQ(Player().FieldText[kLevel], "63") << "the window took the level once it was right";
+}
+
+// The player renamed in Chinese: the list shows the name as the save writes it, and the
+// save holds it in UTF-8.
+TEST_F(QtModalTest, ThePlayerRenamedInTheWindowIsSaved) {
+    OpenCharacterWindow([&](QtWindow& modal) {
+        EXPECT_EQ(Text(modal, "Edit25"), "Vantorel");
+        TypeCommitted(modal, "Edit25", QString::fromUtf8("伊尔莎"));
+        Click(modal, "Button6");
+        EXPECT_EQ(Text(modal, "Edit25"), QString::fromUtf8("伊 尔 莎 "));
+        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox2").item(0)->text(), QString::fromUtf8("trp_player|伊 尔 莎 "));
+        const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-character-window-renamed.png";
+        EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
+        Click(modal, "Button2");
+    });
+    Save();
+    const SaveLayout saved = WalkSave(testing::ReadHostFile(game.SaveFile()), [] {});
+    ASSERT_TRUE(saved.Exact);
+    EXPECT_EQ(SystemCodePage().ToUtf8(saved.PlayerName), "伊 尔 莎 ");
 }
 
 // A hero search that finds nothing says so in a box over the window, left as a picture.

@@ -75,6 +75,19 @@ cli_loads() {
     grep -q 'load: complete (Vantorel)' <<<"$output"
 }
 
+# vantorel-cli.exe renames the player of a copy of the demo game to a Chinese name given
+# in code page 936, as a Chinese console passes it; the Linux program then finds the name
+# in UTF-8, with a space after each character, as the Chinese release writes it.
+cli_renames_from_gbk() {
+    fresh_copy build/linux/demo "$1"
+    timeout 120 wine build/windows/app/vantorel-cli.exe edit "$(windows_path "$1")\\Savegames\\Native\\sg00.sav" \
+        --game "$(windows_path "$1")\\Mount&Blade Warband" --set "name=$(printf '伊尔莎' | iconv -f UTF-8 -t GBK)" >/dev/null ||
+        return 1
+    local shown
+    shown=$(build/linux/app/vantorel-cli show "$1/Savegames/Native/sg00.sav" --game "$1/Mount&Blade Warband" --json) || return 1
+    LC_ALL=C grep -qF '"identifier":"trp_player","name":"伊 尔 莎"' <<<"$shown"
+}
+
 run_wine_tests() {
     prepare_gbk_locale
     trap stop_all EXIT
@@ -119,6 +132,9 @@ run_wine_tests() {
     cli_loads "$chinese" ||
         { echo "error: vantorel-cli.exe did not load the demo from a folder with a Chinese name" >&2; exit 1; }
     echo "vantorel-cli.exe loaded the demo from a folder with a Chinese name"
+    cli_renames_from_gbk "$work/rename" ||
+        { echo "error: vantorel-cli.exe did not write a name given in code page 936 as UTF-8" >&2; exit 1; }
+    echo "vantorel-cli.exe wrote a name given in code page 936 as UTF-8"
     # In a console the Chinese names are the console's own characters; into a file, UTF-8.
     echo "running vantorel-cli.exe into a console and into a file under Wine"
     fresh_copy build/linux/demo "$work/console"

@@ -136,6 +136,12 @@ void DesignedWindow::PostTyping(const char* edit, const std::string& text) const
     for (const char c : text) PostMessageA(control, WM_CHAR, static_cast<unsigned char>(c), 1);
 }
 
+void DesignedWindow::CommitText(const char* edit, const std::string& text) const {
+    const HWND control = Control(edit);
+    SendMessageA(control, EM_SETSEL, 0, -1);
+    SendMessageA(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 void DesignedWindow::PostSelect(const char* list, int row) const {
     const HWND control = Control(list);
     PostMessageA(control, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
@@ -200,8 +206,7 @@ void LoadTheSave(MainWindow& main) {
 
 }  // namespace
 
-void SaveAndExpect(MainWindow& main, const std::string& original, const std::vector<BytesAt>& changes,
-                   const std::string& what) {
+void SaveAndConfirm(MainWindow& main) {
     std::string confirmation;
     Then("the confirmation box over the main window", [&] { return Owned(main.Handle(), true); }, [&](HWND box) {
         confirmation = BoxText(box);
@@ -209,10 +214,15 @@ void SaveAndExpect(MainWindow& main, const std::string& original, const std::vec
     });
     main.Click("Button3");
     CheckEqual(confirmation, Texts().saveConfirmed, "the confirmation, in a box of the main window again");
-    CheckEqual(SaveProblems(original, host::ReadWholeFile(main.saveFile).View(), changes), std::string(),
-               "the saved file: the original with " + what + ", and it walks");
     for (const char* button : {"Button9", "Button10", "Button11", "Button12"})
         Check(!IsWindowEnabled(main.Control(button)), std::string(button) + " disabled after the save: its window takes no edit");
+}
+
+void SaveAndExpect(MainWindow& main, const std::string& original, const std::vector<BytesAt>& changes,
+                   const std::string& what) {
+    SaveAndConfirm(main);
+    CheckEqual(SaveProblems(original, host::ReadWholeFile(main.saveFile).View(), changes), std::string(),
+               "the saved file: the original with " + what + ", and it walks");
 }
 
 void WithTheSaveLoaded(const std::string& folder, const std::function<void(MainWindow&)>& use) {

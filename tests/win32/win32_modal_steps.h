@@ -56,6 +56,10 @@ struct DesignedWindow {
     // What the user does, as posted messages.
     void PostClick(const char* button) const;
     void PostTyping(const char* edit, const std::string& text) const;
+    // Chinese text as an input method commits it: the edit's whole text replaced at once
+    // (the edit of a program in a code page takes no Chinese character typed as two
+    // bytes under Wine).
+    void CommitText(const char* edit, const std::string& text) const;
     void PostSelect(const char* list, int row) const;
     void PostCloseBox() const;
     int Rows(const char* list) const;
@@ -87,9 +91,11 @@ private:
     Win32Window window_;
 };
 
-// 保存存档 and its confirmation: the file is then the original with these changes and
-// walks, and the buttons of the windows over the main one are disabled; what names the
-// changes.
+// 保存存档 and its confirmation, in a box of the main window; then the buttons of the
+// windows over the main one are disabled.
+void SaveAndConfirm(MainWindow& main);
+// The same, and the file is then the original with these changes and walks; what names
+// the changes.
 void SaveAndExpect(MainWindow& main, const std::string& original, const std::vector<BytesAt>& changes,
                    const std::string& what);
 

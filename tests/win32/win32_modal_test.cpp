@@ -13,7 +13,9 @@
 #include "app/windows/character_design.h"
 #include "app/ui_texts.h"
 #include "save/character.h"
+#include "save/save_layout.h"
 #include "platform/host_fs.h"
+#include "text/codepage.h"
 #include "tests/support/saved_bytes.h"
 #include "tests/win32/win32_modal_steps.h"
 #include "tests/win32/win32_test_support.h"
@@ -175,6 +177,29 @@ void TheCloseBoxLeavesTheCharacter(MainWindow& main) {
           "the close box leaves the character as it was");
 }
 
+// The player renamed in Chinese, typed in the code page as the edit delivers it: the list
+// shows the name as the save writes it, and the saved file walks and holds it in UTF-8.
+void ThePlayerIsRenamed(MainWindow& main, const std::string& screenshot) {
+    Then("the character window for the rename", [&] { return testing::Painted(main.ModalWindow()); }, [&](HWND window) {
+        CheckEqual(CharacterWindow(window).Text("Edit25"), "Vantorel", "the player's name");
+        CharacterWindow(window).CommitText("Edit25", CodePageText("伊尔莎"));
+        CharacterWindow(window).PostClick("Button6");
+    });
+    Then("the new name on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
+        CheckEqual(testing::ListRow(CharacterWindow(window).Control("ListBox2"), 0), CodePageText("trp_player|伊 尔 莎 "),
+                   "the player's row");
+        CheckEqual(CharacterWindow(window).Text("Edit25"), CodePageText("伊 尔 莎 "), "the name as the save writes it");
+        Check(testing::Screenshot(window, screenshot), "screenshot of the rename written");
+        CharacterWindow(window).PostClick("Button2");
+    });
+    main.Click("Button9");
+    testing::SaveAndConfirm(main);
+    const std::string saved(host::ReadWholeFile(main.saveFile).View());
+    const SaveLayout layout = WalkSave(saved, [] {});
+    Check(layout.Exact, "the renamed save walks to its end");
+    CheckEqual(SystemCodePage().ToUtf8(layout.PlayerName), std::string("伊 尔 莎 "), "the saved name, in UTF-8");
+}
+
 // Switches the shown hero between the player and other heroes of the list, each time from
 // the user's choice of the row to the window painted again (the rows' changes and the
 // controls' texts), and keeps the times.
@@ -233,10 +258,14 @@ void EditTheDemo(const std::string& demo, const std::string& screenshot) {
         ACompanionIsShown(main, screenshot.substr(0, screenshot.rfind('.')) + "-hero.png", ExpectBorcha);
         testing::SaveAndExpect(main, original, testing::GoldAndLeadershipEdit(original), "gold 100000 and leadership 7");
     });
-    // Once saved, the window is not offered: the error and the close box on the save loaded again.
+    // Once saved, the window is not offered: the error and the close box on the save loaded
+    // again, then the rename on the save loaded once more.
     testing::WithTheSaveLoaded(demo, [](MainWindow& main) {
         AnErrorLeavesTheWindowOpen(main);
         TheCloseBoxLeavesTheCharacter(main);
+    });
+    testing::WithTheSaveLoaded(demo, [&](MainWindow& main) {
+        ThePlayerIsRenamed(main, screenshot.substr(0, screenshot.rfind('.')) + "-renamed.png");
     });
 }
 
