@@ -5,6 +5,7 @@
 #include "text/lines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory_resource>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +23,7 @@ std::string_view TextAfterBar(const CodePage& cp, std::string_view trimmed) {
     return bar == std::string_view::npos ? trimmed : trimmed.substr(bar + 1);
 }
 
-enum class Split { ThroughScratchFile, AtCarriageReturns };
+enum class Split { AtLineFeeds, AtCarriageReturns };
 enum class Merge { Replace, Append };
 
 struct NameStage {
@@ -54,13 +55,18 @@ NameSource RunNameStage(const NameStage& stage, const CodePage& cp, const GameFo
     }
     const host::FileBytes bytes = host::ReadWholeFile(*path);
     if (IsFirstCandidate(folders, stage.piece, *path)) progress(NamePoint::Converting);
-    const std::string text = ConvertLocalisedText(cp, bytes);
+    std::string text = ConvertLocalisedText(cp, bytes);
     progress(NamePoint::Splitting);
-    if (stage.split == Split::ThroughScratchFile) SplitAtLineFeeds(text, scratch);
-    else SplitAtLineBreaks(text, scratch, pump);
-    progress(NamePoint::Merging);
-    if (stage.merge == Merge::Replace) ReplaceMerge(cp, catalogue, scratch, pump);
-    else AppendMerge(cp, catalogue, scratch, pump);
+    if (stage.split == Split::AtLineFeeds) {
+        // The lines are read where they lie in the text: the scratch list is left as it was.
+        const std::vector<std::string_view> lines = LineFeedLines(text);
+        progress(NamePoint::Merging);
+        ReplaceMerge(cp, catalogue, lines, pump);
+    } else {
+        SplitAtLineBreaks(text, scratch, pump);
+        progress(NamePoint::Merging);
+        AppendMerge(cp, catalogue, scratch, pump);
+    }
     if (stage.emptyScratchAfter) scratch.Clear();
     return NameSource::Localised;
 }
@@ -82,9 +88,8 @@ std::vector<std::string> LocalisedNamesOf(const CodePage& cp, const GameFolders&
     RowList rows;
     rows.Assign(identifiers);
     if (const auto file = FindLocalisedFile(folders, piece)) {
-        RowList scratch;
-        SplitAtLineFeeds(ReadLocalisedText(cp, *file), scratch);
-        ReplaceMerge(cp, rows, scratch, pump);
+        std::string text = ReadLocalisedText(cp, *file);
+        ReplaceMerge(cp, rows, LineFeedLines(text), pump);
     }
     // A row that a line took is "identifier|name"; one that none took is still the
     // identifier alone.
@@ -99,22 +104,35 @@ std::vector<std::string> LocalisedNamesOf(const CodePage& cp, const GameFolders&
 }
 
 void SplitAtLineFeeds(std::string_view text, RowList& scratch) {
-    text = text.substr(0, text.find('\x1A'));
+    std::string lines(text);
+    const std::vector<std::string_view> views = LineFeedLines(lines);
+    scratch.Reserve(static_cast<std::size_t>(scratch.Count()) + views.size());
+    for (const std::string_view line : views) scratch.SetRow(scratch.Count(), std::string(line));
+}
+
+std::vector<std::string_view> LineFeedLines(std::string& text) {
+    text.resize(std::min(text.find('\x1A'), text.size()));
+    // Each line's bytes but its carriage returns, wherever they stand in it, move up to
+    // where the lines kept so far end.
+    char* const bytes = text.data();
+    const auto find = [bytes](char c, std::size_t from, std::size_t to) {
+        const void* found = std::memchr(bytes + from, c, to - from);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes) : to;
+    };
     std::vector<std::string_view> lines;
-    for (std::string_view rest = text; !rest.empty();) {
-        const std::size_t end = std::min(rest.find('\n'), rest.size());
-        lines.push_back(rest.substr(0, end));
-        rest.remove_prefix(std::min(end + 1, rest.size()));
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t lineFeed = find('\n', at, text.size());
+        const std::size_t start = kept;
+        for (std::size_t cr; at < lineFeed; at = cr + 1) {
+            cr = find('\r', at, lineFeed);
+            if (kept != at) std::memmove(bytes + kept, bytes + at, cr - at);
+            kept += cr - at;
+        }
+        lines.emplace_back(bytes + start, kept - start);
+        at = lineFeed + 1;
     }
-    scratch.Reserve(static_cast<std::size_t>(scratch.Count()) + lines.size());
-    for (std::string_view line : lines) {
-        // The carriage returns are left out, wherever they stand in the line.
-        std::string row;
-        row.reserve(line.size());
-        for (std::size_t cr; (cr = line.find('\r')) != std::string_view::npos; line.remove_prefix(cr + 1)) row.append(line.substr(0, cr));
-        row.append(line);
-        scratch.SetRow(scratch.Count(), std::move(row));
-    }
+    return lines;
 }
 
 void SplitAtLineBreaks(std::string_view text, RowList& scratch, const Pump& pump) {
@@ -133,14 +151,19 @@ std::string_view ScratchKey(const CodePage& cp, std::string_view row) {
 }
 
 void ReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch, const Pump& pump) {
+    const std::vector<std::string_view> lines(scratch.Rows().begin(), scratch.Rows().end());
+    ReplaceMerge(cp, catalogue, lines, pump);
+}
+
+void ReplaceMerge(const CodePage& cp, RowList& catalogue, std::span<const std::string_view> lines, const Pump& pump) {
     PeriodicPump periodic(pump, kRowsPerPump);
     // The last line of each key; the first catalogue row with that key takes them all.
     // The map's nodes are taken from one arena, given back all at once.
     std::pmr::monotonic_buffer_resource arena;
     std::pmr::unordered_map<std::string_view, int> lastLine(&arena);
-    lastLine.reserve(static_cast<std::size_t>(scratch.Count()));
-    for (int k = 0; k < scratch.Count(); ++k) {
-        lastLine[ScratchKey(cp, scratch.Row(k))] = k;
+    lastLine.reserve(lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        lastLine[ScratchKey(cp, lines[k])] = static_cast<int>(k);
         periodic.Step();
     }
     // Every row's line is chosen by the keys as they stood before the merge, then written.
@@ -155,7 +178,7 @@ void ReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch
         periodic.Step();
     }
     for (int i = 0; i < rows; ++i) {
-        if (chosen[static_cast<std::size_t>(i)] >= 0) catalogue.SetRow(i, scratch.Row(chosen[static_cast<std::size_t>(i)]));
+        if (const int k = chosen[static_cast<std::size_t>(i)]; k >= 0) catalogue.SetRow(i, std::string(lines[static_cast<std::size_t>(k)]));
     }
 }
 
@@ -189,7 +212,7 @@ void AppendMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch,
 NameSource LoadItemNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& items,
                           const std::vector<std::string>& moduleNames,
                           const Pump& pump, const NameProgress& progress) {
-    static constexpr NameStage stage{"\\item_kinds.csv", Split::ThroughScratchFile, Merge::Replace, true};
+    static constexpr NameStage stage{"\\item_kinds.csv", Split::AtLineFeeds, Merge::Replace, true};
     return RunNameStage(stage, cp, folders, scratch, items, moduleNames, pump, progress);
 }
 
@@ -203,7 +226,7 @@ NameSource LoadModifierNames(const CodePage& cp, const GameFolders& folders, Row
 NameSource LoadTroopNames(const CodePage& cp, const GameFolders& folders, RowList& scratch, RowList& troops,
                           const std::vector<std::string>& moduleNames,
                            const Pump& pump, const NameProgress& progress) {
-    static constexpr NameStage stage{"\\troops.csv", Split::ThroughScratchFile, Merge::Replace, false};
+    static constexpr NameStage stage{"\\troops.csv", Split::AtLineFeeds, Merge::Replace, false};
     return RunNameStage(stage, cp, folders, scratch, troops, moduleNames, pump, progress);
 }
 

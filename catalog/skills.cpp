@@ -69,8 +69,8 @@ void LoadSkills(const CodePage& cp, const GameFolders& folders, RowList& scratch
     BuildIdentifierListFromBytes(bytes, scratch, kSkillPrefix, skills, pump);
     definitions = DefinitionsIn(bytes);
     if (const auto names = FindLocalisedFile(folders, "\\skills.csv")) {
-        SplitAtLineFeeds(ReadLocalisedText(cp, *names), scratch);
-        ReplaceMerge(cp, skills, scratch, pump);
+        std::string text = ReadLocalisedText(cp, *names);
+        ReplaceMerge(cp, skills, LineFeedLines(text), pump);
         scratch.Clear();
     }
 }

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ScratchFileSplitTest, ::testing::Values(
     SplitCase{"CrLf", "a|1\r\nb|2\r\n", {"a|1", "b|2"}},
     SplitCase{"LastLineWithoutBreak", "a|1\nb|2", {"a|1", "b|2"}},
     SplitCase{"LoneCrIsDropped", "a\r|1\nb", {"a|1", "b"}},
+    SplitCase{"EveryCrOfALineIsDropped", "\ra\r\rb|\r1\r\n\rc\r", {"ab|1", "c"}},
+    SplitCase{"ALineOfCrsIsAnEmptyLine", "a\n\r\r\n\r", {"a", "", ""}},
     SplitCase{"EmptyLinesStay", "\n\na", {"", "", "a"}},
     SplitCase{"Code26EndsTheText", "a\nb\x1A" "c\nd\n", {"a", "b"}},
     SplitCase{"Empty", "", {}}),

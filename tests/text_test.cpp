@@ -195,6 +195,34 @@ TEST_F(GbkTest, ConvertsBackToUtf8ForDisplay) {
     EXPECT_EQ(latin->ToUtf8("caf\xE9"), "caf\xC3\xA9");
 }
 
+struct ToUtf8Case {
+    friend void PrintTo(const ToUtf8Case& c, std::ostream* os) { *os << c.name; }
+    const char* name;
+    unsigned codePage;
+    std::string text;
+    std::string utf8;
+};
+
+class ToUtf8Test : public ::testing::TestWithParam<ToUtf8Case> {};
+
+// Each character is converted once and then taken from a table: the text converts as a
+// whole, the bytes that begin no character each giving U+FFFD.
+TEST_P(ToUtf8Test, ConvertsCharacterByCharacterAsAWhole) {
+    const ToUtf8Case& c = GetParam();
+    const auto cp = MakeCodePage(c.codePage);
+    EXPECT_EQ(cp->ToUtf8(c.text), c.utf8);
+    EXPECT_EQ(cp->ToUtf8(c.text), c.utf8) << "the second time, from the table";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ToUtf8Test, ::testing::Values(
+    ToUtf8Case{"SameCharacterTwice", 936, "\xB7\xFD\xB7\xFD", "\xE4\xBF\x98\xE4\xBF\x98"},
+    ToUtf8Case{"LeadByteAtTheEnd", 936, "a\xB7", "a\xEF\xBF\xBD"},
+    ToUtf8Case{"SecondByteThatEndsNoCharacter", 936, "\x81\x20x", "\xEF\xBF\xBD x"},
+    ToUtf8Case{"LeadByteAsSecondByte", 936, "\x81\x81\x40", "\xE4\xBA\x96@"},
+    ToUtf8Case{"SingleByteAboveAscii", 936, "\x80", "\xE2\x82\xAC"},
+    ToUtf8Case{"LatinBytesOfNoCharacter", 1252, "\x81\x80\x9D", "\xEF\xBF\xBD\xE2\x82\xAC\xEF\xBF\xBD"}),
+    vantorel::testing::CaseName);
+
 TEST_F(GbkTest, SpacesAdjacentDoubleByteCharactersOnly) {
     // 俘虏 then "x" then 兵: only the pair of double-byte characters gets a space.
     EXPECT_EQ(SpaceDoubleByteChars(*gbk, "\xB7\xFD\xC2\xB2x\xB1\xF8"), "\xB7\xFD \xC2\xB2x\xB1\xF8");

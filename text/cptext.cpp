@@ -1,5 +1,7 @@
 #include "text/cptext.h"
 
+#include "text/utf8.h"
+
 #include <algorithm>
 
 namespace vantorel {
@@ -31,8 +33,11 @@ std::size_t FindChar(const CodePage& cp, std::string_view text, char c) {
     // Up to the first lead byte every byte is a character of its own.
     const std::size_t first = text.find(c);
     if (first == std::string_view::npos) return first;
+    // Every lead byte lies above ASCII, so a prefix of ASCII holds none.
     const auto isLead = [&cp](char b) { return cp.IsLeadByte(static_cast<unsigned char>(b)); };
-    if (!isLead(c) && std::none_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(first), isLead)) return first;
+    if (!isLead(c) && (IsAscii(text.substr(0, first)) ||
+                       std::none_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(first), isLead)))
+        return first;
     for (std::size_t i = 0; i < text.size(); i += CharLengthAt(cp, text, i)) {
         if (text[i] == c && CharLengthAt(cp, text, i) == 1) return i;
     }

@@ -37,35 +37,51 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::string Utf8ToCodePage::Convert(std::string_view utf8) const {
     // Written in place: a character takes no more bytes in the code page than in UTF-8,
-    // but for one a conversion makes longer, for which the text grows.
-    std::string result(utf8.size(), '\0');
-    std::size_t used = 0;
-    const auto append = [&result, &used](const char* bytes, std::size_t count) {
-        if (result.size() - used < count) result.resize(std::max(2 * result.size(), used + count));
-        char* const out = result.data() + used;
-        for (std::size_t k = 0; k < count; ++k) out[k] = bytes[k];
-        used += count;
+    // but for one a conversion makes longer, for which the text grows. A cached character
+    // is copied as its three bytes, whatever its length, so the text keeps that much room
+    // beyond what it holds.
+    constexpr std::size_t kSlack = sizeof Converted::bytes;
+    std::string result(utf8.size() + kSlack, '\0');
+    char* out = result.data();
+    // Makes room for count more bytes (and the slack) after those written.
+    const auto room = [&result, &out](std::size_t count) {
+        const auto used = static_cast<std::size_t>(out - result.data());
+        if (result.size() - used < count + kSlack) result.resize(std::max(2 * result.size(), used + count + kSlack));
+        out = result.data() + used;
     };
     const char* const end = utf8.data() + utf8.size();
     for (const char* at = utf8.data(); at != end;) {
-        const char* const ascii = AsciiRunEnd(at, end);
-        std::memcpy(result.data() + used, at, static_cast<std::size_t>(ascii - at));  // room: as in the UTF-8
-        used += static_cast<std::size_t>(ascii - at);
-        // The other characters, up to the next ASCII one.
-        for (at = ascii; at != end && static_cast<unsigned char>(*at) >= 0x80;) {
-            char32_t code;
-            const std::size_t length = DecodeUtf8Char(std::string_view(at, static_cast<std::size_t>(end - at)), code);
-            if (length == 0) return {};
-            if (const Converted* const converted = Cached(code)) {
-                append(converted->bytes, converted->length);
-            } else {
-                const std::string bytes = ConvertFirstMet(code, std::string_view(at, length));
-                append(bytes.data(), bytes.size());
+        const auto lead = static_cast<unsigned char>(*at);
+        if (lead < 0x80) {
+            // A lone ASCII character (the space between two spaced Chinese characters) is
+            // copied as it stands; a run of them at once.
+            if (at + 1 == end || static_cast<unsigned char>(at[1]) >= 0x80) {
+                *out++ = *at++;
+                continue;
             }
-            at += length;
+            const char* const ascii = AsciiRunEnd(at, end);
+            std::memcpy(out, at, static_cast<std::size_t>(ascii - at));  // room: as in the UTF-8
+            out += ascii - at;
+            at = ascii;
+            continue;
         }
+        const std::string_view rest(at, static_cast<std::size_t>(end - at));
+        char32_t code;
+        const std::size_t length = lead >= 0xE0 && lead <= 0xEF ? (DecodeUtf8Triple(rest, code) ? 3 : 0) : DecodeUtf8Char(rest, code);
+        if (length == 0) return {};
+        if (const Converted* const converted = Cached(code); converted != nullptr && converted->length <= length) {
+            std::memcpy(out, converted->bytes, sizeof converted->bytes);
+            out += converted->length;
+        } else {
+            const std::string bytes = converted != nullptr ? std::string(converted->bytes, converted->length)
+                                                           : ConvertFirstMet(code, std::string_view(at, length));
+            if (bytes.size() > length) room(bytes.size() + static_cast<std::size_t>(end - at) - length);
+            std::memcpy(out, bytes.data(), bytes.size());
+            out += bytes.size();
+        }
+        at += length;
     }
-    result.resize(used);
+    result.resize(static_cast<std::size_t>(out - result.data()));
     return result;
 }
 

@@ -15,6 +15,17 @@ namespace vantorel {
 // code point in value, or 0 when text does not begin with one (cut short, a bad
 // continuation byte, an overlong form, a surrogate or a value past U+10FFFF). Inline:
 // the conversions call it for every character.
+inline std::size_t DecodeUtf8Char(std::string_view text, char32_t& value);
+
+// DecodeUtf8Char of a text that begins with a lead byte of three (E0 to EF), the
+// Chinese characters of the names files: true for a well-formed character.
+inline bool DecodeUtf8Triple(std::string_view text, char32_t& value) {
+    const auto byte = [&text](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[i])); };
+    if (text.size() < 3 || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80) return false;
+    value = (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+    return value >= 0x800 && (value < 0xD800 || value > 0xDFFF);
+}
+
 inline std::size_t DecodeUtf8Char(std::string_view text, char32_t& value) {
     const auto byte = [&text](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[i])); };
     const auto continues = [&](std::size_t length) {
@@ -34,11 +45,7 @@ inline std::size_t DecodeUtf8Char(std::string_view text, char32_t& value) {
         value = (lead & 0x1F) << 6 | (byte(1) & 0x3F);
         return 2;
     }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        if (!continues(3)) return 0;
-        value = (lead & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-        return value >= 0x800 && (value < 0xD800 || value > 0xDFFF) ? 3 : 0;
-    }
+    if (lead >= 0xE0 && lead <= 0xEF) return DecodeUtf8Triple(text, value) ? 3 : 0;
     if (lead >= 0xF0 && lead <= 0xF4) {
         if (!continues(4)) return 0;
         value = (lead & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
