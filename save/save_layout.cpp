@@ -45,10 +45,9 @@ class WalkWork {
 public:
     WalkWork(const Pump& pump, std::size_t fileSize, WalkDetail detail)
         : pacer_(pump, kRecordsPerPump), left_(kWalkBytesPerFileByte * fileSize), detail_(detail) {}
-    void Read(std::size_t n) {
-        if (n > left_) throw WalkWorkSpent{};
-        left_ -= n;
-    }
+    std::size_t Left() const { return left_; }
+    // A walk has read n bytes; never more than are left.
+    void Spent(std::size_t n) { left_ -= n; }
     void Step() { pacer_.Step(); }
     bool NotesPieces() const { return detail_ == WalkDetail::Pieces; }
 
@@ -61,9 +60,14 @@ private:
 class Reader {
 public:
     // The head's walk is the only one of its bytes; the walks after the stack records try
-    // every length those can have.
+    // every length those can have. One reader walks at a time: it may read as far as the
+    // work left allows, and gives back what it did not read.
     Reader(std::string_view bytes, std::size_t pos, WalkWork& work, bool onlyWalk = false)
-        : bytes_(bytes), pos_(pos), work_(work), onlyWalk_(onlyWalk) {}
+        : bytes_(bytes), pos_(pos), start_(pos), limit_(std::min(bytes.size(), pos + std::min(work.Left(), bytes.size()))),
+          work_(work), onlyWalk_(onlyWalk) {}
+    ~Reader() { work_.Spent(pos_ - start_); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     std::size_t Pos() const { return pos_; }
     std::size_t Left() const { return bytes_.size() - pos_; }
@@ -74,43 +78,34 @@ public:
     [[noreturn]] void RunOut(std::size_t pos, std::string field) const { throw WalkStop{pos, std::move(field), true}; }
 
     void Skip(std::size_t n, const char* field) {
-        if (Left() < n) RunOut(pos_, field);
-        Advance(n);
+        Require(n, field);
+        pos_ += n;
     }
     template <typename T>
     T Get(const char* field) {
-        if (Left() < sizeof(T)) RunOut(pos_, field);
+        Require(sizeof(T), field);
         const T value = ValueAt<T>(bytes_.data() + pos_);
-        Advance(sizeof(T));
+        pos_ += sizeof(T);
         return value;
     }
     std::int32_t Int(const char* field) { return Get<std::int32_t>(field); }
     std::uint64_t U64(const char* field) { return Get<std::uint64_t>(field); }
     bool Bool(const char* field) {
         const auto value = Get<std::uint8_t>(field);
-        if (value > 1) StopAt(pos_ - 1, std::string(field) + " (a bool that is not 0 or 1)");
+        if (value > 1) NotABool(field);
         return value == 1;
     }
     // A count of entries of at least minEntry bytes each, which must fit in what is left.
     std::int32_t Count(const char* field, std::size_t minEntry) {
         const std::int32_t n = Int(field);
-        if (n < 0) StopAt(pos_ - 4, std::string(field) + " (" + std::to_string(n) + " does not fit in the file)");
-        const std::size_t bytes = static_cast<std::size_t>(n) * minEntry;
-        if (bytes > Left()) {
-            std::string stop = std::string(field) + " (" + std::to_string(n) + " does not fit in the file)";
-            // Entries that the rest of the file cannot hold: in the only walk the file ends
-            // where its structure expects them, however many they are, unless no file the
-            // editor reads could hold them. A walk of a wrong stack record length reads
-            // counts out of other fields: one that needs more than the whole file is none.
-            if (bytes > (onlyWalk_ ? host::kLargestFile : bytes_.size())) StopAt(pos_ - 4, std::move(stop));
-            RunOut(pos_ - 4, std::move(stop));
-        }
+        if (n < 0 || static_cast<std::size_t>(n) * minEntry > Left()) DoesNotFit(field, n, minEntry);
         return n;
     }
     std::string_view String(const char* field) {
         const std::int32_t n = Count(field, 1);
         const std::string_view text = bytes_.substr(pos_, static_cast<std::size_t>(n));
-        Advance(text.size());
+        Require(text.size(), field);
+        pos_ += text.size();
         Piece();
         return text;
     }
@@ -142,13 +137,31 @@ public:
     void Tick() { work_.Step(); }
 
 private:
-    void Advance(std::size_t n) {
-        work_.Read(n);
-        pos_ += n;
+    // The stops of the fields, out of the way of the walk's loops.
+    [[noreturn]] void NotABool(const char* field) const { StopAt(pos_ - 1, std::string(field) + " (a bool that is not 0 or 1)"); }
+    // The count n just read, negative or of more entries than the rest of the file holds.
+    [[noreturn]] void DoesNotFit(const char* field, std::int32_t n, std::size_t minEntry) const {
+        std::string stop = std::string(field) + " (" + std::to_string(n) + " does not fit in the file)";
+        if (n < 0) StopAt(pos_ - 4, std::move(stop));
+        // Entries that the rest of the file cannot hold: in the only walk the file ends
+        // where its structure expects them, however many they are, unless no file the
+        // editor reads could hold them. A walk of a wrong stack record length reads
+        // counts out of other fields: one that needs more than the whole file is none.
+        if (static_cast<std::size_t>(n) * minEntry > (onlyWalk_ ? host::kLargestFile : bytes_.size())) StopAt(pos_ - 4, std::move(stop));
+        RunOut(pos_ - 4, std::move(stop));
+    }
+    // The next n bytes lie in the file, and the walks may still read them: one comparison
+    // with the nearer of the two ends.
+    void Require(std::size_t n, const char* field) const {
+        if (n <= limit_ - pos_) return;
+        if (Left() < n) RunOut(pos_, field);
+        throw WalkWorkSpent{};
     }
 
     std::string_view bytes_;
     std::size_t pos_;
+    std::size_t start_;
+    std::size_t limit_;  // the file's end, or the last byte the work left lets the walks read
     WalkWork& work_;
     bool onlyWalk_;
     std::vector<std::int32_t>* pieces_ = nullptr;  // the open section's
