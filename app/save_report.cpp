@@ -27,15 +27,16 @@ using Node = rapidjson::Value;
 
 // A text of the code page in UTF-8, trimmed.
 std::string Utf8(std::string_view text) {
-    const std::string converted = SystemCodePage().ToUtf8(text);
-    return std::string(TrimBlanks(converted));
+    std::string converted = SystemCodePage().ToUtf8(text);
+    const std::string_view trimmed = TrimBlanks(converted);
+    return trimmed.size() == converted.size() ? converted : std::string(trimmed);
 }
 
 }  // namespace
 
 void PutCodePageText(JsonWriter& w, std::string_view text) {
     if (IsAscii(text)) Put(w, TrimBlanks(text));
-    else Put(w, Utf8(text));
+    else Put(w, TrimBlanks(SystemCodePage().ToUtf8(text)));
 }
 
 namespace {

@@ -157,24 +157,22 @@ void ReplaceMerge(const CodePage& cp, RowList& catalogue, const RowList& scratch
 
 void ReplaceMerge(const CodePage& cp, RowList& catalogue, std::span<const std::string_view> lines, const Pump& pump) {
     PeriodicPump periodic(pump, kRowsPerPump);
-    // The last line of each key; the first catalogue row with that key takes them all.
+    // The first catalogue row of each key, which takes the last line of that key: the
+    // rows, fewer than the lines, are the map, and the lines are looked up in it. Every
+    // row's line is chosen by the keys as they stood before the merge, then written.
     // The map's nodes are taken from one arena, given back all at once.
+    const int rows = catalogue.Count();
     std::pmr::monotonic_buffer_resource arena;
-    std::pmr::unordered_map<std::string_view, int> lastLine(&arena);
-    lastLine.reserve(lines.size());
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        lastLine[ScratchKey(cp, lines[k])] = static_cast<int>(k);
+    std::pmr::unordered_map<std::string_view, int> firstRow(&arena);
+    firstRow.reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        firstRow.try_emplace(Trim(catalogue.Row(i)), i);
         periodic.Step();
     }
-    // Every row's line is chosen by the keys as they stood before the merge, then written.
-    const int rows = catalogue.Count();
     std::vector<int> chosen(static_cast<std::size_t>(rows), -1);
-    for (int i = 0; i < rows; ++i) {
-        const auto line = lastLine.find(Trim(catalogue.Row(i)));
-        if (line != lastLine.end()) {
-            chosen[static_cast<std::size_t>(i)] = line->second;
-            lastLine.erase(line);
-        }
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (const auto row = firstRow.find(ScratchKey(cp, lines[k])); row != firstRow.end())
+            chosen[static_cast<std::size_t>(row->second)] = static_cast<int>(k);
         periodic.Step();
     }
     for (int i = 0; i < rows; ++i) {
