@@ -17,11 +17,11 @@ using AcceptedLine = std::function<void(std::string_view line)>;
 
 void BuildFromBytes(std::string_view bytes, RowList& scratch, std::string_view prefix, RowList& catalogue,
                     std::vector<std::string>* moduleNames, const Pump& pump, const AcceptedLine& accepted) {
-    const std::vector<std::string_view> lines = SplitLines(bytes, '\0');
-    catalogue.Reserve(lines.size());
     if (moduleNames) moduleNames->clear();
     int n = 0;
-    for (const std::string_view row : lines) {
+    // The lines are taken as they are found: a file's lines are many more than its
+    // definitions.
+    ForEachLine(bytes, '\0', [&](std::string_view row) {
         const std::string_view line = TrimLeft(row);
         if (line.size() > 3 && line.starts_with(prefix)) {
             const std::size_t space = line.find(' ');
@@ -30,7 +30,7 @@ void BuildFromBytes(std::string_view bytes, RowList& scratch, std::string_view p
             if (accepted) accepted(line);
         }
         pump();
-    }
+    });
     scratch.Clear();
 }
 
