@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <variant>
 
 namespace vantorel {
 
@@ -550,15 +551,13 @@ Candidate WalkMapEvents(std::string_view bytes, const SaveLayout& head, std::siz
     return {length, r.Pos(), std::move(events.Sections.front())};
 }
 
-// The walk from the troops to the end, after the candidate's map events: a layout of the
-// troops and the face keys' copy only, which the head's parties agree with.
-SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t partiesEnd, const Candidate& candidate,
-                    bool allHeroBlocks, WalkWork& work) {
+// The walk from the troops to the end: a layout of the troops and the face keys' copy
+// only. It depends only on the byte the troops begin at, which candidates whose map
+// events end at the same byte share.
+SaveLayout WalkTroops(std::string_view bytes, const SaveLayout& head, std::size_t troopsAt, bool allHeroBlocks,
+                      WalkWork& work) {
     SaveLayout troops;
-    troops.Sections.push_back({"party stack records", static_cast<std::int32_t>(partiesEnd),
-                               static_cast<std::int32_t>(partiesEnd) + candidate.Length, {}, {}});
-    troops.Sections.push_back(candidate.MapEvents);
-    Reader r(bytes, candidate.TroopsAt, work);
+    Reader r(bytes, troopsAt, work);
     Walk walk(r, VersionGates(head.Version));
     walk.Troops(troops, allHeroBlocks);
     walk.SectionsAfterTroops(troops);
@@ -566,10 +565,20 @@ SaveLayout WalkRest(std::string_view bytes, const SaveLayout& head, std::size_t 
     troops.FaceKeysCopyPos = static_cast<std::int32_t>(bytes.size()) - kFaceKeysCopyFromEnd;
     if (bytes.substr(faceKeys, kFaceKeysCopySize) != bytes.substr(static_cast<std::size_t>(troops.FaceKeysCopyPos), kFaceKeysCopySize))
         Reader::StopAt(static_cast<std::size_t>(troops.FaceKeysCopyPos), "player face keys (not the copy of troop 0's)");
-    if (StackRecordLength(head, troops) != candidate.Length)
+    return troops;
+}
+
+// The troops walked after the candidate's stack records and map events, when the head's
+// parties agree with them: the stack records they call for are the candidate's.
+SaveLayout CandidateLayout(const SaveLayout& walked, const SaveLayout& head, std::size_t partiesEnd, const Candidate& candidate) {
+    if (StackRecordLength(head, walked) != candidate.Length)
         Reader::StopAt(partiesEnd, "player party stack records (" + std::to_string(candidate.Length) +
                                        " bytes read, the troops' hero flags call for " +
-                                       std::to_string(StackRecordLength(head, troops)) + ")");
+                                       std::to_string(StackRecordLength(head, walked)) + ")");
+    SaveLayout troops = walked;
+    const SectionLayout stackRecords{"party stack records", static_cast<std::int32_t>(partiesEnd),
+                                     static_cast<std::int32_t>(partiesEnd) + candidate.Length, {}, {}};
+    troops.Sections.insert(troops.Sections.begin(), {stackRecords, candidate.MapEvents});
     return troops;
 }
 
@@ -615,9 +624,23 @@ SaveLayout WalkCandidates(std::string_view bytes, SaveLayout& head, std::size_t 
     std::vector<SaveLayout> accepted;
     const bool original = head.Version <= 1011;
     for (const bool allHeroBlocks : {original, !original}) {
+        // The troops are walked once from each byte the candidates put them at.
+        std::map<std::size_t, std::variant<SaveLayout, WalkStop>> walks;
         for (const Candidate& candidate : candidates) {
+            auto walked = walks.find(candidate.TroopsAt);
+            if (walked == walks.end()) {
+                try {
+                    walked = walks.emplace(candidate.TroopsAt, WalkTroops(bytes, head, candidate.TroopsAt, allHeroBlocks, work)).first;
+                } catch (const WalkStop& stop) {
+                    walked = walks.emplace(candidate.TroopsAt, stop).first;
+                }
+            }
+            if (const WalkStop* stop = std::get_if<WalkStop>(&walked->second)) {
+                note(*stop);
+                continue;
+            }
             try {
-                accepted.push_back(WalkRest(bytes, head, partiesEnd, candidate, allHeroBlocks, work));
+                accepted.push_back(CandidateLayout(std::get<SaveLayout>(walked->second), head, partiesEnd, candidate));
             } catch (const WalkStop& stop) {
                 note(stop);
             }
