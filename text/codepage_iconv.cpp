@@ -30,8 +30,8 @@ public:
     // skips skipLength(rest of input) bytes.
     template <typename SkipLength>
     std::string Convert(std::string_view input, std::string_view replacement, SkipLength skipLength) const {
+        // Mostly a character at a time: its few bytes fit in the text without an allocation.
         std::string output;
-        output.reserve(input.size() + 16);
         char* in = const_cast<char*>(input.data());
         std::size_t inLeft = input.size();
         char buffer[4096];
