@@ -15,10 +15,12 @@
 namespace vantorel {
 
 // A stack added to the main party (before its prisoners when it is a member, last when
-// it holds prisoners), or its row removed (row r is stack r; the player's stack is row 0).
+// it holds prisoners), or a stack of the load removed, named by its place as read (stack
+// k of the file as loaded; the player's is 0): a member made a prisoner or taken into the
+// party moves stacks, never that name.
 struct MainStackChange {
     std::optional<StackValues> Added;
-    int RemovedRow = 0;
+    int RemovedStack = 0;
 };
 
 struct LengthEdits {

@@ -91,6 +91,11 @@ std::vector<EditedRegion> PartyStackRegions(const PartyStacks& party) {
     return regions;
 }
 
+StackValues MemberStack(const Party& party, int k) {
+    return {StrToInt(party.MemberTroop[k]), StrToInt(party.MemberNumber[k]), StrToInt(party.MemberWounded[k]),
+            StrToInt(party.MemberPrisoner[k])};
+}
+
 std::int32_t CountMembers(std::span<const std::uint8_t, kMemberRecords * kMemberRecordSize> block) {
     for (int k = 1; k <= kMemberRecords; ++k) {
         const std::uint8_t* b = block.data() + (k - 1) * kMemberRecordSize;

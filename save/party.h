@@ -89,6 +89,9 @@ struct Party {
     std::vector<StackRecordSlice> StackSlices;
 };
 
+// Member k's stack as its texts hold it.
+StackValues MemberStack(const Party& party, int k);
+
 // Member count by the end mark: the records before the first whose bytes 2 and 3 are
 // both non-zero; 0 when no record has them.
 std::int32_t CountMembers(std::span<const std::uint8_t, kMemberRecords * kMemberRecordSize> block);

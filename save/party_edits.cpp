@@ -94,6 +94,14 @@ std::vector<StackValues> HeldStacks(const SaveData& data, const PendingStacks& p
     return stacks;
 }
 
+// The index among party's held stacks of the stack at place; -1 for a new stack or
+// another party's. The main party's places are the load's: a member's stack is found
+// among the stacks added and removed since.
+int HeldRow(const SaveData& data, const PartyLayout& party, StackPlace place) {
+    if (party.Id != place.Party || place.Stack == kNewStack) return -1;
+    return party.Record == 0 ? RowOfMember(data, place.Stack) : place.Stack;
+}
+
 // The troop at an existing place as the editor holds it; -1 for a new stack or none.
 std::int32_t HeldTroop(const SaveData& data, const PendingStacks& pending, StackPlace place) {
     const PartyLayout* party = PlacedParty(data.Layout, place);
@@ -205,8 +213,9 @@ void CheckHeroInOneParty(const SaveData& data, const PendingStacks& pending, con
     if (!data.Layout.IsHero(troop)) return;
     for (const PartyLayout& party : data.Layout.Parties) {
         const std::vector<StackValues> stacks = HeldStacks(data, pending, party);
+        const int own = HeldRow(data, party, place);
         for (std::size_t k = 0; k < stacks.size(); ++k) {
-            if (stacks[k].Troop != troop || (party.Id == place.Party && static_cast<int>(k) == place.Stack)) continue;
+            if (stacks[k].Troop != troop || static_cast<int>(k) == own) continue;
             throw EditorError(TroopNamed(troopNames, troop) + " is already " +
                               (IsPrisonerStack(stacks[k]) ? "a prisoner" : "a member") + " of " +
                               PartyNamed(data.Layout, party.Id) +

@@ -95,8 +95,9 @@ std::int32_t StackListEnd(const PartyLayout& party) {
 
 // Each regular stack's entry must be the size its place calls for.
 void RequireEntriesFit(const MainPartyStacks& main, const SaveLayout& layout) {
-    for (std::size_t k = 0; k < main.Stacks.size(); ++k) {
-        const auto size = static_cast<std::size_t>(StackRecordSizeAt(k, layout.IsHero(main.Stacks[k].Troop)));
+    const std::vector<StackValues>& stacks = main.Order.Stacks;
+    for (std::size_t k = 0; k < stacks.size(); ++k) {
+        const auto size = static_cast<std::size_t>(StackRecordSizeAt(k, layout.IsHero(stacks[k].Troop)));
         if (main.Entries[k].size() == size) continue;
         throw EditorError("stack " + std::to_string(k) + " of the main party would move across stack " +
                           std::to_string(kFullRecordStacks) + (size > main.Entries[k].size() ? " and need troop dnas the save does not hold"
@@ -111,10 +112,11 @@ void StackSplices(std::vector<Splice>& splices, std::string_view image, const Sa
         splices.push_back({party.NumStacksPos, StackListEnd(party), StackListField(stacks)});
     }
     if (edits.Edits.MainStacks.empty()) return;
-    const MainPartyStacks main = ChangedMainStacks(MainStacksOf(image, layout), layout, edits.Edits.MainStacks, edits.DnaSeed);
+    const MainPartyStacks main =
+        ChangedMainStacks(MainStacksOf(image, layout, edits.MainStackReadPlaces), layout, edits.Edits.MainStacks, edits.DnaSeed);
     RequireEntriesFit(main, layout);
     const PartyLayout& party = layout.MainParty();
-    splices.push_back({party.NumStacksPos, StackListEnd(party), StackListField(main.Stacks)});
+    splices.push_back({party.NumStacksPos, StackListEnd(party), StackListField(main.Order.Stacks)});
     std::string entries;
     for (const std::string& entry : main.Entries) entries += entry;
     const StackLayout& last = party.Stacks.back();
@@ -176,12 +178,35 @@ std::ptrdiff_t PlaceOfNewStack(const std::vector<StackValues>& stacks, bool pris
     return std::ranges::find_if(stacks, IsPrisonerStack) - stacks.begin();
 }
 
-MainPartyStacks MainStacksOf(std::string_view image, const SaveLayout& layout) {
+std::ptrdiff_t ApplyMainStackChange(MainStackOrder& order, const MainStackChange& change) {
+    if (change.Added) {
+        const std::ptrdiff_t place = PlaceOfNewStack(order.Stacks, IsPrisonerStack(*change.Added));
+        order.Stacks.insert(order.Stacks.begin() + place, *change.Added);
+        order.ReadPlaces.insert(order.ReadPlaces.begin() + place, kAddedStack);
+        return place;
+    }
+    const auto removed = std::ranges::find(order.ReadPlaces, change.RemovedStack);
+    if (change.RemovedStack < 0 || removed == order.ReadPlaces.end())
+        throw EditorError("the main party holds no stack " + std::to_string(change.RemovedStack) + " of the load to remove; nothing was written.");
+    const std::ptrdiff_t place = removed - order.ReadPlaces.begin();
+    order.ReadPlaces.erase(removed);
+    order.Stacks.erase(order.Stacks.begin() + place);
+    return place;
+}
+
+MainPartyStacks MainStacksOf(std::string_view image, const SaveLayout& layout, const std::vector<int>& readPlaces) {
     MainPartyStacks main;
+    // The entries lie one after the other in the stacks' order, each of its stack's size.
+    auto at = static_cast<std::size_t>(layout.StackRecordsPos);
     for (const StackLayout& stack : layout.Stacks()) {
         const auto* record = reinterpret_cast<const std::uint8_t*>(image.data()) + stack.Pos;
-        main.Stacks.push_back(DecodeStack(std::span(record, kStackSize).first<kStackSize>()));
-        main.Entries.emplace_back(image.substr(static_cast<std::size_t>(stack.RecordPos), static_cast<std::size_t>(stack.RecordSize)));
+        const auto k = static_cast<int>(main.Order.Stacks.size());
+        const int read = readPlaces.empty() ? k : readPlaces.at(static_cast<std::size_t>(k));
+        const auto size = static_cast<std::size_t>(layout.Stacks().at(static_cast<std::size_t>(read)).RecordSize);
+        main.Order.Stacks.push_back(DecodeStack(std::span(record, kStackSize).first<kStackSize>()));
+        main.Order.ReadPlaces.push_back(read);
+        main.Entries.emplace_back(image.substr(at, size));
+        at += size;
     }
     return main;
 }
@@ -191,24 +216,19 @@ MainPartyStacks ChangedMainStacks(MainPartyStacks main, const SaveLayout& layout
     std::mt19937 dnas(dnaSeed);
     std::uniform_int_distribution<std::int32_t> dna(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
     for (const MainStackChange& change : changes) {
+        const std::ptrdiff_t place = ApplyMainStackChange(main.Order, change);
         if (!change.Added) {
-            const auto at = static_cast<std::ptrdiff_t>(change.RemovedRow);
-            main.Stacks.erase(main.Stacks.begin() + at);
-            main.Entries.erase(main.Entries.begin() + at);
+            main.Entries.erase(main.Entries.begin() + place);
             continue;
         }
-        const StackValues& stack = *change.Added;
-        const std::ptrdiff_t place = PlaceOfNewStack(main.Stacks, IsPrisonerStack(stack));
-        const auto k = static_cast<std::size_t>(place);
-        std::string entry(static_cast<std::size_t>(StackRecordSizeAt(k, layout.IsHero(stack.Troop))), '\0');
+        std::string entry(static_cast<std::size_t>(StackRecordSizeAt(static_cast<std::size_t>(place), layout.IsHero(change.Added->Troop))), '\0');
         // Experience 0 and no upgradeable men: the first 8 bytes stay 0; the dnas are non-zero.
         for (std::size_t d = 8; d + 4 <= entry.size(); d += 4) {
             std::int32_t value = 0;
             while (value == 0) value = dna(dnas);
             PutValue(entry.data() + d, value);
         }
-        main.Entries.insert(main.Entries.begin() + static_cast<std::ptrdiff_t>(k), std::move(entry));
-        main.Stacks.insert(main.Stacks.begin() + place, stack);
+        main.Entries.insert(main.Entries.begin() + place, std::move(entry));
     }
     return main;
 }

@@ -19,18 +19,30 @@
 
 namespace vantorel {
 
+// The main party's stacks in order, each with its place as read (kAddedStack for one
+// added since).
+inline constexpr int kAddedStack = -1;
+struct MainStackOrder {
+    std::vector<StackValues> Stacks;
+    std::vector<int> ReadPlaces;
+};
+
 // The main party's stacks with their entries among the player party stack records
 // (empty for a hero's stack).
 struct MainPartyStacks {
-    std::vector<StackValues> Stacks;
+    MainStackOrder Order;
     std::vector<std::string> Entries;
 };
 
 // Where a new stack goes among stacks: a member after the last member, prisoners last.
 std::ptrdiff_t PlaceOfNewStack(const std::vector<StackValues>& stacks, bool prisoner);
+// Makes one change in order: gives the place it added its stack at or removed its stack
+// from. Throws EditorError for a removed stack the order does not hold.
+std::ptrdiff_t ApplyMainStackChange(MainStackOrder& order, const MainStackChange& change);
 
-// The main party as the image holds it, by the walk's places.
-MainPartyStacks MainStacksOf(std::string_view image, const SaveLayout& layout);
+// The main party as the image holds it, by the walk's places; readPlaces[k] is the place
+// as read of the image's stack k (empty: stack k is the one read there).
+MainPartyStacks MainStacksOf(std::string_view image, const SaveLayout& layout, const std::vector<int>& readPlaces = {});
 // The stacks with the changes made in order; an added regular stack gets a fresh entry:
 // experience 0, no upgradeable men and, below stack 32, 32 non-zero troop dnas drawn
 // from dnaSeed. A removed stack loses its entry.
@@ -42,6 +54,9 @@ struct RecordEdits {
     // The other parties whose number of stacks changed, by id: their whole stacks.
     const std::map<std::int32_t, std::vector<StackValues>>& PartyStacks;
     std::uint32_t DnaSeed = 0;
+    // The place as read of each of the image's main party stacks, which the member edits
+    // written in place may have moved; empty when none moved.
+    std::vector<int> MainStackReadPlaces = {};
 };
 
 // The save written from the records of image (walked into layout) with the edits. Throws

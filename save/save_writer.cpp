@@ -4,6 +4,7 @@
 #include "save/region.h"
 #include "save/record_writer.h"
 #include "save/region_kinds.h"
+#include "save/stack_list_edits.h"
 #include "text/error.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ std::string WrittenAnew(const SaveData& data, const std::vector<EditedRegion>& r
         std::memcpy(image.data() + region.First, region.Bytes.data(), region.Bytes.size());
     }
     const auto resized = ResizedParties(data);
-    return WriteFromRecords(image, data.Layout, {data.Resized, resized, std::random_device{}()}, pump);
+    return WriteFromRecords(image, data.Layout, {data.Resized, resized, std::random_device{}(), MainPartyReadPlaces(data)}, pump);
 }
 
 }  // namespace

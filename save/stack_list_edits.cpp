@@ -28,6 +28,30 @@ StackValues NewStack(const SaveData& data, const PendingStacks& pending, const R
     return {troop, count, 0, prisoner ? 1 : 0};
 }
 
+// The stacks now, and for each the change that added it (-1 for a stack of the load).
+struct MainPartyNow {
+    MainStackOrder Order;
+    std::vector<int> AddedBy;
+};
+
+MainPartyNow MainPartyRowsNow(const SaveData& data) {
+    MainPartyNow now{{MainPartyStacksAsLoaded(data), MainPartyReadPlaces(data)}, {}};
+    now.AddedBy.assign(now.Order.Stacks.size(), -1);
+    const std::vector<MainStackChange>& changes = data.Resized.MainStacks;
+    for (std::size_t c = 0; c < changes.size(); ++c) {
+        const std::ptrdiff_t place = ApplyMainStackChange(now.Order, changes[c]);
+        if (changes[c].Added) now.AddedBy.insert(now.AddedBy.begin() + place, static_cast<int>(c));
+        else now.AddedBy.erase(now.AddedBy.begin() + place);
+    }
+    return now;
+}
+
+void RequireRow(std::size_t stacks, int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= stacks)
+        throw EditorError("The main party has no stack row " + IntToStr(row) + ": its rows are 1 to " +
+                          IntToStr(static_cast<std::int64_t>(stacks) - 1) + ".");
+}
+
 }  // namespace
 
 std::vector<StackValues> MainPartyStacksAsLoaded(const SaveData& data) {
@@ -37,9 +61,7 @@ std::vector<StackValues> MainPartyStacksAsLoaded(const SaveData& data) {
     stacks.push_back({player.Troop, player.Count, player.Wounded, player.Flags});
     const Party& members = data.Members;
     if (members.Structured)
-        for (int k = 1; k <= members.MemberCount; ++k)
-            stacks.push_back({StrToInt(members.MemberTroop[k]), StrToInt(members.MemberNumber[k]), StrToInt(members.MemberWounded[k]),
-                              StrToInt(members.MemberPrisoner[k])});
+        for (int k = 1; k <= members.MemberCount; ++k) stacks.push_back(MemberStack(members, k));
     for (std::size_t k = stacks.size(); k < data.Layout.Stacks().size(); ++k) {
         const StackLayout& s = data.Layout.Stacks()[k];
         stacks.push_back({s.Troop, s.Count, s.Wounded, s.Flags});
@@ -47,28 +69,64 @@ std::vector<StackValues> MainPartyStacksAsLoaded(const SaveData& data) {
     return stacks;
 }
 
-std::vector<StackValues> MainPartyStacksNow(const SaveData& data) {
-    std::vector<StackValues> stacks = MainPartyStacksAsLoaded(data);
-    for (const MainStackChange& change : data.Resized.MainStacks) {
-        if (change.Added) stacks.insert(stacks.begin() + PlaceOfNewStack(stacks, IsPrisonerStack(*change.Added)), *change.Added);
-        else stacks.erase(stacks.begin() + change.RemovedRow);
+std::vector<int> MainPartyReadPlaces(const SaveData& data) {
+    std::vector<int> places;
+    const Party& members = data.Members;
+    for (std::size_t k = 0; k < data.Layout.Stacks().size(); ++k) {
+        const bool member = members.Structured && k >= 1 && k <= static_cast<std::size_t>(members.MemberCount);
+        places.push_back(member ? members.MemberOrigin[k - 1] : static_cast<int>(k));
     }
-    return stacks;
+    return places;
 }
 
-void AddMainPartyStack(SaveData& data, const RowList& troopNames, std::int32_t troop, std::int32_t count, bool prisoner) {
+std::vector<StackValues> MainPartyStacksNow(const SaveData& data) { return MainPartyRowsNow(data).Order.Stacks; }
+
+int MemberAtRow(const SaveData& data, int row) {
+    if (data.Resized.MainStacks.empty()) return row;
+    const MainPartyNow now = MainPartyRowsNow(data);
+    RequireRow(now.Order.Stacks.size(), row);
+    const int read = now.Order.ReadPlaces[static_cast<std::size_t>(row)];
+    if (read == kAddedStack) return kNewStack;
+    const std::vector<int> places = MainPartyReadPlaces(data);
+    return static_cast<int>(std::ranges::find(places, read) - places.begin());
+}
+
+int MemberToEditAtRow(const SaveData& data, int row) {
+    const int k = MemberAtRow(data, row);
+    if (k == kNewStack)
+        throw EditorError("This stack was added since the load: to change it, remove it and add it anew; nothing was changed.");
+    if (k > data.Members.MemberCount)
+        throw EditorError("This stack lies beyond the " + IntToStr(kMostMembers) + " members the editor edits; nothing was changed.");
+    return k;
+}
+
+int RowOfMember(const SaveData& data, int k) {
+    if (data.Resized.MainStacks.empty()) return k;
+    const std::vector<int> places = MainPartyReadPlaces(data);
+    RequireRow(places.size(), k);
+    const MainPartyNow now = MainPartyRowsNow(data);
+    const auto row = std::ranges::find(now.Order.ReadPlaces, places[static_cast<std::size_t>(k)]);
+    if (row == now.Order.ReadPlaces.end())
+        throw EditorError("Member row " + IntToStr(k) + " was removed from the main party; nothing was changed.");
+    return static_cast<int>(row - now.Order.ReadPlaces.begin());
+}
+
+int AddMainPartyStack(SaveData& data, const RowList& troopNames, std::int32_t troop, std::int32_t count, bool prisoner) {
     const StackValues stack = NewStack(data, {}, troopNames, MemberPlace(data.Layout, 0).Party, troop, count, prisoner);
-    if (MainPartyStacksNow(data).size() >= kMostMainPartyStacks)
+    const std::vector<StackValues> now = MainPartyStacksNow(data);
+    if (now.size() >= kMostMainPartyStacks)
         throw EditorError("The main party holds " + IntToStr(kMostMainPartyStacks) + " stacks at most.");
     data.Resized.MainStacks.push_back({stack, 0});
+    return static_cast<int>(PlaceOfNewStack(now, prisoner));
 }
 
 void RemoveMainPartyStack(SaveData& data, int row) {
-    const std::size_t stacks = MainPartyStacksNow(data).size();
+    const MainPartyNow now = MainPartyRowsNow(data);
     if (row == 0) throw EditorError("The player's own first stack is never removed.");
-    if (row < 0 || static_cast<std::size_t>(row) >= stacks)
-        throw EditorError("The main party has no stack row " + IntToStr(row) + ": its rows are 1 to " + IntToStr(static_cast<std::int64_t>(stacks) - 1) + ".");
-    data.Resized.MainStacks.push_back({std::nullopt, row});
+    RequireRow(now.Order.Stacks.size(), row);
+    std::vector<MainStackChange>& changes = data.Resized.MainStacks;
+    if (const int added = now.AddedBy[static_cast<std::size_t>(row)]; added >= 0) changes.erase(changes.begin() + added);
+    else changes.push_back({std::nullopt, now.Order.ReadPlaces[static_cast<std::size_t>(row)]});
 }
 
 int AddPartyStack(SaveData& data, const PendingStacks& pending, const RowList& troopNames, std::int32_t partyId,

@@ -6,6 +6,8 @@
 #include "save/party.h"
 #include "save/save_format.h"
 #include "save/save_stream.h"
+#include "save/record_writer.h"
+#include "save/stack_list_edits.h"
 #include "tests/support/case_name.h"
 #include "tests/support/saved_bytes.h"
 #include "text/error.h"
@@ -430,6 +432,86 @@ TEST(WorldRules, SeeThePartiesAsTheEditorHoldsThem) {
               "not refused");
     EXPECT_TRUE(RefusalOf([&] { CheckHeroInOneParty(data, {}, parties.names, {demo::kDemoTilbaut, kNewStack}, demo::kDemoCompanion); })
                     .starts_with("\"t36\" (troop 36) is already a prisoner of p_castle_2"));
+}
+
+// ---- the main party's stacks added and removed: the demo's Borcha, knights, archers,
+// huscarls, Marnid, then looters and sea raiders held prisoner
+
+struct DemoMainParty : DemoParties {
+    DemoMainParty() { LoadPartyStacks(data.Stream, data.Layout, data.Members, [] {}, [](int) {}); }
+};
+
+std::vector<std::int32_t> Troops(const std::vector<StackValues>& stacks) {
+    std::vector<std::int32_t> troops;
+    for (const StackValues& s : stacks) troops.push_back(s.Troop);
+    return troops;
+}
+
+struct MainStackRefusalCase {
+    const char* name;
+    std::function<void(DemoMainParty&)> edit;
+    std::string refusal;
+    friend void PrintTo(const MainStackRefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MainStackRefusalTest : public ::testing::TestWithParam<MainStackRefusalCase> {};
+
+TEST_P(MainStackRefusalTest, LeavesThePartyAsItWas) {
+    DemoMainParty party;
+    const std::string refusal = RefusalOf([&] { GetParam().edit(party); });
+    EXPECT_NE(refusal.find(GetParam().refusal), std::string::npos) << refusal;
+    EXPECT_TRUE(party.data.Resized.MainStacks.empty() || party.data.Resized.MainStacks.size() == kMostMainPartyStacks - 8);
+    EXPECT_EQ(MainPartyStacksNow(party.data).size(), party.data.Resized.MainStacks.empty() ? 8u : kMostMainPartyStacks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, MainStackRefusalTest, ::testing::Values(
+    MainStackRefusalCase{"ASecondPlayer", [](DemoMainParty& p) { AddMainPartyStack(p.data, p.names, kPlayerTroop, 1, false); },
+                         "is the player, whose one stack is the first of his own party"},
+    MainStackRefusalCase{"AHeroTwice", [](DemoMainParty& p) { AddMainPartyStack(p.data, p.names, demo::kDemoCompanion, 1, true); },
+                         "a hero is in one party at most"},
+    MainStackRefusalCase{"AThirtyThirdStack",
+                         [](DemoMainParty& p) {
+                             while (MainPartyStacksNow(p.data).size() < kMostMainPartyStacks)
+                                 AddMainPartyStack(p.data, p.names, kDemoSwadianFootman, 3, false);
+                             AddMainPartyStack(p.data, p.names, kDemoSwadianFootman, 3, false);
+                         },
+                         "The main party holds 32 stacks at most."},
+    MainStackRefusalCase{"ThePlayersStackRemoved", [](DemoMainParty& p) { RemoveMainPartyStack(p.data, 0); },
+                         "The player's own first stack is never removed."},
+    MainStackRefusalCase{"ARowBeyondTheParty", [](DemoMainParty& p) { RemoveMainPartyStack(p.data, 8); },
+                         "The main party has no stack row 8: its rows are 1 to 7."}),
+    testing::CaseName);
+
+// A member made a prisoner moves stacks; the stack removed before is still the one removed.
+TEST(MainPartyStacks, AStackRemovedIsTheOnePickedWhenOthersMove) {
+    DemoMainParty party;
+    SaveData& data = party.data;
+    const std::vector<std::int32_t> l = Troops(MainPartyStacksAsLoaded(data));
+    RemoveMainPartyStack(data, 3);                 // the archers
+    TogglePrisoner(data.Members, data.Layout, 2);  // the knights move down past three
+    EXPECT_EQ(Troops(MainPartyStacksNow(data)), (std::vector<std::int32_t>{l[0], l[1], l[4], l[5], l[2], l[6], l[7]}));
+    // The writer, over the image as read, removes the archers too.
+    const MainPartyStacks written = ChangedMainStacks(MainStacksOf(data.Stream.Bytes(), data.Layout), data.Layout, data.Resized.MainStacks, 1);
+    EXPECT_EQ(Troops(written.Order.Stacks), (std::vector<std::int32_t>{l[0], l[1], l[2], l[4], l[5], l[6], l[7]}));
+}
+
+// The member edits name the stacks as loaded; the rows now hold the stacks added and
+// removed since, and the world's rules see a member at the row it is now.
+TEST(MainPartyStacks, AMemberIsFoundAtItsRowNow) {
+    DemoMainParty party;
+    SaveData& data = party.data;
+    RemoveMainPartyStack(data, 1);  // Borcha leaves ...
+    ASSERT_EQ(AddMainPartyStack(data, party.names, demo::kDemoCompanion, 1, false), 5) << "... and comes back after Marnid";
+    EXPECT_EQ(MemberAtRow(data, 4), 5) << "Marnid";
+    EXPECT_EQ(MemberAtRow(data, 5), kNewStack);
+    EXPECT_EQ(RowOfMember(data, 5), 4);
+    EXPECT_EQ(RefusalOf([&] { RowOfMember(data, 1); }), "Member row 1 was removed from the main party; nothing was changed.");
+    EXPECT_NE(RefusalOf([&] { MemberToEditAtRow(data, 5); }).find("added since the load"), std::string::npos);
+    EXPECT_TRUE(RefusalOf([&] { CheckStackChange(data, {}, party.names, MemberPlace(data.Layout, 5), demo::kDemoCompanion, "1"); })
+                    .starts_with("\"t36\" (troop 36) is already a member of p_main_party"))
+        << "Marnid made Borcha, who is back at row 5";
+    RemoveMainPartyStack(data, 5);
+    EXPECT_TRUE(data.Resized.MainStacks.size() == 1 && !data.Resized.MainStacks[0].Added) << "Borcha's return is undone";
 }
 
 }  // namespace

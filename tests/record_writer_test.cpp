@@ -202,8 +202,8 @@ TEST(RecordWriterTest, AStackAddedToTheMainPartyGetsAFreshEntryBeforeThePrisoner
     const std::string bytes = GeneratedSave(1174);
     const SaveLayout layout = Walk(bytes);
     const MainPartyStacks main = ChangedMainStacks(MainStacksOf(bytes, layout), layout, {{StackValues{13, 6, 0, 0}, 0}}, 1);
-    ASSERT_EQ(main.Stacks.size(), 6u);
-    EXPECT_EQ(main.Stacks[4].Troop, 13) << "members come before the prisoners";
+    ASSERT_EQ(main.Order.Stacks.size(), 6u);
+    EXPECT_EQ(main.Order.Stacks[4].Troop, 13) << "members come before the prisoners";
     const std::string& entry = main.Entries[4];
     ASSERT_EQ(entry.size(), static_cast<std::size_t>(kFullStackRecord));
     EXPECT_EQ(entry.substr(0, 8), std::string(8, '\0')) << "experience 0, no upgradeable men";
