@@ -12,6 +12,7 @@
 #include "save/region_kinds.h"
 #include "save/save_load.h"
 #include "save/save_writer.h"
+#include "save/stack_list_edits.h"
 #include "text/codepage.h"
 #include "text/cptext.h"
 #include "text/error.h"
@@ -27,7 +28,8 @@ TForm1::TForm1(Application& app, std::string programDir) : app_(app), pump_([&ap
     controls_ = {&Label1,   &Label2,   &Label3,   &Label5,   &Label6,   &Label7,   &Label8,   &Label4,
                  &Label9,   &Label10,  &ListBox1, &ListBox2, &Button1,  &Button2,  &ListBox3, &Edit1,
                  &Edit2,    &Edit3,    &Button3,  &ListBox4, &ListBox5, &Edit4,    &Button4,  &Button5,
-                 &Edit5,    &Button6,  &Edit6,    &Button7,  &Edit7,    &Button8,  &Button9,  &Button10, &Button11, &Button12};
+                 &Edit5,    &Button6,  &Edit6,    &Button7,  &Edit7,    &Button8,  &Button9,  &Button10, &Button11, &Button12,
+                 &Button13, &Button14};
     MakeKindWindows();
     ApplyDesign();
     BindHandlers();
@@ -82,12 +84,14 @@ void TForm1::BindHandlers() {
     Button10.OnClick = [this] { Button10Click(); };
     Button11.OnClick = [this] { Button11Click(); };
     Button12.OnClick = [this] { Button12Click(); };
+    Button13.OnClick = [this] { Button13Click(); };
+    Button14.OnClick = [this] { Button14Click(); };
     for (const auto& button : kindButtons_) button->OnClick = [this, b = button.get()] { ShowKindWindow(*b); };
 }
 
 void TForm1::FormCreate() {
     State.Save.Stream = SaveStream();
-    for (Button* button : {&Button2, &Button3, &Button6}) button->SetEnabled(false);
+    for (Button* button : {&Button2, &Button3, &Button6, &Button13, &Button14}) button->SetEnabled(false);
     for (Control* control : std::initializer_list<Control*>{&ListBox3, &ListBox2, &ListBox1, &Label4, &Button5, &Button6})
         control->SetVisible(false);
     Button4.SetEnabled(false);
@@ -196,6 +200,7 @@ void TForm1::FinishLoadWithMembers() {
     Button3.SetEnabled(true);
     Button1.SetEnabled(false);
     if (!ListBox4.Items().Row(0).empty()) Button4.SetEnabled(true);
+    for (Button* button : {&Button13, &Button14}) button->SetEnabled(true);
     Label4.SetCaption(State.ModuleNamed.empty() ? "Vantorel" : Texts().moduleNamesStatus);
     ListBox2.SetItemIndex(0);
     ShowSlot(1);
@@ -235,7 +240,7 @@ void TForm1::FinishLoadWithoutMembers() {
         edit->SetEnabled(true);
     }
     Button5.SetVisible(false);
-    Button4.SetVisible(false);
+    for (Button* button : {&Button4, &Button13, &Button14}) button->SetVisible(false);
     OfferRegions();
 }
 
@@ -252,17 +257,35 @@ void TForm1::OfferRegions() {
     for (const KindWindowOpen& open : kindWindows_) open.button->SetVisible(open.kind->Offered(State));
 }
 
-std::string TForm1::MemberRowText(int k) const {
-    const Party& party = State.Save.Members;
-    const std::string& troop = ListBox5.Items().Row(StrToInt(party.MemberTroop[k]));
-    return party.MemberPrisoner[k] == "1" ? Texts().prisonerMark + troop : troop;
+std::string TForm1::StackRowText(const StackValues& stack) const {
+    const std::string& troop = ListBox5.Items().Row(stack.Troop);
+    return stack.Flags == 1 ? Texts().prisonerMark + troop : troop;
+}
+
+std::string TForm1::MemberRowText(int k) const { return StackRowText(MemberStack(State.Save.Members, k)); }
+
+void TForm1::ShowMembers() {
+    const std::vector<StackValues> stacks = MainPartyStacksNow(State.Save);
+    std::vector<std::string> rows;
+    for (std::size_t r = 1; r < stacks.size() && r <= static_cast<std::size_t>(kMostMembers); ++r) {
+        rows.push_back(StackRowText(stacks[r]));
+        pump_();
+    }
+    ListBox4.Items().Assign(std::move(rows));
+}
+
+TForm1::ShownStack TForm1::ShownMember(int r) const {
+    const SaveData& save = State.Save;
+    if (const int k = MemberAtRow(save, r + 1); k != kNewStack) return {save.Members.MemberNumber[k], save.Members.MemberPrisoner[k]};
+    const StackValues stack = MainPartyStacksNow(save)[static_cast<std::size_t>(r + 1)];
+    return {IntToStr(stack.Count), IntToStr(stack.Flags)};
 }
 
 void TForm1::UpdatePrisonerCaption() {
     if (ListBox4.ItemIndex() < 0) return;
-    const std::string& flag = State.Save.Members.MemberPrisoner[ListBox4.ItemIndex() + 1];
-    if (flag == "0") Button5.SetCaption(Texts().makePrisoner);
-    if (flag == "1") Button5.SetCaption(Texts().takePrisoner);
+    const ShownStack shown = ShownMember(ListBox4.ItemIndex());
+    if (shown.prisoner == "0") Button5.SetCaption(Texts().makePrisoner);
+    if (shown.prisoner == "1") Button5.SetCaption(Texts().takePrisoner);
 }
 
 // ---- inventory slots
@@ -303,10 +326,9 @@ void TForm1::Button2Click() {
 // ---- the save
 
 // The windows over this one edit what only this save writes: once it has run (or
-// failed), their buttons are disabled with 物品栏修改 and 保存存档.
+// failed), their buttons are disabled with 物品栏修改, 添加人员, 删除人员 and 保存存档.
 void TForm1::Button3Click() {
-    Button2.SetEnabled(false);
-    Button3.SetEnabled(false);
+    for (Button* button : {&Button2, &Button3, &Button13, &Button14}) button->SetEnabled(false);
     for (const KindWindowOpen& open : kindWindows_) open.button->SetEnabled(false);
     WriteSave(State.Save, OpenDialog1.FileName, pump_);
     app_.ShowMessage(Texts().saveConfirmed);
@@ -315,24 +337,31 @@ void TForm1::Button3Click() {
 // ---- the party
 
 void TForm1::ListBox4Click() {
-    Edit4.SetText(State.Save.Members.MemberNumber[ListBox4.ItemIndex() + 1]);
+    Edit4.SetText(ShownMember(ListBox4.ItemIndex()).count);
     UpdatePrisonerCaption();
 }
 
-void TForm1::RewriteMemberRow(int r) { ListBox4.Items().SetRow(r, MemberRowText(r + 1)); }
+// Row r of the member list selected from code, as a click on it shows it; the last row
+// when r lies beyond it.
+void TForm1::SelectMember(int r) {
+    ListBox4.SetItemIndex(std::min(r, ListBox4.Items().Count() - 1));
+    if (ListBox4.ItemIndex() >= 0) ListBox4Click();
+}
 
+// Row r of the member list is the main party's stack r + 1 now; the member edits name the
+// stacks as loaded (MemberToEditAtRow).
 void TForm1::Button4Click() {
     RequireWritable(State.Save);
     RequireStructuredParty(State.Save.Members);
     const int r = ListBox4.ItemIndex();
     const int t = ListBox5.ItemIndex();
+    const int k = r >= 0 ? MemberToEditAtRow(State.Save, r + 1) : 0;
     // The world's rules see the count as typed: a hero's 0 is refused, not made 65534.
-    if (r >= 0 && t >= 0)
-        CheckStackChange(State.Save, {}, ListBox5.Items(), MemberPlace(State.Save.Layout, r + 1), t, Edit4.Text());
+    if (r >= 0 && t >= 0) CheckStackChange(State.Save, {}, ListBox5.Items(), MemberPlace(State.Save.Layout, k), t, Edit4.Text());
     if (const std::string kept = KeptHeadCount(Edit4.Text()); kept != Edit4.Text()) Edit4.SetText(kept);
     if (r < 0) return;
-    if (t >= 0) ChangeMember(State.Save.Members, State.Save.Layout, ListBox5.Items(), r + 1, t, Edit4.Text());
-    RewriteMemberRow(r);
+    if (t >= 0) ChangeMember(State.Save.Members, State.Save.Layout, ListBox5.Items(), k, t, Edit4.Text());
+    ListBox4.Items().SetRow(r, MemberRowText(k));
 }
 
 void TForm1::Button5Click() {
@@ -340,12 +369,30 @@ void TForm1::Button5Click() {
     RequireStructuredParty(State.Save.Members);
     const int r = ListBox4.ItemIndex();
     if (r < 0) return;
-    TogglePrisoner(State.Save.Members, State.Save.Layout, r + 1);
-    for (int i = 0; i < State.Save.Members.MemberCount; ++i) {
-        RewriteMemberRow(i);
-        pump_();
-    }
+    TogglePrisoner(State.Save.Members, State.Save.Layout, MemberToEditAtRow(State.Save, r + 1));
+    ShowMembers();
     UpdatePrisonerCaption();
+}
+
+// 添加人员: the selected troop with the count typed, a new member stack after the last
+// member; the row shown is the new stack's.
+void TForm1::Button13Click() {
+    RequireWritable(State.Save);
+    const int t = ListBox5.ItemIndex();
+    if (t < 0) return;
+    const int row = AddMainPartyStack(State.Save, ListBox5.Items(), t, StrToInt(Edit4.Text()), false);
+    ShowMembers();
+    SelectMember(row - 1);
+}
+
+// 删除人员: the selected stack; the row shown is the one after it, or the new last.
+void TForm1::Button14Click() {
+    RequireWritable(State.Save);
+    const int r = ListBox4.ItemIndex();
+    if (r < 0) return;
+    RemoveMainPartyStack(State.Save, r + 1);
+    ShowMembers();
+    SelectMember(r);
 }
 
 // ---- the renown

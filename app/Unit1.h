@@ -34,7 +34,7 @@ public:
     ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"}, ListBox3{"ListBox3"}, ListBox4{"ListBox4"}, ListBox5{"ListBox5"};
     Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"};
     Button Button5{"Button5"}, Button6{"Button6"}, Button7{"Button7"}, Button8{"Button8"}, Button9{"Button9"};
-    Button Button10{"Button10"}, Button11{"Button11"}, Button12{"Button12"};
+    Button Button10{"Button10"}, Button11{"Button11"}, Button12{"Button12"}, Button13{"Button13"}, Button14{"Button14"};
     Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"}, Edit7{"Edit7"};
     OpenDialog OpenDialog1;
     EditorState State;
@@ -65,12 +65,16 @@ public:
     void Button10Click();
     void Button11Click();
     void Button12Click();
+    void Button13Click();
+    void Button14Click();
     // Shows troop's equipment over the character window.
     void OpenEquipment(std::int32_t troop, const std::string& name);
 
     void UpdatePrisonerCaption();
     // Member k's row: its troop's row, behind the prisoner mark when it is a prisoner.
     std::string MemberRowText(int k) const;
+    // The member list anew from the main party's stacks now, the player's own left out.
+    void ShowMembers();
 
     // Shows the window that this button of a kind opens.
     void ShowKindWindow(const Button& button);
@@ -96,7 +100,14 @@ private:
     void FinishLoadWithMembers();
     void FinishLoadWithoutMembers();
     void OfferRegions();
-    void RewriteMemberRow(int r);
+    std::string StackRowText(const StackValues& stack) const;
+    // The count and the prisoner flag that row r of the member list shows: a member's as
+    // edited, a stack added since the load by its values.
+    struct ShownStack {
+        std::string count, prisoner;
+    };
+    ShownStack ShownMember(int r) const;
+    void SelectMember(int r);
 
     Application& app_;
     Pump pump_;

@@ -121,6 +121,18 @@ int MemberRow(TForm1& form, const std::string& text, const std::string& argument
     return row;
 }
 
+// Member row R as loaded selected in the member list, which shows the main party's stacks
+// now: anew once stacks were added or removed. False, with the error shown, for a row
+// removed.
+bool SelectLoadedMember(HeadlessApp& app, TForm1& form, int row) {
+    bool selected = false;
+    app.Dispatch([&] {
+        if (!form.State.Save.Resized.MainStacks.empty()) form.ShowMembers();
+        selected = UserSelect(app, form.ListBox4, RowOfMember(form.State.Save, row) - 1);
+    });
+    return selected;
+}
+
 // Whether the subject is a party other than the main one, whose stacks the save's rules
 // change directly: the windows show no such party's stacks but a fief's.
 bool OtherPartySubject(const TForm1& form, const Subject& subject) {
@@ -181,7 +193,7 @@ Action MemberAction(TForm1& form, const Subject& subject, const std::string& val
         throw CliUsageError("'" + argument + "': " + SystemCodePage().ToUtf8(error.what()));
     }
     return [=](HeadlessApp& app, TForm1& f) {
-        UserSelect(app, f.ListBox4, row - 1);
+        if (!SelectLoadedMember(app, f, row)) return;
         UserSelect(app, f.ListBox5, troop);
         if (count) UserType(app, f.Edit4, CodePageText(*count));
         UserClick(app, f.Button4);
@@ -197,8 +209,7 @@ Action PrisonerAction(TForm1& form, const Subject& subject, const std::string& v
     }
     const int row = MemberRow(form, value, argument);
     return [=](HeadlessApp& app, TForm1& f) {
-        UserSelect(app, f.ListBox4, row - 1);
-        UserClick(app, f.Button5);
+        if (SelectLoadedMember(app, f, row)) UserClick(app, f.Button5);
     };
 }
 

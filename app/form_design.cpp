@@ -61,6 +61,10 @@ FormDesign MakeDesign() {
     c.push_back(Button("Button7", 608, 328, 41, 25, "搜索", 17));
     c.push_back(Edit("Edit7", 64, 392, 145, 21, std::nullopt, 18));
     c.push_back(Button("Button8", 224, 392, 65, 25, "搜索", 19));
+    // Beside the member list, under its caption: a stack added from the troop list, the
+    // selected one removed.
+    c.push_back(Button("Button13", 478, 72, 68, 29, "添加人员", 25));
+    c.push_back(Button("Button14", 478, 106, 68, 29, "删除人员", 26));
     // The buttons of the kinds' windows (人物属性, 阵营关系, 全局变量, 封地, ...).
     for (ControlDesign& button : KindWindowButtons()) c.push_back(std::move(button));
     return form;

@@ -166,17 +166,20 @@ void PutSlots(JsonWriter& w, const TForm1& form) {
     w.EndArray();
 }
 
+// The members as loaded, each with its edits and its row's text; of a load that failed,
+// those its member list showed.
 void PutMembersList(JsonWriter& w, const TForm1& form) {
     const SaveData& save = form.State.Save;
     const Party& party = save.Members;
+    const int listed = form.State.Load.Outcome == LoadOutcome::Complete ? party.MemberCount : form.ListBox4.Items().Count();
     w.StartArray();
-    for (int k = 1; k <= party.MemberCount && k <= form.ListBox4.Items().Count(); ++k) {
+    for (int k = 1; k <= party.MemberCount && k <= listed; ++k) {
         const std::optional<std::int64_t> troop = IntegerOf(party.MemberTroop[k]);
         const std::optional<std::int64_t> prisoner = IntegerOf(party.MemberPrisoner[k]);
         PutObject(w, "row", k, "troop", troop, "count", IntegerOf(party.MemberNumber[k]), "prisoner",
                   prisoner ? std::optional(*prisoner != 0) : std::nullopt, "wounded", IntegerOf(party.MemberWounded[k]), "hero",
                   troop.has_value() && save.Layout.IsHero(static_cast<std::int32_t>(*troop)), "text",
-                  Utf8(form.ListBox4.Items().Row(k - 1)));
+                  Utf8(form.MemberRowText(k)));
     }
     w.EndArray();
 }

@@ -3,6 +3,7 @@
 
 #include "app/Unit1.h"
 #include "app/form_design.h"
+#include "save/save_layout.h"
 #include "toolkit/qt/qt_app.h"
 #include "toolkit/qt/qt_window.h"
 #include "tests/support/demo_edit.h"
@@ -193,6 +194,43 @@ TEST_F(QtWindowTest, AClickOnTheSelectedRowRunsTheListsClick) {
     form.State.Save.PlayerInventory.SlotItem[1] = "5";  // the slot's item, changed under the selection
     SelectRow("ListBox2", 0);
     EXPECT_EQ(Text("Edit2"), Widget<QListWidget>("ListBox1")->item(5)->text());
+}
+
+// 添加人员 adds the footmen picked with the count typed after the last member, 删除人员
+// removes the knights; the save written anew walks and the next load shows the party so.
+TEST_F(QtWindowTest, AddsAStackAndRemovesOne) {
+    LoadDemo();
+    ASSERT_EQ(Text("Label4"), "Vantorel");
+    EXPECT_TRUE(Usable("Button13") && Usable("Button14"));
+    QListWidget* members = Widget<QListWidget>("ListBox4");
+    const QString footmen = Widget<QListWidget>("ListBox5")->item(4)->text();
+    const QString archers = members->item(2)->text();
+    SelectRow("ListBox5", 4);
+    Type("Edit4", "12");
+    Click("Button13");
+    ASSERT_EQ(members->count(), 8);
+    EXPECT_EQ(members->item(5)->text(), footmen);
+    EXPECT_EQ(members->currentRow(), 5);
+    SelectRow("ListBox4", 1);
+    Click("Button14");
+    ASSERT_EQ(members->count(), 7);
+    EXPECT_EQ(members->item(1)->text(), archers);
+    EXPECT_EQ(members->item(4)->text(), footmen);
+    QTest::qWait(50);
+    const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-window-stack-added.png";
+    EXPECT_TRUE(window.grab().save(file)) << file.toStdString();
+
+    QString confirmation;
+    ExpectMessageBox(&confirmation)();
+    Click("Button3");
+    EXPECT_EQ(confirmation, QString::fromUtf8("ok保存成功,请关闭修改器进行游戏"));
+    EXPECT_FALSE(Usable("Button13"));
+    EXPECT_FALSE(Usable("Button14"));
+    const SaveLayout layout = WalkSave(testing::ReadHostFile(game.SaveFile()), [] {});
+    ASSERT_TRUE(layout.Exact) << layout.StoppedField;
+    ASSERT_EQ(layout.Stacks().size(), 8u);
+    EXPECT_EQ(layout.Stacks()[5].Troop, 4);
+    EXPECT_EQ(layout.Stacks()[5].Count, 12);
 }
 
 TEST_F(QtWindowTest, ScreenshotOfTheLoadedWindow) {

@@ -1,20 +1,24 @@
 #include "app/Unit1.h"
+#include "app/form_design.h"
 #include "app/kind_view.h"
 #include "app/ui_texts.h"
 #include "demo/game_save.h"
 #include "tests/support/landmark_save.h"
 #include "platform/host_fs.h"
+#include "save/save_layout.h"
 #include "text/codepage.h"
 #include "toolkit/user_input.h"
 #include "tests/support/case_name.h"
 #include "tests/support/control_state.h"
 #include "tests/support/demo_game.h"
+#include "tests/support/design_controls.h"
 #include "tests/support/initial_state.h"
 #include "tests/support/paths.h"
 #include "tests/support/saved_bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 namespace vantorel {
@@ -312,6 +316,189 @@ TEST_P(SlotChangeTest, ChangingOneOfItemAndModifierKeepsTheOther) {
 INSTANTIATE_TEST_SUITE_P(Demo, SlotChangeTest, ::testing::Values(
     KeptCase{"APrefixKeepsTheItem", 12, false, 15}, KeptCase{"AnItemKeepsThePrefix", 9, true, 27}),
     testing::CaseName);
+
+// ---- the main party's stacks added and removed
+
+// 添加人员 adds the troop picked with the count typed as a member stack before the
+// prisoners, 删除人员 removes the picked stack; the member list shows the party as it is
+// then, 人员修改 changes the stack its row shows, and 保存存档 writes what it shows. The
+// demo's members: Borcha, knights, archers, huscarls, Marnid, then looters and sea
+// raiders held prisoner; troop 4 is the Swadian footman, 31 the sea raider.
+TEST_F(WindowTest, AddsAndRemovesStacksOfTheMainParty) {
+    LoadDemo();
+    const std::vector<std::string> loaded = form().ListBox4.Items().Rows();
+    ASSERT_TRUE(UserSelect(app(), form().ListBox5, 4));
+    ASSERT_TRUE(UserType(app(), form().Edit4, "12"));
+    ASSERT_TRUE(UserClick(app(), form().Button13));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    ASSERT_EQ(form().ListBox4.Items().Count(), 8);
+    EXPECT_EQ(form().ListBox4.Items().Row(5), form().ListBox5.Items().Row(4)) << "after the last member";
+    EXPECT_EQ(form().ListBox4.Items().Row(6), loaded[5]) << "before the prisoners";
+    EXPECT_EQ(form().ListBox4.ItemIndex(), 5) << "the new stack is shown";
+    EXPECT_EQ(form().Edit4.Text(), "12");
+
+    ASSERT_TRUE(UserSelect(app(), form().ListBox4, 1));
+    ASSERT_TRUE(UserClick(app(), form().Button14));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(form().ListBox4.Items().Row(1), loaded[2]) << "the archers move up where the knights were";
+    EXPECT_EQ(form().ListBox4.ItemIndex(), 1);
+    EXPECT_EQ(form().Edit4.Text(), form().State.Save.Members.MemberNumber[3]) << "the archers' count";
+
+    // Row 2 now shows the huscarls, member 4 as loaded: 人员修改 changes them.
+    ASSERT_TRUE(UserSelect(app(), form().ListBox4, 2));
+    ASSERT_TRUE(UserSelect(app(), form().ListBox5, 31));
+    ASSERT_TRUE(UserType(app(), form().Edit4, "40"));
+    ASSERT_TRUE(UserClick(app(), form().Button4));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(form().State.Save.Members.MemberTroop[4], "31");
+    EXPECT_EQ(form().ListBox4.Items().Row(2), form().ListBox5.Items().Row(31));
+    const std::vector<std::string> shown = form().ListBox4.Items().Rows();
+
+    ASSERT_TRUE(UserClick(app(), form().Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_FALSE(form().Button13.Enabled());
+    EXPECT_FALSE(form().Button14.Enabled());
+    const std::string written = testing::ReadHostFile(game.SaveFile());
+    EXPECT_TRUE(WalkSave(written, [] {}).Exact);
+
+    DemoWindow again(game);
+    again.app.AnswerDialog(game.SavePath());
+    again.Load();
+    ASSERT_TRUE(again.app.errors.empty()) << again.app.errors.front();
+    EXPECT_EQ(again.form.ListBox4.Items().Rows(), shown) << "the next load shows the party the window showed";
+    EXPECT_EQ(again.form.State.Save.Members.MemberNumber[3], "40");
+    EXPECT_EQ(again.form.State.Save.Members.MemberNumber[5], "12");
+    EXPECT_TRUE(again.form.Button13.Enabled());
+}
+
+// A member made a prisoner after a removal moves stacks: the stack removed is still the
+// one picked, in the list as in the file.
+TEST_F(WindowTest, AStackRemovedStaysRemovedWhenOthersMove) {
+    LoadDemo();
+    const std::vector<std::string> loaded = form().ListBox4.Items().Rows();
+    ASSERT_TRUE(UserSelect(app(), form().ListBox4, 2));
+    ASSERT_TRUE(UserClick(app(), form().Button14));
+    ASSERT_TRUE(UserSelect(app(), form().ListBox4, 1));
+    ASSERT_TRUE(UserClick(app(), form().Button5));  // the knights made prisoners move down past three
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    const std::vector<std::string> shown = form().ListBox4.Items().Rows();
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(std::ranges::count(shown, loaded[2]), 0) << "no archers";
+    EXPECT_EQ(shown[1], loaded[3]) << "the huscarls";
+    EXPECT_EQ(shown[3], Texts().prisonerMark + loaded[1]) << "the knights, prisoners";
+    ASSERT_TRUE(UserClick(app(), form().Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+
+    DemoWindow again(game);
+    again.app.AnswerDialog(game.SavePath());
+    again.Load();
+    ASSERT_TRUE(again.app.errors.empty()) << again.app.errors.front();
+    EXPECT_EQ(again.form.ListBox4.Items().Rows(), shown);
+}
+
+// 添加人员 and 删除人员 lie beside the member list, under its caption, over no other control.
+TEST(WindowLayoutTest, TheStackButtonsLieBesideTheMemberListOverNoOtherControl) {
+    const auto rect = [](const ControlDesign& c) { return std::array{c.left, c.top, c.left + c.width, c.top + c.height}; };
+    const auto overlap = [](const std::array<int, 4>& a, const std::array<int, 4>& b) {
+        return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+    };
+    const auto& design = Form1Design();
+    for (const char* name : {"Button13", "Button14"}) {
+        const ControlDesign& button = testing::FindDesign(design, name);
+        for (const ControlDesign& other : design.controls) {
+            if (other.name == name) continue;
+            EXPECT_FALSE(overlap(rect(button), rect(other))) << name << " over " << other.name;
+        }
+        const ControlDesign& list = testing::FindDesign(design, "ListBox4");
+        EXPECT_LT(button.left + button.width, list.left);
+        EXPECT_GE(button.top, testing::FindDesign(design, "Label7").top);
+        EXPECT_LE(button.top + button.height, list.top + list.height);
+    }
+}
+
+// Each refusal leaves the party as it was and says why.
+struct StackRefusalCase {
+    const char* name;
+    int regularStacks;  // a party of the player and this many stacks of knights; 0: the demo's
+    int troop;
+    const char* count;
+    bool changedAfter;  // 人员修改 on the stack once it is added
+    const char* refusal;
+    friend void PrintTo(const StackRefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StackRefusalTest : public WindowTest, public ::testing::WithParamInterface<StackRefusalCase> {};
+
+TEST_P(StackRefusalTest, LeavesThePartyAsItWas) {
+    const StackRefusalCase& c = GetParam();
+    if (c.regularStacks > 0) {
+        demo::GameSave save = demo::DemoPlayer();
+        for (int k = 0; k < c.regularStacks; ++k) save.Stack({7, 2});
+        game.WriteSave(save.Build().bytes);
+    }
+    LoadDemo();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    ASSERT_TRUE(UserSelect(app(), form().ListBox5, c.troop));
+    ASSERT_TRUE(UserType(app(), form().Edit4, c.count));
+    ASSERT_TRUE(UserClick(app(), form().Button13));
+    if (c.changedAfter) {
+        ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+        ASSERT_TRUE(UserClick(app(), form().Button4));
+    }
+    const std::vector<std::string> rows = form().ListBox4.Items().Rows();
+    ASSERT_EQ(app().errors.size(), 1u);
+    EXPECT_NE(Utf8(app().errors[0]).find(c.refusal), std::string::npos) << app().errors[0];
+    EXPECT_EQ(form().State.Save.Resized.MainStacks.size(), c.changedAfter ? 1u : 0u);
+    EXPECT_EQ(form().ListBox4.Items().Rows(), rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, StackRefusalTest, ::testing::Values(
+    StackRefusalCase{"ASecondPlayer", 0, 0, "1", false, "is the player"},
+    StackRefusalCase{"AHeroAlreadyInTheParty", 0, 36, "1", false, "a hero is in one party at most"},
+    StackRefusalCase{"AHerosStackOfTwo", 0, 38, "2", false, "its count is 1, not 2"},
+    StackRefusalCase{"NoMen", 0, 4, "0", false, "1 to 65534 men"},
+    StackRefusalCase{"AThirtyThirdStack", 31, 4, "5", false, "32 stacks at most"},
+    StackRefusalCase{"AnAddedStackChanged", 0, 4, "5", true, "added since the load"}),
+    testing::CaseName);
+
+// The real save takes two stacks and loses one, and the file written walks to its end.
+// (sg01's party is the player alone: the window shows no member list for it, so its
+// stacks are added on the command line.)
+TEST(RealWindowTest, TakesStacksAndLosesOneAndTheFileWalks) {
+    VANTOREL_REQUIRE_REALDATA();
+    DemoGame game(testing::GameCopy::RealNative);
+    DemoWindow window(game);
+    window.app.AnswerDialog(game.SavePath());
+    window.Load();
+    ASSERT_TRUE(window.app.errors.empty()) << window.app.errors.front();
+    TForm1& form = window.form;
+    const RowList& troops = form.ListBox5.Items();
+    int recruit = 0;
+    while (!troops.Row(recruit).starts_with("trp_swadian_recruit")) ++recruit;
+    const int members = form.ListBox4.Items().Count();
+    for (const char* count : {"7", "3"}) {
+        ASSERT_TRUE(UserSelect(window.app, form.ListBox5, recruit));
+        ASSERT_TRUE(UserType(window.app, form.Edit4, count));
+        ASSERT_TRUE(UserClick(window.app, form.Button13));
+    }
+    ASSERT_TRUE(UserSelect(window.app, form.ListBox4, 0));
+    ASSERT_TRUE(UserClick(window.app, form.Button14));
+    ASSERT_TRUE(window.app.errors.empty()) << window.app.errors.front();
+    ASSERT_EQ(form.ListBox4.Items().Count(), members + 1);
+    const std::vector<std::string> shown = form.ListBox4.Items().Rows();
+    ASSERT_TRUE(UserClick(window.app, form.Button3));
+    ASSERT_TRUE(window.app.errors.empty()) << window.app.errors.front();
+
+    const std::string written = testing::ReadHostFile(game.SaveFile());
+    const SaveLayout layout = WalkSave(written, [] {});
+    ASSERT_TRUE(layout.Exact) << layout.StoppedField << " at " << layout.StoppedPos;
+    EXPECT_EQ(layout.Stacks().size(), static_cast<std::size_t>(members + 2));
+    DemoWindow again(game);
+    again.app.AnswerDialog(game.SavePath());
+    again.Load();
+    ASSERT_TRUE(again.app.errors.empty()) << again.app.errors.front();
+    EXPECT_EQ(again.form.ListBox4.Items().Rows(), shown);
+}
 
 TEST(RealWindowTest, LoadsTheRealNativeSave) {
     VANTOREL_REQUIRE_REALDATA();

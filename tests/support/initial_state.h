@@ -23,6 +23,7 @@ inline const std::vector<InitialControl>& Form1InitialState() {
         {"Button4", true, false, "人员修改"}, {"Button5", false, true, "俘虏收编"}, {"Button6", false, false, "声望修改"},
         {"Button7", false, true, "搜索"}, {"Button8", false, true, "搜索"}, {"Button9", false, true, "人物属性"},
         {"Button10", false, true, "阵营关系"}, {"Button11", false, true, "封地"}, {"Button12", false, true, "全局变量"},
+        {"Button13", true, false, "添加人员"}, {"Button14", true, false, "删除人员"},
         {"Label1", true, true, "箱子号"}, {"Label2", true, true, "物品"}, {"Label3", true, true, "前缀"},
         {"Label5", true, true, "人员数量"}, {"Label6", true, true, "部队列表"}, {"Label7", true, true, "玩家卫队"},
         {"Label8", true, true, "声望"}, {"Label9", true, true, "部队查询"}, {"Label10", true, true, "物品查询"},

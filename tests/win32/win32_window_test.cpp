@@ -12,6 +12,7 @@
 #include "app/form_design.h"
 #include "app/ui_texts.h"
 #include "platform/host_fs.h"
+#include "save/save_layout.h"
 #include "tests/support/demo_edit.h"
 #include "tests/support/initial_state.h"
 #include "tests/win32/win32_test_support.h"
@@ -355,6 +356,7 @@ void EditAndSave(Window& w, const std::string& demo, const std::string& screensh
     CheckEqual(w.Text("Button5"), CodePageText("降为俘虏"), "prisoner button");
     for (const char* shown : {"ListBox1", "ListBox3", "ListBox4", "ListBox5", "Edit4", "Edit5", "Edit6", "Edit7", "Button5", "Button6", "Button7", "Button8"})
         Check(w.Visible(shown), std::string(shown) + " shown after the load");
+    Check(w.Enabled("Button13") && w.Enabled("Button14"), "添加人员 and 删除人员 enabled after the load");
     SearchEditsAreWhite(w);
     ControlsGetTheDesignsColours(w);
     Check(w.Screenshot(screenshot), "screenshot written");
@@ -394,12 +396,45 @@ void EditAndSave(Window& w, const std::string& demo, const std::string& screensh
     w.Click("Button3");
     CheckEqual(confirmation, Texts().saveConfirmed, "confirmation");
     Check(!w.Enabled("Button2") && !w.Enabled("Button3"), "slot and save buttons disabled after the save");
+    Check(!w.Enabled("Button13") && !w.Enabled("Button14"), "添加人员 and 删除人员 disabled after the save");
     for (const char* button : {"Button9", "Button10", "Button11", "Button12"})
         Check(w.Visible(button) && !w.Enabled(button), std::string(button) + " shown but disabled after the save");
     Check(w.Screenshot(screenshot.substr(0, screenshot.rfind('.')) + "-after-save.png"), "screenshot after the save written");
 
     const std::string problems = testing::SaveProblems(original, ReadFile(saveFile), testing::DemoWindowEdit());
     Check(problems.empty(), "the save walks and holds exactly the edit: " + problems);
+}
+
+// The saved demo loaded again: 添加人员 adds the footmen picked with the count typed after
+// the last member, 删除人员 removes row 1; the save written anew walks to its end.
+void AddAStackAndRemoveOne(Window& w, const std::string& demo, const std::string& screenshot) {
+    const std::string saveFile = demo + "\\Savegames\\Native\\sg00.sav";
+    AnswerOpenDialog(saveFile);
+    w.Click("Button1");
+    CheckEqual(w.Text("Label4"), "Vantorel", "the saved demo loaded again");
+    const int members = w.Rows("ListBox4");
+    const std::string second = w.Row("ListBox4", 2);
+    w.Select("ListBox5", 4);
+    w.Type("Edit4", "12");
+    w.Click("Button13");
+    Check(w.Rows("ListBox4") == members + 1, "a stack added");
+    CheckEqual(w.Row("ListBox4", 4), w.Row("ListBox5", 4), "the footmen after the last member");
+    Check(w.Selected("ListBox4") == 4, "the new stack selected");
+    w.Select("ListBox4", 1);
+    w.Click("Button14");
+    Check(w.Rows("ListBox4") == members, "a stack removed");
+    CheckEqual(w.Row("ListBox4", 1), second, "the next stack moves up");
+    Check(w.Screenshot(screenshot.substr(0, screenshot.rfind('.')) + "-stack-added.png"), "screenshot with the stack added written");
+
+    std::string confirmation;
+    AnswerMessageBox(&confirmation);
+    w.Click("Button3");
+    CheckEqual(confirmation, Texts().saveConfirmed, "confirmation of the save written anew");
+    const SaveLayout layout = WalkSave(ReadFile(saveFile), [] {});
+    Check(layout.Exact, "the save written anew walks to its end: " + layout.StoppedField);
+    Check(layout.Stacks().size() == static_cast<std::size_t>(members + 1) && layout.Stacks()[4].Troop == 4 &&
+              layout.Stacks()[4].Count == 12,
+          "the file holds the footmen as stack 4");
 }
 
 // ---- timing the load
@@ -528,6 +563,11 @@ int main(int argc, char** argv) {
         ListRowsHoldTheirFont(w);
         LabelsStayUnderTheLists(w);
         EditAndSave(w, argv[1], argv[2]);
+    }
+    ForgetQuit();
+    {
+        Window w(argv[1]);
+        AddAStackAndRemoveOne(w, argv[1], argv[2]);
     }
     ForgetQuit();
     const std::string screenshot = argv[2];
