@@ -175,7 +175,7 @@ Action MemberAction(TForm1& form, const Subject& subject, const std::string& val
             const std::string typed = a.second ? CodePageText(*a.second)
                                                : std::to_string(stacks.Stacks[static_cast<std::size_t>(row - 1)].Count);
             CheckStackChange(form.State.Save, {}, names, {subject.party, row - 1}, troop, typed);
-            ChangePartyStack(stacks, layout, names, row, troop, KeptHeadCount(typed));
+            ChangeStack(StackAtRow(stacks, row), layout, names, troop, KeptHeadCount(typed));
         });
     }
     const int row = MemberRow(form, a.key, argument);

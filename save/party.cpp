@@ -117,8 +117,8 @@ void LoadParty(SaveStream& stream, Party& party, const Pump& pump, const std::fu
     DecodeMembers(party, pump, showMember);
 }
 
-void LoadPartyStacks(SaveStream& stream, const SaveLayout& layout, Party& party, const Pump& pump,
-                     const std::function<void(int)>& showMember) {
+void LoadMainPartyStacks(SaveStream& stream, const SaveLayout& layout, Party& party, const Pump& pump,
+                         const std::function<void(int)>& showMember) {
     StartParty(party);
     party.Structured = true;
     party.PartyPos = StackPos(layout.NumStacksPos(), 1);

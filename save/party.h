@@ -100,9 +100,10 @@ std::int32_t CountMembers(std::span<const std::uint8_t, kMemberRecords * kMember
 // decoded, showMember(k) runs and then the pump. Without a party gap the party has no
 // members and nothing is read.
 void LoadParty(SaveStream& stream, Party& party, const Pump& pump, const std::function<void(int)>& showMember);
-// Reads the members and the stack records where the save's structure puts them.
-void LoadPartyStacks(SaveStream& stream, const SaveLayout& layout, Party& party, const Pump& pump,
-                     const std::function<void(int)>& showMember);
+// Reads the main party's members and its stack records where the save's structure puts
+// them (the main party's own load; LoadPartyStacks reads any other party).
+void LoadMainPartyStacks(SaveStream& stream, const SaveLayout& layout, Party& party, const Pump& pump,
+                         const std::function<void(int)>& showMember);
 
 // Exchanges two members whole: their texts and the rest of their records.
 void ExchangeMembers(Party& party, int p, int q);

@@ -65,10 +65,6 @@ void RequireNoFreeStackAfter(const Party& party, const SaveLayout& layout) {
 }
 
 
-StackValues& StackOfRow(PartyStacks& party, int row) {
-    RequireStackRow(party, row);
-    return party.Stacks[static_cast<std::size_t>(row - 1)];
-}
 
 // ---- the game's world
 
@@ -123,13 +119,22 @@ void RequireStructuredParty(const Party& party) {
                           "hero stacks and their records cannot be told apart.");
 }
 
+void ChangeStack(StackValues& stack, const SaveLayout& layout, const RowList& troopNames, int troop, const std::string& count) {
+    RequireSameHeroFlag(layout, troopNames, stack.Troop, troop);
+    const std::int32_t men = StrToInt(count);
+    stack.Troop = troop;
+    stack.Count = men;
+    // Never more wounded than men.
+    stack.Wounded = std::min(stack.Wounded, men);
+}
+
 void ChangeMember(Party& party, const SaveLayout& layout, const RowList& troopNames, int k, int troop,
                   const std::string& count) {
-    RequireSameHeroFlag(layout, troopNames, StrToInt(party.MemberTroop[k]), troop);
-    party.MemberTroop[k] = IntToStr(troop);
+    StackValues stack = MemberStack(party, k);
+    ChangeStack(stack, layout, troopNames, troop, count);
+    party.MemberTroop[k] = IntToStr(stack.Troop);
     party.MemberNumber[k] = count;
-    // Never more wounded than men.
-    if (StrToInt(party.MemberWounded[k]) > StrToInt(count)) party.MemberWounded[k] = count;
+    if (stack.Wounded != StrToInt(party.MemberWounded[k])) party.MemberWounded[k] = count;
 }
 
 void TogglePrisoner(Party& party, const SaveLayout& layout, int k) {
@@ -172,18 +177,13 @@ void RequireStackRow(const PartyStacks& party, int row) {
                           IntToStr(static_cast<std::int64_t>(party.Stacks.size())) + ", one per stack.");
 }
 
-void ChangePartyStack(PartyStacks& party, const SaveLayout& layout, const RowList& troopNames, int row, int troop,
-                      const std::string& count) {
-    StackValues& stack = StackOfRow(party, row);
-    RequireSameHeroFlag(layout, troopNames, stack.Troop, troop);
-    const std::int32_t men = StrToInt(count);
-    stack.Troop = troop;
-    stack.Count = men;
-    stack.Wounded = std::min(stack.Wounded, men);
+StackValues& StackAtRow(PartyStacks& party, int row) {
+    RequireStackRow(party, row);
+    return party.Stacks[static_cast<std::size_t>(row - 1)];
 }
 
 int TogglePartyPrisoner(PartyStacks& party, const SaveLayout& layout, const RowList& troopNames, int row) {
-    StackValues stack = StackOfRow(party, row);
+    StackValues stack = StackAtRow(party, row);
     const bool madePrisoner = !IsPrisonerStack(stack);
     if (party.Garrison && !madePrisoner && layout.IsHero(stack.Troop))
         throw EditorError(TroopNamed(troopNames, stack.Troop) + " is a hero held by " + party.Identifier +

@@ -68,10 +68,14 @@ void CheckStackChange(const SaveData& data, const PendingStacks& pending, const 
 // tells apart: throws for a party placed by the landmarks.
 void RequireStructuredParty(const Party& party);
 
-// Member k becomes count men of troop (count as KeptHeadCount gave it); its wounded are
-// lowered to the count. A member cannot change between a hero and a regular troop: the
-// save keeps a stack record for each regular stack and none for a hero. troopNames
-// (row n names troop n) names both troops in that refusal.
+// The stack of any party becomes count men of troop (count as KeptHeadCount gave it); its
+// wounded are lowered to the count. A stack cannot change between a hero and a regular
+// troop: the main party's stack records hold one for each regular stack and none for a
+// hero, and a hero stands for one man of the world. troopNames (row n names troop n)
+// names both troops in that refusal.
+void ChangeStack(StackValues& stack, const SaveLayout& layout, const RowList& troopNames, int troop, const std::string& count);
+
+// Member k of the main party changed by ChangeStack; its texts keep the count as given.
 void ChangeMember(Party& party, const SaveLayout& layout, const RowList& troopNames, int k, int troop,
                   const std::string& count);
 
@@ -91,11 +95,8 @@ PartyStacks& LoadedPartyStacks(SaveData& data, std::int32_t id, const Pump& pump
 // Row r (from 1) of a party other than the main one is its stack r - 1; throws for a row
 // the party does not have.
 void RequireStackRow(const PartyStacks& party, int row);
-// Row row becomes count men of troop (count as KeptHeadCount gave it); its wounded are
-// lowered to the count. As for the main party, a stack cannot change between a hero and
-// a regular troop. troopNames (row n names troop n) names the troops of a refusal.
-void ChangePartyStack(PartyStacks& party, const SaveLayout& layout, const RowList& troopNames, int row, int troop,
-                      const std::string& count);
+// The stack of that row, for ChangeStack.
+StackValues& StackAtRow(PartyStacks& party, int row);
 // Row row made a prisoner, or a prisoner taken into the party: the stack, its flag
 // changed, moves to the boundary between the members and the prisoners (just after the
 // last member that stays); the other stacks keep their order. A hero held by a fief

@@ -26,7 +26,7 @@ void EncodeInventoryRegion(SaveData& data, std::vector<EditedRegion>& regions) {
 
 void LoadPlacedParty(SaveData& data, const RegionLoad& load) {
     if (data.RegionPlacement.ByStructure)
-        LoadPartyStacks(data.Stream, data.Layout, data.Members, load.ProcessMessages, load.ShowMember);
+        LoadMainPartyStacks(data.Stream, data.Layout, data.Members, load.ProcessMessages, load.ShowMember);
     else ShowingPlacedRegions(data, [&] { LoadParty(data.Stream, data.Members, load.ProcessMessages, load.ShowMember); });
 }
 

@@ -32,7 +32,7 @@ struct DecodedParty {
         stream.LoadFromBytes(bytes);
         layout = WalkSave(stream.Bytes(), [] {});
         if (!layout.Exact) throw std::runtime_error("the built save does not walk: " + layout.StoppedField);
-        LoadPartyStacks(stream, layout, party, [] {}, [](int) {});
+        LoadMainPartyStacks(stream, layout, party, [] {}, [](int) {});
         for (std::size_t t = 0; t < layout.TroopHero.size(); ++t) names.SetRow(static_cast<int>(t), "t" + std::to_string(t));
     }
     std::vector<std::string> Flags() const {
@@ -249,14 +249,14 @@ TEST(PartyStackRules, AGarrisonsRowOneIsItsFirstStackAndAChangeLowersTheWounded)
     EXPECT_TRUE(tilbaut.Garrison);
     ASSERT_EQ(tilbaut.Stacks, Values(demo::kDemoTilbautGarrison));
     // 30 Vaegir recruits, 4 wounded, become 40 Vaegir knights: the wounded stay.
-    ChangePartyStack(tilbaut, parties.data.Layout, parties.names, 1, 11, KeptHeadCount("40"));
+    ChangeStack(StackAtRow(tilbaut, 1), parties.data.Layout, parties.names, 11, KeptHeadCount("40"));
     EXPECT_EQ(tilbaut.Stacks[0], (StackValues{11, 40, 4, 0}));
     // Fewer men than wounded lowers them; a count beyond the limit becomes the limit.
-    ChangePartyStack(tilbaut, parties.data.Layout, parties.names, 1, 11, KeptHeadCount("2"));
+    ChangeStack(StackAtRow(tilbaut, 1), parties.data.Layout, parties.names, 11, KeptHeadCount("2"));
     EXPECT_EQ(tilbaut.Stacks[0], (StackValues{11, 2, 2, 0}));
-    ChangePartyStack(tilbaut, parties.data.Layout, parties.names, 3, 7, KeptHeadCount("70000"));
+    ChangeStack(StackAtRow(tilbaut, 3), parties.data.Layout, parties.names, 7, KeptHeadCount("70000"));
     EXPECT_EQ(tilbaut.Stacks[2], (StackValues{7, 65534, 1, 0}));
-    EXPECT_EQ(RefusalOf([&] { ChangePartyStack(tilbaut, parties.data.Layout, parties.names, 6, 7, "1"); }),
+    EXPECT_EQ(RefusalOf([&] { ChangeStack(StackAtRow(tilbaut, 6), parties.data.Layout, parties.names, 7, "1"); }),
               "Party p_castle_2 has no row 6: its rows are 1 to 5, one per stack.");
 }
 
@@ -264,10 +264,10 @@ TEST(PartyStackRules, AGarrisonTakesNoHeroAndItsHeroPrisonerStaysOne) {
     DemoParties parties;
     PartyStacks& tilbaut = parties.Tilbaut();
     const std::vector<StackValues> before = tilbaut.Stacks;
-    EXPECT_EQ(RefusalOf([&] { ChangePartyStack(tilbaut, parties.data.Layout, parties.names, 2, demo::kDemoCompanion, "1"); }),
+    EXPECT_EQ(RefusalOf([&] { ChangeStack(StackAtRow(tilbaut, 2), parties.data.Layout, parties.names, demo::kDemoCompanion, "1"); }),
               "\"t9\" (troop 9) is a regular troop and \"t36\" (troop 36) is a hero: a member cannot change between a "
               "hero and a regular troop.");
-    EXPECT_EQ(RefusalOf([&] { ChangePartyStack(tilbaut, parties.data.Layout, parties.names, 5, 2, "5"); }),
+    EXPECT_EQ(RefusalOf([&] { ChangeStack(StackAtRow(tilbaut, 5), parties.data.Layout, parties.names, 2, "5"); }),
               "\"t38\" (troop 38) is a hero and \"t2\" (troop 2) is a regular troop: a member cannot change between a "
               "hero and a regular troop.");
     EXPECT_EQ(RefusalOf([&] { TogglePartyPrisoner(tilbaut, parties.data.Layout, parties.names, 5); }),
@@ -275,7 +275,7 @@ TEST(PartyStackRules, AGarrisonTakesNoHeroAndItsHeroPrisonerStaysOne) {
               "hero prisoner stays a prisoner.");
     EXPECT_EQ(tilbaut.Stacks, before) << "nothing changed";
     // A hero prisoner may become another hero, still held.
-    ChangePartyStack(tilbaut, parties.data.Layout, parties.names, 5, demo::kDemoSecondCompanion, "1");
+    ChangeStack(StackAtRow(tilbaut, 5), parties.data.Layout, parties.names, demo::kDemoSecondCompanion, "1");
     EXPECT_EQ(tilbaut.Stacks[4], (StackValues{demo::kDemoSecondCompanion, 1, 0, 1}));
 }
 
@@ -406,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(Demo, WorldRulesTest, ::testing::Values(
 TEST(WorldRules, SeeThePartiesAsTheEditorHoldsThem) {
     DemoParties parties;
     SaveData& data = parties.data;
-    LoadPartyStacks(data.Stream, data.Layout, data.Members, [] {}, [](int) {});
+    LoadMainPartyStacks(data.Stream, data.Layout, data.Members, [] {}, [](int) {});
     int marnid = 0;
     for (int k = 1; k <= data.Members.MemberCount; ++k)
         if (data.Members.MemberTroop[k] == std::to_string(demo::kDemoSecondCompanion)) marnid = k;
@@ -420,12 +420,12 @@ TEST(WorldRules, SeeThePartiesAsTheEditorHoldsThem) {
     EXPECT_EQ(refusal({}, klargus, demo::kDemoCompanion), "not refused") << "Borcha has left the party";
     EXPECT_TRUE(refusal({}, klargus, demo::kDemoSecondCompanion).starts_with("\"t37\" (troop 37) is already a member of p_main_party"));
     // The stacks an edit changed: Borcha held by Tilbaut.
-    ChangePartyStack(parties.Tilbaut(), data.Layout, parties.names, 5, demo::kDemoCompanion, "1");
+    ChangeStack(StackAtRow(parties.Tilbaut(), 5), data.Layout, parties.names, demo::kDemoCompanion, "1");
     EXPECT_TRUE(refusal({}, MemberPlace(data.Layout, marnid), demo::kDemoCompanion)
                     .starts_with("\"t36\" (troop 36) is already a prisoner of p_castle_2"));
     // A window's stacks not yet confirmed come first: there Tilbaut holds Klargus again.
     PendingStacks shown{{demo::kDemoTilbaut, parties.Tilbaut()}};
-    ChangePartyStack(shown.at(demo::kDemoTilbaut), data.Layout, parties.names, 5, demo::kDemoLord, "1");
+    ChangeStack(StackAtRow(shown.at(demo::kDemoTilbaut), 5), data.Layout, parties.names, demo::kDemoLord, "1");
     EXPECT_EQ(refusal(shown, MemberPlace(data.Layout, marnid), demo::kDemoCompanion), "not refused");
     // A stack an edit adds meets the same rule.
     EXPECT_EQ(RefusalOf([&] { CheckHeroInOneParty(data, shown, parties.names, {demo::kDemoTilbaut, kNewStack}, demo::kDemoCompanion); }),
@@ -438,7 +438,7 @@ TEST(WorldRules, SeeThePartiesAsTheEditorHoldsThem) {
 // huscarls, Marnid, then looters and sea raiders held prisoner
 
 struct DemoMainParty : DemoParties {
-    DemoMainParty() { LoadPartyStacks(data.Stream, data.Layout, data.Members, [] {}, [](int) {}); }
+    DemoMainParty() { LoadMainPartyStacks(data.Stream, data.Layout, data.Members, [] {}, [](int) {}); }
 };
 
 std::vector<std::int32_t> Troops(const std::vector<StackValues>& stacks) {

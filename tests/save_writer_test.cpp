@@ -902,7 +902,7 @@ TEST_F(RealSaveTest, AGarrisonsMemberAndPrisonerEditsChangeOnlyTheirStacks) {
         const PartyLayout& read = *loaded.data.Layout.Party(castle->Party);
         RowList names;
         PartyStacks& garrison = LoadedPartyStacks(loaded.data, castle->Party, [] {});
-        ChangePartyStack(garrison, loaded.data.Layout, names, 1, read.Stacks[1].Troop, "250");
+        ChangeStack(StackAtRow(garrison, 1), loaded.data.Layout, names, read.Stacks[1].Troop, "250");
         TogglePartyPrisoner(garrison, loaded.data.Layout, names, 1);
         std::vector<StackValues> expected;
         for (const StackLayout& s : read.Stacks) expected.push_back({s.Troop, s.Count, s.Wounded, s.Flags});

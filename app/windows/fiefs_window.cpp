@@ -230,7 +230,7 @@ void FiefsWindow::Button7Click() {
     Worded(GarrisonAbout(f), Names(), CheckStackChange, state_.Save, garrisons_, troopNames_,
            StackPlace{fiefs_.List[static_cast<std::size_t>(f)].Party, r}, t, Edit7.Text());
     if (const std::string kept = KeptHeadCount(Edit7.Text()); kept != Edit7.Text()) Edit7.SetText(kept);
-    ChangePartyStack(garrison, state_.Save.Layout, troopNames_, r + 1, t, Edit7.Text());
+    ChangeStack(StackAtRow(garrison, r + 1), state_.Save.Layout, troopNames_, t, Edit7.Text());
     ListBox3.Items().SetRow(r, StackRowText(garrison.Stacks[static_cast<std::size_t>(r)]));
     ShowStack();
 }
