@@ -1579,6 +1579,26 @@ TEST_F(CliTest, RenamesAndNewStacksAreWrittenAnewAndShownByTheNextLoad) {
     EXPECT_EQ(Parsed(Show())["members"].size(), members + 1);
 }
 
+// --member and --prisoner number the rows as loaded: a row that --remove-member removes,
+// before or after it, has no stack to change, and nothing is written. A removal after a
+// --prisoner that moves stacks removes the stack its row named.
+TEST_F(CliTest, TheRowsAsLoadedOfAMemberEditAndARemovalAgree) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    for (const std::vector<std::string>& actions : {std::vector<std::string>{"--remove-member", "2", "--member", "2=trp_looter:3"},
+                                                    std::vector<std::string>{"--prisoner", "2", "--remove-member", "2"}}) {
+        const Result r = EditWith(actions);
+        EXPECT_EQ(r.status, 2) << actions[0];
+        EXPECT_TRUE(Has(r.err, "Member row 2 was removed from the main party")) << r.err;
+        EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
+    }
+    const Json before = Parsed(Show());
+    ASSERT_EQ(EditWith({"--remove-member", "3", "--prisoner", "2"}).status, 0);
+    const Json after = Parsed(Show());
+    ASSERT_EQ(after["members"].size(), before["members"].size() - 1);
+    for (const Json& member : after["members"]) EXPECT_NE(member["troop"], before["members"][2]["troop"]) << "the archers are gone";
+    EXPECT_EQ(after["members"][3]["troop"], before["members"][1]["troop"]) << "the knights, prisoners, below Marnid";
+}
+
 // A main party of more than 32 stacks (no real save has one): removing a stack below 32
 // would move a regular stack's record across stack 32, which needs troop dnas the save
 // does not hold. The save is refused and nothing is written.
