@@ -8,6 +8,7 @@
 #include "save/region_kinds.h"
 #include "save/save_load.h"
 #include "save/save_writer.h"
+#include "save/stack_list_edits.h"
 #include "tests/support/saved_bytes.h"
 #include "text/error.h"
 #include "tests/support/case_name.h"
@@ -913,6 +914,39 @@ TEST_F(RealSaveTest, AGarrisonsMemberAndPrisonerEditsChangeOnlyTheirStacks) {
         expected.insert(prisoners, first);
         loaded.Save();
         EXPECT_EQ(SaveProblems(original, ReadHostFile(copy), StackChanges(read, expected)), "");
+    }
+}
+
+// In both saves the main party takes a stack of regulars and one of prisoners, loses its
+// first stack after the player's where it has one, and the regulars' addition is undone
+// by removing them: the file written anew walks to its end with the stacks the rules
+// showed before the save, and a second load reads them.
+TEST_F(RealSaveTest, TheMainPartysStacksAddedAndRemovedAreWrittenAsShown) {
+    for (const char* name : {"sg00.sav", "sg01.sav"}) {
+        SCOPED_TRACE(name);
+        dir.Write("Native/sg00.sav", ReadHostFile(testing::RealDataDir() / "native/Savegames/Native" / name));
+        LoadedSave loaded(copy);
+        SaveData& data = loaded.data;
+        std::int32_t regular = 1;
+        while (data.Layout.IsHero(regular)) ++regular;
+        const RowList names;
+        const int added = AddMainPartyStack(data, names, regular, 7, false);
+        AddMainPartyStack(data, names, regular, 3, true);
+        const bool members = data.Layout.Stacks().size() > 1;
+        if (members) RemoveMainPartyStack(data, 1);
+        RemoveMainPartyStack(data, members ? added - 1 : added);
+        const std::vector<StackValues> shown = MainPartyStacksNow(data);
+        ASSERT_EQ(shown.size(), data.Layout.Stacks().size() + (members ? 0 : 1));
+        EXPECT_EQ(data.Resized.MainStacks.size(), members ? 2u : 1u) << "the regulars' addition undone";
+        loaded.Save();
+        const SaveLayout written = WalkSave(ReadHostFile(copy), [] {});
+        ASSERT_TRUE(written.Exact) << written.StoppedField << " at " << written.StoppedPos;
+        std::vector<StackValues> stacks;
+        for (const StackLayout& s : written.Stacks()) stacks.push_back({s.Troop, s.Count, s.Wounded, s.Flags});
+        EXPECT_EQ(stacks, shown);
+        EXPECT_EQ(stacks.back(), (StackValues{regular, 3, 0, 1})) << "the prisoners come last";
+        LoadedSave again(copy);
+        EXPECT_EQ(MainPartyStacksNow(again.data), shown);
     }
 }
 
