@@ -49,7 +49,8 @@ MainPartyNow MainPartyRowsNow(const SaveData& data) {
 void RequireRow(std::size_t stacks, int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= stacks)
         throw EditorError("The main party has no stack row " + IntToStr(row) + ": its rows are 1 to " +
-                          IntToStr(static_cast<std::int64_t>(stacks) - 1) + ".");
+                              IntToStr(static_cast<std::int64_t>(stacks) - 1) + ".",
+                          NotInList(IntToStr(row), 1, static_cast<std::int64_t>(stacks) - 1));
 }
 
 }  // namespace
