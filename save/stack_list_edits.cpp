@@ -122,6 +122,7 @@ int AddMainPartyStack(SaveData& data, const RowList& troopNames, std::int32_t tr
 }
 
 void RemoveMainPartyStack(SaveData& data, int row) {
+    if (!data.Layout.Exact) throw EditorError("The structure of this save was not recognised, so its parties cannot lose stacks.");
     const MainPartyNow now = MainPartyRowsNow(data);
     if (row == 0) throw EditorError("The player's own first stack is never removed.");
     RequireRow(now.Order.Stacks.size(), row);

@@ -160,6 +160,23 @@ TEST_F(PartyTest, ASaveWithoutItsStructureRefusesPartyEdits) {
     EXPECT_EQ(Members().MemberPrisoner[1], "0");
 }
 
+// 添加人员 and 删除人员 change the file's length, which only the save's structure lets the
+// editor write anew.
+TEST_F(PartyTest, ASaveWithoutItsStructureGetsNoStackAndLosesNone) {
+    testing::LandmarkSave save(20000);
+    save.Anchor(12000).Renown(92, 310).PartyName(500).PartyGap(600).Member(1, 7, 3, 0).EndMembers(2);
+    for (int k = 1; k <= 96; ++k) save.Slot(k, {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
+    LoadBytes(save.Build());
+    ASSERT_TRUE(UserSelect(app(), form().ListBox4, 0));
+    ASSERT_TRUE(UserSelect(app(), form().ListBox5, 4));
+    ASSERT_TRUE(UserClick(app(), form().Button13));
+    ASSERT_TRUE(UserClick(app(), form().Button14));
+    ASSERT_EQ(app().errors.size(), 2u);
+    for (const std::string& error : app().errors) EXPECT_NE(error.find("structure of this save was not recognised"), std::string::npos) << error;
+    EXPECT_TRUE(form().State.Save.Resized.MainStacks.empty());
+    EXPECT_EQ(form().ListBox4.Items().Count(), 1);
+}
+
 TEST_F(PartyTest, AReorderAcrossTheThirtySecondStackIsRefused) {
     std::vector<demo::StackFields> stacks(33, demo::StackFields{7, 1});
     LoadStacks(stacks);
