@@ -35,6 +35,9 @@ struct StackValues {
     bool operator==(const StackValues&) const = default;
 };
 
+// The place of a stack an edit adds, which the party's stacks as read do not hold.
+inline constexpr int kNewStack = -1;
+
 // Whether the party is a lord's war party by its type slot (slot 0) in the image.
 bool IsLordWarParty(std::string_view image, const PartyLayout& party);
 

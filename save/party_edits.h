@@ -29,8 +29,7 @@ std::string KeptRenown(const std::string& text);
 
 // Where a stack is: its party's id and its index among the party's stacks (the main
 // party's stack 0 is the player's own and member k is its stack k; row r of any other
-// party is its stack r - 1), or kNewStack for a stack an edit adds.
-inline constexpr int kNewStack = -1;
+// party is its stack r - 1), or kNewStack for a stack an edit adds (save/party.h).
 struct StackPlace {
     std::int32_t Party = 0;
     int Stack = kNewStack;

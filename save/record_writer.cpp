@@ -182,7 +182,7 @@ std::ptrdiff_t ApplyMainStackChange(MainStackOrder& order, const MainStackChange
     if (change.Added) {
         const std::ptrdiff_t place = PlaceOfNewStack(order.Stacks, IsPrisonerStack(*change.Added));
         order.Stacks.insert(order.Stacks.begin() + place, *change.Added);
-        order.ReadPlaces.insert(order.ReadPlaces.begin() + place, kAddedStack);
+        order.ReadPlaces.insert(order.ReadPlaces.begin() + place, kNewStack);
         return place;
     }
     const auto removed = std::ranges::find(order.ReadPlaces, change.RemovedStack);

@@ -19,9 +19,8 @@
 
 namespace vantorel {
 
-// The main party's stacks in order, each with its place as read (kAddedStack for one
+// The main party's stacks in order, each with its place as read (kNewStack for one
 // added since).
-inline constexpr int kAddedStack = -1;
 struct MainStackOrder {
     std::vector<StackValues> Stacks;
     std::vector<int> ReadPlaces;

@@ -87,7 +87,7 @@ int MemberAtRow(const SaveData& data, int row) {
     const MainPartyNow now = MainPartyRowsNow(data);
     RequireRow(now.Order.Stacks.size(), row);
     const int read = now.Order.ReadPlaces[static_cast<std::size_t>(row)];
-    if (read == kAddedStack) return kNewStack;
+    if (read == kNewStack) return kNewStack;
     const std::vector<int> places = MainPartyReadPlaces(data);
     return static_cast<int>(std::ranges::find(places, read) - places.begin());
 }
