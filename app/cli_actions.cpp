@@ -113,11 +113,13 @@ bool IsInteger(const std::string& text) {
     }
 }
 
+// A member row as loaded: the member list may show the stacks added and removed since.
 int MemberRow(TForm1& form, const std::string& text, const std::string& argument) {
     const int row = Number(text, argument);
-    if (!form.ListBox4.Visible() || row < 1 || row > form.ListBox4.Items().Count())
+    const int members = form.ListBox4.Visible() ? form.State.Save.Members.MemberCount : 0;
+    if (row < 1 || row > members)
         throw CliUsageError("'" + argument + "': member row " + text + " does not exist (the party has " +
-                         std::to_string(form.ListBox4.Visible() ? form.ListBox4.Items().Count() : 0) + " members)");
+                         std::to_string(members) + " members)");
     return row;
 }
 

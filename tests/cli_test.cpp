@@ -1579,18 +1579,22 @@ TEST_F(CliTest, RenamesAndNewStacksAreWrittenAnewAndShownByTheNextLoad) {
     EXPECT_EQ(Parsed(Show())["members"].size(), members + 1);
 }
 
-// --member and --prisoner number the rows as loaded: a row that --remove-member removes,
-// before or after it, has no stack to change, and nothing is written. A removal after a
-// --prisoner that moves stacks removes the stack its row named.
+// --member and --prisoner number the rows as loaded: a row that an earlier --remove-member
+// removed has no stack to change, and nothing is written. A removal before a --prisoner
+// that moves stacks removes the stack its row named.
 TEST_F(CliTest, TheRowsAsLoadedOfAMemberEditAndARemovalAgree) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
     for (const std::vector<std::string>& actions : {std::vector<std::string>{"--remove-member", "2", "--member", "2=trp_looter:3"},
-                                                    std::vector<std::string>{"--prisoner", "2", "--remove-member", "2"}}) {
+                                                    std::vector<std::string>{"--remove-member", "2", "--prisoner", "2"}}) {
         const Result r = EditWith(actions);
-        EXPECT_EQ(r.status, 2) << actions[0];
+        EXPECT_EQ(r.status, 2) << actions[2];
         EXPECT_TRUE(Has(r.err, "Member row 2 was removed from the main party")) << r.err;
         EXPECT_EQ(testing::ReadHostFile(game.SaveFile()), original);
     }
+    // Row 7 as loaded after a row shown anew without row 3.
+    ASSERT_EQ(EditWith({"--remove-member", "3", "--member", "1=trp_npc1:1", "--member", "7=trp_sea_raider:4"}).status, 0)
+        << "row 7 as loaded is still there";
+    game.WriteSave(original);
     const Json before = Parsed(Show());
     ASSERT_EQ(EditWith({"--remove-member", "3", "--prisoner", "2"}).status, 0);
     const Json after = Parsed(Show());
