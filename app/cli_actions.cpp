@@ -298,11 +298,11 @@ std::int64_t FiefNumber(const std::string& text, const std::string& argument) {
 Action FiefAction(int f, std::function<void(HeadlessApp&, FiefsWindow&)> input) {
     return [f, input = std::move(input)](HeadlessApp& app, TForm1& form) {
         app.Post([&app, &form, f, input] {
-            FiefsWindow& form5 = form.Window<FiefsWindow>();
-            UserSelect(app, form5.ListBox1, f);
-            input(app, form5);
-            UserClick(app, form5.Button3);
-            UserClick(app, form5.Button4);
+            FiefsWindow& window = form.Window<FiefsWindow>();
+            UserSelect(app, window.fiefList, f);
+            input(app, window);
+            UserClick(app, window.applyFief);
+            UserClick(app, window.confirm);
         });
         UserClick(app, form.Button11);
     };
@@ -325,9 +325,9 @@ Action FiefSetAction(TForm1& form, const Subject& subject, const std::string& va
         throw CliUsageError("'" + argument + "': " + SystemCodePage().ToUtf8(error.what()));
     }
     if (!field)
-        return FiefAction(f, [v](HeadlessApp& app, FiefsWindow& form5) { UserSelect(app, form5.ListBox2, form5.RowOfLord(v)); });
-    return FiefAction(f, [value = *field, v](HeadlessApp& app, FiefsWindow& form5) {
-        UserType(app, form5.ValueEdit(value), std::to_string(v));
+        return FiefAction(f, [v](HeadlessApp& app, FiefsWindow& window) { UserSelect(app, window.lordList, window.RowOfLord(v)); });
+    return FiefAction(f, [value = *field, v](HeadlessApp& app, FiefsWindow& window) {
+        UserType(app, window.ValueEdit(value), std::to_string(v));
     });
 }
 
@@ -430,12 +430,12 @@ Action FactionRelationAction(TForm1& form, const Subject&, const std::string& va
     }
     return [=](HeadlessApp& app, TForm1& f) {
         app.Post([&app, &f, a, b, relation] {
-            FactionsWindow& form4 = f.Window<FactionsWindow>();
-            UserSelect(app, form4.ListBox1, a);
-            UserSelect(app, form4.ListBox2, b);
-            UserType(app, form4.Edit1, std::to_string(relation));
-            UserClick(app, form4.Button1);
-            UserClick(app, form4.Button2);
+            FactionsWindow& window = f.Window<FactionsWindow>();
+            UserSelect(app, window.factionList, a);
+            UserSelect(app, window.relationList, b);
+            UserType(app, window.relationEdit, std::to_string(relation));
+            UserClick(app, window.changeRelation);
+            UserClick(app, window.confirm);
         });
         UserClick(app, f.Button10);
     };
@@ -532,11 +532,11 @@ Action GlobalAction(TForm1& form, const Subject&, const std::string& value, cons
     }
     return [=](HeadlessApp& app, TForm1& f) {
         app.Post([&app, &f, k, text] {
-            GlobalsWindow& form6 = f.Window<GlobalsWindow>();
-            UserSelect(app, form6.ListBox1, k);
-            UserType(app, form6.Edit2, text);
-            UserClick(app, form6.Button2);
-            UserClick(app, form6.Button3);
+            GlobalsWindow& window = f.Window<GlobalsWindow>();
+            UserSelect(app, window.variableList, k);
+            UserType(app, window.valueEdit, text);
+            UserClick(app, window.changeValue);
+            UserClick(app, window.confirm);
         });
         UserClick(app, f.Button12);
     };

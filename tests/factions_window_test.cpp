@@ -38,14 +38,14 @@ protected:
     // Input for the factions window, handled once it is open.
     void Choose(int a, int b) {
         app().Post([this, a, b] {
-            UserSelect(app(), form4().ListBox1, a);
-            UserSelect(app(), form4().ListBox2, b);
+            UserSelect(app(), form4().factionList, a);
+            UserSelect(app(), form4().relationList, b);
         });
     }
     void SetRelation(std::string value) {
         app().Post([this, value] {
-            UserType(app(), form4().Edit1, value);
-            UserClick(app(), form4().Button1);
+            UserType(app(), form4().relationEdit, value);
+            UserClick(app(), form4().changeRelation);
         });
     }
     void Click(Button FactionsWindow::*button) {
@@ -53,7 +53,7 @@ protected:
     }
     // What the window shows at this point of the input.
     void Note(std::string& row, int r) {
-        app().Post([this, &row, r] { row = Utf8(form4().ListBox2.Items().Row(r)); });
+        app().Post([this, &row, r] { row = Utf8(form4().relationList.Items().Row(r)); });
     }
     void Open() { ASSERT_TRUE(UserClick(app(), window.form.Button10)); }
 
@@ -69,7 +69,7 @@ TEST_F(FactionsWindowTest, AWarBetweenSwadiaAndTheVaegirsReachesTheFileAndNothin
     Choose(kSwadia, kVaegirs);
     SetRelation("-60");
     Note(vaegirs, kVaegirs);
-    Click(&FactionsWindow::Button2);
+    Click(&FactionsWindow::confirm);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_TRUE(form4().Closed());
@@ -93,16 +93,16 @@ TEST_F(FactionsWindowTest, EachFactionsRowsShowItsWarsAndItsOwnRowIsNotOffered) 
     Note(swadia, kSwadia);
     Note(own, kPlayer);
     app().Post([&] {
-        edit = form4().Edit1.Text();
-        otherOffered = form4().Edit1.Enabled() && form4().Button1.Enabled();
-        UserSelect(app(), form4().ListBox2, kPlayer);
-        ownOffered = form4().Edit1.Enabled() || form4().Button1.Enabled() || !form4().Edit1.Text().empty();
+        edit = form4().relationEdit.Text();
+        otherOffered = form4().relationEdit.Enabled() && form4().changeRelation.Enabled();
+        UserSelect(app(), form4().relationList, kPlayer);
+        ownOffered = form4().relationEdit.Enabled() || form4().changeRelation.Enabled() || !form4().relationEdit.Text().empty();
     });
     Open();
     EXPECT_TRUE(app().errors.empty());
-    ASSERT_EQ(form4().ListBox1.Items().Count(), 11);
-    EXPECT_EQ(Utf8(form4().ListBox1.Items().Row(kSwadia)), "fac_kingdom_1|斯 瓦 迪 亚 王 国");
-    EXPECT_EQ(form4().ListBox2.Items().Count(), 11);
+    ASSERT_EQ(form4().factionList.Items().Count(), 11);
+    EXPECT_EQ(Utf8(form4().factionList.Items().Row(kSwadia)), "fac_kingdom_1|斯 瓦 迪 亚 王 国");
+    EXPECT_EQ(form4().relationList.Items().Count(), 11);
     EXPECT_EQ(supporters, "fac_player_supporters_faction|玩 家 支 持 者   100");
     EXPECT_EQ(swadia, "fac_kingdom_1|斯 瓦 迪 亚 王 国   -50  交战");
     EXPECT_EQ(own, "fac_player_faction|玩 家 阵 营   90") << "a faction's relation with itself is shown";
@@ -119,7 +119,7 @@ TEST_F(FactionsWindowTest, AnErrorIsShownAndTheWindowStaysOpen) {
     SetRelation("abc");
     app().Post([&] { stillOpen = !form4().Closed(); });
     SetRelation("-60");
-    Click(&FactionsWindow::Button2);
+    Click(&FactionsWindow::confirm);
     Open();
     ASSERT_EQ(app().errors.size(), 2u);
     EXPECT_EQ(Utf8(app().errors[0]), "fac_kingdom_1|斯 瓦 迪 亚 王 国与fac_kingdom_2|维 吉 亚 王 国的关系值应在 -100 到 100 之间，不能是 101");
@@ -143,7 +143,7 @@ TEST_P(FactionsWindowMessageTest, NamesTheValueAndBothFactions) {
     Load();
     Choose(c.a, c.b);
     SetRelation(SystemCodePage().FromUtf8(c.typed));
-    Click(&FactionsWindow::Button3);
+    Click(&FactionsWindow::cancel);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(Utf8(app().errors[0]), c.message);
@@ -161,7 +161,7 @@ TEST_F(FactionsWindowTest, CancelAndTheCloseBoxForgetTheEdits) {
     Load();
     Choose(kPlayer, kSwadia);
     SetRelation("0");
-    Click(&FactionsWindow::Button3);
+    Click(&FactionsWindow::cancel);
     Open();
     Choose(kSwadia, kVaegirs);
     SetRelation("-60");
@@ -171,7 +171,7 @@ TEST_F(FactionsWindowTest, CancelAndTheCloseBoxForgetTheEdits) {
     EXPECT_EQ(Relation(kSwadia, kVaegirs), 0);
     Choose(kPlayer, kSwadia);
     Open();
-    EXPECT_EQ(form4().Edit1.Text(), "-50") << "each opening shows the relations anew";
+    EXPECT_EQ(form4().relationEdit.Text(), "-50") << "each opening shows the relations anew";
 }
 
 // Swadia renamed: its row and its relation rows show the new name at once with its
@@ -181,16 +181,16 @@ TEST_F(FactionsWindowTest, ARenamedKingdomReachesTheNextLoad) {
     std::string field, relationRow;
     Choose(kSwadia, kVaegirs);
     app().Post([&] {
-        field = Utf8(form4().Edit2.Text());
-        UserType(app(), form4().Edit2, SystemCodePage().FromUtf8("新斯瓦迪亚"));
-        UserClick(app(), form4().Button4);
-        relationRow = Utf8(form4().ListBox2.Items().Row(kSwadia));
-        UserClick(app(), form4().Button2);
+        field = Utf8(form4().nameEdit.Text());
+        UserType(app(), form4().nameEdit, SystemCodePage().FromUtf8("新斯瓦迪亚"));
+        UserClick(app(), form4().renameFaction);
+        relationRow = Utf8(form4().relationList.Items().Row(kSwadia));
+        UserClick(app(), form4().confirm);
     });
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(field, "斯 瓦 迪 亚 王 国");
-    EXPECT_EQ(Utf8(form4().ListBox1.Items().Row(kSwadia)), "fac_kingdom_1|新 斯 瓦 迪 亚 ");
+    EXPECT_EQ(Utf8(form4().factionList.Items().Row(kSwadia)), "fac_kingdom_1|新 斯 瓦 迪 亚 ");
     EXPECT_EQ(relationRow, "fac_kingdom_1|新 斯 瓦 迪 亚    90") << "Swadia's relation with itself";
     ASSERT_TRUE(UserClick(app(), window.form.Button3));
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
@@ -201,7 +201,7 @@ TEST_F(FactionsWindowTest, ARenamedKingdomReachesTheNextLoad) {
     ASSERT_TRUE(again.app.errors.empty()) << again.app.errors.front();
     ASSERT_TRUE(UserClick(again.app, again.form.Button10));
     const FactionsWindow& reopened = again.form.Window<FactionsWindow>();
-    EXPECT_EQ(Utf8(reopened.ListBox1.Items().Row(kSwadia)), "fac_kingdom_1|新 斯 瓦 迪 亚 ");
+    EXPECT_EQ(Utf8(reopened.factionList.Items().Row(kSwadia)), "fac_kingdom_1|新 斯 瓦 迪 亚 ");
     EXPECT_TRUE(again.form.State.Save.Layout.Factions[kSwadia].Renamed);
 }
 
@@ -212,16 +212,16 @@ TEST_F(FactionsWindowTest, ARefusedOrCancelledRenameChangesNothing) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
     Choose(kSwadia, kVaegirs);
     app().Post([&] {
-        UserType(app(), form4().Edit2, "");
-        UserClick(app(), form4().Button4);
-        UserClick(app(), form4().Button2);
+        UserType(app(), form4().nameEdit, "");
+        UserClick(app(), form4().renameFaction);
+        UserClick(app(), form4().confirm);
     });
     Open();
     Choose(kVaegirs, kSwadia);
     app().Post([&] {
-        UserType(app(), form4().Edit2, "Vaegirs");
-        UserClick(app(), form4().Button4);
-        UserClick(app(), form4().Button3);
+        UserType(app(), form4().nameEdit, "Vaegirs");
+        UserClick(app(), form4().renameFaction);
+        UserClick(app(), form4().cancel);
     });
     Open();
     EXPECT_EQ(app().errors, (std::vector<std::string>{SystemCodePage().FromUtf8("fac_kingdom_1|斯 瓦 迪 亚 王 国的名字不能为空；未作任何修改。")}));
@@ -260,7 +260,7 @@ TEST_P(MissingFactionNamesTest, TheLoadCompletesWithTheSavesNames) {
     EXPECT_EQ(window.form.Label4.Caption(), "Vantorel");
     EXPECT_TRUE(window.form.Button10.Visible());
     Open();
-    EXPECT_EQ(Utf8(form4().ListBox1.Items().Row(kSwadia)), GetParam().swadia);
+    EXPECT_EQ(Utf8(form4().factionList.Items().Row(kSwadia)), GetParam().swadia);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MissingFactionNamesTest, ::testing::Values(
@@ -277,7 +277,7 @@ TEST(RealFactionsWindowTest, AnotherVersionsKingdomsAreNamedInChinese) {
     window.app.AnswerDialog(game.SavePath());
     window.Load();
     ASSERT_TRUE(UserClick(window.app, window.form.Button10));
-    const RowList& rows = window.form.Window<FactionsWindow>().ListBox1.Items();
+    const RowList& rows = window.form.Window<FactionsWindow>().factionList.Items();
     ASSERT_EQ(rows.Count(), 33);
     EXPECT_EQ(Utf8(rows.Row(15)), "fac_kingdom_1|斯 瓦 迪 亚 王 国");
     EXPECT_EQ(Utf8(rows.Row(16)), "fac_kingdom_2|维 吉 亚 王 国");

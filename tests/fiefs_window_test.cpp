@@ -62,9 +62,9 @@ protected:
     // Input for the fiefs window, handled once it is open.
     void Give(int fiefRow, std::int64_t lord) {
         app().Post([this, fiefRow, lord] {
-            UserSelect(app(), form5().ListBox1, fiefRow);
-            UserSelect(app(), form5().ListBox2, form5().RowOfLord(lord));
-            UserClick(app(), form5().Button3);
+            UserSelect(app(), form5().fiefList, fiefRow);
+            UserSelect(app(), form5().lordList, form5().RowOfLord(lord));
+            UserClick(app(), form5().applyFief);
         });
     }
     void Type(Edit FiefsWindow::*edit, std::string text) {
@@ -81,17 +81,17 @@ protected:
     // members or as prisoners, in the open window.
     void Add(int fiefRow, std::int32_t troop, const std::string& count, bool prisoner) {
         app().Post([this, fiefRow, troop, count, prisoner] {
-            UserSelect(app(), form5().ListBox1, fiefRow);
-            UserSelect(app(), form5().ListBox4, troop);
-            UserType(app(), form5().Edit7, count);
-            UserClick(app(), prisoner ? form5().Button11 : form5().Button10);
+            UserSelect(app(), form5().fiefList, fiefRow);
+            UserSelect(app(), form5().troopList, troop);
+            UserType(app(), form5().countEdit, count);
+            UserClick(app(), prisoner ? form5().addPrisoners : form5().addMembers);
         });
     }
     void Rename(int fiefRow, const std::string& utf8) {
         app().Post([this, fiefRow, utf8] {
-            UserSelect(app(), form5().ListBox1, fiefRow);
-            UserType(app(), form5().Edit8, CodePageText(utf8));
-            UserClick(app(), form5().Button9);
+            UserSelect(app(), form5().fiefList, fiefRow);
+            UserType(app(), form5().nameEdit, CodePageText(utf8));
+            UserClick(app(), form5().renameFief);
         });
     }
     // The demo save with one hero more, in no party.
@@ -113,21 +113,21 @@ TEST_F(FiefsWindowTest, ListsTheFiefsAndTheLordsThePlayerAndNobodyFirst) {
     Load();
     ASSERT_TRUE(window.form.Button11.Visible());
     std::string kingdom;
-    Note(kingdom, [this] { return Utf8(form5().Label4.Caption()); });
+    Note(kingdom, [this] { return Utf8(form5().kingdomNameLabel.Caption()); });
     Open();
     EXPECT_TRUE(app().errors.empty());
-    ASSERT_EQ(form5().ListBox1.Items().Count(), 8);
-    EXPECT_EQ(Utf8(form5().ListBox1.Items().Row(kPravenRow)), "城镇  帕 拉 汶  trp_knight_1_1|克 拉 格 斯 伯 爵");
-    EXPECT_EQ(Utf8(form5().ListBox1.Items().Row(kTilbautRow)), "城堡  Tilbaut Castle  无");
-    EXPECT_EQ(Utf8(form5().ListBox1.Items().Row(kNomarRow)), "村庄  诺 玛  玩家");
+    ASSERT_EQ(form5().fiefList.Items().Count(), 8);
+    EXPECT_EQ(Utf8(form5().fiefList.Items().Row(kPravenRow)), "城镇  帕 拉 汶  trp_knight_1_1|克 拉 格 斯 伯 爵");
+    EXPECT_EQ(Utf8(form5().fiefList.Items().Row(kTilbautRow)), "城堡  Tilbaut Castle  无");
+    EXPECT_EQ(Utf8(form5().fiefList.Items().Row(kNomarRow)), "村庄  诺 玛  玩家");
     const std::vector<std::int64_t> lords = {kPlayerLord, kNoLord, demo::kDemoLord, demo::kDemoCompanion, demo::kDemoSecondCompanion};
-    ASSERT_EQ(form5().ListBox2.Items().Count(), 5);
+    ASSERT_EQ(form5().lordList.Items().Count(), 5);
     for (int r = 0; r < 5; ++r) EXPECT_EQ(form5().LordOfRow(r), lords[static_cast<std::size_t>(r)]);
-    EXPECT_EQ(Utf8(form5().ListBox2.Items().Row(0)), "玩家");
+    EXPECT_EQ(Utf8(form5().lordList.Items().Row(0)), "玩家");
     EXPECT_EQ(kingdom, "fac_kingdom_1|斯 瓦 迪 亚 王 国");
-    EXPECT_EQ(form5().Edit3.Text(), "65");
-    EXPECT_EQ(form5().Edit4.Text(), "8200");
-    EXPECT_EQ(form5().Edit5.Text(), "4");
+    EXPECT_EQ(form5().prosperityEdit.Text(), "65");
+    EXPECT_EQ(form5().wealthEdit.Text(), "8200");
+    EXPECT_EQ(form5().relationEdit.Text(), "4");
 }
 
 // Tilbaut to Klargus in the window: the kingdom shown follows him, Burglen goes along,
@@ -137,14 +137,14 @@ TEST_F(FiefsWindowTest, ACastleChangesHandsAndTheSaveWritesIt) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
     std::string kingdom, burglen;
     app().Post([this] {
-        UserSelect(app(), form5().ListBox1, kTilbautRow);
-        UserSelect(app(), form5().ListBox2, form5().RowOfLord(demo::kDemoLord));
+        UserSelect(app(), form5().fiefList, kTilbautRow);
+        UserSelect(app(), form5().lordList, form5().RowOfLord(demo::kDemoLord));
     });
-    Note(kingdom, [this] { return Utf8(form5().Label4.Caption()); });
-    Type(&FiefsWindow::Edit3, "90");
-    Click(&FiefsWindow::Button3);
-    Note(burglen, [this] { return Utf8(form5().ListBox1.Items().Row(kBurglenRow)); });
-    Click(&FiefsWindow::Button4);
+    Note(kingdom, [this] { return Utf8(form5().kingdomNameLabel.Caption()); });
+    Type(&FiefsWindow::prosperityEdit, "90");
+    Click(&FiefsWindow::applyFief);
+    Note(burglen, [this] { return Utf8(form5().fiefList.Items().Row(kBurglenRow)); });
+    Click(&FiefsWindow::confirm);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(kingdom, "fac_kingdom_1|斯 瓦 迪 亚 王 国");
@@ -175,21 +175,21 @@ TEST_F(FiefsWindowTest, PlayersKingdomEditedInTheGlobalsWindowIsTheKingdomOfTheF
     Load();
     app().Post([this] {
         GlobalsWindow& form6 = window.form.Window<GlobalsWindow>();
-        UserType(app(), form6.Edit1, "players_kingdom");
-        UserClick(app(), form6.Button1);
-        UserType(app(), form6.Edit2, std::to_string(demo::kDemoVaegirs));
-        UserClick(app(), form6.Button2);
-        UserClick(app(), form6.Button3);
+        UserType(app(), form6.variableSearchEdit, "players_kingdom");
+        UserClick(app(), form6.findVariable);
+        UserType(app(), form6.valueEdit, std::to_string(demo::kDemoVaegirs));
+        UserClick(app(), form6.changeValue);
+        UserClick(app(), form6.confirm);
     });
     ASSERT_TRUE(UserClick(app(), window.form.Button12));
     std::string kingdom;
     app().Post([this] {
-        UserSelect(app(), form5().ListBox1, kCulmarrRow);
-        UserSelect(app(), form5().ListBox2, form5().RowOfLord(kPlayerLord));
+        UserSelect(app(), form5().fiefList, kCulmarrRow);
+        UserSelect(app(), form5().lordList, form5().RowOfLord(kPlayerLord));
     });
-    Note(kingdom, [this] { return Utf8(form5().Label4.Caption()); });
-    Click(&FiefsWindow::Button3);
-    Click(&FiefsWindow::Button4);
+    Note(kingdom, [this] { return Utf8(form5().kingdomNameLabel.Caption()); });
+    Click(&FiefsWindow::applyFief);
+    Click(&FiefsWindow::confirm);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(kingdom.substr(0, 13), "fac_kingdom_2");
@@ -205,24 +205,24 @@ TEST_F(FiefsWindowTest, AGarrisonsRecruitsBecomeKnightsAndTheSaveWritesThem) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
     std::string stacks, caption, found;
     app().Post([this] {
-        UserSelect(app(), form5().ListBox1, kTilbautRow);
-        UserType(app(), form5().Edit6, "trp_vaegir_knight");
-        UserClick(app(), form5().Button6);
+        UserSelect(app(), form5().fiefList, kTilbautRow);
+        UserType(app(), form5().troopSearchEdit, "trp_vaegir_knight");
+        UserClick(app(), form5().findTroop);
     });
-    Note(found, [this] { return std::to_string(form5().ListBox4.ItemIndex()); });
-    Type(&FiefsWindow::Edit7, "40");
-    Click(&FiefsWindow::Button7);
-    app().Post([this] { UserSelect(app(), form5().ListBox3, 2); });
-    Click(&FiefsWindow::Button8);
-    Note(caption, [this] { return Utf8(form5().Button8.Caption()); });
-    app().Post([this] { UserSelect(app(), form5().ListBox3, 4); });
-    Click(&FiefsWindow::Button8);
+    Note(found, [this] { return std::to_string(form5().troopList.ItemIndex()); });
+    Type(&FiefsWindow::countEdit, "40");
+    Click(&FiefsWindow::changeStack);
+    app().Post([this] { UserSelect(app(), form5().stackList, 2); });
+    Click(&FiefsWindow::togglePrisoner);
+    Note(caption, [this] { return Utf8(form5().togglePrisoner.Caption()); });
+    app().Post([this] { UserSelect(app(), form5().stackList, 4); });
+    Click(&FiefsWindow::togglePrisoner);
     Note(stacks, [this] {
         std::string rows;
-        for (int r = 0; r < form5().ListBox3.Items().Count(); ++r) rows += Utf8(form5().ListBox3.Items().Row(r)) + "\n";
+        for (int r = 0; r < form5().stackList.Items().Count(); ++r) rows += Utf8(form5().stackList.Items().Row(r)) + "\n";
         return rows;
     });
-    Click(&FiefsWindow::Button4);
+    Click(&FiefsWindow::confirm);
     Open();
     EXPECT_EQ(found, "11");
     EXPECT_EQ(caption, "释放") << "the archers, now held, are chosen";
@@ -250,17 +250,17 @@ TEST_F(FiefsWindowTest, AStackAddedOneRemovedAndANameAreSavedAndShownByTheNextLo
     const std::string original = testing::ReadHostFile(game.SaveFile());
     std::string praven, tilbaut, tilbautRow, nameShown;
     Add(kPravenRow, kVaegirKnight, "25", false);
-    Note(praven, [this] { return RowsOf(form5().ListBox3); });
+    Note(praven, [this] { return RowsOf(form5().stackList); });
     app().Post([this] {
-        UserSelect(app(), form5().ListBox1, kTilbautRow);
-        UserSelect(app(), form5().ListBox3, 1);
-        UserClick(app(), form5().Button12);
+        UserSelect(app(), form5().fiefList, kTilbautRow);
+        UserSelect(app(), form5().stackList, 1);
+        UserClick(app(), form5().removeStack);
     });
-    Note(tilbaut, [this] { return RowsOf(form5().ListBox3) + std::to_string(form5().ListBox3.ItemIndex()); });
+    Note(tilbaut, [this] { return RowsOf(form5().stackList) + std::to_string(form5().stackList.ItemIndex()); });
     Rename(kTilbautRow, "新堡");
-    Note(tilbautRow, [this] { return Utf8(form5().ListBox1.Items().Row(kTilbautRow)); });
-    Note(nameShown, [this] { return Utf8(form5().Edit8.Text()); });
-    Click(&FiefsWindow::Button4);
+    Note(tilbautRow, [this] { return Utf8(form5().fiefList.Items().Row(kTilbautRow)); });
+    Note(nameShown, [this] { return Utf8(form5().nameEdit.Text()); });
+    Click(&FiefsWindow::confirm);
     Open();
     ASSERT_TRUE(app().errors.empty()) << Utf8(app().errors.front());
     EXPECT_EQ(praven, "trp_vaegir_knight|维 吉 亚 骑 士 x25\n");
@@ -284,12 +284,12 @@ TEST_F(FiefsWindowTest, AStackAddedOneRemovedAndANameAreSavedAndShownByTheNextLo
     ASSERT_TRUE(again.app.errors.empty()) << Utf8(again.app.errors.front());
     again.app.Post([&] {
         FiefsWindow& fiefs = again.form.Window<FiefsWindow>();
-        UserSelect(again.app, fiefs.ListBox1, kPravenRow);
-        praven = RowsOf(fiefs.ListBox3);
-        UserSelect(again.app, fiefs.ListBox1, kTilbautRow);
-        tilbaut = std::to_string(fiefs.ListBox3.Items().Count());
-        tilbautRow = Utf8(fiefs.ListBox1.Items().Row(kTilbautRow)) + "|" + Utf8(fiefs.Edit8.Text());
-        UserClick(again.app, fiefs.Button5);
+        UserSelect(again.app, fiefs.fiefList, kPravenRow);
+        praven = RowsOf(fiefs.stackList);
+        UserSelect(again.app, fiefs.fiefList, kTilbautRow);
+        tilbaut = std::to_string(fiefs.stackList.Items().Count());
+        tilbautRow = Utf8(fiefs.fiefList.Items().Row(kTilbautRow)) + "|" + Utf8(fiefs.nameEdit.Text());
+        UserClick(again.app, fiefs.cancel);
     });
     ASSERT_TRUE(UserClick(again.app, again.form.Button11));
     EXPECT_EQ(praven, "trp_vaegir_knight|维 吉 亚 骑 士 x25\n");
@@ -303,9 +303,9 @@ TEST_F(FiefsWindowTest, ANewMemberStackComesBeforeThePrisonersAndCancelForgetsIt
     Load();
     std::string tilbaut;
     Add(kTilbautRow, kVaegirKnight, "5", false);
-    Note(tilbaut, [this] { return RowsOf(form5().ListBox3) + std::to_string(form5().ListBox3.ItemIndex()); });
+    Note(tilbaut, [this] { return RowsOf(form5().stackList) + std::to_string(form5().stackList.ItemIndex()); });
     Rename(kTilbautRow, "Tilbaut Keep");
-    Click(&FiefsWindow::Button5);
+    Click(&FiefsWindow::cancel);
     Open();
     ASSERT_TRUE(app().errors.empty()) << Utf8(app().errors.front());
     EXPECT_EQ(tilbaut, "trp_vaegir_recruit|维 吉 亚 新 兵 x30\ntrp_vaegir_footman|维 吉 亚 步 兵 x12\ntrp_vaegir_archer|维 吉 亚 弓 箭 手 x8\n"
@@ -322,7 +322,7 @@ TEST_F(FiefsWindowTest, AHeroAddedBeforeConfirmingCannotJoinASecondGarrison) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
     Add(kPravenRow, kFreeHero, "1", true);
     Add(kCulmarrRow, kFreeHero, "1", true);
-    Click(&FiefsWindow::Button4);
+    Click(&FiefsWindow::confirm);
     Open();
     ASSERT_EQ(app().errors.size(), 1u) << Utf8(app().errors.front());
     EXPECT_EQ(Utf8(app().errors.front()),
@@ -353,12 +353,12 @@ TEST_P(FiefsWindowRefusalTest, IsShownInChineseAndChangesNothing) {
     Load();
     const std::string original = testing::ReadHostFile(game.SaveFile());
     std::string before, after;
-    app().Post([this, &c] { UserSelect(app(), form5().ListBox1, c.fiefRow); });
-    Note(before, [this] { return RowsOf(form5().ListBox3) + RowsOf(form5().ListBox1); });
+    app().Post([this, &c] { UserSelect(app(), form5().fiefList, c.fiefRow); });
+    Note(before, [this] { return RowsOf(form5().stackList) + RowsOf(form5().fiefList); });
     if (c.troop >= 0) Add(c.fiefRow, c.troop, c.count, c.prisoner);
     else Rename(c.fiefRow, c.count);
-    Note(after, [this] { return RowsOf(form5().ListBox3) + RowsOf(form5().ListBox1); });
-    Click(&FiefsWindow::Button4);
+    Note(after, [this] { return RowsOf(form5().stackList) + RowsOf(form5().fiefList); });
+    Click(&FiefsWindow::confirm);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(Utf8(app().errors.front()), c.expected);
@@ -385,13 +385,13 @@ INSTANTIATE_TEST_SUITE_P(Refusals, FiefsWindowRefusalTest, ::testing::Values(
 TEST_F(FiefsWindowTest, TheSearchesFindAFiefAndALord) {
     Load();
     int fief = -1, lord = -1;
-    Type(&FiefsWindow::Edit1, "Tilbaut");
-    Click(&FiefsWindow::Button1);
-    Type(&FiefsWindow::Edit2, "trp_npc2");
-    Click(&FiefsWindow::Button2);
+    Type(&FiefsWindow::fiefSearchEdit, "Tilbaut");
+    Click(&FiefsWindow::findFief);
+    Type(&FiefsWindow::lordSearchEdit, "trp_npc2");
+    Click(&FiefsWindow::findLord);
     app().Post([&] {
-        fief = form5().ListBox1.ItemIndex();
-        lord = form5().ListBox2.ItemIndex();
+        fief = form5().fiefList.ItemIndex();
+        lord = form5().lordList.ItemIndex();
     });
     Open();
     EXPECT_EQ(fief, kTilbautRow);
@@ -401,12 +401,12 @@ TEST_F(FiefsWindowTest, TheSearchesFindAFiefAndALord) {
 TEST_F(FiefsWindowTest, AnErrorIsShownAndCancelForgetsTheEdits) {
     Load();
     bool stillOpen = false;
-    app().Post([this] { UserSelect(app(), form5().ListBox1, kCulmarrRow); });
-    Type(&FiefsWindow::Edit3, "101");
-    Click(&FiefsWindow::Button3);
+    app().Post([this] { UserSelect(app(), form5().fiefList, kCulmarrRow); });
+    Type(&FiefsWindow::prosperityEdit, "101");
+    Click(&FiefsWindow::applyFief);
     app().Post([&] { stillOpen = !form5().Closed(); });
     Give(kCulmarrRow, kNoLord);
-    Click(&FiefsWindow::Button5);
+    Click(&FiefsWindow::cancel);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(Utf8(app().errors[0]), "库 儿 玛 堡的繁荣度应在 0 到 100 之间，不能是 101");
@@ -429,17 +429,17 @@ struct MessageCase {
 
 // The count typed for a stack of Tilbaut's garrison and the troop chosen for it (-1: its own).
 void ChangeStack(HeadlessApp& app, FiefsWindow& form5, int stack, int troop, const char* count) {
-    UserSelect(app, form5.ListBox1, kTilbautRow);
-    UserSelect(app, form5.ListBox3, stack);
-    if (troop >= 0) UserSelect(app, form5.ListBox4, troop);
-    UserType(app, form5.Edit7, SystemCodePage().FromUtf8(count));
-    UserClick(app, form5.Button7);
+    UserSelect(app, form5.fiefList, kTilbautRow);
+    UserSelect(app, form5.stackList, stack);
+    if (troop >= 0) UserSelect(app, form5.troopList, troop);
+    UserType(app, form5.countEdit, SystemCodePage().FromUtf8(count));
+    UserClick(app, form5.changeStack);
 }
 
 void TypeValue(HeadlessApp& app, FiefsWindow& form5, int fief, FiefValue value, const char* text) {
-    UserSelect(app, form5.ListBox1, fief);
+    UserSelect(app, form5.fiefList, fief);
     UserType(app, form5.ValueEdit(value), SystemCodePage().FromUtf8(text));
-    UserClick(app, form5.Button3);
+    UserClick(app, form5.applyFief);
 }
 
 class FiefsWindowMessageTest : public FiefsWindowTest, public ::testing::WithParamInterface<MessageCase> {};
@@ -447,7 +447,7 @@ class FiefsWindowMessageTest : public FiefsWindowTest, public ::testing::WithPar
 TEST_P(FiefsWindowMessageTest, NamesTheFieldByItsCaptionAndWhatTheRuleNamesByItsShownName) {
     Load();
     app().Post([this] { GetParam().input(app(), form5()); });
-    Click(&FiefsWindow::Button5);
+    Click(&FiefsWindow::cancel);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(Utf8(app().errors[0]), GetParam().message);
@@ -479,9 +479,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "trp_knight_1_1|克 拉 格 斯 伯 爵是英雄，trp_vaegir_recruit|维 吉 亚 新 兵是普通兵种：部队不能在英雄和普通兵种之间变换；未作任何修改。"},
         MessageCase{"HeroStaysPrisoner",
                     [](HeadlessApp& app, FiefsWindow& form5) {
-                        UserSelect(app, form5.ListBox1, kTilbautRow);
-                        UserSelect(app, form5.ListBox3, kKlargusStack);
-                        UserClick(app, form5.Button8);
+                        UserSelect(app, form5.fiefList, kTilbautRow);
+                        UserSelect(app, form5.stackList, kKlargusStack);
+                        UserClick(app, form5.togglePrisoner);
                     },
                     "trp_knight_1_1|克 拉 格 斯 伯 爵是被关押的英雄：英雄不能成为据点驻军的成员，只能仍是俘虏；未作任何修改。"}),
     [](const ::testing::TestParamInfo<MessageCase>& c) { return c.param.name; });
@@ -495,10 +495,10 @@ TEST(FiefsWindowKingdom, WithoutTheVariablesFileNoFiefGoesToThePlayer) {
     window.Load();
     window.app.Post([&] {
         FiefsWindow& form5 = window.form.Window<FiefsWindow>();
-        UserSelect(window.app, form5.ListBox1, kCulmarrRow);
-        UserSelect(window.app, form5.ListBox2, form5.RowOfLord(kPlayerLord));
-        UserClick(window.app, form5.Button3);
-        UserClick(window.app, form5.Button5);
+        UserSelect(window.app, form5.fiefList, kCulmarrRow);
+        UserSelect(window.app, form5.lordList, form5.RowOfLord(kPlayerLord));
+        UserClick(window.app, form5.applyFief);
+        UserClick(window.app, form5.cancel);
     });
     ASSERT_TRUE(UserClick(window.app, window.form.Button11));
     ASSERT_EQ(window.app.errors.size(), 1u);
@@ -546,14 +546,14 @@ TEST_F(RealFiefsWindowTest, ATownsNewStackAndNameAreWrittenAnew) {
     std::size_t members = 0;
     for (const StackLayout& stack : save.Layout.Party(party)->Stacks) members += HasPrisonerFlag(stack.Flags) ? 0 : 1;
     app().Post([this, town, troop] {
-        UserSelect(app(), form5().ListBox1, town);
-        UserSelect(app(), form5().ListBox4, troop);
-        UserType(app(), form5().Edit7, "7");
-        UserClick(app(), form5().Button10);
-        UserType(app(), form5().Edit8, "Vantorel Town");
-        UserClick(app(), form5().Button9);
+        UserSelect(app(), form5().fiefList, town);
+        UserSelect(app(), form5().troopList, troop);
+        UserType(app(), form5().countEdit, "7");
+        UserClick(app(), form5().addMembers);
+        UserType(app(), form5().nameEdit, "Vantorel Town");
+        UserClick(app(), form5().renameFief);
     });
-    Click(&FiefsWindow::Button4);
+    Click(&FiefsWindow::confirm);
     Open();
     ASSERT_TRUE(app().errors.empty()) << Utf8(app().errors.front());
     Save();
@@ -582,11 +582,11 @@ TEST_F(RealFiefsWindowTest, SwitchingFiefsTakesAtMostFiveMilliseconds) {
         const auto shown = std::chrono::steady_clock::now();
         form5().FormShow();
         opening = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - shown).count();
-        rows = form5().ListBox1.Items().Count();
+        rows = form5().fiefList.Items().Count();
         const auto start = std::chrono::steady_clock::now();
-        for (int r = 0; r < rows; ++r) taken += UserSelect(app(), form5().ListBox1, r) ? 1 : 0;
+        for (int r = 0; r < rows; ++r) taken += UserSelect(app(), form5().fiefList, r) ? 1 : 0;
         perSwitch = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rows;
-        lastProsperity = form5().Edit3.Text();
+        lastProsperity = form5().prosperityEdit.Text();
     });
     Open();
     ASSERT_GT(rows, 100);

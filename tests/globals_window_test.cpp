@@ -32,14 +32,14 @@ protected:
     // Input for the window, handled once it is open.
     void Search(std::string text) {
         app().Post([this, text] {
-            UserType(app(), form6().Edit1, text);
-            UserClick(app(), form6().Button1);
+            UserType(app(), form6().variableSearchEdit, text);
+            UserClick(app(), form6().findVariable);
         });
     }
     void SetValue(std::string text) {
         app().Post([this, text] {
-            UserType(app(), form6().Edit2, text);
-            UserClick(app(), form6().Button2);
+            UserType(app(), form6().valueEdit, text);
+            UserClick(app(), form6().changeValue);
         });
     }
     void Click(Button GlobalsWindow::*button) {
@@ -48,7 +48,7 @@ protected:
     void Note(std::string& text, const std::function<std::string()>& what) {
         app().Post([&text, what] { text = what(); });
     }
-    std::string Chosen() { return form6().ListBox1.Items().Row(form6().ListBox1.ItemIndex()); }
+    std::string Chosen() { return form6().variableList.Items().Row(form6().variableList.ItemIndex()); }
     void Open() { ASSERT_TRUE(UserClick(app(), window.form.Button12)); }
 
     DemoGame game;
@@ -62,10 +62,10 @@ TEST_F(GlobalsWindowTest, TheHonourFoundBySearchReachesTheFileAndNothingElse) {
     std::string found, shown, row;
     Search("honor");
     Note(found, [this] { return Chosen(); });
-    Note(shown, [this] { return form6().Edit2.Text(); });
+    Note(shown, [this] { return form6().valueEdit.Text(); });
     SetValue("-9000000000");
     Note(row, [this] { return Chosen(); });
-    Click(&GlobalsWindow::Button3);
+    Click(&GlobalsWindow::confirm);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_TRUE(form6().Closed());
@@ -88,12 +88,12 @@ TEST_F(GlobalsWindowTest, ListsEveryValueOfTheSaveByTheModulesNamesAndTheSearchS
     Search("player");
     app().Post([&] { hits.push_back(Chosen()); });
     for (int i = 0; i < 3; ++i) {
-        Click(&GlobalsWindow::Button1);
+        Click(&GlobalsWindow::findVariable);
         app().Post([&] { hits.push_back(Chosen()); });
     }
     Open();
     EXPECT_TRUE(app().errors.empty());
-    const RowList& rows = form6().ListBox1.Items();
+    const RowList& rows = form6().variableList.Items();
     ASSERT_EQ(rows.Count(), demo::kDemoVariableCount) << "every value of the save, the unnamed ones too";
     EXPECT_EQ(rows.Row(0), "cheat_mode = 0");
     EXPECT_EQ(rows.Row(8), "g_encountered_party = -1");
@@ -106,12 +106,12 @@ TEST_F(GlobalsWindowTest, ListsEveryValueOfTheSaveByTheModulesNamesAndTheSearchS
 TEST_F(GlobalsWindowTest, AValueThatIsNoIntegerIsShownAndTheWindowStaysOpen) {
     Load();
     bool stillOpen = false;
-    app().Post([this] { UserSelect(app(), form6().ListBox1, demo::kDemoLuck); });
+    app().Post([this] { UserSelect(app(), form6().variableList, demo::kDemoLuck); });
     SetValue("9223372036854775808");
     SetValue("lucky");
     app().Post([&] { stillOpen = !form6().Closed(); });
     SetValue("0x7FFFFFFFFFFFFFFF");
-    Click(&GlobalsWindow::Button3);
+    Click(&GlobalsWindow::confirm);
     Open();
     ASSERT_EQ(app().errors.size(), 2u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]),
@@ -135,9 +135,9 @@ class GlobalsWindowMessageTest : public GlobalsWindowTest, public ::testing::Wit
 TEST_P(GlobalsWindowMessageTest, NamesTheValueAndTheVariable) {
     const MessageCase& c = GetParam();
     Load();
-    app().Post([this, &c] { UserSelect(app(), form6().ListBox1, c.k); });
+    app().Post([this, &c] { UserSelect(app(), form6().variableList, c.k); });
     SetValue(SystemCodePage().FromUtf8(c.typed));
-    Click(&GlobalsWindow::Button4);
+    Click(&GlobalsWindow::cancel);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), c.message);
@@ -153,19 +153,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GlobalsWindowTest, CancelAndTheCloseBoxForgetTheEdits) {
     Load();
-    app().Post([this] { UserSelect(app(), form6().ListBox1, demo::kDemoHonor); });
+    app().Post([this] { UserSelect(app(), form6().variableList, demo::kDemoHonor); });
     SetValue("100");
-    Click(&GlobalsWindow::Button4);
+    Click(&GlobalsWindow::cancel);
     Open();
-    app().Post([this] { UserSelect(app(), form6().ListBox1, demo::kDemoRightToRule); });
+    app().Post([this] { UserSelect(app(), form6().variableList, demo::kDemoRightToRule); });
     SetValue("100");
     Open();  // the input runs out: the user closed the window
     EXPECT_TRUE(app().errors.empty());
     EXPECT_EQ(Value(demo::kDemoHonor), 37);
     EXPECT_EQ(Value(demo::kDemoRightToRule), 15);
     Open();
-    EXPECT_EQ(form6().ListBox1.Items().Row(demo::kDemoHonor), "player_honor = 37") << "each opening shows the values anew";
-    EXPECT_EQ(form6().Edit2.Text(), "0") << "the first value is chosen";
+    EXPECT_EQ(form6().variableList.Items().Row(demo::kDemoHonor), "player_honor = 37") << "each opening shows the values anew";
+    EXPECT_EQ(form6().valueEdit.Text(), "0") << "the first value is chosen";
 }
 
 // The button needs the module's names and a save whose structure was recognised.

@@ -204,27 +204,28 @@ TEST(CharacterWindowDesign, TabOrderGoesDownEachColumnLeftToRight) {
 
 // ---- the design of the relations between factions, and its button in the main window
 
-const ControlDesign& Design4(const std::string& name) { return testing::FindDesign(FactionsWindowDesign(), name); }
+const ControlDesign& FactionsDesign(const std::string& name) { return testing::FindDesign(FactionsWindowDesign(), name); }
 
 TEST(FactionsWindowDesign, HasTheFactionsTheirRelationsTheEditAndTheButtons) {
     EXPECT_EQ(FactionsWindowDesign().caption, "阵营关系");
-    EXPECT_EQ(Design4("Label1").caption, "阵营");
-    EXPECT_EQ(Design4("Label2").caption, "阵营关系");
-    EXPECT_EQ(Design4("Label3").caption, "关系值");
-    EXPECT_EQ(Design4("Button1").caption, "关系修改");
-    EXPECT_EQ(Design4("Button2").caption, "确定");
-    EXPECT_EQ(Design4("Button3").caption, "取消");
-    EXPECT_EQ(Design4("Label4").caption, "名字");
-    EXPECT_EQ(Design4("Button4").caption, "改名");
+    EXPECT_EQ(FactionsDesign("factionLabel").caption, "阵营");
+    EXPECT_EQ(FactionsDesign("relationsLabel").caption, "阵营关系");
+    EXPECT_EQ(FactionsDesign("relationLabel").caption, "关系值");
+    EXPECT_EQ(FactionsDesign("changeRelation").caption, "关系修改");
+    EXPECT_EQ(FactionsDesign("confirm").caption, "确定");
+    EXPECT_EQ(FactionsDesign("cancel").caption, "取消");
+    EXPECT_EQ(FactionsDesign("nameLabel").caption, "名字");
+    EXPECT_EQ(FactionsDesign("renameFaction").caption, "改名");
     EXPECT_EQ(FactionsWindowDesign().controls.size(), 4u + 2 + 2 + 4) << "four labels, two lists, two edits, four buttons";
-    for (const auto& [label, list] : {std::pair{"Label1", "ListBox1"}, std::pair{"Label2", "ListBox2"}})
-        EXPECT_LE(Design4(label).top + Design4(label).height, Design4(list).top) << label << " over its list";
-    EXPECT_EQ(Design4("Edit1").left, Design4("Label3").left + Design4("Label3").width + 4);
-    EXPECT_EQ(Design4("Edit2").left, Design4("Label4").left + Design4("Label4").width + 4);
+    for (const auto& [label, list] : {std::pair{"factionLabel", "factionList"}, std::pair{"relationsLabel", "relationList"}})
+        EXPECT_LE(FactionsDesign(label).top + FactionsDesign(label).height, FactionsDesign(list).top) << label << " over its list";
+    EXPECT_EQ(FactionsDesign("relationEdit").left, FactionsDesign("relationLabel").left + FactionsDesign("relationLabel").width + 4);
+    EXPECT_EQ(FactionsDesign("nameEdit").left, FactionsDesign("nameLabel").left + FactionsDesign("nameLabel").width + 4);
     std::vector<std::string> tabOrder(8);
     for (const ControlDesign& d : FactionsWindowDesign().controls)
         if (d.tabOrder >= 0) tabOrder.at(static_cast<std::size_t>(d.tabOrder)) = d.name;
-    EXPECT_EQ(tabOrder, (std::vector<std::string>{"ListBox1", "ListBox2", "Edit1", "Button1", "Button2", "Button3", "Edit2", "Button4"}));
+    EXPECT_EQ(tabOrder, (std::vector<std::string>{"factionList", "relationList", "relationEdit", "changeRelation", "confirm", "cancel",
+                                                  "nameEdit", "renameFaction"}));
 }
 
 TEST(FactionsWindowDesign, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(FactionsWindowDesign()); }
@@ -248,25 +249,28 @@ TEST(Form1Design, TheRelationsButtonOverlapsNothingAndFitsTheWindow) {
 
 // ---- the design of the global variables, and its button in the main window
 
-const ControlDesign& Design6(const std::string& name) { return testing::FindDesign(GlobalsWindowDesign(), name); }
+const ControlDesign& GlobalsDesign(const std::string& name) { return testing::FindDesign(GlobalsWindowDesign(), name); }
 
 TEST(GlobalsWindowDesign, HasTheValuesTheSearchTheEditAndTheButtons) {
     EXPECT_EQ(GlobalsWindowDesign().caption, "全局变量");
-    EXPECT_EQ(Design6("Label1").caption, "全局变量");
-    EXPECT_EQ(Design6("Button1").caption, "变量查询");
-    EXPECT_EQ(Design6("Label2").caption, "数值");
-    EXPECT_EQ(Design6("Button2").caption, "修改");
-    EXPECT_EQ(Design6("Button3").caption, "确定");
-    EXPECT_EQ(Design6("Button4").caption, "取消");
+    EXPECT_EQ(GlobalsDesign("variableLabel").caption, "全局变量");
+    EXPECT_EQ(GlobalsDesign("findVariable").caption, "变量查询");
+    EXPECT_EQ(GlobalsDesign("valueLabel").caption, "数值");
+    EXPECT_EQ(GlobalsDesign("changeValue").caption, "修改");
+    EXPECT_EQ(GlobalsDesign("confirm").caption, "确定");
+    EXPECT_EQ(GlobalsDesign("cancel").caption, "取消");
     EXPECT_EQ(GlobalsWindowDesign().controls.size(), 2u + 1 + 2 + 4) << "two labels, the list, two edits, four buttons";
-    EXPECT_LE(Design6("Label1").top + Design6("Label1").height, Design6("ListBox1").top) << "the label over the list";
-    EXPECT_GE(Design6("Edit1").top, Design6("ListBox1").top + Design6("ListBox1").height) << "the search below the list";
-    EXPECT_EQ(Design6("Edit2").left, Design6("Label2").left + Design6("Label2").width + 4);
-    EXPECT_EQ(Design6("ListBox1").color, std::optional<std::uint32_t>(0x00FF00));
+    EXPECT_LE(GlobalsDesign("variableLabel").top + GlobalsDesign("variableLabel").height, GlobalsDesign("variableList").top)
+        << "the label over the list";
+    EXPECT_GE(GlobalsDesign("variableSearchEdit").top, GlobalsDesign("variableList").top + GlobalsDesign("variableList").height)
+        << "the search below the list";
+    EXPECT_EQ(GlobalsDesign("valueEdit").left, GlobalsDesign("valueLabel").left + GlobalsDesign("valueLabel").width + 4);
+    EXPECT_EQ(GlobalsDesign("variableList").color, std::optional<std::uint32_t>(0x00FF00));
     std::vector<std::string> tabOrder(7);
     for (const ControlDesign& d : GlobalsWindowDesign().controls)
         if (d.tabOrder >= 0) tabOrder.at(static_cast<std::size_t>(d.tabOrder)) = d.name;
-    EXPECT_EQ(tabOrder, (std::vector<std::string>{"Edit1", "Button1", "ListBox1", "Edit2", "Button2", "Button3", "Button4"}));
+    EXPECT_EQ(tabOrder, (std::vector<std::string>{"variableSearchEdit", "findVariable", "variableList", "valueEdit", "changeValue",
+                                                  "confirm", "cancel"}));
 }
 
 TEST(FiefsWindowDesign, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(FiefsWindowDesign()); }

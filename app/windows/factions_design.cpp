@@ -19,23 +19,23 @@ ControlDesign List(std::string name, int left, int top, int width, int tabOrder)
 // The factions on the left; the relations of the one chosen there on the right, with the
 // edit of the chosen pair below them.
 void AddLists(std::vector<ControlDesign>& c) {
-    c.push_back(CaptionLabel("Label1", 16, 18, 72, "阵营"));
-    c.push_back(List("ListBox1", 16, 44, 300, 0));
-    c.push_back(CaptionLabel("Label2", 332, 18, 96, "阵营关系"));
-    c.push_back(List("ListBox2", 332, 44, 324, 1));
+    c.push_back(CaptionLabel("factionLabel", 16, 18, 72, "阵营"));
+    c.push_back(List("factionList", 16, 44, 300, 0));
+    c.push_back(CaptionLabel("relationsLabel", 332, 18, 96, "阵营关系"));
+    c.push_back(List("relationList", 332, 44, 324, 1));
 }
 
 void AddRelationEdit(std::vector<ControlDesign>& c) {
-    c.push_back(CaptionLabel("Label3", 332, 358, 56, "关系值"));
-    c.push_back({ControlKind::Edit, "Edit1", 392, 356, 65, 21, "", FormFont(), kLime, 2});
-    c.push_back(Button("Button1", 473, 354, 81, 25, "关系修改", 3));
+    c.push_back(CaptionLabel("relationLabel", 332, 358, 56, "关系值"));
+    c.push_back({ControlKind::Edit, "relationEdit", 392, 356, 65, 21, "", FormFont(), kLime, 2});
+    c.push_back(Button("changeRelation", 473, 354, 81, 25, "关系修改", 3));
 }
 
 // The name of the faction chosen on the left, under its list.
 void AddNameEdit(std::vector<ControlDesign>& c) {
-    c.push_back(CaptionLabel("Label4", 16, 358, 40, "名字"));
-    c.push_back({ControlKind::Edit, "Edit2", 60, 356, 168, 21, "", FormFont(), kLime, 6});
-    c.push_back(Button("Button4", 235, 354, 81, 25, "改名", 7));
+    c.push_back(CaptionLabel("nameLabel", 16, 358, 40, "名字"));
+    c.push_back({ControlKind::Edit, "nameEdit", 60, 356, 168, 21, "", FormFont(), kLime, 6});
+    c.push_back(Button("renameFaction", 235, 354, 81, 25, "改名", 7));
 }
 
 FormDesign MakeDesign() {
@@ -44,8 +44,8 @@ FormDesign MakeDesign() {
     AddLists(form.controls);
     AddRelationEdit(form.controls);
     AddNameEdit(form.controls);
-    form.controls.push_back(Button("Button2", 479, 392, 81, 33, "确定", 4));
-    form.controls.push_back(Button("Button3", 575, 392, 81, 33, "取消", 5));
+    form.controls.push_back(Button("confirm", 479, 392, 81, 33, "确定", 4));
+    form.controls.push_back(Button("cancel", 575, 392, 81, 33, "取消", 5));
     return form;
 }
 

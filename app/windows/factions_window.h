@@ -22,19 +22,19 @@ public:
     FactionsWindow(const FactionsWindow&) = delete;
     FactionsWindow& operator=(const FactionsWindow&) = delete;
 
-    Label Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"};
-    ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"};
-    Edit Edit1{"Edit1"}, Edit2{"Edit2"};
-    Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"};
+    Label factionLabel{"factionLabel"}, relationsLabel{"relationsLabel"}, relationLabel{"relationLabel"}, nameLabel{"nameLabel"};
+    ListBox factionList{"factionList"}, relationList{"relationList"};
+    Edit relationEdit{"relationEdit"}, nameEdit{"nameEdit"};
+    Button changeRelation{"changeRelation"}, confirm{"confirm"}, cancel{"cancel"}, renameFaction{"renameFaction"};
 
     // Shows the factions as the editor holds them, each time the window opens.
     void FormShow();
-    void ListBox1Click();
-    void ListBox2Click();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
+    void FactionListClick();
+    void RelationListClick();
+    void ChangeRelationClick();
+    void ConfirmClick();
+    void CancelClick();
+    void RenameFactionClick();
 
     const FormDesign& Design() const override;
     const std::vector<Control*>& Controls() const override { return controls_; }
@@ -43,7 +43,7 @@ private:
     // Faction f, by the name given here where it was renamed here, and as its rows show it.
     FactionName NamedFaction(int f) const;
     std::string NameOf(int f) const;
-    // Row b of ListBox2: faction b with its relation to the faction chosen in ListBox1.
+    // Row b of relationList: faction b with its relation to the faction chosen in factionList.
     std::string RelationRowText(int b) const;
     void ShowRelations();
 

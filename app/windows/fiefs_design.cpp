@@ -22,39 +22,39 @@ ControlDesign TextEdit(std::string name, int left, int top, int width, int tabOr
 
 // The fiefs on the left, with their search below them.
 void AddFiefList(std::vector<ControlDesign>& c) {
-    c.push_back(CaptionLabel("Label1", 16, 18, 72, "据点"));
-    c.push_back(List("ListBox1", 16, 44, 300, 300, 0));
-    c.push_back(TextEdit("Edit1", 16, 356, 200, 1));
-    c.push_back(Button("Button1", 224, 354, 92, 25, "据点查询", 2));
+    c.push_back(CaptionLabel("fiefLabel", 16, 18, 72, "据点"));
+    c.push_back(List("fiefList", 16, 44, 300, 300, 0));
+    c.push_back(TextEdit("fiefSearchEdit", 16, 356, 200, 1));
+    c.push_back(Button("findFief", 224, 354, 92, 25, "据点查询", 2));
 }
 
 // The shown fief's name below its search, and 改名 which renames its party in the
 // window's copy.
 void AddName(std::vector<ControlDesign>& c) {
-    c.push_back(CaptionLabel("Label10", 16, 394, 44, "名称"));
-    c.push_back(TextEdit("Edit8", 64, 392, 152, 19));
-    c.push_back(Button("Button9", 224, 390, 92, 25, "改名", 20));
+    c.push_back(CaptionLabel("nameLabel", 16, 394, 44, "名称"));
+    c.push_back(TextEdit("nameEdit", 64, 392, 152, 19));
+    c.push_back(Button("renameFief", 224, 390, 92, 25, "改名", 20));
 }
 
 // The lords on the right, with their search, then the kingdom that follows the lord.
 void AddLordList(std::vector<ControlDesign>& c) {
-    c.push_back(CaptionLabel("Label2", 332, 18, 72, "领主"));
-    c.push_back(List("ListBox2", 332, 44, 324, 196, 3));
-    c.push_back(TextEdit("Edit2", 332, 248, 200, 4));
-    c.push_back(Button("Button2", 540, 246, 92, 25, "领主查询", 5));
-    c.push_back(CaptionLabel("Label3", 332, 282, 48, "阵营"));
-    c.push_back({ControlKind::Label, "Label4", 392, 282, 264, 20, "", Song()});
+    c.push_back(CaptionLabel("lordLabel", 332, 18, 72, "领主"));
+    c.push_back(List("lordList", 332, 44, 324, 196, 3));
+    c.push_back(TextEdit("lordSearchEdit", 332, 248, 200, 4));
+    c.push_back(Button("findLord", 540, 246, 92, 25, "领主查询", 5));
+    c.push_back(CaptionLabel("kingdomLabel", 332, 282, 48, "阵营"));
+    c.push_back({ControlKind::Label, "kingdomNameLabel", 392, 282, 264, 20, "", Song()});
 }
 
 // 繁荣度, 财富 and 关系, and 修改 which sets them and the lord in the window's copy.
 void AddValues(std::vector<ControlDesign>& c) {
-    c.push_back(CaptionLabel("Label5", 332, 312, 64, "繁荣度"));
-    c.push_back(TextEdit("Edit3", 400, 310, 56, 6));
-    c.push_back(CaptionLabel("Label6", 468, 312, 44, "财富"));
-    c.push_back(TextEdit("Edit4", 516, 310, 92, 7));
-    c.push_back(CaptionLabel("Label7", 332, 340, 64, "关系"));
-    c.push_back(TextEdit("Edit5", 400, 338, 56, 8));
-    c.push_back(Button("Button3", 516, 336, 92, 25, "修改", 9));
+    c.push_back(CaptionLabel("prosperityLabel", 332, 312, 64, "繁荣度"));
+    c.push_back(TextEdit("prosperityEdit", 400, 310, 56, 6));
+    c.push_back(CaptionLabel("wealthLabel", 468, 312, 44, "财富"));
+    c.push_back(TextEdit("wealthEdit", 516, 310, 92, 7));
+    c.push_back(CaptionLabel("relationLabel", 332, 340, 64, "关系"));
+    c.push_back(TextEdit("relationEdit", 400, 338, 56, 8));
+    c.push_back(Button("applyFief", 516, 336, 92, 25, "修改", 9));
 }
 
 // The shown fief's garrison on the right: its stacks, the troops with their search, the
@@ -62,18 +62,18 @@ void AddValues(std::vector<ControlDesign>& c) {
 // them the chosen troop added as a new stack of members or of prisoners of the count,
 // and the chosen stack removed.
 void AddGarrison(std::vector<ControlDesign>& c) {
-    c.push_back(CaptionLabel("Label8", 672, 18, 72, "驻军"));
-    c.push_back(List("ListBox3", 672, 44, 312, 150, 12));
-    c.push_back(List("ListBox4", 672, 202, 312, 120, 13));
-    c.push_back(TextEdit("Edit6", 672, 330, 212, 14));
-    c.push_back(Button("Button6", 892, 328, 92, 25, "兵种查询", 15));
-    c.push_back(CaptionLabel("Label9", 672, 364, 44, "数量"));
-    c.push_back(TextEdit("Edit7", 720, 362, 72, 16));
-    c.push_back(Button("Button7", 812, 358, 81, 33, "成员修改", 17));
-    c.push_back(Button("Button8", 903, 358, 81, 33, "设为俘虏", 18));
-    c.push_back(Button("Button10", 672, 400, 96, 33, "添加成员", 21));
-    c.push_back(Button("Button11", 780, 400, 96, 33, "添加俘虏", 22));
-    c.push_back(Button("Button12", 888, 400, 96, 33, "移除部队", 23));
+    c.push_back(CaptionLabel("garrisonLabel", 672, 18, 72, "驻军"));
+    c.push_back(List("stackList", 672, 44, 312, 150, 12));
+    c.push_back(List("troopList", 672, 202, 312, 120, 13));
+    c.push_back(TextEdit("troopSearchEdit", 672, 330, 212, 14));
+    c.push_back(Button("findTroop", 892, 328, 92, 25, "兵种查询", 15));
+    c.push_back(CaptionLabel("countLabel", 672, 364, 44, "数量"));
+    c.push_back(TextEdit("countEdit", 720, 362, 72, 16));
+    c.push_back(Button("changeStack", 812, 358, 81, 33, "成员修改", 17));
+    c.push_back(Button("togglePrisoner", 903, 358, 81, 33, "设为俘虏", 18));
+    c.push_back(Button("addMembers", 672, 400, 96, 33, "添加成员", 21));
+    c.push_back(Button("addPrisoners", 780, 400, 96, 33, "添加俘虏", 22));
+    c.push_back(Button("removeStack", 888, 400, 96, 33, "移除部队", 23));
 }
 
 FormDesign MakeDesign() {
@@ -84,8 +84,8 @@ FormDesign MakeDesign() {
     AddLordList(form.controls);
     AddValues(form.controls);
     AddGarrison(form.controls);
-    form.controls.push_back(Button("Button4", 479, 392, 81, 33, "确定", 10));
-    form.controls.push_back(Button("Button5", 575, 392, 81, 33, "取消", 11));
+    form.controls.push_back(Button("confirm", 479, 392, 81, 33, "确定", 10));
+    form.controls.push_back(Button("cancel", 575, 392, 81, 33, "取消", 11));
     return form;
 }
 

@@ -19,50 +19,52 @@
 namespace vantorel {
 
 FiefsWindow::FiefsWindow(EditorState& state, const RowList& troopNames) : state_(state), troopNames_(troopNames) {
-    controls_ = {&Label1, &Label2, &Label3, &Label4, &Label5,  &Label6,  &Label7,  &ListBox1, &ListBox2,
-                 &Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,   &Button1, &Button2, &Button3,  &Button4, &Button5,
-                 &Label8, &ListBox3, &ListBox4, &Edit6, &Button6, &Label9, &Edit7, &Button7, &Button8,
-                 &Label10, &Edit8, &Button9, &Button10, &Button11, &Button12};
+    controls_ = {&fiefLabel, &lordLabel, &kingdomLabel, &kingdomNameLabel, &prosperityLabel, &wealthLabel, &relationLabel,
+                 &fiefList, &lordList, &fiefSearchEdit, &lordSearchEdit, &prosperityEdit, &wealthEdit, &relationEdit,
+                 &findFief, &findLord, &applyFief, &confirm, &cancel, &garrisonLabel, &stackList, &troopList,
+                 &troopSearchEdit, &findTroop, &countLabel, &countEdit, &changeStack, &togglePrisoner, &nameLabel,
+                 &nameEdit, &renameFief, &addMembers, &addPrisoners, &removeStack};
     ApplyDesign(FiefsWindowDesign(), controls_);
-    for (ListBox* list : {&ListBox1, &ListBox2, &ListBox3, &ListBox4}) list->SetHorizontalExtent(FiefsWindowDesign().listHorizontalExtent);
-    ListBox1.OnClick = [this] { ListBox1Click(); };
-    ListBox2.OnClick = [this] { ListBox2Click(); };
-    Button1.OnClick = [this] { Button1Click(); };
-    Button2.OnClick = [this] { Button2Click(); };
-    Button3.OnClick = [this] { Button3Click(); };
-    Button4.OnClick = [this] { Button4Click(); };
-    Button5.OnClick = [this] { Button5Click(); };
-    ListBox3.OnClick = [this] { ListBox3Click(); };
-    Button6.OnClick = [this] { Button6Click(); };
-    Button7.OnClick = [this] { Button7Click(); };
-    Button8.OnClick = [this] { Button8Click(); };
-    Button9.OnClick = [this] { Button9Click(); };
-    Button10.OnClick = [this] { Button10Click(); };
-    Button11.OnClick = [this] { Button11Click(); };
-    Button12.OnClick = [this] { Button12Click(); };
-    Edit6.OnChange = [this] { troopSearchPos_ = 0; };
-    Edit1.OnChange = [this] { fiefSearchPos_ = 0; };
-    Edit2.OnChange = [this] { lordSearchPos_ = 0; };
+    for (ListBox* list : {&fiefList, &lordList, &stackList, &troopList})
+        list->SetHorizontalExtent(FiefsWindowDesign().listHorizontalExtent);
+    fiefList.OnClick = [this] { FiefListClick(); };
+    lordList.OnClick = [this] { LordListClick(); };
+    findFief.OnClick = [this] { FindFiefClick(); };
+    findLord.OnClick = [this] { FindLordClick(); };
+    applyFief.OnClick = [this] { ApplyFiefClick(); };
+    confirm.OnClick = [this] { ConfirmClick(); };
+    cancel.OnClick = [this] { CancelClick(); };
+    stackList.OnClick = [this] { StackListClick(); };
+    findTroop.OnClick = [this] { FindTroopClick(); };
+    changeStack.OnClick = [this] { ChangeStackClick(); };
+    togglePrisoner.OnClick = [this] { TogglePrisonerClick(); };
+    renameFief.OnClick = [this] { RenameFiefClick(); };
+    addMembers.OnClick = [this] { AddMembersClick(); };
+    addPrisoners.OnClick = [this] { AddPrisonersClick(); };
+    removeStack.OnClick = [this] { RemoveStackClick(); };
+    troopSearchEdit.OnChange = [this] { troopSearchPos_ = 0; };
+    fiefSearchEdit.OnChange = [this] { fiefSearchPos_ = 0; };
+    lordSearchEdit.OnChange = [this] { lordSearchPos_ = 0; };
 }
 
 const FormDesign& FiefsWindow::Design() const { return FiefsWindowDesign(); }
 
 Edit& FiefsWindow::ValueEdit(FiefValue value) {
     switch (value) {
-    case FiefValue::Prosperity: return Edit3;
-    case FiefValue::Wealth: return Edit4;
-    case FiefValue::Relation: return Edit5;
+    case FiefValue::Prosperity: return prosperityEdit;
+    case FiefValue::Wealth: return wealthEdit;
+    case FiefValue::Relation: return relationEdit;
     }
-    return Edit3;
+    return prosperityEdit;
 }
 
 Label& FiefsWindow::ValueLabel(FiefValue value) {
     switch (value) {
-    case FiefValue::Prosperity: return Label5;
-    case FiefValue::Wealth: return Label6;
-    case FiefValue::Relation: return Label7;
+    case FiefValue::Prosperity: return prosperityLabel;
+    case FiefValue::Wealth: return wealthLabel;
+    case FiefValue::Relation: return relationLabel;
     }
-    return Label5;
+    return prosperityLabel;
 }
 
 ShownNames FiefsWindow::Names() const {
@@ -70,7 +72,7 @@ ShownNames FiefsWindow::Names() const {
 }
 
 // A garrison's messages: "帕 拉 汶的驻军数量".
-MessageAbout FiefsWindow::GarrisonAbout(int f) const { return {Label8.Caption() + Label9.Caption(), FiefName(f)}; }
+MessageAbout FiefsWindow::GarrisonAbout(int f) const { return {garrisonLabel.Caption() + countLabel.Caption(), FiefName(f)}; }
 
 int FiefsWindow::RowOfLord(std::int64_t lord) const {
     const auto at = lordRow_.find(lord);
@@ -114,7 +116,7 @@ void FiefsWindow::ListLords() {
         for (const FiefLord& lord : fiefs_.Lords)
             if (lord.Troop != kPlayerLord && (lord.Occupation == kKingdomHeroOccupation) == kingdomLords) rowLord_.push_back(lord.Troop);
     lordRow_.clear();
-    RowList& rows = ListBox2.Items();
+    RowList& rows = lordList.Items();
     rows.Clear();
     rows.Reserve(rowLord_.size());
     for (std::size_t r = 0; r < rowLord_.size(); ++r) {
@@ -130,44 +132,44 @@ void FiefsWindow::FormShow() {
     for (const auto& [party, name] : state_.Save.Resized.PartyNames)
         if (fiefs_.Find(party) >= 0) names_.emplace(party, name);
     fiefSearchPos_ = lordSearchPos_ = troopSearchPos_ = 0;
-    RowList& troops = ListBox4.Items();
+    RowList& troops = troopList.Items();
     troops.Clear();
     troops.Reserve(static_cast<std::size_t>(troopNames_.Count()));
     for (int t = 0; t < troopNames_.Count(); ++t) troops.SetRow(t, troopNames_.Row(t));
-    ListBox4.SetItemIndex(0);
-    RowList& rows = ListBox1.Items();
+    troopList.SetItemIndex(0);
+    RowList& rows = fiefList.Items();
     rows.Clear();
     rows.Reserve(fiefs_.List.size());
     for (int f = 0; f < static_cast<int>(fiefs_.List.size()); ++f) rows.SetRow(f, FiefRowText(f));
     ListLords();
-    ListBox1.SetItemIndex(0);
-    ListBox1Click();
+    fiefList.SetItemIndex(0);
+    FiefListClick();
 }
 
 // The kingdom the shown fief has with the chosen lord: a hero's own, the player's, or
 // for nobody the one it has.
 void FiefsWindow::ShowKingdom() {
-    const int f = ListBox1.ItemIndex();
-    const int r = ListBox2.ItemIndex();
-    if (f < 0) return Label4.SetCaption("");
+    const int f = fiefList.ItemIndex();
+    const int r = lordList.ItemIndex();
+    if (f < 0) return kingdomNameLabel.SetCaption("");
     const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
     const std::int64_t lord = r >= 0 ? LordOfRow(r) : fief.Lord;
-    Label4.SetCaption(FactionText(KingdomWithLord(fiefs_, fief, lord, state_.Save.Globals)));
+    kingdomNameLabel.SetCaption(FactionText(KingdomWithLord(fiefs_, fief, lord, state_.Save.Globals)));
 }
 
-void FiefsWindow::ListBox1Click() {
-    const int f = ListBox1.ItemIndex();
+void FiefsWindow::FiefListClick() {
+    const int f = fiefList.ItemIndex();
     if (f < 0) return;
     const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
-    ListBox2.SetItemIndex(RowOfLord(fief.Lord));
+    lordList.SetItemIndex(RowOfLord(fief.Lord));
     for (const FiefValue value : {FiefValue::Prosperity, FiefValue::Wealth, FiefValue::Relation})
         ValueEdit(value).SetText(IntToStr(FiefValueOf(fief, value)));
-    Edit8.SetText(FiefName(f));
+    nameEdit.SetText(FiefName(f));
     ShowKingdom();
     ShowGarrison();
 }
 
-void FiefsWindow::ListBox2Click() { ShowKingdom(); }
+void FiefsWindow::LordListClick() { ShowKingdom(); }
 
 PartyStacks& FiefsWindow::Garrison(int f) {
     const std::int32_t party = fiefs_.List[static_cast<std::size_t>(f)].Party;
@@ -184,63 +186,63 @@ std::string FiefsWindow::StackRowText(const StackValues& stack) const {
 
 // The stacks of the shown fief, the first chosen.
 void FiefsWindow::ShowGarrison() {
-    if (ListBox1.ItemIndex() >= 0) return ShowStacks(0);
-    ListBox3.Items().Clear();
+    if (fiefList.ItemIndex() >= 0) return ShowStacks(0);
+    stackList.Items().Clear();
 }
 
 // Row r is chosen, or the last row when there are fewer.
 void FiefsWindow::ShowStacks(int r) {
-    const PartyStacks& garrison = Garrison(ListBox1.ItemIndex());
-    RowList& rows = ListBox3.Items();
+    const PartyStacks& garrison = Garrison(fiefList.ItemIndex());
+    RowList& rows = stackList.Items();
     rows.Clear();
     for (std::size_t k = 0; k < garrison.Stacks.size(); ++k) rows.SetRow(static_cast<int>(k), StackRowText(garrison.Stacks[k]));
-    ListBox3.SetItemIndex(std::min(r, static_cast<int>(garrison.Stacks.size()) - 1));
+    stackList.SetItemIndex(std::min(r, static_cast<int>(garrison.Stacks.size()) - 1));
     ShowStack();
 }
 
 // The chosen stack's count, its troop chosen in the list, the toggle named for it.
 void FiefsWindow::ShowStack() {
-    const int f = ListBox1.ItemIndex();
-    const int r = ListBox3.ItemIndex();
-    if (f < 0 || r < 0) return Edit7.SetText("");
+    const int f = fiefList.ItemIndex();
+    const int r = stackList.ItemIndex();
+    if (f < 0 || r < 0) return countEdit.SetText("");
     const StackValues& stack = Garrison(f).Stacks[static_cast<std::size_t>(r)];
-    Edit7.SetText(IntToStr(stack.Count));
-    if (stack.Troop >= 0 && stack.Troop < ListBox4.Items().Count()) ListBox4.SetItemIndex(stack.Troop);
-    Button8.SetCaption(IsPrisonerStack(stack) ? Texts().releaseStack : Texts().holdStack);
+    countEdit.SetText(IntToStr(stack.Count));
+    if (stack.Troop >= 0 && stack.Troop < troopList.Items().Count()) troopList.SetItemIndex(stack.Troop);
+    togglePrisoner.SetCaption(IsPrisonerStack(stack) ? Texts().releaseStack : Texts().holdStack);
 }
 
-void FiefsWindow::ListBox3Click() { ShowStack(); }
+void FiefsWindow::StackListClick() { ShowStack(); }
 
 // The troop search: the text typed, or else the chosen stack's troop.
-void FiefsWindow::Button6Click() {
-    const int r = ListBox3.ItemIndex();
-    const std::string text = !Edit6.Text().empty() || r < 0 ? Edit6.Text() : ListBox3.Items().Row(r);
-    StepSearch(ListBox4, text, troopSearchPos_);
+void FiefsWindow::FindTroopClick() {
+    const int r = stackList.ItemIndex();
+    const std::string text = !troopSearchEdit.Text().empty() || r < 0 ? troopSearchEdit.Text() : stackList.Items().Row(r);
+    StepSearch(troopList, text, troopSearchPos_);
 }
 
 // 成员修改: the chosen stack becomes the count typed of the chosen troop, by the save's
 // rules (a count above the limit is kept at it).
-void FiefsWindow::Button7Click() {
+void FiefsWindow::ChangeStackClick() {
     RequireWritable(state_.Save);
-    const int f = ListBox1.ItemIndex();
-    const int r = ListBox3.ItemIndex();
-    const int t = ListBox4.ItemIndex();
+    const int f = fiefList.ItemIndex();
+    const int r = stackList.ItemIndex();
+    const int t = troopList.ItemIndex();
     if (f < 0 || r < 0 || t < 0) return;
     PartyStacks& garrison = Garrison(f);
     Worded(GarrisonAbout(f), Names(), CheckStackChange, state_.Save, garrisons_, troopNames_,
-           StackPlace{fiefs_.List[static_cast<std::size_t>(f)].Party, r}, t, Edit7.Text());
-    if (const std::string kept = KeptHeadCount(Edit7.Text()); kept != Edit7.Text()) Edit7.SetText(kept);
-    ChangeStack(StackAtRow(garrison, r + 1), state_.Save.Layout, troopNames_, t, Edit7.Text());
-    ListBox3.Items().SetRow(r, StackRowText(garrison.Stacks[static_cast<std::size_t>(r)]));
+           StackPlace{fiefs_.List[static_cast<std::size_t>(f)].Party, r}, t, countEdit.Text());
+    if (const std::string kept = KeptHeadCount(countEdit.Text()); kept != countEdit.Text()) countEdit.SetText(kept);
+    ChangeStack(StackAtRow(garrison, r + 1), state_.Save.Layout, troopNames_, t, countEdit.Text());
+    stackList.Items().SetRow(r, StackRowText(garrison.Stacks[static_cast<std::size_t>(r)]));
     ShowStack();
 }
 
 // 设为俘虏/释放: the stack moves to the boundary of the members and prisoners, and stays
 // chosen.
-void FiefsWindow::Button8Click() {
+void FiefsWindow::TogglePrisonerClick() {
     RequireWritable(state_.Save);
-    const int f = ListBox1.ItemIndex();
-    const int r = ListBox3.ItemIndex();
+    const int f = fiefList.ItemIndex();
+    const int r = stackList.ItemIndex();
     if (f < 0 || r < 0) return;
     PartyStacks& garrison = Garrison(f);
     ShowStacks(Worded(GarrisonAbout(f), Names(), TogglePartyPrisoner, garrison, state_.Save.Layout, troopNames_, r + 1) - 1);
@@ -248,84 +250,84 @@ void FiefsWindow::Button8Click() {
 
 // 改名: the shown fief's party takes the name typed, as the save will store it (a space
 // after each Chinese character).
-void FiefsWindow::Button9Click() {
+void FiefsWindow::RenameFiefClick() {
     RequireWritable(state_.Save);
-    const int f = ListBox1.ItemIndex();
+    const int f = fiefList.ItemIndex();
     if (f < 0) return;
     names_[fiefs_.List[static_cast<std::size_t>(f)].Party] =
-        Worded({Label10.Caption(), FiefName(f)}, Names(), SavedName, SystemCodePage().ToUtf8(Edit8.Text()));
-    ListBox1.Items().SetRow(f, FiefRowText(f));
-    Edit8.SetText(FiefName(f));
+        Worded({nameLabel.Caption(), FiefName(f)}, Names(), SavedName, SystemCodePage().ToUtf8(nameEdit.Text()));
+    fiefList.Items().SetRow(f, FiefRowText(f));
+    nameEdit.SetText(FiefName(f));
 }
 
 // The chosen troop, the count typed, as a new stack of the shown fief's garrison where the
 // game keeps it (members before prisoners); it is chosen then.
 void FiefsWindow::AddStack(bool prisoner) {
     RequireWritable(state_.Save);
-    const int f = ListBox1.ItemIndex();
-    const int t = ListBox4.ItemIndex();
+    const int f = fiefList.ItemIndex();
+    const int t = troopList.ItemIndex();
     if (f < 0 || t < 0) return;
     PartyStacks& garrison = Garrison(f);
-    const std::int32_t count = Worded(GarrisonAbout(f), Names(), StrToInt, Edit7.Text());
+    const std::int32_t count = Worded(GarrisonAbout(f), Names(), StrToInt, countEdit.Text());
     ShowStacks(Worded(GarrisonAbout(f), Names(), AddPartyStack, state_.Save, garrisons_, troopNames_,
                       fiefs_.List[static_cast<std::size_t>(f)].Party, garrison, t, count, prisoner) -
                1);
 }
 
-void FiefsWindow::Button10Click() { AddStack(false); }
+void FiefsWindow::AddMembersClick() { AddStack(false); }
 
-void FiefsWindow::Button11Click() { AddStack(true); }
+void FiefsWindow::AddPrisonersClick() { AddStack(true); }
 
 // 移除部队: the chosen stack leaves the garrison; the one after it is chosen.
-void FiefsWindow::Button12Click() {
+void FiefsWindow::RemoveStackClick() {
     RequireWritable(state_.Save);
-    const int f = ListBox1.ItemIndex();
-    const int r = ListBox3.ItemIndex();
+    const int f = fiefList.ItemIndex();
+    const int r = stackList.ItemIndex();
     if (f < 0 || r < 0) return;
     RemovePartyStack(Garrison(f), r + 1);
     ShowStacks(r);
 }
 
-void FiefsWindow::Button1Click() {
-    StepSearch(ListBox1, Edit1.Text(), fiefSearchPos_);
-    ListBox1Click();
+void FiefsWindow::FindFiefClick() {
+    StepSearch(fiefList, fiefSearchEdit.Text(), fiefSearchPos_);
+    FiefListClick();
 }
 
-void FiefsWindow::Button2Click() {
-    StepSearch(ListBox2, Edit2.Text(), lordSearchPos_);
-    ListBox2Click();
+void FiefsWindow::FindLordClick() {
+    StepSearch(lordList, lordSearchEdit.Text(), lordSearchPos_);
+    LordListClick();
 }
 
 // Checks the lord and every value before any changes; a new lord takes the fief by the
 // save's rule, which may give bound villages too, so every row is shown anew.
-void FiefsWindow::Button3Click() {
-    const int f = ListBox1.ItemIndex();
+void FiefsWindow::ApplyFiefClick() {
+    const int f = fiefList.ItemIndex();
     if (f < 0) return;
     const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
-    const std::int64_t lord = ListBox2.ItemIndex() >= 0 ? LordOfRow(ListBox2.ItemIndex()) : fief.Lord;
+    const std::int64_t lord = lordList.ItemIndex() >= 0 ? LordOfRow(lordList.ItemIndex()) : fief.Lord;
     const FiefValue values[] = {FiefValue::Prosperity, FiefValue::Wealth, FiefValue::Relation};
     std::int64_t typed[std::size(values)];
     const auto about = [&](const Label& caption) { return MessageAbout{caption.Caption(), FiefName(f)}; };
     for (std::size_t i = 0; i < std::size(values); ++i)
         typed[i] = Worded(about(ValueLabel(values[i])), Names(), StrToInt, ValueEdit(values[i]).Text());
-    if (lord != fief.Lord) Worded(about(Label2), Names(), CheckFiefLord, fiefs_, f, lord, state_.Save.Globals);
+    if (lord != fief.Lord) Worded(about(lordLabel), Names(), CheckFiefLord, fiefs_, f, lord, state_.Save.Globals);
     for (std::size_t i = 0; i < std::size(values); ++i)
         Worded(about(ValueLabel(values[i])), Names(), CheckFiefValue, fiefs_, f, values[i], typed[i]);
     if (lord != fief.Lord) GiveFief(fiefs_, f, lord, state_.Save.Globals);
     for (std::size_t i = 0; i < std::size(values); ++i)
         if (typed[i] != FiefValueOf(fiefs_.List[static_cast<std::size_t>(f)], values[i])) SetFiefValue(fiefs_, f, values[i], typed[i]);
-    for (int row = 0; row < static_cast<int>(fiefs_.List.size()); ++row) ListBox1.Items().SetRow(row, FiefRowText(row));
-    ListBox1.SetItemIndex(f);
-    ListBox1Click();
+    for (int row = 0; row < static_cast<int>(fiefs_.List.size()); ++row) fiefList.Items().SetRow(row, FiefRowText(row));
+    fiefList.SetItemIndex(f);
+    FiefListClick();
 }
 
-void FiefsWindow::Button4Click() {
+void FiefsWindow::ConfirmClick() {
     for (const auto& [party, name] : names_) RenameParty(state_.Save, party, name);
     state_.Save.MapFiefs = fiefs_;
     for (auto& [party, garrison] : garrisons_) state_.Save.PartyTroops[party] = garrison;
     Close();
 }
 
-void FiefsWindow::Button5Click() { Close(); }
+void FiefsWindow::CancelClick() { Close(); }
 
 }  // namespace vantorel

@@ -33,34 +33,45 @@ public:
     FiefsWindow(const FiefsWindow&) = delete;
     FiefsWindow& operator=(const FiefsWindow&) = delete;
 
-    Label Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"}, Label5{"Label5"};
-    Label Label6{"Label6"}, Label7{"Label7"}, Label8{"Label8"}, Label9{"Label9"}, Label10{"Label10"};
-    ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"}, ListBox3{"ListBox3"}, ListBox4{"ListBox4"};
-    Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"}, Edit7{"Edit7"};
-    Edit Edit8{"Edit8"};
-    Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"}, Button5{"Button5"};
-    Button Button6{"Button6"}, Button7{"Button7"}, Button8{"Button8"}, Button9{"Button9"}, Button10{"Button10"};
-    Button Button11{"Button11"}, Button12{"Button12"};
+    // The fiefs and their search; the shown fief's name and 改名.
+    Label fiefLabel{"fiefLabel"}, nameLabel{"nameLabel"};
+    ListBox fiefList{"fiefList"};
+    Edit fiefSearchEdit{"fiefSearchEdit"}, nameEdit{"nameEdit"};
+    Button findFief{"findFief"}, renameFief{"renameFief"};
+    // The lords and their search, the kingdom with the chosen lord, the values and 修改.
+    Label lordLabel{"lordLabel"}, kingdomLabel{"kingdomLabel"}, kingdomNameLabel{"kingdomNameLabel"};
+    Label prosperityLabel{"prosperityLabel"}, wealthLabel{"wealthLabel"}, relationLabel{"relationLabel"};
+    ListBox lordList{"lordList"};
+    Edit lordSearchEdit{"lordSearchEdit"}, prosperityEdit{"prosperityEdit"}, wealthEdit{"wealthEdit"}, relationEdit{"relationEdit"};
+    Button findLord{"findLord"}, applyFief{"applyFief"};
+    // The garrison: its stacks, the troops and their search, the count and the stack edits.
+    Label garrisonLabel{"garrisonLabel"}, countLabel{"countLabel"};
+    ListBox stackList{"stackList"}, troopList{"troopList"};
+    Edit troopSearchEdit{"troopSearchEdit"}, countEdit{"countEdit"};
+    Button findTroop{"findTroop"}, changeStack{"changeStack"}, togglePrisoner{"togglePrisoner"};
+    Button addMembers{"addMembers"}, addPrisoners{"addPrisoners"}, removeStack{"removeStack"};
+    // 确定 and 取消.
+    Button confirm{"confirm"}, cancel{"cancel"};
 
     // Shows the fiefs as the editor holds them, each time the window opens.
     void FormShow();
-    void ListBox1Click();
-    void ListBox2Click();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void ListBox3Click();
-    void Button6Click();
-    void Button7Click();
-    void Button8Click();
-    void Button9Click();
-    void Button10Click();
-    void Button11Click();
-    void Button12Click();
+    void FiefListClick();
+    void LordListClick();
+    void FindFiefClick();
+    void FindLordClick();
+    void ApplyFiefClick();
+    void ConfirmClick();
+    void CancelClick();
+    void StackListClick();
+    void FindTroopClick();
+    void ChangeStackClick();
+    void TogglePrisonerClick();
+    void RenameFiefClick();
+    void AddMembersClick();
+    void AddPrisonersClick();
+    void RemoveStackClick();
 
-    // The lord of row r of ListBox2, and the row of a lord (-1 for none).
+    // The lord of row r of lordList, and the row of a lord (-1 for none).
     std::int64_t LordOfRow(int r) const { return rowLord_[static_cast<std::size_t>(r)]; }
     int RowOfLord(std::int64_t lord) const;
     // The edit of a value: 繁荣度, 财富 or 关系.
@@ -83,15 +94,15 @@ private:
     MessageAbout GarrisonAbout(int f) const;
     std::string LordText(std::int64_t lord) const;
     std::string FactionText(std::int32_t faction) const;
-    // Row f of ListBox1: fief f's kind, name and lord.
+    // Row f of fiefList: fief f's kind, name and lord.
     std::string FiefRowText(int f) const;
     void ListLords();
     void ShowKingdom();
-    // Row r of ListBox3: the stack's troop, marked when it is a prisoner.
+    // Row r of stackList: the stack's troop, marked when it is a prisoner.
     std::string StackRowText(const StackValues& stack) const;
     void ShowGarrison();
     void ShowStack();
-    // Every row of ListBox3 anew, row r (from 0) chosen.
+    // Every row of stackList anew, row r (from 0) chosen.
     void ShowStacks(int r);
     // 添加成员 and 添加俘虏.
     void AddStack(bool prisoner);
@@ -102,7 +113,7 @@ private:
     const RowList& troopNames_;
     std::vector<Control*> controls_;
     Fiefs fiefs_;                    // the fiefs as edited here
-    std::vector<std::int64_t> rowLord_;  // per row of ListBox2
+    std::vector<std::int64_t> rowLord_;  // per row of lordList
     std::unordered_map<std::int64_t, int> lordRow_;
     PendingStacks garrisons_;  // the garrisons shown here, by party
     std::map<std::int32_t, std::string> names_;  // the fiefs' parties renamed, by party: the saved names, UTF-8

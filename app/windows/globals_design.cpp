@@ -18,17 +18,17 @@ ControlDesign TextEdit(std::string name, int left, int top, int width, int tabOr
 
 // The values, name = value, with the search below them, as the character window's heroes.
 void AddList(std::vector<ControlDesign>& c) {
-    c.push_back(CaptionLabel("Label1", 16, 18, 96, "全局变量"));
-    c.push_back({ControlKind::ListBox, "ListBox1", 16, 44, 340, 300, "", Song(), kLime, 2});
-    c.push_back(TextEdit("Edit1", 16, 356, 240, 0));
-    c.push_back(Button("Button1", 264, 354, 92, 25, "变量查询", 1));
+    c.push_back(CaptionLabel("variableLabel", 16, 18, 96, "全局变量"));
+    c.push_back({ControlKind::ListBox, "variableList", 16, 44, 340, 300, "", Song(), kLime, 2});
+    c.push_back(TextEdit("variableSearchEdit", 16, 356, 240, 0));
+    c.push_back(Button("findVariable", 264, 354, 92, 25, "变量查询", 1));
 }
 
 // The chosen value's edit, right of the list.
 void AddValueEdit(std::vector<ControlDesign>& c) {
-    c.push_back(CaptionLabel("Label2", 372, 46, 40, "数值"));
-    c.push_back(TextEdit("Edit2", 416, 44, 140, 3));
-    c.push_back(Button("Button2", 475, 74, 81, 25, "修改", 4));
+    c.push_back(CaptionLabel("valueLabel", 372, 46, 40, "数值"));
+    c.push_back(TextEdit("valueEdit", 416, 44, 140, 3));
+    c.push_back(Button("changeValue", 475, 74, 81, 25, "修改", 4));
 }
 
 FormDesign MakeDesign() {
@@ -36,8 +36,8 @@ FormDesign MakeDesign() {
     FormDesign form{"全局变量", 359, 169, 576, 480, 28, 255, FormFont(), 13, 480, "", {}};
     AddList(form.controls);
     AddValueEdit(form.controls);
-    form.controls.push_back(Button("Button3", 379, 392, 81, 33, "确定", 5));
-    form.controls.push_back(Button("Button4", 475, 392, 81, 33, "取消", 6));
+    form.controls.push_back(Button("confirm", 379, 392, 81, 33, "确定", 5));
+    form.controls.push_back(Button("cancel", 475, 392, 81, 33, "取消", 6));
     return form;
 }
 

@@ -9,15 +9,16 @@
 namespace vantorel {
 
 GlobalsWindow::GlobalsWindow(EditorState& state) : state_(state) {
-    controls_ = {&Label1, &Label2, &ListBox1, &Edit1, &Edit2, &Button1, &Button2, &Button3, &Button4};
+    controls_ = {&variableLabel, &valueLabel, &variableList, &variableSearchEdit, &valueEdit,
+                 &findVariable, &changeValue, &confirm, &cancel};
     ApplyDesign(GlobalsWindowDesign(), controls_);
-    ListBox1.SetHorizontalExtent(GlobalsWindowDesign().listHorizontalExtent);
-    ListBox1.OnClick = [this] { ListBox1Click(); };
-    Button1.OnClick = [this] { Button1Click(); };
-    Button2.OnClick = [this] { Button2Click(); };
-    Button3.OnClick = [this] { Button3Click(); };
-    Button4.OnClick = [this] { Button4Click(); };
-    Edit1.OnChange = [this] { Edit1Change(); };
+    variableList.SetHorizontalExtent(GlobalsWindowDesign().listHorizontalExtent);
+    variableList.OnClick = [this] { VariableListClick(); };
+    findVariable.OnClick = [this] { FindVariableClick(); };
+    changeValue.OnClick = [this] { ChangeValueClick(); };
+    confirm.OnClick = [this] { ConfirmClick(); };
+    cancel.OnClick = [this] { CancelClick(); };
+    variableSearchEdit.OnChange = [this] { VariableSearchEditChange(); };
 }
 
 const FormDesign& GlobalsWindow::Design() const { return GlobalsWindowDesign(); }
@@ -32,43 +33,43 @@ std::string GlobalsWindow::RowText(int k) const { return NameOf(k) + " = " + Int
 void GlobalsWindow::FormShow() {
     globals_ = state_.Save.Globals;
     searchPos_ = 0;
-    RowList& rows = ListBox1.Items();
+    RowList& rows = variableList.Items();
     rows.Clear();
     rows.Reserve(static_cast<std::size_t>(globals_.Count()));
     for (int k = 0; k < globals_.Count(); ++k) rows.SetRow(k, RowText(k));
-    ListBox1.SetItemIndex(0);
-    ListBox1Click();
+    variableList.SetItemIndex(0);
+    VariableListClick();
 }
 
-void GlobalsWindow::ListBox1Click() {
-    const int k = ListBox1.ItemIndex();
+void GlobalsWindow::VariableListClick() {
+    const int k = variableList.ItemIndex();
     const bool chosen = k >= 0 && k < globals_.Count();
-    Edit2.SetText(chosen ? IntToStr(GlobalValue(globals_, k)) : std::string());
-    Edit2.SetEnabled(chosen);
-    Button2.SetEnabled(chosen);
+    valueEdit.SetText(chosen ? IntToStr(GlobalValue(globals_, k)) : std::string());
+    valueEdit.SetEnabled(chosen);
+    changeValue.SetEnabled(chosen);
 }
 
-void GlobalsWindow::Button1Click() {
-    StepSearch(ListBox1, Edit1.Text(), searchPos_);
-    ListBox1Click();
+void GlobalsWindow::FindVariableClick() {
+    StepSearch(variableList, variableSearchEdit.Text(), searchPos_);
+    VariableListClick();
 }
 
-void GlobalsWindow::Button2Click() {
-    const int k = ListBox1.ItemIndex();
+void GlobalsWindow::ChangeValueClick() {
+    const int k = variableList.ItemIndex();
     if (k < 0) return;
     // "g_player_luck的数值"
-    const std::int64_t value = Worded({Label2.Caption(), NameOf(k)}, {state_}, GlobalValueOf, NameOf(k), Edit2.Text());
+    const std::int64_t value = Worded({valueLabel.Caption(), NameOf(k)}, {state_}, GlobalValueOf, NameOf(k), valueEdit.Text());
     SetGlobalVariable(globals_, k, value);
-    ListBox1.Items().SetRow(k, RowText(k));
+    variableList.Items().SetRow(k, RowText(k));
 }
 
-void GlobalsWindow::Button3Click() {
+void GlobalsWindow::ConfirmClick() {
     state_.Save.Globals = globals_;
     Close();
 }
 
-void GlobalsWindow::Button4Click() { Close(); }
+void GlobalsWindow::CancelClick() { Close(); }
 
-void GlobalsWindow::Edit1Change() { searchPos_ = 0; }
+void GlobalsWindow::VariableSearchEditChange() { searchPos_ = 0; }
 
 }  // namespace vantorel

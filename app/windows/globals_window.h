@@ -21,19 +21,19 @@ public:
     GlobalsWindow(const GlobalsWindow&) = delete;
     GlobalsWindow& operator=(const GlobalsWindow&) = delete;
 
-    Label Label1{"Label1"}, Label2{"Label2"};
-    ListBox ListBox1{"ListBox1"};
-    Edit Edit1{"Edit1"}, Edit2{"Edit2"};
-    Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"};
+    Label variableLabel{"variableLabel"}, valueLabel{"valueLabel"};
+    ListBox variableList{"variableList"};
+    Edit variableSearchEdit{"variableSearchEdit"}, valueEdit{"valueEdit"};
+    Button findVariable{"findVariable"}, changeValue{"changeValue"}, confirm{"confirm"}, cancel{"cancel"};
 
     // Lists the values as the editor holds them, each time the window opens: row k is value k.
     void FormShow();
-    void ListBox1Click();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Edit1Change();
+    void VariableListClick();
+    void FindVariableClick();
+    void ChangeValueClick();
+    void ConfirmClick();
+    void CancelClick();
+    void VariableSearchEditChange();
 
     const FormDesign& Design() const override;
     const std::vector<Control*>& Controls() const override { return controls_; }

@@ -37,47 +37,47 @@ DesignedWindow FactionsWindow(HWND window) { return {FactionsWindowDesign(), win
 
 int Relation(const MainWindow& main, int a, int b) { return FactionRelation(main.State().Save.Factions, a, b); }
 
-std::string RelationRow(HWND window, int row) { return testing::ListRow(FactionsWindow(window).Control("ListBox2"), row); }
+std::string RelationRow(HWND window, int row) { return testing::ListRow(FactionsWindow(window).Control("relationList"), row); }
 
 void ExpectTheFactionsWindow(const MainWindow& main, HWND window) {
     const DesignedWindow factions = FactionsWindow(window);
     Check(!IsWindowEnabled(main.Handle()), "the main window takes no input while the factions window is open");
     CheckEqual(WindowText(window), CodePageText("阵营关系"), "the factions window's caption");
-    CheckEqual(factions.Text("Label3"), CodePageText("关系值"), "Label3");
-    Check(factions.Rows("ListBox1") == 11, "11 faction rows");
-    CheckEqual(testing::ListRow(factions.Control("ListBox1"), kSwadia), CodePageText("fac_kingdom_1|斯 瓦 迪 亚 王 国"), "Swadia's row");
+    CheckEqual(factions.Text("relationLabel"), CodePageText("关系值"), "relationLabel");
+    Check(factions.Rows("factionList") == 11, "11 faction rows");
+    CheckEqual(testing::ListRow(factions.Control("factionList"), kSwadia), CodePageText("fac_kingdom_1|斯 瓦 迪 亚 王 国"), "Swadia's row");
     factions.CheckControlsInside();
 }
 
 void SetAWarBetweenSwadiaAndTheVaegirs(MainWindow& main, const std::string& screenshot) {
     HWND shown = nullptr;
     Then("the factions window on the screen", [&] {
-        return FactionsWindow(main.ModalWindow()).OnTheScreen("ListBox1");
+        return FactionsWindow(main.ModalWindow()).OnTheScreen("factionList");
     }, [&](HWND window) {
         shown = window;
         ExpectTheFactionsWindow(main, window);
-        FactionsWindow(window).PostSelect("ListBox1", kSwadia);
-        FactionsWindow(window).PostSelect("ListBox2", kSwadia);
+        FactionsWindow(window).PostSelect("factionList", kSwadia);
+        FactionsWindow(window).PostSelect("relationList", kSwadia);
     });
     Then("Swadia's own row", [&] { return main.ModalWindow(); }, [](HWND window) {
         const DesignedWindow factions = FactionsWindow(window);
         CheckEqual(RelationRow(window, kSwadia), CodePageText("fac_kingdom_1|斯 瓦 迪 亚 王 国   90"), "Swadia's relation with itself");
-        Check(!IsWindowEnabled(factions.Control("Edit1")) && !IsWindowEnabled(factions.Control("Button1")),
+        Check(!IsWindowEnabled(factions.Control("relationEdit")) && !IsWindowEnabled(factions.Control("changeRelation")),
               "a faction's relation with itself is not offered");
-        factions.PostSelect("ListBox2", kVaegirs);
+        factions.PostSelect("relationList", kVaegirs);
     });
     Then("Swadia and the Vaegirs", [&] { return main.ModalWindow(); }, [](HWND window) {
         const DesignedWindow factions = FactionsWindow(window);
-        CheckEqual(factions.Text("Edit1"), "0", "the pair's relation");
-        factions.PostTyping("Edit1", "-60");
-        factions.PostClick("Button1");
+        CheckEqual(factions.Text("relationEdit"), "0", "the pair's relation");
+        factions.PostTyping("relationEdit", "-60");
+        factions.PostClick("changeRelation");
     });
-    testing::ThenExpectTheScreenUpToDate(FactionsWindowDesign(), [&] { return main.ModalWindow(); }, {"Edit1"});
+    testing::ThenExpectTheScreenUpToDate(FactionsWindowDesign(), [&] { return main.ModalWindow(); }, {"relationEdit"});
     Then("the war on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
         CheckEqual(RelationRow(window, kVaegirs), CodePageText("fac_kingdom_2|维 吉 亚 王 国   -60  交战"), "the Vaegirs' row");
-        CheckEqual(FactionsWindow(window).Text("Edit1"), "-60", "the typed relation");
+        CheckEqual(FactionsWindow(window).Text("relationEdit"), "-60", "the typed relation");
         Check(testing::Screenshot(window, screenshot), "screenshot written");
-        FactionsWindow(window).PostClick("Button2");
+        FactionsWindow(window).PostClick("confirm");
     });
     main.Click("Button10");
     Check(shown && !IsWindow(shown), "the factions window is gone");
@@ -92,10 +92,10 @@ void AnErrorAndCancelLeaveTheRelations(MainWindow& main) {
     Then("a relation above the highest", [&] { return main.ModalWindow(); }, [&](HWND window) {
         shown = window;
         const DesignedWindow factions = FactionsWindow(window);
-        factions.PostSelect("ListBox1", kSwadia);
-        factions.PostSelect("ListBox2", kVaegirs);
-        factions.PostTyping("Edit1", "101");
-        factions.PostClick("Button1");
+        factions.PostSelect("factionList", kSwadia);
+        factions.PostSelect("relationList", kVaegirs);
+        factions.PostTyping("relationEdit", "101");
+        factions.PostClick("changeRelation");
     });
     Then("the error box over the factions window", [&] { return testing::Owned(shown, true); }, [&](HWND box) {
         error = testing::BoxText(box);
@@ -103,9 +103,9 @@ void AnErrorAndCancelLeaveTheRelations(MainWindow& main) {
     });
     Then("the factions window after the error", [&] { return main.ModalWindow(); }, [&](HWND window) {
         Check(window == shown, "the factions window stays open after the error");
-        FactionsWindow(window).PostTyping("Edit1", "20");
-        FactionsWindow(window).PostClick("Button1");
-        FactionsWindow(window).PostClick("Button3");
+        FactionsWindow(window).PostTyping("relationEdit", "20");
+        FactionsWindow(window).PostClick("changeRelation");
+        FactionsWindow(window).PostClick("cancel");
     });
     main.Click("Button10");
     CheckEqual(error,

@@ -43,54 +43,55 @@ constexpr int kVaegirKnight = 11;
 
 DesignedWindow FiefsWindow(HWND window) { return {FiefsWindowDesign(), window}; }
 
-std::string FiefRow(HWND window, int row) { return testing::ListRow(FiefsWindow(window).Control("ListBox1"), row); }
+std::string FiefRow(HWND window, int row) { return testing::ListRow(FiefsWindow(window).Control("fiefList"), row); }
 
 void GiveTilbautToKlargus(MainWindow& main, const std::string& screenshot) {
     HWND shown = nullptr;
-    Then("the fiefs window on the screen", [&] { return FiefsWindow(main.ModalWindow()).OnTheScreen("ListBox1"); },
+    Then("the fiefs window on the screen", [&] { return FiefsWindow(main.ModalWindow()).OnTheScreen("fiefList"); },
          [&](HWND window) {
              shown = window;
              const DesignedWindow fiefs = FiefsWindow(window);
              Check(!IsWindowEnabled(main.Handle()), "the main window takes no input while the fiefs window is open");
              CheckEqual(testing::WindowText(window), CodePageText("封地"), "the fiefs window's caption");
-             Check(fiefs.Rows("ListBox1") == 8, "8 fief rows");
-             Check(fiefs.Rows("ListBox2") == 5, "5 lord rows");
+             Check(fiefs.Rows("fiefList") == 8, "8 fief rows");
+             Check(fiefs.Rows("lordList") == 5, "5 lord rows");
              CheckEqual(FiefRow(window, kTilbautRow), CodePageText("城堡  Tilbaut Castle  无"), "Tilbaut's row");
              fiefs.CheckControlsInside();
-             fiefs.PostSelect("ListBox1", kTilbautRow);
-             fiefs.PostSelect("ListBox2", kKlargusRow);
+             fiefs.PostSelect("fiefList", kTilbautRow);
+             fiefs.PostSelect("lordList", kKlargusRow);
          });
     Then("Klargus picked for Tilbaut", [&] { return main.ModalWindow(); }, [](HWND window) {
         const DesignedWindow fiefs = FiefsWindow(window);
-        CheckEqual(fiefs.Text("Label4"), CodePageText("fac_kingdom_1|斯 瓦 迪 亚 王 国"), "the kingdom follows the lord");
-        CheckEqual(fiefs.Text("Edit3"), "45", "Tilbaut's prosperity");
-        CheckEqual(fiefs.Text("Edit4"), "1200", "Tilbaut's wealth");
-        fiefs.PostClick("Button3");
+        CheckEqual(fiefs.Text("kingdomNameLabel"), CodePageText("fac_kingdom_1|斯 瓦 迪 亚 王 国"), "the kingdom follows the lord");
+        CheckEqual(fiefs.Text("prosperityEdit"), "45", "Tilbaut's prosperity");
+        CheckEqual(fiefs.Text("wealthEdit"), "1200", "Tilbaut's wealth");
+        fiefs.PostClick("applyFief");
     });
     // Tilbaut's values, set by the pick of the fief while the lord was still to be picked.
-    testing::ThenExpectTheScreenUpToDate(FiefsWindowDesign(), [&] { return main.ModalWindow(); }, {"Edit3", "Edit4", "Edit5"});
+    testing::ThenExpectTheScreenUpToDate(FiefsWindowDesign(), [&] { return main.ModalWindow(); },
+                                         {"prosperityEdit", "wealthEdit", "relationEdit"});
     Then("Tilbaut and Burglen Klargus's", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
         CheckEqual(FiefRow(window, kBurglenRow), CodePageText("村庄  比 格 伦  trp_knight_1_1|克 拉 格 斯 伯 爵"),
                    "Burglen goes along");
-        CheckEqual(FiefsWindow(window).Text("Edit3"), "45", "Tilbaut's prosperity after 修改");
+        CheckEqual(FiefsWindow(window).Text("prosperityEdit"), "45", "Tilbaut's prosperity after 修改");
         const DesignedWindow fiefs = FiefsWindow(window);
-        Check(fiefs.Rows("ListBox3") == 5, "Tilbaut's 5 stacks");
-        CheckEqual(fiefs.Text("Edit7"), "30", "the recruits' count");
-        fiefs.PostSelect("ListBox4", kVaegirKnight);
-        fiefs.PostTyping("Edit7", "40");
-        fiefs.PostClick("Button7");
-        fiefs.PostSelect("ListBox3", 2);
-        fiefs.PostClick("Button8");
+        Check(fiefs.Rows("stackList") == 5, "Tilbaut's 5 stacks");
+        CheckEqual(fiefs.Text("countEdit"), "30", "the recruits' count");
+        fiefs.PostSelect("troopList", kVaegirKnight);
+        fiefs.PostTyping("countEdit", "40");
+        fiefs.PostClick("changeStack");
+        fiefs.PostSelect("stackList", 2);
+        fiefs.PostClick("togglePrisoner");
     });
     Then("the recruits knights, the archers held", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
         const DesignedWindow fiefs = FiefsWindow(window);
-        CheckEqual(testing::ListRow(fiefs.Control("ListBox3"), 0), CodePageText("trp_vaegir_knight|维 吉 亚 骑 士 x40"),
+        CheckEqual(testing::ListRow(fiefs.Control("stackList"), 0), CodePageText("trp_vaegir_knight|维 吉 亚 骑 士 x40"),
                    "the first stack, with its head count");
-        CheckEqual(testing::ListRow(fiefs.Control("ListBox3"), 2), CodePageText("俘虏 trp_vaegir_archer|维 吉 亚 弓 箭 手 x8"),
+        CheckEqual(testing::ListRow(fiefs.Control("stackList"), 2), CodePageText("俘虏 trp_vaegir_archer|维 吉 亚 弓 箭 手 x8"),
                    "the archers held, the prisoner mark and a space before them");
-        CheckEqual(fiefs.Text("Button8"), CodePageText("释放"), "the toggle frees the held stack");
+        CheckEqual(fiefs.Text("togglePrisoner"), CodePageText("释放"), "the toggle frees the held stack");
         Check(testing::Screenshot(window, screenshot), "screenshot written");
-        fiefs.PostClick("Button4");
+        fiefs.PostClick("confirm");
     });
     main.Click("Button11");
     Check(shown && !IsWindow(shown), "the fiefs window is gone");
@@ -103,14 +104,14 @@ void GiveTilbautToKlargus(MainWindow& main, const std::string& screenshot) {
 void AddKnightsToTilbaut(MainWindow& main, const std::string& screenshot) {
     HWND shown = nullptr;
     std::string error;
-    Then("the fiefs window on the screen", [&] { return FiefsWindow(main.ModalWindow()).OnTheScreen("ListBox1"); },
+    Then("the fiefs window on the screen", [&] { return FiefsWindow(main.ModalWindow()).OnTheScreen("fiefList"); },
          [&](HWND window) {
              shown = window;
              const DesignedWindow fiefs = FiefsWindow(window);
-             fiefs.PostSelect("ListBox1", kTilbautRow);
-             fiefs.PostSelect("ListBox4", kVaegirKnight);
-             fiefs.PostTyping("Edit7", "0");
-             fiefs.PostClick("Button10");
+             fiefs.PostSelect("fiefList", kTilbautRow);
+             fiefs.PostSelect("troopList", kVaegirKnight);
+             fiefs.PostTyping("countEdit", "0");
+             fiefs.PostClick("addMembers");
          });
     Then("the error box over the window", [&] { return testing::Owned(shown, true); }, [&](HWND box) {
         error = testing::BoxText(box);
@@ -119,22 +120,22 @@ void AddKnightsToTilbaut(MainWindow& main, const std::string& screenshot) {
     Then("the window after the error", [&] { return main.ModalWindow(); }, [&](HWND window) {
         Check(window == shown, "the window stays open after the refusal");
         const DesignedWindow fiefs = FiefsWindow(window);
-        Check(fiefs.Rows("ListBox3") == 5, "nothing added");
-        fiefs.PostTyping("Edit7", "25");
-        fiefs.PostClick("Button10");
-        fiefs.PostTyping("Edit8", "Tilbaut Keep");
-        fiefs.PostClick("Button9");
+        Check(fiefs.Rows("stackList") == 5, "nothing added");
+        fiefs.PostTyping("countEdit", "25");
+        fiefs.PostClick("addMembers");
+        fiefs.PostTyping("nameEdit", "Tilbaut Keep");
+        fiefs.PostClick("renameFief");
     });
     Then("the knights in the garrison", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
         const DesignedWindow fiefs = FiefsWindow(window);
-        Check(fiefs.Rows("ListBox3") == 6, "Tilbaut's 6 stacks");
-        CheckEqual(testing::ListRow(fiefs.Control("ListBox3"), 2), CodePageText("trp_vaegir_knight|维 吉 亚 骑 士 x25"),
+        Check(fiefs.Rows("stackList") == 6, "Tilbaut's 6 stacks");
+        CheckEqual(testing::ListRow(fiefs.Control("stackList"), 2), CodePageText("trp_vaegir_knight|维 吉 亚 骑 士 x25"),
                    "the new stack after the members, with its head count");
         CheckEqual(FiefRow(window, kTilbautRow), CodePageText("城堡  Tilbaut Keep  trp_knight_1_1|克 拉 格 斯 伯 爵"),
                    "Tilbaut's new name");
         fiefs.CheckControlsInside();
         Check(testing::Screenshot(window, screenshot), "screenshot written");
-        fiefs.PostClick("Button4");
+        fiefs.PostClick("confirm");
     });
     main.Click("Button11");
     CheckEqual(error, CodePageText("Tilbaut Castle的驻军数量应在 1 到 65534 之间，不能是 0"), "the refusal, in Chinese");
@@ -201,7 +202,7 @@ double MedianOpening(MainWindow& main, const char* button, const FormDesign& des
 void TimeTheFiefs(const std::string& install, const std::string& screenshot) {
     testing::WithTheSaveLoaded(install, [&](MainWindow& main) {
         const double character = MedianOpening(main, "Button9", CharacterWindowDesign(), "Button3");
-        const double fiefs = MedianOpening(main, "Button11", FiefsWindowDesign(), "Button5");
+        const double fiefs = MedianOpening(main, "Button11", FiefsWindowDesign(), "cancel");
         std::printf("the fiefs window with %zu fiefs and %zu heroes: %.0f ms, the character window: %.0f ms (medians of %d) for %s\n",
                     main.State().Save.MapFiefs.List.size(), main.State().Save.Layout.Heroes.size(), fiefs, character,
                     testing::kTimedOpenings, install.c_str());
@@ -209,7 +210,7 @@ void TimeTheFiefs(const std::string& install, const std::string& screenshot) {
         if (screenshot.empty()) return;
         Then("the fiefs window on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
             Check(testing::Screenshot(window, screenshot), "screenshot written");
-            FiefsWindow(window).PostClick("Button5");
+            FiefsWindow(window).PostClick("cancel");
         });
         main.Click("Button11");
     });

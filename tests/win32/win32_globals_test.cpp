@@ -34,15 +34,15 @@ DesignedWindow GlobalsWindow(HWND window) { return {GlobalsWindowDesign(), windo
 
 std::int64_t Value(const MainWindow& main, int k) { return GlobalValue(main.State().Save.Globals, k); }
 
-std::string Row(HWND window, int row) { return testing::ListRow(GlobalsWindow(window).Control("ListBox1"), row); }
+std::string Row(HWND window, int row) { return testing::ListRow(GlobalsWindow(window).Control("variableList"), row); }
 
 void ExpectTheGlobalsWindow(const MainWindow& main, HWND window) {
     const DesignedWindow globals = GlobalsWindow(window);
     Check(!IsWindowEnabled(main.Handle()), "the main window takes no input while the global variables window is open");
     CheckEqual(WindowText(window), CodePageText("全局变量"), "the window's caption");
-    CheckEqual(globals.Text("Label2"), CodePageText("数值"), "Label2");
-    CheckEqual(globals.Text("Button1"), CodePageText("变量查询"), "Button1");
-    Check(globals.Rows("ListBox1") == demo::kDemoVariableCount, "a row for every value of the save");
+    CheckEqual(globals.Text("valueLabel"), CodePageText("数值"), "valueLabel");
+    CheckEqual(globals.Text("findVariable"), CodePageText("变量查询"), "findVariable");
+    Check(globals.Rows("variableList") == demo::kDemoVariableCount, "a row for every value of the save");
     CheckEqual(Row(window, 10), "10 = 0", "a value the module does not name");
     globals.CheckControlsInside();
 }
@@ -51,27 +51,27 @@ void ExpectTheGlobalsWindow(const MainWindow& main, HWND window) {
 void SetTheHonour(MainWindow& main, const std::string& screenshot) {
     HWND shown = nullptr;
     Then("the global variables window on the screen", [&] {
-        return GlobalsWindow(main.ModalWindow()).OnTheScreen("ListBox1");
+        return GlobalsWindow(main.ModalWindow()).OnTheScreen("variableList");
     }, [&](HWND window) {
         shown = window;
         ExpectTheGlobalsWindow(main, window);
-        GlobalsWindow(window).PostTyping("Edit1", "honor");
-        GlobalsWindow(window).PostClick("Button1");
+        GlobalsWindow(window).PostTyping("variableSearchEdit", "honor");
+        GlobalsWindow(window).PostClick("findVariable");
     });
     Then("the honour found", [&] { return main.ModalWindow(); }, [](HWND window) {
         const DesignedWindow globals = GlobalsWindow(window);
-        CheckEqual(globals.Text("Edit2"), "37", "the honour's value");
-        globals.PostTyping("Edit2", "-25");
-        globals.PostClick("Button2");
+        CheckEqual(globals.Text("valueEdit"), "37", "the honour's value");
+        globals.PostTyping("valueEdit", "-25");
+        globals.PostClick("changeValue");
     });
     // The search typed, the value the search set and the value typed over it, all shown.
-    testing::ThenExpectTheScreenUpToDate(GlobalsWindowDesign(), [&] { return main.ModalWindow(); }, {"Edit1", "Edit2"});
+    testing::ThenExpectTheScreenUpToDate(GlobalsWindowDesign(), [&] { return main.ModalWindow(); }, {"variableSearchEdit", "valueEdit"});
     Then("the honour set on the screen", [&] { return testing::Painted(testing::Settled(main.ModalWindow())); }, [&](HWND window) {
         CheckEqual(Row(window, demo::kDemoHonor), "player_honor = -25", "the honour's row");
-        CheckEqual(GlobalsWindow(window).Text("Edit2"), "-25", "the typed value");
-        CheckEqual(GlobalsWindow(window).Text("Edit1"), "honor", "the search");
+        CheckEqual(GlobalsWindow(window).Text("valueEdit"), "-25", "the typed value");
+        CheckEqual(GlobalsWindow(window).Text("variableSearchEdit"), "honor", "the search");
         Check(testing::Screenshot(window, screenshot), "screenshot written");
-        GlobalsWindow(window).PostClick("Button3");
+        GlobalsWindow(window).PostClick("confirm");
     });
     main.Click("Button12");
     Check(shown && !IsWindow(shown), "the global variables window is gone");
@@ -86,9 +86,9 @@ void AnErrorAndCancelLeaveTheValues(MainWindow& main) {
     Then("a value that is no integer", [&] { return main.ModalWindow(); }, [&](HWND window) {
         shown = window;
         const DesignedWindow globals = GlobalsWindow(window);
-        globals.PostSelect("ListBox1", demo::kDemoRightToRule);
-        globals.PostTyping("Edit2", "high");
-        globals.PostClick("Button2");
+        globals.PostSelect("variableList", demo::kDemoRightToRule);
+        globals.PostTyping("valueEdit", "high");
+        globals.PostClick("changeValue");
     });
     Then("the error box over the window", [&] { return testing::Owned(shown, true); }, [&](HWND box) {
         error = testing::BoxText(box);
@@ -96,9 +96,9 @@ void AnErrorAndCancelLeaveTheValues(MainWindow& main) {
     });
     Then("the window after the error", [&] { return main.ModalWindow(); }, [&](HWND window) {
         Check(window == shown, "the window stays open after the error");
-        GlobalsWindow(window).PostTyping("Edit2", "90");
-        GlobalsWindow(window).PostClick("Button2");
-        GlobalsWindow(window).PostClick("Button4");
+        GlobalsWindow(window).PostTyping("valueEdit", "90");
+        GlobalsWindow(window).PostClick("changeValue");
+        GlobalsWindow(window).PostClick("cancel");
     });
     main.Click("Button12");
     CheckEqual(error,
