@@ -230,9 +230,9 @@ Action RenownAction(TForm1& form, const Subject&, const std::string& value, cons
 Action CharacterAction(std::int32_t hero, std::function<void(HeadlessApp&, CharacterWindow&)> input) {
     return [hero, input = std::move(input)](HeadlessApp& app, TForm1& f) {
         app.Post([&app, &f, hero, input] {
-            if (hero != 0) UserSelect(app, f.Window<CharacterWindow>().ListBox2, f.Window<CharacterWindow>().RowOfHero(hero));
+            if (hero != 0) UserSelect(app, f.Window<CharacterWindow>().heroList, f.Window<CharacterWindow>().RowOfHero(hero));
             input(app, f.Window<CharacterWindow>());
-            UserClick(app, f.Window<CharacterWindow>().Button2);
+            UserClick(app, f.Window<CharacterWindow>().confirm);
         });
         UserClick(app, f.Button9);
     };
@@ -394,10 +394,10 @@ Action SkillAction(TForm1& form, const Subject& subject, const std::string& valu
         throw CliUsageError("'" + argument + "': the level of skill " + a.key + " must be from 0 to " +
                          std::to_string(SkillLimit(form.State.Skills, skill)));
     return CharacterAction(hero, [skill, level](HeadlessApp& app, CharacterWindow& form2) {
-        for (int row = 0; row < form2.ListBox1.Items().Count(); ++row)
-            if (form2.SkillOfRow(row) == skill) UserSelect(app, form2.ListBox1, row);
-        UserType(app, form2.Edit19, std::to_string(level));
-        UserClick(app, form2.Button1);
+        for (int row = 0; row < form2.skillList.Items().Count(); ++row)
+            if (form2.SkillOfRow(row) == skill) UserSelect(app, form2.skillList, row);
+        UserType(app, form2.skillLevelEdit, std::to_string(level));
+        UserClick(app, form2.applySkill);
     });
 }
 
@@ -446,14 +446,14 @@ Action FactionRelationAction(TForm1& form, const Subject&, const std::string& va
 Action EquipmentAction(std::int32_t hero, std::function<void(HeadlessApp&, EquipmentWindow&)> input) {
     return [hero, input = std::move(input)](HeadlessApp& app, TForm1& f) {
         app.Post([&app, &f, hero] {
-            if (hero != 0) UserSelect(app, f.Window<CharacterWindow>().ListBox2, f.Window<CharacterWindow>().RowOfHero(hero));
+            if (hero != 0) UserSelect(app, f.Window<CharacterWindow>().heroList, f.Window<CharacterWindow>().RowOfHero(hero));
         });
-        app.Post([&app, &f] { UserClick(app, f.Window<CharacterWindow>().Button5); });
+        app.Post([&app, &f] { UserClick(app, f.Window<CharacterWindow>().showEquipment); });
         app.Post([&app, &f, input] {
             input(app, f.equipmentWindow);
-            UserClick(app, f.equipmentWindow.Button3);
+            UserClick(app, f.equipmentWindow.confirm);
         });
-        app.Post([&app, &f] { UserClick(app, f.Window<CharacterWindow>().Button2); });
+        app.Post([&app, &f] { UserClick(app, f.Window<CharacterWindow>().confirm); });
         UserClick(app, f.Button9);
     };
 }
@@ -483,10 +483,10 @@ Action ItemSlotAction(TForm1& form, const Subject& subject, SlotGroup group, con
     }
     const int row = HeroSlotRow(slot);
     return EquipmentAction(hero, [row, item, modifier](HeadlessApp& app, EquipmentWindow& form3) {
-        UserSelect(app, form3.ListBox1, row);
-        UserSelect(app, form3.ListBox2, item);
-        UserSelect(app, form3.ListBox3, modifier);
-        UserClick(app, form3.Button2);
+        UserSelect(app, form3.slotList, row);
+        UserSelect(app, form3.itemList, item);
+        UserSelect(app, form3.modifierList, modifier);
+        UserClick(app, form3.applySlot);
     });
 }
 

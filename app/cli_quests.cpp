@@ -57,10 +57,10 @@ Action QuestSetAction(TForm1& form, const Subject& subject, const std::string& v
     return [q = subject.record, value = *field, text = std::to_string(*days)](HeadlessApp& app, TForm1& f) {
         app.Post([&app, &f, q, value, text] {
             QuestsWindow& window = f.Window<QuestsWindow>();
-            UserSelect(app, window.ListBox1, window.RowOfQuest(q));
+            UserSelect(app, window.questList, window.RowOfQuest(q));
             UserType(app, window.ValueEdit(value), text);
-            UserClick(app, window.Button1);
-            UserClick(app, window.Button2);
+            UserClick(app, window.applyQuest);
+            UserClick(app, window.confirm);
         });
         UserClick(app, *static_cast<Button*>(f.FindControl(kQuestsButton)));
     };

@@ -66,9 +66,9 @@ void HeroList(benchmark::State& state, bool switches) {
             form.Window<CharacterWindow>().FormShow();
             continue;
         }
-        const int rows[] = {form.Window<CharacterWindow>().RowOfHero(336), form.Window<CharacterWindow>().ListBox2.Items().Count() - 1, 0};
-        form.Window<CharacterWindow>().ListBox2.SetItemIndex(rows[step++ % 3]);
-        form.Window<CharacterWindow>().ListBox2Click();
+        const int rows[] = {form.Window<CharacterWindow>().RowOfHero(336), form.Window<CharacterWindow>().heroList.Items().Count() - 1, 0};
+        form.Window<CharacterWindow>().heroList.SetItemIndex(rows[step++ % 3]);
+        form.Window<CharacterWindow>().HeroListClick();
     }
 }
 

@@ -39,10 +39,10 @@ protected:
     }
     void SetSkill(int skill, std::string level) {
         app().Post([this, skill, level] {
-            for (int row = 0; row < form2().ListBox1.Items().Count(); ++row)
-                if (form2().SkillOfRow(row) == skill) UserSelect(app(), form2().ListBox1, row);
-            UserType(app(), form2().Edit19, level);
-            UserClick(app(), form2().Button1);
+            for (int row = 0; row < form2().skillList.Items().Count(); ++row)
+                if (form2().SkillOfRow(row) == skill) UserSelect(app(), form2().skillList, row);
+            UserType(app(), form2().skillLevelEdit, level);
+            UserClick(app(), form2().applySkill);
         });
     }
     void Click(Button CharacterWindow::*button) {
@@ -50,7 +50,7 @@ protected:
     }
     void Open() { ASSERT_TRUE(UserClick(app(), window.form.Button9)); }
     void Pick(std::int32_t troop) {
-        app().Post([this, troop] { UserSelect(app(), form2().ListBox2, form2().RowOfHero(troop)); });
+        app().Post([this, troop] { UserSelect(app(), form2().heroList, form2().RowOfHero(troop)); });
     }
     const HeroTroop& Hero(std::int32_t troop) const { return *window.form.State.Save.Layout.Hero(troop); }
 
@@ -65,7 +65,7 @@ TEST_F(CharacterWindowTest, GoldAndLeadershipReachTheFileAndNothingElse) {
     ASSERT_TRUE(window.form.Button9.Visible());
     Type(kGold, "100000");
     SetSkill(kLeadership, "7");
-    Click(&CharacterWindow::Button2);
+    Click(&CharacterWindow::confirm);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_TRUE(form2().Closed());
@@ -80,13 +80,13 @@ TEST_F(CharacterWindowTest, GoldAndLeadershipReachTheFileAndNothingElse) {
 TEST_F(CharacterWindowTest, TheFirstErrorIsShownAndTheWindowStaysOpen) {
     Type(kLevel, "64");
     Type(kGold, "abc");
-    Click(&CharacterWindow::Button2);
+    Click(&CharacterWindow::confirm);
     bool stillOpen = false;
     app().Post([&] { stillOpen = !form2().Closed(); });
     Type(kGold, "5");
-    Click(&CharacterWindow::Button2);
+    Click(&CharacterWindow::confirm);
     Type(kLevel, "63");
-    Click(&CharacterWindow::Button2);
+    Click(&CharacterWindow::confirm);
     Open();
     ASSERT_EQ(app().errors.size(), 2u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "金钱应是整数，不能是“abc”");
@@ -101,22 +101,22 @@ TEST_F(CharacterWindowTest, SkillsGoUpToTheirMaximumAndReservedOnesAreNotOffered
     bool accepted = false;
     app().Post([&] { accepted = app().errors.empty(); });
     SetSkill(kLeadership, "11");
-    Click(&CharacterWindow::Button2);
+    Click(&CharacterWindow::confirm);
     Open();
     EXPECT_TRUE(accepted);
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "skl_leadership|统 御的技能等级应在 0 到 10 之间，不能是 11");
     EXPECT_EQ(player().SkillLevel[kLeadership], 10);
-    EXPECT_EQ(form2().ListBox1.Items().Count(), 24) << "Native's 42 skills less its 18 reserved ones";
-    for (int row = 0; row < form2().ListBox1.Items().Count(); ++row) EXPECT_NE(form2().SkillOfRow(row), 3);
+    EXPECT_EQ(form2().skillList.Items().Count(), 24) << "Native's 42 skills less its 18 reserved ones";
+    for (int row = 0; row < form2().skillList.Items().Count(); ++row) EXPECT_NE(form2().SkillOfRow(row), 3);
     EXPECT_EQ(player().SkillLevel[3], 5) << "the reserved skill keeps its level";
-    EXPECT_EQ(SystemCodePage().ToUtf8(form2().ListBox1.Items().Row(1)), "skl_leadership|统 御   10/10");
+    EXPECT_EQ(SystemCodePage().ToUtf8(form2().skillList.Items().Row(1)), "skl_leadership|统 御   10/10");
 }
 
 TEST_F(CharacterWindowTest, CancelAndTheCloseBoxLeaveTheCharacterAsItWas) {
     Type(kGold, "7");
     SetSkill(kLeadership, "9");
-    Click(&CharacterWindow::Button3);
+    Click(&CharacterWindow::cancel);
     Open();
     Type(kGold, "8");
     Open();  // the input runs out: the user closed the window
@@ -131,14 +131,14 @@ TEST_F(CharacterWindowTest, CancelAndTheCloseBoxLeaveTheCharacterAsItWas) {
 // regular stacks), then the lord who is not in the party.
 TEST_F(CharacterWindowTest, ListsEveryHeroAndShowsTheRelationOfAllButThePlayer) {
     bool relationShown[2] = {true, false};
-    app().Post([&] { relationShown[0] = form2().Edit21.Visible(); });
+    app().Post([&] { relationShown[0] = form2().relationEdit.Visible(); });
     Pick(demo::kDemoLord);
-    app().Post([&] { relationShown[1] = form2().Edit21.Visible(); });
+    app().Post([&] { relationShown[1] = form2().relationEdit.Visible(); });
     Open();
-    ASSERT_EQ(form2().ListBox2.Items().Count(), 4);
+    ASSERT_EQ(form2().heroList.Items().Count(), 4);
     const std::vector<std::int32_t> order = {0, demo::kDemoCompanion, demo::kDemoSecondCompanion, demo::kDemoLord};
     for (int row = 0; row < 4; ++row) EXPECT_EQ(form2().HeroOfRow(row), order[static_cast<std::size_t>(row)]);
-    EXPECT_EQ(SystemCodePage().ToUtf8(form2().ListBox2.Items().Row(1)), "trp_npc1|波 尔 查");
+    EXPECT_EQ(SystemCodePage().ToUtf8(form2().heroList.Items().Row(1)), "trp_npc1|波 尔 查");
     EXPECT_FALSE(relationShown[0]) << "the player has no relation";
     EXPECT_TRUE(relationShown[1]);
     EXPECT_EQ(form2().FieldEdit(kRelationField).Text(), "-12");
@@ -151,7 +151,7 @@ TEST_F(CharacterWindowTest, EditsOfTwoHeroesReachTheFileAndNothingElse) {
     Type(kRelationField, "-40");
     Pick(demo::kDemoLord);
     Type(kLevel, "42");
-    Click(&CharacterWindow::Button2);
+    Click(&CharacterWindow::confirm);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     ASSERT_TRUE(UserClick(app(), window.form.Button3));
@@ -173,11 +173,11 @@ TEST_F(CharacterWindowTest, FaceCodesTypedForTwoHeroesReachTheFile) {
     Pick(demo::kDemoCompanion);
     app().Post([&] { shown[1] = form2().FieldEdit(kFaceField).Text(); });
     Type(kFaceField, "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDE");
-    Click(&CharacterWindow::Button2);
+    Click(&CharacterWindow::confirm);
     Type(kFaceField, "0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF");
     Pick(0);
     Type(kFaceField, "0x000000018000000136db6db6db6db6db00000000001db6db0000000000000000");
-    Click(&CharacterWindow::Button2);
+    Click(&CharacterWindow::confirm);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]),
@@ -201,11 +201,11 @@ TEST_F(CharacterWindowTest, AnErrorOfAnotherHeroKeepsTheWindowOpenOnThatHero) {
     Type(kRelationField, "101");
     Pick(demo::kDemoCompanion);
     Type(kStrength, "30");
-    Click(&CharacterWindow::Button2);
+    Click(&CharacterWindow::confirm);
     std::int32_t shownAfterError = -1;
     app().Post([&] { shownAfterError = form2().Closed() ? -2 : form2().ShownHero(); });
     Type(kRelationField, "50");
-    Click(&CharacterWindow::Button2);
+    Click(&CharacterWindow::confirm);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "trp_knight_1_1|克 拉 格 斯 伯 爵的关系应在 -100 到 100 之间，不能是 101");
@@ -225,23 +225,23 @@ std::string Utf8(std::string_view text) { return SystemCodePage().ToUtf8(text); 
 TEST_F(CharacterWindowTest, RenamesOfThePlayerAndACompanionReachTheNextLoad) {
     std::string shown[2], companionRow;
     app().Post([&] {
-        shown[0] = Utf8(form2().Edit25.Text());
-        UserType(app(), form2().Edit25, CodePage("伊尔莎"));
-        UserClick(app(), form2().Button6);
-        shown[1] = Utf8(form2().Edit25.Text());
-        UserSelect(app(), form2().ListBox2, form2().RowOfHero(demo::kDemoCompanion));
-        companionRow = Utf8(form2().Edit25.Text());
-        UserType(app(), form2().Edit25, "Borcha the Bold");
-        UserClick(app(), form2().Button6);
-        UserClick(app(), form2().Button2);
+        shown[0] = Utf8(form2().nameEdit.Text());
+        UserType(app(), form2().nameEdit, CodePage("伊尔莎"));
+        UserClick(app(), form2().renameHero);
+        shown[1] = Utf8(form2().nameEdit.Text());
+        UserSelect(app(), form2().heroList, form2().RowOfHero(demo::kDemoCompanion));
+        companionRow = Utf8(form2().nameEdit.Text());
+        UserType(app(), form2().nameEdit, "Borcha the Bold");
+        UserClick(app(), form2().renameHero);
+        UserClick(app(), form2().confirm);
     });
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(shown[0], "Vantorel") << "the header's name";
-    EXPECT_EQ(Utf8(form2().ListBox2.Items().Row(0)), "trp_player|伊 尔 莎 ") << "the player by his own name";
+    EXPECT_EQ(Utf8(form2().heroList.Items().Row(0)), "trp_player|伊 尔 莎 ") << "the player by his own name";
     EXPECT_EQ(shown[1], "伊 尔 莎 ") << "as the save writes it";
     EXPECT_EQ(companionRow, "波 尔 查") << "a hero the save names not: the name of his row";
-    EXPECT_EQ(Utf8(form2().ListBox2.Items().Row(form2().RowOfHero(demo::kDemoCompanion))), "Borcha the Bold");
+    EXPECT_EQ(Utf8(form2().heroList.Items().Row(form2().RowOfHero(demo::kDemoCompanion))), "Borcha the Bold");
     ASSERT_TRUE(UserClick(app(), window.form.Button3));
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     ASSERT_FALSE(window.form.Button9.Enabled()) << "after the save the window takes no edit";
@@ -254,20 +254,20 @@ TEST_F(CharacterWindowTest, RenamesOfThePlayerAndACompanionReachTheNextLoad) {
     EXPECT_EQ(again.form.State.Save.Layout.Hero(demo::kDemoCompanion)->Name, "Borcha the Bold");
     ASSERT_TRUE(UserClick(again.app, again.form.Button9));
     const CharacterWindow& reopened = again.form.Window<CharacterWindow>();
-    EXPECT_EQ(Utf8(reopened.Edit25.Text()), "伊 尔 莎 ");
-    EXPECT_EQ(reopened.ListBox2.Items().Row(reopened.RowOfHero(demo::kDemoCompanion)), "Borcha the Bold");
+    EXPECT_EQ(Utf8(reopened.nameEdit.Text()), "伊 尔 莎 ");
+    EXPECT_EQ(reopened.heroList.Items().Row(reopened.RowOfHero(demo::kDemoCompanion)), "Borcha the Bold");
 }
 
 TEST_F(CharacterWindowTest, CancelForgetsARename) {
     app().Post([&] {
-        UserType(app(), form2().Edit25, "Ilsa");
-        UserClick(app(), form2().Button6);
-        UserClick(app(), form2().Button3);
+        UserType(app(), form2().nameEdit, "Ilsa");
+        UserClick(app(), form2().renameHero);
+        UserClick(app(), form2().cancel);
     });
     Open();
     EXPECT_TRUE(window.form.State.Save.Resized.Empty());
     Open();
-    EXPECT_EQ(form2().Edit25.Text(), "Vantorel") << "each opening shows the names anew";
+    EXPECT_EQ(form2().nameEdit.Text(), "Vantorel") << "each opening shows the names anew";
 }
 
 // A name the save cannot hold, for the player or a companion: the error names the field
@@ -287,11 +287,11 @@ TEST_P(RefusedNameTest, NothingChanges) {
     Pick(GetParam().troop);
     app().Post([&] {
         const int row = form2().RowOfHero(GetParam().troop);
-        rowBefore = form2().ListBox2.Items().Row(row);
-        UserType(app(), form2().Edit25, CodePage(GetParam().typed));
-        UserClick(app(), form2().Button6);
-        rowAfter = form2().ListBox2.Items().Row(row);
-        UserClick(app(), form2().Button2);
+        rowBefore = form2().heroList.Items().Row(row);
+        UserType(app(), form2().nameEdit, CodePage(GetParam().typed));
+        UserClick(app(), form2().renameHero);
+        rowAfter = form2().heroList.Items().Row(row);
+        UserClick(app(), form2().confirm);
     });
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
@@ -318,15 +318,15 @@ TEST_F(CharacterWindowTest, ThePlayersHonourAndRightToRuleAreEditedAndSavedWithT
     bool shownForACompanion = true;
     app().Post([&] {
         shown = {form2().PlayerVariableEdit(0).Text(), form2().PlayerVariableEdit(1).Text()};
-        EXPECT_TRUE(form2().Label23.Visible() && form2().Edit22.Visible() && form2().Label24.Visible() && form2().Edit23.Visible());
+        EXPECT_TRUE(form2().honourLabel.Visible() && form2().honourEdit.Visible() && form2().rightToRuleLabel.Visible() && form2().rightToRuleEdit.Visible());
         UserType(app(), form2().PlayerVariableEdit(0), "-12");
-        UserSelect(app(), form2().ListBox2, form2().RowOfHero(demo::kDemoCompanion));
-        shownForACompanion = form2().Edit22.Visible() || form2().Edit23.Visible() || form2().Label23.Visible();
-        UserSelect(app(), form2().ListBox2, form2().RowOfHero(0));
+        UserSelect(app(), form2().heroList, form2().RowOfHero(demo::kDemoCompanion));
+        shownForACompanion = form2().honourEdit.Visible() || form2().rightToRuleEdit.Visible() || form2().honourLabel.Visible();
+        UserSelect(app(), form2().heroList, form2().RowOfHero(0));
         UserType(app(), form2().PlayerVariableEdit(1), "40");
     });
     Type(kGold, "100000");
-    Click(&CharacterWindow::Button2);
+    Click(&CharacterWindow::confirm);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(shown, (std::vector<std::string>{"37", "15"}));
@@ -347,7 +347,7 @@ TEST_F(CharacterWindowTest, AnHonourThatIsNoIntegerIsShownAndNothingIsStored) {
         UserType(app(), form2().PlayerVariableEdit(0), "12.5");
         UserType(app(), form2().PlayerVariableEdit(1), "30");
     });
-    Click(&CharacterWindow::Button2);
+    Click(&CharacterWindow::confirm);
     bool stillOpen = false;
     app().Post([&] { stillOpen = !form2().Closed(); });
     Open();
@@ -384,9 +384,9 @@ TEST_P(CharacterWindowMessageTest, NamesTheFieldByItsCaptionAndTheHeroByHisName)
         app().Post([this, &c, typed] {
             UserType(app(), c.field == kRightToRule ? form2().PlayerVariableEdit(1) : form2().FieldEdit(c.field), typed);
         });
-        Click(&CharacterWindow::Button2);
+        Click(&CharacterWindow::confirm);
     }
-    Click(&CharacterWindow::Button3);
+    Click(&CharacterWindow::cancel);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), c.message);
@@ -414,11 +414,11 @@ TEST(CharacterWindowVariables, WithoutTheModulesNamesTheWindowHasNoHonour) {
     DemoWindow window(game);
     window.app.AnswerDialog(game.SavePath());
     window.Load();
-    window.app.Post([&] { UserClick(window.app, window.form.Window<CharacterWindow>().Button2); });
+    window.app.Post([&] { UserClick(window.app, window.form.Window<CharacterWindow>().confirm); });
     ASSERT_TRUE(UserClick(window.app, window.form.Button9));
     EXPECT_TRUE(window.app.errors.empty());
-    EXPECT_FALSE(window.form.Window<CharacterWindow>().Edit22.Visible());
-    EXPECT_FALSE(window.form.Window<CharacterWindow>().Edit23.Visible());
+    EXPECT_FALSE(window.form.Window<CharacterWindow>().honourEdit.Visible());
+    EXPECT_FALSE(window.form.Window<CharacterWindow>().rightToRuleEdit.Visible());
     EXPECT_FALSE(window.form.Button12.Visible());
     EXPECT_EQ(GlobalValue(window.form.State.Save.Globals, demo::kDemoHonor), 37);
 }
@@ -434,7 +434,7 @@ TEST(RealCharacterWindowTest, ThePeopleAPlayerLooksForComeFirst) {
     window.Load();
     ASSERT_TRUE(UserClick(window.app, window.form.Button9));
     const CharacterWindow& form2 = window.form.Window<CharacterWindow>();
-    const RowList& rows = form2.ListBox2.Items();
+    const RowList& rows = form2.heroList.Items();
     ASSERT_EQ(rows.Count(), 726);
     std::vector<std::string> identifiers;
     for (int r = 0; r < rows.Count(); ++r) identifiers.push_back(rows.Row(r).substr(0, rows.Row(r).find('|')));

@@ -35,15 +35,15 @@ protected:
     EquipmentWindow& form3() { return window.form.equipmentWindow; }
     HeadlessApp& app() { return window.app; }
     void Pick(std::int32_t troop) {
-        app().Post([this, troop] { UserSelect(app(), form2().ListBox2, form2().RowOfHero(troop)); });
+        app().Post([this, troop] { UserSelect(app(), form2().heroList, form2().RowOfHero(troop)); });
     }
     // In the equipment window: the item and the modifier into the slot of this row.
     void Put(int row, std::int32_t item, std::int32_t modifier) {
         app().Post([this, row, item, modifier] {
-            UserSelect(app(), form3().ListBox1, row);
-            UserSelect(app(), form3().ListBox2, item);
-            UserSelect(app(), form3().ListBox3, modifier);
-            UserClick(app(), form3().Button2);
+            UserSelect(app(), form3().slotList, row);
+            UserSelect(app(), form3().itemList, item);
+            UserSelect(app(), form3().modifierList, modifier);
+            UserClick(app(), form3().applySlot);
         });
     }
     template <class Form>
@@ -68,17 +68,17 @@ protected:
 TEST_F(EquipmentWindowTest, AHorseForACompanionReachesTheFileAndNothingElse) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
     Pick(demo::kDemoCompanion);
-    Click(form2(), &CharacterWindow::Button5);
+    Click(form2(), &CharacterWindow::showEquipment);
     std::string name;
-    app().Post([&] { name = SystemCodePage().ToUtf8(form3().Label1.Caption()); });
+    app().Post([&] { name = SystemCodePage().ToUtf8(form3().heroLabel.Caption()); });
     Put(kHorseRow, kCourser, 0);
-    Click(form3(), &EquipmentWindow::Button3);
-    Click(form2(), &CharacterWindow::Button2);
+    Click(form3(), &EquipmentWindow::confirm);
+    Click(form2(), &CharacterWindow::confirm);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(name, "trp_npc1|波 尔 查");
-    EXPECT_EQ(form3().ListBox1.Items().Count(), 106);
-    EXPECT_EQ(SystemCodePage().ToUtf8(form3().ListBox1.Items().Row(kHorseRow)).substr(0, 8), "坐骑  ");
+    EXPECT_EQ(form3().slotList.Items().Count(), 106);
+    EXPECT_EQ(SystemCodePage().ToUtf8(form3().slotList.Items().Row(kHorseRow)).substr(0, 8), "坐骑  ");
     ASSERT_TRUE(UserClick(app(), form1().Button3));
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
@@ -88,14 +88,14 @@ TEST_F(EquipmentWindowTest, AHorseForACompanionReachesTheFileAndNothingElse) {
 
 TEST_F(EquipmentWindowTest, AnItemOfTheWrongKindIsRefusedAndCancelForgetsTheRest) {
     Pick(demo::kDemoCompanion);
-    Click(form2(), &CharacterWindow::Button5);
+    Click(form2(), &CharacterWindow::showEquipment);
     std::string headRow, headRowAfter;
-    app().Post([&] { headRow = form3().ListBox1.Items().Row(kHeadRow); });
+    app().Post([&] { headRow = form3().slotList.Items().Row(kHeadRow); });
     Put(kHeadRow, kCourser, 0);
-    app().Post([&] { headRowAfter = form3().ListBox1.Items().Row(kHeadRow); });
+    app().Post([&] { headRowAfter = form3().slotList.Items().Row(kHeadRow); });
     Put(kFirstCarriedRow, kWine, 1);
-    Click(form3(), &EquipmentWindow::Button4);
-    Click(form2(), &CharacterWindow::Button2);
+    Click(form3(), &EquipmentWindow::cancel);
+    Click(form2(), &CharacterWindow::confirm);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]),
@@ -109,19 +109,19 @@ TEST_F(EquipmentWindowTest, AnItemOfTheWrongKindIsRefusedAndCancelForgetsTheRest
 TEST_F(EquipmentWindowTest, APrefixChangeKeepsTheItem) {
     constexpr int kLordly = 15;
     Pick(demo::kDemoCompanion);
-    Click(form2(), &CharacterWindow::Button5);
+    Click(form2(), &CharacterWindow::showEquipment);
     Put(kHorseRow, kCourser, 0);
     int itemShown = -1, modifierShown = -1;
     app().Post([&] {
-        UserSelect(app(), form3().ListBox2, kWine);  // the user looks at another item first
-        UserSelect(app(), form3().ListBox1, kHorseRow);
-        itemShown = form3().ListBox2.ItemIndex();
-        modifierShown = form3().ListBox3.ItemIndex();
-        UserSelect(app(), form3().ListBox3, kLordly);
-        UserClick(app(), form3().Button2);
+        UserSelect(app(), form3().itemList, kWine);  // the user looks at another item first
+        UserSelect(app(), form3().slotList, kHorseRow);
+        itemShown = form3().itemList.ItemIndex();
+        modifierShown = form3().modifierList.ItemIndex();
+        UserSelect(app(), form3().modifierList, kLordly);
+        UserClick(app(), form3().applySlot);
     });
-    Click(form3(), &EquipmentWindow::Button3);
-    Click(form2(), &CharacterWindow::Button2);
+    Click(form3(), &EquipmentWindow::confirm);
+    Click(form2(), &CharacterWindow::confirm);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_EQ(itemShown, kCourser) << "the slot's item chosen";
@@ -145,10 +145,10 @@ class EquipmentWindowMessageTest : public EquipmentWindowTest, public ::testing:
 TEST_P(EquipmentWindowMessageTest, NamesTheItemTheSlotAndTheHero) {
     const MessageCase& c = GetParam();
     Pick(demo::kDemoCompanion);
-    Click(form2(), &CharacterWindow::Button5);
+    Click(form2(), &CharacterWindow::showEquipment);
     Put(c.row, c.item, 0);
-    Click(form3(), &EquipmentWindow::Button4);
-    Click(form2(), &CharacterWindow::Button3);
+    Click(form3(), &EquipmentWindow::cancel);
+    Click(form2(), &CharacterWindow::cancel);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), c.message);
@@ -163,10 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MessageCase>& c) { return c.param.name; });
 
 TEST_F(EquipmentWindowTest, ThePlayersCarriedSlotsAreTheMainWindowsSlotList) {
-    Click(form2(), &CharacterWindow::Button5);
+    Click(form2(), &CharacterWindow::showEquipment);
     Put(kFirstCarriedRow + 2, kBread, 0);
-    Click(form3(), &EquipmentWindow::Button3);
-    Click(form2(), &CharacterWindow::Button2);
+    Click(form3(), &EquipmentWindow::confirm);
+    Click(form2(), &CharacterWindow::confirm);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     ASSERT_TRUE(UserSelect(app(), form1().ListBox2, 2));
@@ -176,10 +176,10 @@ TEST_F(EquipmentWindowTest, ThePlayersCarriedSlotsAreTheMainWindowsSlotList) {
     ASSERT_TRUE(UserSelect(app(), form1().ListBox1, kWine));
     ASSERT_TRUE(UserSelect(app(), form1().ListBox3, 1));
     ASSERT_TRUE(UserClick(app(), form1().Button2));
-    Click(form2(), &CharacterWindow::Button5);
+    Click(form2(), &CharacterWindow::showEquipment);
     Open();
-    EXPECT_EQ(form3().ListBox1.Items().Row(kFirstCarriedRow + 4), CarriedRowText(5));
-    EXPECT_EQ(form3().ListBox1.Items().Row(kFirstCarriedRow + 2), CarriedRowText(3));
+    EXPECT_EQ(form3().slotList.Items().Row(kFirstCarriedRow + 4), CarriedRowText(5));
+    EXPECT_EQ(form3().slotList.Items().Row(kFirstCarriedRow + 2), CarriedRowText(3));
     EXPECT_EQ(Content(0, {SlotGroup::Carried, 5}).Item, kWine);
 }
 

@@ -88,6 +88,12 @@ TEST_F(ModalTest, AFormClosedBeforeOpensAgain) {
 
 const ControlDesign& Design(const std::string& name) { return testing::FindDesign(CharacterWindowDesign(), name); }
 
+// The roles of the values, down the left column, then the right one: goldLabel beside goldEdit, ...
+const std::vector<std::string> kValueRoles = {
+    "gold",     "experience", "health",   "level",        "skillPoints", "attributePoints", "proficiencyPoints",
+    "strength", "agility",    "intelligence", "charisma", "oneHanded",   "twoHanded",       "polearms",
+    "archery",  "crossbows",  "throwing",     "firearms"};
+
 bool Overlap(const ControlDesign& a, const ControlDesign& b) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
 }
@@ -98,25 +104,25 @@ TEST(CharacterWindowDesign, HasTheCharactersValuesSkillsAndButtons) {
                                              "熟练度点", "力量",   "敏捷",   "智力",   "魅力",   "单手武器",
                                              "双手武器", "长杆武器", "弓箭",   "弩",     "投掷",   "火器"};
     for (std::size_t k = 0; k < values.size(); ++k) {
-        const std::string label = "Label" + std::to_string(k + 1);
+        const std::string label = kValueRoles[k] + "Label";
         EXPECT_EQ(Design(label).caption, values[k]) << label;
     }
-    EXPECT_EQ(Design("Label19").caption, "技能");
-    EXPECT_EQ(Design("Label20").caption, "技能等级");
-    EXPECT_EQ(Design("Button1").caption, "技能修改");
-    EXPECT_EQ(Design("Button2").caption, "确定");
-    EXPECT_EQ(Design("Button3").caption, "取消");
-    EXPECT_EQ(Design("Label21").caption, "人物");
-    EXPECT_EQ(Design("Label22").caption, "关系");
-    EXPECT_EQ(Design("Label25").caption, "脸型代码");
-    EXPECT_EQ(Design("Button4").caption, "人物查询");
-    EXPECT_EQ(Design("Edit19").caption, "");
-    EXPECT_EQ(Design("Button5").caption, "装备");
-    EXPECT_EQ(Design("ListBox1").caption, "");
-    EXPECT_EQ(Design("Label23").caption, "荣誉");
-    EXPECT_EQ(Design("Label24").caption, "统治权");
-    EXPECT_EQ(Design("Label26").caption, "名字");
-    EXPECT_EQ(Design("Button6").caption, "改名");
+    EXPECT_EQ(Design("skillsLabel").caption, "技能");
+    EXPECT_EQ(Design("skillLevelLabel").caption, "技能等级");
+    EXPECT_EQ(Design("applySkill").caption, "技能修改");
+    EXPECT_EQ(Design("confirm").caption, "确定");
+    EXPECT_EQ(Design("cancel").caption, "取消");
+    EXPECT_EQ(Design("heroesLabel").caption, "人物");
+    EXPECT_EQ(Design("relationLabel").caption, "关系");
+    EXPECT_EQ(Design("faceLabel").caption, "脸型代码");
+    EXPECT_EQ(Design("findHero").caption, "人物查询");
+    EXPECT_EQ(Design("skillLevelEdit").caption, "");
+    EXPECT_EQ(Design("showEquipment").caption, "装备");
+    EXPECT_EQ(Design("skillList").caption, "");
+    EXPECT_EQ(Design("honourLabel").caption, "荣誉");
+    EXPECT_EQ(Design("rightToRuleLabel").caption, "统治权");
+    EXPECT_EQ(Design("nameLabel").caption, "名字");
+    EXPECT_EQ(Design("renameHero").caption, "改名");
     EXPECT_EQ(CharacterWindowDesign().controls.size(), 23u * 2 + 3 + 2 + 2 + 6)
         << "labels and edits of the values, the relation, the honour, the right to rule, the face and the name, three "
            "labels, two lists, the two other edits, six buttons";
@@ -130,32 +136,32 @@ void ExpectBeside(const std::string& labelName, const std::string& editName) {
 }
 
 TEST(CharacterWindowDesign, EachEditSitsBesideItsLabelInTwoColumnsOfNineRows) {
-    for (int k = 1; k <= 18; ++k) ExpectBeside("Label" + std::to_string(k), "Edit" + std::to_string(k));
-    ExpectBeside("Label20", "Edit19");
-    ExpectBeside("Label26", "Edit25");
-    ExpectBeside("Label22", "Edit21");
-    ExpectBeside("Label23", "Edit22");
-    ExpectBeside("Label24", "Edit23");
-    EXPECT_EQ(Design("Edit22").left, Design("Edit9").left) << "the honour and the right to rule below the left column";
-    EXPECT_EQ(Design("Edit22").top, Design("Edit21").top);
-    EXPECT_GT(Design("Edit23").top, Design("Edit22").top);
-    EXPECT_EQ(Design("Edit21").left, Design("Edit18").left) << "the relation below the right column";
-    EXPECT_GT(Design("Edit21").top, Design("Edit18").top);
-    ExpectBeside("Label25", "Edit24");
-    EXPECT_EQ(Design("Label25").left, Design("Label1").left) << "the face under the values";
-    EXPECT_GE(Design("Edit24").top, Design("Button2").top + Design("Button2").height) << "the face under the buttons";
-    EXPECT_GE(Design("Edit24").width, 66 * 7) << "room for the 66 characters of a face code";
-    for (int k = 1; k <= 9; ++k) {
-        const std::string left = "Edit" + std::to_string(k), right = "Edit" + std::to_string(k + 9);
+    for (const std::string& role : kValueRoles) ExpectBeside(role + "Label", role + "Edit");
+    ExpectBeside("skillLevelLabel", "skillLevelEdit");
+    ExpectBeside("nameLabel", "nameEdit");
+    ExpectBeside("relationLabel", "relationEdit");
+    ExpectBeside("honourLabel", "honourEdit");
+    ExpectBeside("rightToRuleLabel", "rightToRuleEdit");
+    EXPECT_EQ(Design("honourEdit").left, Design("agilityEdit").left) << "the honour and the right to rule below the left column";
+    EXPECT_EQ(Design("honourEdit").top, Design("relationEdit").top);
+    EXPECT_GT(Design("rightToRuleEdit").top, Design("honourEdit").top);
+    EXPECT_EQ(Design("relationEdit").left, Design("firearmsEdit").left) << "the relation below the right column";
+    EXPECT_GT(Design("relationEdit").top, Design("firearmsEdit").top);
+    ExpectBeside("faceLabel", "faceEdit");
+    EXPECT_EQ(Design("faceLabel").left, Design("goldLabel").left) << "the face under the values";
+    EXPECT_GE(Design("faceEdit").top, Design("confirm").top + Design("confirm").height) << "the face under the buttons";
+    EXPECT_GE(Design("faceEdit").width, 66 * 7) << "room for the 66 characters of a face code";
+    for (std::size_t k = 0; k < 9; ++k) {
+        const std::string left = kValueRoles[k] + "Edit", right = kValueRoles[k + 9] + "Edit";
         EXPECT_EQ(Design(right).top, Design(left).top) << right;
         EXPECT_GT(Design(right).left, Design(left).left) << right;
-        if (k > 1) {
-            EXPECT_GT(Design(left).top, Design("Edit" + std::to_string(k - 1)).top) << left;
+        if (k > 0) {
+            EXPECT_GT(Design(left).top, Design(kValueRoles[k - 1] + "Edit").top) << left;
         }
     }
-    EXPECT_LE(Design("Label19").top + Design("Label19").height, Design("ListBox1").top) << "the skills' label over the list";
-    EXPECT_EQ(Design("ListBox1").color, std::optional<std::uint32_t>(0x00FF00));
-    EXPECT_LE(Design("ListBox2").left + Design("ListBox2").width, Design("Label1").left) << "the heroes left of the values";
+    EXPECT_LE(Design("skillsLabel").top + Design("skillsLabel").height, Design("skillList").top) << "the skills' label over the list";
+    EXPECT_EQ(Design("skillList").color, std::optional<std::uint32_t>(0x00FF00));
+    EXPECT_LE(Design("heroList").left + Design("heroList").width, Design("goldLabel").left) << "the heroes left of the values";
 }
 
 // The frame of a window with a caption takes at most 8 pixels at each side and 39 in
@@ -190,11 +196,11 @@ TEST(CharacterWindowDesign, TabOrderGoesDownEachColumnLeftToRight) {
     std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabOrder < b->tabOrder; });
     std::vector<std::string> names;
     for (const ControlDesign* d : stops) names.push_back(d->name);
-    std::vector<std::string> expected = {"Edit20", "Button4", "ListBox2"};
-    for (int k = 1; k <= 18; ++k) expected.push_back("Edit" + std::to_string(k));
+    std::vector<std::string> expected = {"heroSearchEdit", "findHero", "heroList"};
+    for (const std::string& role : kValueRoles) expected.push_back(role + "Edit");
     expected.insert(expected.end(),
-                    {"Edit21", "ListBox1", "Edit19", "Button1", "Button2", "Button3", "Button5", "Edit22", "Edit23", "Edit24",
-                     "Edit25", "Button6"});
+                    {"relationEdit", "skillList", "skillLevelEdit", "applySkill", "confirm", "cancel",
+                     "showEquipment", "honourEdit", "rightToRuleEdit", "faceEdit", "nameEdit", "renameHero"});
     EXPECT_EQ(names, expected);
     for (std::size_t i = 1; i < stops.size(); ++i)
         if (stops[i]->left == stops[i - 1]->left) {
@@ -293,22 +299,22 @@ const ControlDesign& Design3(const std::string& name) { return testing::FindDesi
 
 TEST(EquipmentWindowDesign, HasTheSlotsTheItemAndModifierListsTheSearchAndTheButtons) {
     EXPECT_EQ(EquipmentWindowDesign().caption, "装备");
-    EXPECT_EQ(Design3("Label1").caption, "") << "the hero's name, set when the window opens";
-    EXPECT_EQ(Design3("Label2").caption, "物品");
-    EXPECT_EQ(Design3("Label3").caption, "修饰");
-    EXPECT_EQ(Design3("Button1").caption, "物品查询");
-    EXPECT_EQ(Design3("Button2").caption, "装备修改");
-    EXPECT_EQ(Design3("Button3").caption, "确定");
-    EXPECT_EQ(Design3("Button4").caption, "取消");
+    EXPECT_EQ(Design3("heroLabel").caption, "") << "the hero's name, set when the window opens";
+    EXPECT_EQ(Design3("itemsLabel").caption, "物品");
+    EXPECT_EQ(Design3("modifiersLabel").caption, "修饰");
+    EXPECT_EQ(Design3("findItem").caption, "物品查询");
+    EXPECT_EQ(Design3("applySlot").caption, "装备修改");
+    EXPECT_EQ(Design3("confirm").caption, "确定");
+    EXPECT_EQ(Design3("cancel").caption, "取消");
     EXPECT_EQ(EquipmentWindowDesign().controls.size(), 3u + 3 + 1 + 4) << "three labels, three lists, the search, four buttons";
-    for (const char* list : {"ListBox1", "ListBox2", "ListBox3"}) {
+    for (const char* list : {"slotList", "itemList", "modifierList"}) {
         EXPECT_EQ(Design3(list).color, std::optional<std::uint32_t>(0x00FF00)) << list;
-        EXPECT_EQ(Design3(list).top, Design3("ListBox1").top) << list;
+        EXPECT_EQ(Design3(list).top, Design3("slotList").top) << list;
     }
-    EXPECT_LT(Design3("ListBox1").left, Design3("ListBox2").left) << "the slots, the items, the modifiers";
-    EXPECT_LT(Design3("ListBox2").left, Design3("ListBox3").left);
-    EXPECT_GE(Design3("Edit1").top, Design3("ListBox2").top + Design3("ListBox2").height) << "the search below the items";
-    EXPECT_EQ(Design3("Edit1").left, Design3("ListBox2").left);
+    EXPECT_LT(Design3("slotList").left, Design3("itemList").left) << "the slots, the items, the modifiers";
+    EXPECT_LT(Design3("itemList").left, Design3("modifierList").left);
+    EXPECT_GE(Design3("itemSearchEdit").top, Design3("itemList").top + Design3("itemList").height) << "the search below the items";
+    EXPECT_EQ(Design3("itemSearchEdit").left, Design3("itemList").left);
 }
 
 TEST(EquipmentWindowDesign, NothingOverlapsAndEverythingFitsTheWindow) { ExpectNothingOverlapsAndEverythingFits(EquipmentWindowDesign()); }
@@ -320,8 +326,8 @@ TEST(EquipmentWindowDesign, TabOrderGoesFromTheSlotsToTheItemsAndTheirSearchToTh
     std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->tabOrder < b->tabOrder; });
     std::vector<std::string> names;
     for (const ControlDesign* d : stops) names.push_back(d->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"ListBox1", "ListBox2", "Edit1", "Button1", "ListBox3", "Button2",
-                                               "Button3", "Button4"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"slotList", "itemList", "itemSearchEdit", "findItem", "modifierList",
+                                               "applySlot", "confirm", "cancel"}));
 }
 
 }  // namespace

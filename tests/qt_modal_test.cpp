@@ -145,7 +145,7 @@ void SelectRow(QWidget& window, const char* name, int r) {
 
 // The row of the skill list that shows leadership, as the user finds it by its name.
 QListWidgetItem& LeadershipRow(QWidget& window) {
-    const QList<QListWidgetItem*> rows = Widget<QListWidget>(window, "ListBox1").findItems("skl_leadership|", Qt::MatchStartsWith);
+    const QList<QListWidgetItem*> rows = Widget<QListWidget>(window, "skillList").findItems("skl_leadership|", Qt::MatchStartsWith);
     if (rows.size() != 1) throw std::out_of_range("no single row of skl_leadership");
     return *rows.front();
 }
@@ -159,13 +159,13 @@ void ClickRow(QWidget& window, const char* list, QListWidgetItem& row) {
 
 void ClickRow(QWidget& window, const char* list, int row) { ClickRow(window, list, *Widget<QListWidget>(window, list).item(row)); }
 
-void SelectLeadership(QWidget& window) { ClickRow(window, "ListBox1", LeadershipRow(window)); }
+void SelectLeadership(QWidget& window) { ClickRow(window, "skillList", LeadershipRow(window)); }
 
 // Leadership's level, as 技能修改 sets it.
 void SetLeadership(QWidget& window, const QString& level) {
     SelectLeadership(window);
-    Type(window, "Edit19", level);
-    Click(window, "Button1");
+    Type(window, "skillLevelEdit", level);
+    Click(window, "applySkill");
 }
 
 class QtModalTest : public ::testing::Test {
@@ -223,18 +223,18 @@ TEST_F(QtModalTest, GoldAndLeadershipTypedInTheWindowReachTheSave) {
         EXPECT_EQ(modal.windowTitle(), QString::fromUtf8("人物属性"));
         EXPECT_EQ(modal.parentWidget(), &window);
         EXPECT_EQ(modal.windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(Widget<QLabel>(modal, "Label7").text(), QString::fromUtf8("熟练度点"));
-        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox1").count(), 24);
-        EXPECT_EQ(Text(modal, "Edit1"), "1830");
-        Type(modal, "Edit1", "100000");
+        EXPECT_EQ(Widget<QLabel>(modal, "proficiencyPointsLabel").text(), QString::fromUtf8("熟练度点"));
+        EXPECT_EQ(Widget<QListWidget>(modal, "skillList").count(), 24);
+        EXPECT_EQ(Text(modal, "goldEdit"), "1830");
+        Type(modal, "goldEdit", "100000");
         SelectLeadership(modal);
-        EXPECT_EQ(Text(modal, "Edit19"), "3") << "the selected skill's level";
-        Type(modal, "Edit19", "7");
-        Click(modal, "Button1");
+        EXPECT_EQ(Text(modal, "skillLevelEdit"), "3") << "the selected skill's level";
+        Type(modal, "skillLevelEdit", "7");
+        Click(modal, "applySkill");
         EXPECT_EQ(LeadershipRow(modal).text(), QString::fromUtf8("skl_leadership|统 御   7/10"));
         const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-character-window.png";
         EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
-        Click(modal, "Button2");
+        Click(modal, "confirm");
     });
     EXPECT_TRUE(shown.isNull()) << "the character window is gone";
     EXPECT_EQ(Player().FieldText[kGold], "100000");
@@ -249,17 +249,17 @@ TEST_F(QtModalTest, GoldAndLeadershipTypedInTheWindowReachTheSave) {
 TEST_F(QtModalTest, EditsOfTwoHeroesInTheWindowReachTheSave) {
     const std::string original = testing::ReadHostFile(game.SaveFile());
     OpenCharacterWindow([&](QtWindow& modal) {
-        EXPECT_FALSE(Widget<QLineEdit>(modal, "Edit21").isVisible()) << "the player has no relation";
-        SelectRow(modal, "ListBox2", form.Window<CharacterWindow>().RowOfHero(demo::kDemoCompanion));
-        EXPECT_TRUE(Widget<QLineEdit>(modal, "Edit21").isVisible());
-        EXPECT_EQ(Text(modal, "Edit21"), "5");
-        Type(modal, "Edit8", "20");
-        Type(modal, "Edit21", "-40");
+        EXPECT_FALSE(Widget<QLineEdit>(modal, "relationEdit").isVisible()) << "the player has no relation";
+        SelectRow(modal, "heroList", form.Window<CharacterWindow>().RowOfHero(demo::kDemoCompanion));
+        EXPECT_TRUE(Widget<QLineEdit>(modal, "relationEdit").isVisible());
+        EXPECT_EQ(Text(modal, "relationEdit"), "5");
+        Type(modal, "strengthEdit", "20");
+        Type(modal, "relationEdit", "-40");
         const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-hero-window.png";
         EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
-        SelectRow(modal, "ListBox2", form.Window<CharacterWindow>().RowOfHero(demo::kDemoLord));
-        Type(modal, "Edit4", "42");
-        Click(modal, "Button2");
+        SelectRow(modal, "heroList", form.Window<CharacterWindow>().RowOfHero(demo::kDemoLord));
+        Type(modal, "levelEdit", "42");
+        Click(modal, "confirm");
     });
     Save();
     const SaveLayout& layout = form.State.Save.Layout;
@@ -274,15 +274,15 @@ TEST_F(QtModalTest, AnErrorShowsTheBoxOverTheWindowWhichStaysOpen) {
     QString error;
     QWidget* boxOwner = nullptr;
     OpenCharacterWindow([&](QtWindow& modal) {
-        Type(modal, "Edit4", "64");
+        Type(modal, "levelEdit", "64");
         ExpectMessageBox(error, boxOwner);
-        Click(modal, "Button2");
+        Click(modal, "confirm");
         EXPECT_EQ(error, QString::fromUtf8("等级应在 1 到 63 之间，不能是 64"));
         EXPECT_EQ(boxOwner, &modal);
         EXPECT_TRUE(modal.isVisible());
         EXPECT_EQ(QApplication::activeModalWidget(), &modal);
-        Type(modal, "Edit4", "63");
-        Click(modal, "Button2");
+        Type(modal, "levelEdit", "63");
+        Click(modal, "confirm");
     });
     EXPECT_EQ(Player().FieldText[kLevel], "63") << "the window took the level once it was right";
 }
@@ -291,14 +291,14 @@ TEST_F(QtModalTest, AnErrorShowsTheBoxOverTheWindowWhichStaysOpen) {
 // save holds it in UTF-8.
 TEST_F(QtModalTest, ThePlayerRenamedInTheWindowIsSaved) {
     OpenCharacterWindow([&](QtWindow& modal) {
-        EXPECT_EQ(Text(modal, "Edit25"), "Vantorel");
-        TypeCommitted(modal, "Edit25", QString::fromUtf8("伊尔莎"));
-        Click(modal, "Button6");
-        EXPECT_EQ(Text(modal, "Edit25"), QString::fromUtf8("伊 尔 莎 "));
-        EXPECT_EQ(Widget<QListWidget>(modal, "ListBox2").item(0)->text(), QString::fromUtf8("trp_player|伊 尔 莎 "));
+        EXPECT_EQ(Text(modal, "nameEdit"), "Vantorel");
+        TypeCommitted(modal, "nameEdit", QString::fromUtf8("伊尔莎"));
+        Click(modal, "renameHero");
+        EXPECT_EQ(Text(modal, "nameEdit"), QString::fromUtf8("伊 尔 莎 "));
+        EXPECT_EQ(Widget<QListWidget>(modal, "heroList").item(0)->text(), QString::fromUtf8("trp_player|伊 尔 莎 "));
         const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-character-window-renamed.png";
         EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
-        Click(modal, "Button2");
+        Click(modal, "confirm");
     });
     Save();
     const SaveLayout saved = WalkSave(testing::ReadHostFile(game.SaveFile()), [] {});
@@ -310,22 +310,22 @@ TEST_F(QtModalTest, ThePlayerRenamedInTheWindowIsSaved) {
 TEST_F(QtModalTest, ASearchThatFindsNothingSaysSo) {
     QString text;
     OpenCharacterWindow([&](QtWindow& modal) {
-        Type(modal, "Edit20", "trp_nobody");
+        Type(modal, "heroSearchEdit", "trp_nobody");
         WhenModal<QMessageBox>([&text](QMessageBox& box) {
             text = box.text();
             EXPECT_TRUE(box.grab().save(QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-search-not-found.png"));
             box.button(QMessageBox::Ok)->click();
         });
-        Click(modal, "Button4");
+        Click(modal, "findHero");
         EXPECT_EQ(text, QString::fromUtf8("没有找到“trp_nobody”"));
         EXPECT_EQ(QApplication::activeModalWidget(), &modal) << "the window stays open";
-        Click(modal, "Button3");
+        Click(modal, "cancel");
     });
 }
 
 TEST_F(QtModalTest, TheCloseBoxLeavesTheCharacterAsItWas) {
     OpenCharacterWindow([](QtWindow& modal) {
-        Type(modal, "Edit1", "7");
+        Type(modal, "goldEdit", "7");
         SetLeadership(modal, "9");
         // What the window system does when the user clicks the close box.
         modal.windowHandle()->close();
@@ -406,16 +406,16 @@ TEST_F(QtModalTest, AnExpiryTypedInTheQuestsWindowReachesTheSave) {
     OpenWindow("QuestsButton", [&](QtWindow& modal) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&modal));
         EXPECT_EQ(modal.windowTitle(), QString::fromUtf8("任务"));
-        EXPECT_EQ(Widget<QLabel>(modal, "Label2").text(), QString::fromUtf8("商人下次补货：120.5 小时后"));
-        QListWidget& list = Widget<QListWidget>(modal, "ListBox1");
+        EXPECT_EQ(Widget<QLabel>(modal, "restockLabel").text(), QString::fromUtf8("商人下次补货：120.5 小时后"));
+        QListWidget& list = Widget<QListWidget>(modal, "questList");
         EXPECT_EQ(list.count(), 3);
-        EXPECT_EQ(Text(modal, "Edit1"), "12");
-        Type(modal, "Edit1", "30");
-        Click(modal, "Button1");
+        EXPECT_EQ(Text(modal, "expiryEdit"), "12");
+        Type(modal, "expiryEdit", "30");
+        Click(modal, "applyQuest");
         EXPECT_TRUE(list.item(0)->text().contains(QString::fromUtf8("剩余 30 天")));
         const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-quests-window.png";
         EXPECT_TRUE(modal.grab().save(file)) << file.toStdString();
-        Click(modal, "Button2");
+        Click(modal, "confirm");
     });
     Save();
     const std::int32_t expiry = form.State.Save.Layout.Quests[demo::kDemoActiveQuest].Slots.SlotPos(kQuestExpirySlot);
@@ -535,25 +535,25 @@ TEST_F(QtModalTest, AHorseGivenInTheEquipmentWindowReachesTheSave) {
     constexpr int kHorseRow = 8, kCourser = 27;
     const std::string original = testing::ReadHostFile(game.SaveFile());
     OpenCharacterWindow([&](QtWindow& character) {
-        SelectRow(character, "ListBox2", form.Window<CharacterWindow>().RowOfHero(demo::kDemoCompanion));
+        SelectRow(character, "heroList", form.Window<CharacterWindow>().RowOfHero(demo::kDemoCompanion));
         WhenModal<QtWindow>(
             [&](QtWindow& equipment) {
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(&equipment));
                 EXPECT_EQ(equipment.parentWidget(), &character);
-                EXPECT_EQ(Widget<QLabel>(equipment, "Label1").text(), QString::fromUtf8("trp_npc1|波 尔 查"));
-                EXPECT_EQ(Widget<QListWidget>(equipment, "ListBox1").count(), 106);
-                SelectRow(equipment, "ListBox1", kHorseRow);
-                SelectRow(equipment, "ListBox2", kCourser);
-                SelectRow(equipment, "ListBox3", 0);
-                Click(equipment, "Button2");
-                EXPECT_TRUE(Widget<QListWidget>(equipment, "ListBox1").item(kHorseRow)->text().contains("itm_courser"));
+                EXPECT_EQ(Widget<QLabel>(equipment, "heroLabel").text(), QString::fromUtf8("trp_npc1|波 尔 查"));
+                EXPECT_EQ(Widget<QListWidget>(equipment, "slotList").count(), 106);
+                SelectRow(equipment, "slotList", kHorseRow);
+                SelectRow(equipment, "itemList", kCourser);
+                SelectRow(equipment, "modifierList", 0);
+                Click(equipment, "applySlot");
+                EXPECT_TRUE(Widget<QListWidget>(equipment, "slotList").item(kHorseRow)->text().contains("itm_courser"));
                 const QString file = QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-equipment-window.png";
                 EXPECT_TRUE(equipment.grab().save(file)) << file.toStdString();
-                Click(equipment, "Button3");
+                Click(equipment, "confirm");
             },
             QString::fromUtf8("装备"));
-        Click(character, "Button5");
-        Click(character, "Button2");
+        Click(character, "showEquipment");
+        Click(character, "confirm");
     });
     QString confirmation;
     QWidget* boxOwner = nullptr;
@@ -595,23 +595,23 @@ protected:
 TEST_F(QtRealModalTest, ACompanionAndHisEquipmentOnTheRealSave) {
     const QString pictures = QString::fromStdString(VANTOREL_SCREENSHOT_DIR);
     OpenCharacterWindow([&](QtWindow& character) {
-        const QListWidget& heroes = Widget<QListWidget>(character, "ListBox2");
+        const QListWidget& heroes = Widget<QListWidget>(character, "heroList");
         EXPECT_EQ(heroes.count(), static_cast<int>(form.State.Save.Layout.Heroes.size()));
-        SelectRow(character, "ListBox2", 1);
-        EXPECT_TRUE(Widget<QLineEdit>(character, "Edit21").isVisible()) << "the relation of a companion";
+        SelectRow(character, "heroList", 1);
+        EXPECT_TRUE(Widget<QLineEdit>(character, "relationEdit").isVisible()) << "the relation of a companion";
         EXPECT_TRUE(character.grab().save(pictures + "/qt-hero-window-real.png"));
         WhenModal<QtWindow>(
             [&](QtWindow& equipment) {
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(&equipment));
-                EXPECT_EQ(Widget<QLabel>(equipment, "Label1").text(), heroes.item(1)->text());
-                EXPECT_EQ(Widget<QListWidget>(equipment, "ListBox1").count(), 106);
-                EXPECT_EQ(Widget<QListWidget>(equipment, "ListBox2").count(), static_cast<int>(form.State.ItemTypes.size()));
+                EXPECT_EQ(Widget<QLabel>(equipment, "heroLabel").text(), heroes.item(1)->text());
+                EXPECT_EQ(Widget<QListWidget>(equipment, "slotList").count(), 106);
+                EXPECT_EQ(Widget<QListWidget>(equipment, "itemList").count(), static_cast<int>(form.State.ItemTypes.size()));
                 EXPECT_TRUE(equipment.grab().save(pictures + "/qt-equipment-window-real.png"));
-                Click(equipment, "Button4");
+                Click(equipment, "cancel");
             },
             QString::fromUtf8("装备"));
-        Click(character, "Button5");
-        Click(character, "Button3");
+        Click(character, "showEquipment");
+        Click(character, "cancel");
     });
 }
 
@@ -621,7 +621,7 @@ TEST_F(QtRealModalTest, ACompanionAndHisEquipmentOnTheRealSave) {
 TEST_F(QtRealModalTest, AHeroSwitchIsQuick) {
     OpenCharacterWindow([&](QtWindow& character) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&character));
-        QListWidget& heroes = Widget<QListWidget>(character, "ListBox2");
+        QListWidget& heroes = Widget<QListWidget>(character, "heroList");
         std::vector<double> times;
         for (int r = 1; r <= 16; ++r) {
             const int row = r % 2 == 0 ? 0 : r * 37 % heroes.count();  // the player, then another hero
@@ -641,7 +641,7 @@ TEST_F(QtRealModalTest, AHeroSwitchIsQuick) {
         std::printf("the hero switch on the real save (726 heroes), from the click to the painted window: median %.1f ms, "
                     "%.1f to %.1f ms\n", median, times.front(), times.back());
         EXPECT_LE(median, 30.0);
-        Click(character, "Button3");
+        Click(character, "cancel");
     });
 }
 
@@ -673,12 +673,12 @@ TEST_F(QtRealModalTest, TheGlobalVariablesAndTheFiefsOnTheRealSave) {
 TEST_F(QtRealModalTest, TheQuestsOnTheRealSave) {
     OpenWindow("QuestsButton", [&](QtWindow& quests) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&quests));
-        const QListWidget& list = Widget<QListWidget>(quests, "ListBox1");
+        const QListWidget& list = Widget<QListWidget>(quests, "questList");
         ASSERT_GT(list.count(), 0);
         EXPECT_TRUE(list.item(0)->text().startsWith(QString::fromUtf8("帮 助 苏 诺 的 艾 索 娜 夫 人"))) << list.item(0)->text().toStdString();
-        EXPECT_FALSE(Widget<QLineEdit>(quests, "Edit1").isEnabled()) << "its 16 slots hold no expiry";
+        EXPECT_FALSE(Widget<QLineEdit>(quests, "expiryEdit").isEnabled()) << "its 16 slots hold no expiry";
         EXPECT_TRUE(quests.grab().save(QString::fromStdString(VANTOREL_SCREENSHOT_DIR) + "/qt-quests-window-real.png"));
-        Click(quests, "Button3");
+        Click(quests, "cancel");
     });
 }
 

@@ -34,7 +34,7 @@ protected:
     HeadlessApp& app() { return window.app; }
     // Input for the window, handled once it is open.
     void Choose(int row) {
-        app().Post([this, row] { UserSelect(app(), form7().ListBox1, row); });
+        app().Post([this, row] { UserSelect(app(), form7().questList, row); });
     }
     void Type(Edit QuestsWindow::*edit, std::string text) {
         app().Post([this, edit, text] { UserType(app(), form7().*edit, text); });
@@ -61,13 +61,13 @@ TEST_F(QuestsWindowTest, ShowsTheDateTheRestockAndTheActiveQuestsFirst) {
     ASSERT_TRUE(QuestsButton().Visible());
     std::string shortQuest;
     Choose(1);
-    Note(shortQuest, [this] { return (form7().Edit1.Enabled() ? "1" : "0") + std::string(form7().Edit2.Enabled() ? "1" : "0"); });
-    Click(&QuestsWindow::Button3);
+    Note(shortQuest, [this] { return (form7().expiryEdit.Enabled() ? "1" : "0") + std::string(form7().cooldownEdit.Enabled() ? "1" : "0"); });
+    Click(&QuestsWindow::cancel);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
-    EXPECT_EQ(Utf8(form7().Label1.Caption()), "日期：第 9 天 5 时（开局后 221.5 小时）");
-    EXPECT_EQ(Utf8(form7().Label2.Caption()), "商人下次补货：120.5 小时后");
-    const RowList& rows = form7().ListBox1.Items();
+    EXPECT_EQ(Utf8(form7().dateLabel.Caption()), "日期：第 9 天 5 时（开局后 221.5 小时）");
+    EXPECT_EQ(Utf8(form7().restockLabel.Caption()), "商人下次补货：120.5 小时后");
+    const RowList& rows = form7().questList.Items();
     ASSERT_EQ(rows.Count(), 3) << "the two active quests, then the one that holds a value though not active";
     EXPECT_EQ(Utf8(rows.Row(0)), "送 信 给 {s13}  trp_knight_1_1|克 拉 格 斯 伯 爵  开始于第 6 天  剩余 12 天  经验 1200  金币 800");
     EXPECT_EQ(Utf8(rows.Row(1)), "抓 捕 逃 犯 费 多 尔  trp_npc2|马 尼 德  开始于第 8 天  剩余 - 天  经验 -  金币 -");
@@ -89,8 +89,8 @@ TEST_F(QuestsWindowTest, ARowLeavesOutTheBlanksAtTheEndsOfTheModulesNames) {
     endWithBlanks("troops.csv", "trp_knight_1_1|");
     Load();
     std::string row;
-    Note(row, [this] { return Utf8(form7().ListBox1.Items().Row(0)); });
-    Click(&QuestsWindow::Button3);
+    Note(row, [this] { return Utf8(form7().questList.Items().Row(0)); });
+    Click(&QuestsWindow::cancel);
     Open();
     EXPECT_EQ(row, "送 信 给 {s13}  trp_knight_1_1|克 拉 格 斯 伯 爵  开始于第 6 天  剩余 12 天  经验 1200  金币 800");
 }
@@ -99,13 +99,13 @@ TEST_F(QuestsWindowTest, TheDaysReachTheFileInTheirSlotsAndNothingElse) {
     Load();
     const std::string original = testing::ReadHostFile(game.SaveFile());
     std::string row;
-    Type(&QuestsWindow::Edit1, "30");
-    Click(&QuestsWindow::Button1);
-    Note(row, [this] { return Utf8(form7().ListBox1.Items().Row(0)); });
+    Type(&QuestsWindow::expiryEdit, "30");
+    Click(&QuestsWindow::applyQuest);
+    Note(row, [this] { return Utf8(form7().questList.Items().Row(0)); });
     Choose(2);
-    Type(&QuestsWindow::Edit2, "0");
-    Click(&QuestsWindow::Button1);
-    Click(&QuestsWindow::Button2);
+    Type(&QuestsWindow::cooldownEdit, "0");
+    Click(&QuestsWindow::applyQuest);
+    Click(&QuestsWindow::confirm);
     Open();
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
     EXPECT_TRUE(form7().Closed());
@@ -122,12 +122,12 @@ TEST_F(QuestsWindowTest, TheDaysReachTheFileInTheirSlotsAndNothingElse) {
 TEST_F(QuestsWindowTest, DaysOutOfRangeAreRefusedAndCancelForgetsTheEdits) {
     Load();
     bool stillOpen = false;
-    Type(&QuestsWindow::Edit1, "366");
-    Click(&QuestsWindow::Button1);
+    Type(&QuestsWindow::expiryEdit, "366");
+    Click(&QuestsWindow::applyQuest);
     app().Post([&] { stillOpen = !form7().Closed(); });
-    Type(&QuestsWindow::Edit1, "40");
-    Click(&QuestsWindow::Button1);
-    Click(&QuestsWindow::Button3);
+    Type(&QuestsWindow::expiryEdit, "40");
+    Click(&QuestsWindow::applyQuest);
+    Click(&QuestsWindow::cancel);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(SystemCodePage().ToUtf8(app().errors[0]), "送 信 给 {s13}的剩余天数应在 0 到 365 之间，不能是 366");
@@ -149,8 +149,8 @@ TEST_P(QuestsWindowMessageTest, NamesTheValueAndTheQuest) {
     const MessageCase& c = GetParam();
     Load();
     Type(c.edit, SystemCodePage().FromUtf8(c.typed));
-    Click(&QuestsWindow::Button1);
-    Click(&QuestsWindow::Button3);
+    Click(&QuestsWindow::applyQuest);
+    Click(&QuestsWindow::cancel);
     Open();
     ASSERT_EQ(app().errors.size(), 1u);
     EXPECT_EQ(Utf8(app().errors[0]), c.message);
@@ -158,8 +158,8 @@ TEST_P(QuestsWindowMessageTest, NamesTheValueAndTheQuest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, QuestsWindowMessageTest,
-    ::testing::Values(MessageCase{"CooldownBelowZero", &QuestsWindow::Edit2, "-1", "送 信 给 {s13}的再次提供天数应在 0 到 365 之间，不能是 -1"},
-                      MessageCase{"ExpiryInChinese", &QuestsWindow::Edit1, "十天", "送 信 给 {s13}的剩余天数应是整数，不能是“十天”"}),
+    ::testing::Values(MessageCase{"CooldownBelowZero", &QuestsWindow::cooldownEdit, "-1", "送 信 给 {s13}的再次提供天数应在 0 到 365 之间，不能是 -1"},
+                      MessageCase{"ExpiryInChinese", &QuestsWindow::expiryEdit, "十天", "送 信 给 {s13}的剩余天数应是整数，不能是“十天”"}),
     [](const ::testing::TestParamInfo<MessageCase>& c) { return c.param.name; });
 
 }  // namespace

@@ -26,28 +26,36 @@ CharacterWindow::CharacterWindow(EditorState& state, const RowList& troopNames,
     : state_(state),
       troopNames_(troopNames),
       openEquipment_(std::move(openEquipment)),
-      fieldEdits_{&Edit1,  &Edit2,  &Edit3,  &Edit4,  &Edit5,  &Edit6,  &Edit7,  &Edit8,  &Edit9,  &Edit10,
-                  &Edit11, &Edit12, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit24, &Edit21},
-      fieldLabels_{&Label1,  &Label2,  &Label3,  &Label4,  &Label5,  &Label6,  &Label7,  &Label8,  &Label9,  &Label10,
-                   &Label11, &Label12, &Label13, &Label14, &Label15, &Label16, &Label17, &Label18, &Label25, &Label22},
-      playerVariables_{{{&Label23, &Edit22, -1, {}}, {&Label24, &Edit23, -1, {}}}} {
-    controls_ = {&Label1,  &Label2,  &Label3,  &Label4,  &Label5,  &Label6,  &Label7,  &Label8,  &Label9,  &Label10,
-                 &Label11, &Label12, &Label13, &Label14, &Label15, &Label16, &Label17, &Label18, &Label19, &Label20,
-                 &Label21, &Label22, &Edit1,   &Edit2,   &Edit3,   &Edit4,   &Edit5,   &Edit6,   &Edit7,   &Edit8,
-                 &Edit9,   &Edit10,  &Edit11,  &Edit12,  &Edit13,  &Edit14,  &Edit15,  &Edit16,  &Edit17,  &Edit18,
-                 &Edit19,  &Edit20,  &Edit21,  &ListBox1, &ListBox2, &Button1, &Button2, &Button3, &Button4, &Button5,
-                 &Label23, &Label24, &Label25, &Edit22,  &Edit23, &Edit24,  &Label26, &Edit25,  &Button6};
+      fieldEdits_{&goldEdit, &experienceEdit, &healthEdit, &levelEdit, &skillPointsEdit, &attributePointsEdit,
+                  &proficiencyPointsEdit, &strengthEdit, &agilityEdit, &intelligenceEdit, &charismaEdit, &oneHandedEdit,
+                  &twoHandedEdit, &polearmsEdit, &archeryEdit, &crossbowsEdit, &throwingEdit, &firearmsEdit, &faceEdit,
+                  &relationEdit},
+      fieldLabels_{&goldLabel, &experienceLabel, &healthLabel, &levelLabel, &skillPointsLabel, &attributePointsLabel,
+                   &proficiencyPointsLabel, &strengthLabel, &agilityLabel, &intelligenceLabel, &charismaLabel,
+                   &oneHandedLabel, &twoHandedLabel, &polearmsLabel, &archeryLabel, &crossbowsLabel, &throwingLabel,
+                   &firearmsLabel, &faceLabel, &relationLabel},
+      playerVariables_{{{&honourLabel, &honourEdit, -1, {}}, {&rightToRuleLabel, &rightToRuleEdit, -1, {}}}} {
+    controls_ = {&goldLabel, &experienceLabel, &healthLabel, &levelLabel, &skillPointsLabel, &attributePointsLabel,
+                 &proficiencyPointsLabel, &strengthLabel, &agilityLabel, &intelligenceLabel, &charismaLabel,
+                 &oneHandedLabel, &twoHandedLabel, &polearmsLabel, &archeryLabel, &crossbowsLabel, &throwingLabel,
+                 &firearmsLabel, &skillsLabel, &skillLevelLabel, &heroesLabel, &relationLabel, &goldEdit,
+                 &experienceEdit, &healthEdit, &levelEdit, &skillPointsEdit, &attributePointsEdit,
+                 &proficiencyPointsEdit, &strengthEdit, &agilityEdit, &intelligenceEdit, &charismaEdit, &oneHandedEdit,
+                 &twoHandedEdit, &polearmsEdit, &archeryEdit, &crossbowsEdit, &throwingEdit, &firearmsEdit,
+                 &skillLevelEdit, &heroSearchEdit, &relationEdit, &skillList, &heroList, &applySkill, &confirm,
+                 &cancel, &findHero, &showEquipment, &honourLabel, &rightToRuleLabel, &faceLabel,
+                 &honourEdit, &rightToRuleEdit, &faceEdit, &nameLabel, &nameEdit, &renameHero};
     ApplyDesign(CharacterWindowDesign(), controls_);
-    for (ListBox* list : {&ListBox1, &ListBox2}) list->SetHorizontalExtent(CharacterWindowDesign().listHorizontalExtent);
-    ListBox1.OnClick = [this] { ListBox1Click(); };
-    ListBox2.OnClick = [this] { ListBox2Click(); };
-    Button1.OnClick = [this] { Button1Click(); };
-    Button2.OnClick = [this] { Button2Click(); };
-    Button3.OnClick = [this] { Button3Click(); };
-    Button4.OnClick = [this] { Button4Click(); };
-    Button5.OnClick = [this] { Button5Click(); };
-    Button6.OnClick = [this] { Button6Click(); };
-    Edit20.OnChange = [this] { Edit20Change(); };
+    for (ListBox* list : {&skillList, &heroList}) list->SetHorizontalExtent(CharacterWindowDesign().listHorizontalExtent);
+    skillList.OnClick = [this] { SkillListClick(); };
+    heroList.OnClick = [this] { HeroListClick(); };
+    applySkill.OnClick = [this] { ApplySkillClick(); };
+    confirm.OnClick = [this] { ConfirmClick(); };
+    cancel.OnClick = [this] { CancelClick(); };
+    findHero.OnClick = [this] { FindHeroClick(); };
+    showEquipment.OnClick = [this] { ShowEquipmentClick(); };
+    renameHero.OnClick = [this] { RenameHeroClick(); };
+    heroSearchEdit.OnChange = [this] { HeroSearchEditChange(); };
 }
 
 const FormDesign& CharacterWindow::Design() const { return CharacterWindowDesign(); }
@@ -84,7 +92,7 @@ void CharacterWindow::FormShow() {
     renames_ = state_.Save.Resized;
     heroSearchPos_ = 0;
     rowHero_ = HeroListOrder(state_.Save.Layout, state_.Save.Stream.Bytes());
-    RowList& heroRows = ListBox2.Items();
+    RowList& heroRows = heroList.Items();
     heroRows.Clear();
     heroRows.Reserve(rowHero_.size());
     for (const std::int32_t troop : rowHero_) heroRows.SetRow(heroRows.Count(), HeroRowText(troop));
@@ -97,7 +105,7 @@ void CharacterWindow::FormShow() {
         variable.index = state_.NamedVariable(kPlayerVariables[v].Name);
         variable.text = variable.index < 0 ? std::string() : IntToStr(GlobalValue(state_.Save.Globals, variable.index));
     }
-    ListBox2.SetItemIndex(0);
+    heroList.SetItemIndex(0);
     ShowHero(0);
 }
 
@@ -149,15 +157,15 @@ void CharacterWindow::ShowHero(std::int32_t troop) {
     for (int i = 0; i < kHeroFields; ++i) FieldEdit(i).SetText(edits.texts[static_cast<std::size_t>(i)]);
     // The relation to the player, for every hero but the player and where the record has it.
     const bool related = Stored(troop).Has(kRelationField);
-    Label22.SetVisible(related);
-    Edit21.SetVisible(related);
-    Edit25.SetText(HeroNameText(troop));
+    relationLabel.SetVisible(related);
+    relationEdit.SetVisible(related);
+    nameEdit.SetText(HeroNameText(troop));
     ShowPlayerVariables();
-    RowList& skillRows = ListBox1.Items();
+    RowList& skillRows = skillList.Items();
     skillRows.Clear();
     for (const int s : rowSkill_) skillRows.SetRow(skillRows.Count(), SkillRowText(s));
-    ListBox1.SetItemIndex(0);
-    ListBox1Click();
+    skillList.SetItemIndex(0);
+    SkillListClick();
 }
 
 std::string CharacterWindow::SkillRowText(int skill) const {
@@ -166,31 +174,31 @@ std::string CharacterWindow::SkillRowText(int skill) const {
 }
 
 int CharacterWindow::SelectedSkill() const {
-    const int row = ListBox1.ItemIndex();
+    const int row = skillList.ItemIndex();
     return row < 0 ? -1 : SkillOfRow(row);
 }
 
-void CharacterWindow::ListBox1Click() {
+void CharacterWindow::SkillListClick() {
     const int skill = SelectedSkill();
-    Edit19.SetText(skill < 0 ? std::string() : IntToStr(edits_.at(shown_).levels[static_cast<std::size_t>(skill)]));
+    skillLevelEdit.SetText(skill < 0 ? std::string() : IntToStr(edits_.at(shown_).levels[static_cast<std::size_t>(skill)]));
 }
 
-void CharacterWindow::ListBox2Click() {
-    const int row = ListBox2.ItemIndex();
+void CharacterWindow::HeroListClick() {
+    const int row = heroList.ItemIndex();
     if (row < 0 || HeroOfRow(row) == shown_) return;
     KeepShownEdits();
     ShowHero(HeroOfRow(row));
 }
 
-void CharacterWindow::Button1Click() {
+void CharacterWindow::ApplySkillClick() {
     const int skill = SelectedSkill();
     if (skill < 0) return;
-    const MessageAbout about{Label20.Caption(), std::string(Trim(state_.SkillNames.Row(skill)))};
-    const std::int32_t level = Worded(about, Names(), StrToInt, Edit19.Text());
+    const MessageAbout about{skillLevelLabel.Caption(), std::string(Trim(state_.SkillNames.Row(skill)))};
+    const std::int32_t level = Worded(about, Names(), StrToInt, skillLevelEdit.Text());
     if (level < 0 || level > SkillLimit(state_.Skills, skill))
-        throw EditorError(WindowMessage(OutOfRange(Edit19.Text(), 0, SkillLimit(state_.Skills, skill)), about, Names()));
+        throw EditorError(WindowMessage(OutOfRange(skillLevelEdit.Text(), 0, SkillLimit(state_.Skills, skill)), about, Names()));
     edits_.at(shown_).levels[static_cast<std::size_t>(skill)] = level;
-    ListBox1.Items().SetRow(ListBox1.ItemIndex(), SkillRowText(skill));
+    skillList.Items().SetRow(skillList.ItemIndex(), SkillRowText(skill));
 }
 
 // Throws the first error of the hero's changed fields, naming a hero other than the player.
@@ -206,7 +214,7 @@ void CharacterWindow::CheckEdits(std::int32_t troop, const HeroEdits& edits) {
 // Every hero's changed fields are checked, in the list's order, and the first error is
 // shown with that hero in the window, which stays open. Only when all pass do the values
 // of every hero reach the editor's state.
-void CharacterWindow::Button2Click() {
+void CharacterWindow::ConfirmClick() {
     KeepShownEdits();
     for (const std::int32_t troop : rowHero_) {
         const auto edits = edits_.find(troop);
@@ -215,7 +223,7 @@ void CharacterWindow::Button2Click() {
             CheckEdits(troop, edits->second);
         } catch (const EditorError&) {
             if (troop != shown_) {
-                ListBox2.SetItemIndex(RowOfHero(troop));
+                heroList.SetItemIndex(RowOfHero(troop));
                 ShowHero(troop);
             }
             throw;
@@ -225,7 +233,7 @@ void CharacterWindow::Button2Click() {
         StorePlayerVariables();
     } catch (const EditorError&) {
         if (shown_ != 0) {
-            ListBox2.SetItemIndex(RowOfHero(0));
+            heroList.SetItemIndex(RowOfHero(0));
             ShowHero(0);
         }
         throw;
@@ -240,22 +248,22 @@ void CharacterWindow::Button2Click() {
     Close();
 }
 
-void CharacterWindow::Button3Click() { Close(); }
+void CharacterWindow::CancelClick() { Close(); }
 
-void CharacterWindow::Button4Click() {
-    StepSearch(ListBox2, Edit20.Text(), heroSearchPos_);
-    ListBox2Click();
+void CharacterWindow::FindHeroClick() {
+    StepSearch(heroList, heroSearchEdit.Text(), heroSearchPos_);
+    HeroListClick();
 }
 
-void CharacterWindow::Button5Click() { openEquipment_(shown_, HeroRowText(shown_)); }
+void CharacterWindow::ShowEquipmentClick() { openEquipment_(shown_, HeroRowText(shown_)); }
 
 // The hero shown gets the name typed; a name the save cannot hold changes nothing.
-void CharacterWindow::Button6Click() {
-    Worded(About(Label26, shown_), Names(), [&] { RenameHero(state_.Save, renames_, shown_, SystemCodePage().ToUtf8(Edit25.Text())); });
-    ListBox2.Items().SetRow(RowOfHero(shown_), HeroRowText(shown_));
-    Edit25.SetText(HeroNameText(shown_));
+void CharacterWindow::RenameHeroClick() {
+    Worded(About(nameLabel, shown_), Names(), [&] { RenameHero(state_.Save, renames_, shown_, SystemCodePage().ToUtf8(nameEdit.Text())); });
+    heroList.Items().SetRow(RowOfHero(shown_), HeroRowText(shown_));
+    nameEdit.SetText(HeroNameText(shown_));
 }
 
-void CharacterWindow::Edit20Change() { heroSearchPos_ = 0; }
+void CharacterWindow::HeroSearchEditChange() { heroSearchPos_ = 0; }
 
 }  // namespace vantorel

@@ -35,41 +35,56 @@ public:
     CharacterWindow(const CharacterWindow&) = delete;
     CharacterWindow& operator=(const CharacterWindow&) = delete;
 
-    Label Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"}, Label5{"Label5"};
-    Label Label6{"Label6"}, Label7{"Label7"}, Label8{"Label8"}, Label9{"Label9"}, Label10{"Label10"};
-    Label Label11{"Label11"}, Label12{"Label12"}, Label13{"Label13"}, Label14{"Label14"}, Label15{"Label15"};
-    Label Label16{"Label16"}, Label17{"Label17"}, Label18{"Label18"}, Label19{"Label19"}, Label20{"Label20"};
-    Label Label21{"Label21"}, Label22{"Label22"}, Label23{"Label23"}, Label24{"Label24"}, Label25{"Label25"};
-    Label Label26{"Label26"};
-    Edit Edit1{"Edit1"}, Edit2{"Edit2"}, Edit3{"Edit3"}, Edit4{"Edit4"}, Edit5{"Edit5"}, Edit6{"Edit6"};
-    Edit Edit7{"Edit7"}, Edit8{"Edit8"}, Edit9{"Edit9"}, Edit10{"Edit10"}, Edit11{"Edit11"}, Edit12{"Edit12"};
-    Edit Edit13{"Edit13"}, Edit14{"Edit14"}, Edit15{"Edit15"}, Edit16{"Edit16"}, Edit17{"Edit17"}, Edit18{"Edit18"};
-    Edit Edit19{"Edit19"}, Edit20{"Edit20"}, Edit21{"Edit21"}, Edit22{"Edit22"}, Edit23{"Edit23"}, Edit24{"Edit24"};
-    Edit Edit25{"Edit25"};
-    ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"};
-    Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"}, Button5{"Button5"};
-    Button Button6{"Button6"};
+    // The character's values, each edit with its caption.
+    Label goldLabel{"goldLabel"}, experienceLabel{"experienceLabel"}, healthLabel{"healthLabel"}, levelLabel{"levelLabel"};
+    Label skillPointsLabel{"skillPointsLabel"}, attributePointsLabel{"attributePointsLabel"};
+    Label proficiencyPointsLabel{"proficiencyPointsLabel"}, strengthLabel{"strengthLabel"}, agilityLabel{"agilityLabel"};
+    Label intelligenceLabel{"intelligenceLabel"}, charismaLabel{"charismaLabel"}, oneHandedLabel{"oneHandedLabel"};
+    Label twoHandedLabel{"twoHandedLabel"}, polearmsLabel{"polearmsLabel"}, archeryLabel{"archeryLabel"};
+    Label crossbowsLabel{"crossbowsLabel"}, throwingLabel{"throwingLabel"}, firearmsLabel{"firearmsLabel"};
+    Label relationLabel{"relationLabel"}, faceLabel{"faceLabel"};
+    Edit goldEdit{"goldEdit"}, experienceEdit{"experienceEdit"}, healthEdit{"healthEdit"}, levelEdit{"levelEdit"};
+    Edit skillPointsEdit{"skillPointsEdit"}, attributePointsEdit{"attributePointsEdit"};
+    Edit proficiencyPointsEdit{"proficiencyPointsEdit"}, strengthEdit{"strengthEdit"}, agilityEdit{"agilityEdit"};
+    Edit intelligenceEdit{"intelligenceEdit"}, charismaEdit{"charismaEdit"}, oneHandedEdit{"oneHandedEdit"};
+    Edit twoHandedEdit{"twoHandedEdit"}, polearmsEdit{"polearmsEdit"}, archeryEdit{"archeryEdit"};
+    Edit crossbowsEdit{"crossbowsEdit"}, throwingEdit{"throwingEdit"}, firearmsEdit{"firearmsEdit"};
+    Edit relationEdit{"relationEdit"}, faceEdit{"faceEdit"};
+    // The player's honour and right to rule.
+    Label honourLabel{"honourLabel"}, rightToRuleLabel{"rightToRuleLabel"};
+    Edit honourEdit{"honourEdit"}, rightToRuleEdit{"rightToRuleEdit"};
+    // The skills of the hero shown, and the level of the chosen one.
+    Label skillsLabel{"skillsLabel"}, skillLevelLabel{"skillLevelLabel"};
+    ListBox skillList{"skillList"};
+    Edit skillLevelEdit{"skillLevelEdit"};
+    Button applySkill{"applySkill"};
+    // The heroes with their search, and the name of the hero shown.
+    Label heroesLabel{"heroesLabel"}, nameLabel{"nameLabel"};
+    ListBox heroList{"heroList"};
+    Edit heroSearchEdit{"heroSearchEdit"}, nameEdit{"nameEdit"};
+    Button findHero{"findHero"}, renameHero{"renameHero"};
+    Button confirm{"confirm"}, cancel{"cancel"}, showEquipment{"showEquipment"};
 
     // Lists the heroes and shows the player as the editor holds it, each time the window opens.
     void FormShow();
-    void ListBox1Click();
-    void ListBox2Click();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void Edit20Change();
+    void SkillListClick();
+    void HeroListClick();
+    void ApplySkillClick();
+    void ConfirmClick();
+    void CancelClick();
+    void FindHeroClick();
+    void ShowEquipmentClick();
+    void RenameHeroClick();
+    void HeroSearchEditChange();
 
     // The edit of field i (0 for gold, ... 17 for firearms, 18 for the face, 19 for the
     // relation).
     Edit& FieldEdit(int i) { return *fieldEdits_[static_cast<std::size_t>(i)]; }
     // The edit of the player's global variable v (0 for the honour, 1 for the right to rule).
     Edit& PlayerVariableEdit(int v) { return *playerVariables_[static_cast<std::size_t>(v)].edit; }
-    // The skill shown in row r of ListBox1.
+    // The skill shown in row r of skillList.
     int SkillOfRow(int r) const { return rowSkill_.at(static_cast<std::size_t>(r)); }
-    // The hero troop of row r of ListBox2, and the row of a hero troop (-1 for none).
+    // The hero troop of row r of heroList, and the row of a hero troop (-1 for none).
     std::int32_t HeroOfRow(int r) const { return rowHero_.at(static_cast<std::size_t>(r)); }
     int RowOfHero(std::int32_t troop) const;
     // The hero shown.

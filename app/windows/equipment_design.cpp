@@ -26,17 +26,17 @@ FormDesign MakeDesign() {
     // Centred over the character window, and opaque.
     FormDesign form{"装备", 279, 149, 736, 520, 28, 255, FormFont(), 13, 300, "", {}};
     std::vector<ControlDesign>& c = form.controls;
-    c.push_back(CaptionLabel("Label1", 16, 260, ""));
-    c.push_back(List("ListBox1", 16, 260, 0));
-    c.push_back(CaptionLabel("Label2", 292, 225, "物品"));
-    c.push_back(List("ListBox2", 292, 225, 1));
-    c.push_back({ControlKind::Edit, "Edit1", 292, kSearchTop, 140, 21, "", FormFont(), kLime, 2});
-    c.push_back(Button("Button1", 440, kSearchTop - 2, 77, 25, "物品查询", 3));
-    c.push_back(CaptionLabel("Label3", 533, 177, "修饰"));
-    c.push_back(List("ListBox3", 533, 177, 4));
-    c.push_back(Button("Button2", 533, kSearchTop - 2, 177, 25, "装备修改", 5));
-    c.push_back(Button("Button3", 533, 440, 81, 33, "确定", 6));
-    c.push_back(Button("Button4", 629, 440, 81, 33, "取消", 7));
+    c.push_back(CaptionLabel("heroLabel", 16, 260, ""));
+    c.push_back(List("slotList", 16, 260, 0));
+    c.push_back(CaptionLabel("itemsLabel", 292, 225, "物品"));
+    c.push_back(List("itemList", 292, 225, 1));
+    c.push_back({ControlKind::Edit, "itemSearchEdit", 292, kSearchTop, 140, 21, "", FormFont(), kLime, 2});
+    c.push_back(Button("findItem", 440, kSearchTop - 2, 77, 25, "物品查询", 3));
+    c.push_back(CaptionLabel("modifiersLabel", 533, 177, "修饰"));
+    c.push_back(List("modifierList", 533, 177, 4));
+    c.push_back(Button("applySlot", 533, kSearchTop - 2, 177, 25, "装备修改", 5));
+    c.push_back(Button("confirm", 533, 440, 81, 33, "确定", 6));
+    c.push_back(Button("cancel", 629, 440, 81, 33, "取消", 7));
     return form;
 }
 

@@ -27,15 +27,15 @@ std::string SlotCaption(HeroSlot slot) {
 
 EquipmentWindow::EquipmentWindow(EditorState& state, const RowList& itemNames, const RowList& modifierNames)
     : state_(state), itemNames_(itemNames), modifierNames_(modifierNames) {
-    controls_ = {&Label1, &ListBox1, &Label2, &ListBox2, &Edit1, &Button1, &Label3, &ListBox3, &Button2, &Button3, &Button4};
+    controls_ = {&heroLabel, &slotList, &itemsLabel, &itemList, &itemSearchEdit, &findItem, &modifiersLabel, &modifierList, &applySlot, &confirm, &cancel};
     ApplyDesign(EquipmentWindowDesign(), controls_);
-    for (ListBox* list : {&ListBox1, &ListBox2, &ListBox3}) list->SetHorizontalExtent(EquipmentWindowDesign().listHorizontalExtent);
-    ListBox1.OnClick = [this] { ListBox1Click(); };
-    Button1.OnClick = [this] { Button1Click(); };
-    Button2.OnClick = [this] { Button2Click(); };
-    Button3.OnClick = [this] { Button3Click(); };
-    Button4.OnClick = [this] { Button4Click(); };
-    Edit1.OnChange = [this] { Edit1Change(); };
+    for (ListBox* list : {&slotList, &itemList, &modifierList}) list->SetHorizontalExtent(EquipmentWindowDesign().listHorizontalExtent);
+    slotList.OnClick = [this] { SlotListClick(); };
+    findItem.OnClick = [this] { FindItemClick(); };
+    applySlot.OnClick = [this] { ApplySlotClick(); };
+    confirm.OnClick = [this] { ConfirmClick(); };
+    cancel.OnClick = [this] { CancelClick(); };
+    itemSearchEdit.OnChange = [this] { ItemSearchEditChange(); };
 }
 
 const FormDesign& EquipmentWindow::Design() const { return EquipmentWindowDesign(); }
@@ -47,25 +47,25 @@ void EquipmentWindow::FormShow(std::int32_t troop, const std::string& name) {
     edits_.clear();
     itemSearchPos_ = 0;
     LoadedHeroItems(state_.Save, troop, *state_.Save.Layout.Hero(troop), [] {});
-    Label1.SetCaption(name);
-    ListBox2.Items().Assign(itemNames_.Rows());
-    ListBox3.Items().Assign(modifierNames_.Rows());
-    RowList& slotRows = ListBox1.Items();
+    heroLabel.SetCaption(name);
+    itemList.Items().Assign(itemNames_.Rows());
+    modifierList.Items().Assign(modifierNames_.Rows());
+    RowList& slotRows = slotList.Items();
     slotRows.Clear();
     slotRows.Reserve(kHeroSlotCount);
     for (int r = 0; r < kHeroSlotCount; ++r) slotRows.SetRow(r, SlotRowText(r));
-    ListBox1.SetItemIndex(0);
-    ListBox1Click();
+    slotList.SetItemIndex(0);
+    SlotListClick();
 }
 
 // The chosen slot's item and modifier are chosen in their lists, so that 修改 after a
 // change of only one of them keeps the other.
-void EquipmentWindow::ListBox1Click() {
-    const int row = ListBox1.ItemIndex();
+void EquipmentWindow::SlotListClick() {
+    const int row = slotList.ItemIndex();
     if (row < 0) return;
     const SlotContent content = Shown(row);
-    ListBox2.SetItemIndex(content.Item);
-    ListBox3.SetItemIndex(content.Modifier);
+    itemList.SetItemIndex(content.Item);
+    modifierList.SetItemIndex(content.Modifier);
 }
 
 SlotContent EquipmentWindow::Shown(int row) const {
@@ -81,32 +81,32 @@ std::string EquipmentWindow::SlotRowText(int row) const {
 }
 
 // A slot's messages name it by its caption and the hero by the name shown.
-MessageAbout EquipmentWindow::SlotAbout(int row) const { return {SlotCaption(SlotOfRow(row)), Label1.Caption()}; }
+MessageAbout EquipmentWindow::SlotAbout(int row) const { return {SlotCaption(SlotOfRow(row)), heroLabel.Caption()}; }
 
-void EquipmentWindow::Button1Click() { StepSearch(ListBox2, Edit1.Text(), itemSearchPos_); }
+void EquipmentWindow::FindItemClick() { StepSearch(itemList, itemSearchEdit.Text(), itemSearchPos_); }
 
-void EquipmentWindow::Edit1Change() { itemSearchPos_ = 0; }
+void EquipmentWindow::ItemSearchEditChange() { itemSearchPos_ = 0; }
 
 // The selected item and modifier go into the selected slot, unless the slot rules refuse
 // them; an item or modifier not selected stays as the slot has it.
-void EquipmentWindow::Button2Click() {
-    const int row = ListBox1.ItemIndex();
+void EquipmentWindow::ApplySlotClick() {
+    const int row = slotList.ItemIndex();
     if (row < 0) return;
     SlotContent content = Shown(row);
-    if (const int i = ListBox2.ItemIndex(); i >= 0) content.Item = i;
-    if (const int m = ListBox3.ItemIndex(); m >= 0) content.Modifier = m;
+    if (const int i = itemList.ItemIndex(); i >= 0) content.Item = i;
+    if (const int m = modifierList.ItemIndex(); m >= 0) content.Modifier = m;
     Worded(SlotAbout(row), {state_, nullptr, &itemNames_}, CheckHeroSlot, state_.Save.HeroItemSlots.at(troop_), SlotOfRow(row),
            content.Item, content.Modifier, itemNames_, state_.ItemTypes);
     edits_[row] = content;
-    ListBox1.Items().SetRow(row, SlotRowText(row));
+    slotList.Items().SetRow(row, SlotRowText(row));
 }
 
-void EquipmentWindow::Button3Click() {
+void EquipmentWindow::ConfirmClick() {
     for (const auto& [row, content] : edits_)
         EditHeroSlot(state_.Save, troop_, SlotOfRow(row), content.Item, content.Modifier, itemNames_, state_.ItemTypes);
     Close();
 }
 
-void EquipmentWindow::Button4Click() { Close(); }
+void EquipmentWindow::CancelClick() { Close(); }
 
 }  // namespace vantorel

@@ -26,21 +26,21 @@ public:
     EquipmentWindow(const EquipmentWindow&) = delete;
     EquipmentWindow& operator=(const EquipmentWindow&) = delete;
 
-    Label Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"};
-    ListBox ListBox1{"ListBox1"}, ListBox2{"ListBox2"}, ListBox3{"ListBox3"};
-    Edit Edit1{"Edit1"};
-    Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"}, Button4{"Button4"};
+    Label heroLabel{"heroLabel"}, itemsLabel{"itemsLabel"}, modifiersLabel{"modifiersLabel"};
+    ListBox slotList{"slotList"}, itemList{"itemList"}, modifierList{"modifierList"};
+    Edit itemSearchEdit{"itemSearchEdit"};
+    Button findItem{"findItem"}, applySlot{"applySlot"}, confirm{"confirm"}, cancel{"cancel"};
 
     // Shows troop's slots as the editor holds them, under the hero's name.
     void FormShow(std::int32_t troop, const std::string& name);
-    void ListBox1Click();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Edit1Change();
+    void SlotListClick();
+    void FindItemClick();
+    void ApplySlotClick();
+    void ConfirmClick();
+    void CancelClick();
+    void ItemSearchEditChange();
 
-    // The slot of row r of ListBox1: the equipped slots, then the carried ones.
+    // The slot of row r of slotList: the equipped slots, then the carried ones.
     static HeroSlot SlotOfRow(int r);
     std::int32_t ShownHero() const { return troop_; }
 

@@ -43,13 +43,13 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 QuestsWindow::QuestsWindow(EditorState& state, const RowList& troopNames) : state_(state), troopNames_(troopNames) {
-    controls_ = {&Label1, &Label2, &Label3, &Label4, &Label5, &ListBox1, &Edit1, &Edit2, &Button1, &Button2, &Button3};
+    controls_ = {&dateLabel, &restockLabel, &questsLabel, &expiryLabel, &cooldownLabel, &questList, &expiryEdit, &cooldownEdit, &applyQuest, &confirm, &cancel};
     ApplyDesign(QuestsWindowDesign(), controls_);
-    ListBox1.SetHorizontalExtent(QuestsWindowDesign().listHorizontalExtent);
-    ListBox1.OnClick = [this] { ListBox1Click(); };
-    Button1.OnClick = [this] { Button1Click(); };
-    Button2.OnClick = [this] { Button2Click(); };
-    Button3.OnClick = [this] { Button3Click(); };
+    questList.SetHorizontalExtent(QuestsWindowDesign().listHorizontalExtent);
+    questList.OnClick = [this] { QuestListClick(); };
+    applyQuest.OnClick = [this] { ApplyQuestClick(); };
+    confirm.OnClick = [this] { ConfirmClick(); };
+    cancel.OnClick = [this] { CancelClick(); };
 }
 
 const FormDesign& QuestsWindow::Design() const { return QuestsWindowDesign(); }
@@ -72,24 +72,24 @@ std::string QuestsWindow::RowText(int q) const {
 void QuestsWindow::FormShow() {
     quests_ = QuestsOf(state_.Save);
     const Calendar& clock = quests_.Clock;
-    Label1.SetCaption(CodePageText("日期：第 ") + IntToStr(clock.Day()) + CodePageText(" 天 ") + IntToStr(clock.HourOfDay()) +
+    dateLabel.SetCaption(CodePageText("日期：第 ") + IntToStr(clock.Day()) + CodePageText(" 天 ") + IntToStr(clock.HourOfDay()) +
                       CodePageText(" 时（开局后 ") + OneDecimal(clock.Hours()) + CodePageText(" 小时）"));
     const std::optional<double> restock = clock.NextRestockInHours();
-    Label2.SetCaption(restock ? CodePageText("商人下次补货：") + OneDecimal(*restock) + CodePageText(" 小时后")
+    restockLabel.SetCaption(restock ? CodePageText("商人下次补货：") + OneDecimal(*restock) + CodePageText(" 小时后")
                               : CodePageText("商人下次补货：未知"));
     rows_.clear();
-    ListBox1.Items().Clear();
+    questList.Items().Clear();
     ListQuests(true);
     ListQuests(false);
-    ListBox1.SetItemIndex(rows_.empty() ? -1 : 0);
-    ListBox1Click();
+    questList.SetItemIndex(rows_.empty() ? -1 : 0);
+    QuestListClick();
 }
 
 // The active quests, or the others that hold a value the window sets.
 void QuestsWindow::ListQuests(bool active) {
     for (const Quest& quest : quests_.List)
         if (quest.Active() == active && (active || HoldsAValue(quest))) {
-            ListBox1.Items().SetRow(static_cast<int>(rows_.size()), RowText(quest.Index));
+            questList.Items().SetRow(static_cast<int>(rows_.size()), RowText(quest.Index));
             rows_.push_back(quest.Index);
         }
 }
@@ -100,7 +100,7 @@ int QuestsWindow::RowOfQuest(int q) const {
 }
 
 int QuestsWindow::ChosenQuest() const {
-    const int r = ListBox1.ItemIndex();
+    const int r = questList.ItemIndex();
     return r >= 0 && static_cast<std::size_t>(r) < rows_.size() ? rows_[static_cast<std::size_t>(r)] : -1;
 }
 
@@ -110,11 +110,11 @@ void QuestsWindow::ShowValue(Edit& edit, int q, QuestValue value) {
     edit.SetEnabled(days.has_value());
 }
 
-void QuestsWindow::ListBox1Click() {
+void QuestsWindow::QuestListClick() {
     const int q = ChosenQuest();
-    ShowValue(Edit1, q, QuestValue::Expiry);
-    ShowValue(Edit2, q, QuestValue::Cooldown);
-    Button1.SetEnabled(Edit1.Enabled() || Edit2.Enabled());
+    ShowValue(expiryEdit, q, QuestValue::Expiry);
+    ShowValue(cooldownEdit, q, QuestValue::Cooldown);
+    applyQuest.SetEnabled(expiryEdit.Enabled() || cooldownEdit.Enabled());
 }
 
 // A message names the value by its caption and the quest by its title.
@@ -125,19 +125,19 @@ void QuestsWindow::SetTyped(const Label& caption, const Edit& edit, int q, Quest
     Worded(about, names, SetQuestValue, quests_, q, value, Worded(about, names, StrToInt64, edit.Text()));
 }
 
-void QuestsWindow::Button1Click() {
+void QuestsWindow::ApplyQuestClick() {
     const int q = ChosenQuest();
     if (q < 0) return;
-    SetTyped(Label4, Edit1, q, QuestValue::Expiry);
-    SetTyped(Label5, Edit2, q, QuestValue::Cooldown);
-    ListBox1.Items().SetRow(ListBox1.ItemIndex(), RowText(q));
+    SetTyped(expiryLabel, expiryEdit, q, QuestValue::Expiry);
+    SetTyped(cooldownLabel, cooldownEdit, q, QuestValue::Cooldown);
+    questList.Items().SetRow(questList.ItemIndex(), RowText(q));
 }
 
-void QuestsWindow::Button2Click() {
+void QuestsWindow::ConfirmClick() {
     QuestsOf(state_.Save) = quests_;
     Close();
 }
 
-void QuestsWindow::Button3Click() { Close(); }
+void QuestsWindow::CancelClick() { Close(); }
 
 }  // namespace vantorel

@@ -25,22 +25,22 @@ public:
     QuestsWindow(const QuestsWindow&) = delete;
     QuestsWindow& operator=(const QuestsWindow&) = delete;
 
-    Label Label1{"Label1"}, Label2{"Label2"}, Label3{"Label3"}, Label4{"Label4"}, Label5{"Label5"};
-    ListBox ListBox1{"ListBox1"};
-    Edit Edit1{"Edit1"}, Edit2{"Edit2"};
-    Button Button1{"Button1"}, Button2{"Button2"}, Button3{"Button3"};
+    Label dateLabel{"dateLabel"}, restockLabel{"restockLabel"}, questsLabel{"questsLabel"}, expiryLabel{"expiryLabel"}, cooldownLabel{"cooldownLabel"};
+    ListBox questList{"questList"};
+    Edit expiryEdit{"expiryEdit"}, cooldownEdit{"cooldownEdit"};
+    Button applyQuest{"applyQuest"}, confirm{"confirm"}, cancel{"cancel"};
 
     // Shows the clock and lists the quests as the editor holds them, each time the window
     // opens.
     void FormShow();
-    void ListBox1Click();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
+    void QuestListClick();
+    void ApplyQuestClick();
+    void ConfirmClick();
+    void CancelClick();
     // The row of quest q; -1 for a quest the window does not list.
     int RowOfQuest(int q) const;
     // The edit of the value.
-    Edit& ValueEdit(QuestValue value) { return value == QuestValue::Expiry ? Edit1 : Edit2; }
+    Edit& ValueEdit(QuestValue value) { return value == QuestValue::Expiry ? expiryEdit : cooldownEdit; }
 
     const FormDesign& Design() const override;
     const std::vector<Control*>& Controls() const override { return controls_; }

@@ -55,9 +55,9 @@ void ExpectBorchasEquipment(HWND character, HWND window) {
     const DesignedWindow equipment = EquipmentWindow(window);
     Check(!IsWindowEnabled(character), "the character window takes no input while the equipment window is open");
     CheckEqual(WindowText(window), CodePageText("装备"), "the equipment window's caption");
-    CheckEqual(equipment.Text("Label1"), CodePageText("trp_npc1|波 尔 查"), "the hero's name over the slots");
-    Check(equipment.Rows("ListBox1") == 106, "106 slot rows");
-    CheckEqual(testing::ListRow(equipment.Control("ListBox1"), kHorseRow).substr(0, 4), CodePageText("坐骑"), "the horse row");
+    CheckEqual(equipment.Text("heroLabel"), CodePageText("trp_npc1|波 尔 查"), "the hero's name over the slots");
+    Check(equipment.Rows("slotList") == 106, "106 slot rows");
+    CheckEqual(testing::ListRow(equipment.Control("slotList"), kHorseRow).substr(0, 4), CodePageText("坐骑"), "the horse row");
     equipment.CheckControlsInside();
 }
 
@@ -67,33 +67,33 @@ void GiveBorchaACourser(MainWindow& main, const std::string& screenshot) {
     HWND character = nullptr, shown = nullptr;
     Then("the character window", [&] { return main.ModalWindow(); }, [&](HWND window) {
         character = window;
-        CharacterWindow(window).PostSelect("ListBox2", kBorchaRow);
-        CharacterWindow(window).PostClick("Button5");
+        CharacterWindow(window).PostSelect("heroList", kBorchaRow);
+        CharacterWindow(window).PostClick("showEquipment");
     });
     Then("the equipment window on the screen", [&] {
-        return EquipmentWindow(EquipmentOver(character)).OnTheScreen("ListBox3");
+        return EquipmentWindow(EquipmentOver(character)).OnTheScreen("modifierList");
     }, [&](HWND window) {
         shown = window;
         ExpectBorchasEquipment(character, window);
         // The slot first: picking it picks its item and prefix in their lists.
-        EquipmentWindow(window).PostSelect("ListBox1", kHorseRow);
-        EquipmentWindow(window).PostTyping("Edit1", "courser");
-        EquipmentWindow(window).PostClick("Button1");
+        EquipmentWindow(window).PostSelect("slotList", kHorseRow);
+        EquipmentWindow(window).PostTyping("itemSearchEdit", "courser");
+        EquipmentWindow(window).PostClick("findItem");
     });
     Then("the courser found", [&] { return EquipmentOver(character); }, [](HWND window) {
         const DesignedWindow equipment = EquipmentWindow(window);
-        Check(SendMessageA(equipment.Control("ListBox2"), LB_GETCURSEL, 0, 0) == kCourser, "物品查询 selects the courser");
-        equipment.PostSelect("ListBox3", 0);
-        equipment.PostClick("Button2");
+        Check(SendMessageA(equipment.Control("itemList"), LB_GETCURSEL, 0, 0) == kCourser, "物品查询 selects the courser");
+        equipment.PostSelect("modifierList", 0);
+        equipment.PostClick("applySlot");
     });
     Then("the courser on the screen", [&] { return testing::Settled(EquipmentOver(character)); }, [&](HWND window) {
-        const std::string row = testing::ListRow(EquipmentWindow(window).Control("ListBox1"), kHorseRow);
+        const std::string row = testing::ListRow(EquipmentWindow(window).Control("slotList"), kHorseRow);
         Check(row.find("itm_courser|") != std::string::npos, "the courser in the horse row: " + SystemCodePage().ToUtf8(row));
         Check(testing::Screenshot(window, screenshot), "screenshot written");
-        EquipmentWindow(window).PostClick("Button3");
+        EquipmentWindow(window).PostClick("confirm");
     });
     Then("the character window again", [&] { return main.ModalWindow() == character ? character : nullptr; }, [](HWND window) {
-        CharacterWindow(window).PostClick("Button2");
+        CharacterWindow(window).PostClick("confirm");
     });
     main.Click("Button9");
     Check(shown && !IsWindow(shown) && !IsWindow(character), "both windows are gone");
@@ -119,20 +119,20 @@ void TheFirstCompanionsEquipment(MainWindow& main, const std::string& screenshot
     std::string companion;
     Then("the character window", [&] { return main.ModalWindow(); }, [&](HWND window) {
         character = window;
-        companion = testing::ListRow(CharacterWindow(window).Control("ListBox2"), 1);
-        CharacterWindow(window).PostSelect("ListBox2", 1);
-        CharacterWindow(window).PostClick("Button5");
+        companion = testing::ListRow(CharacterWindow(window).Control("heroList"), 1);
+        CharacterWindow(window).PostSelect("heroList", 1);
+        CharacterWindow(window).PostClick("showEquipment");
     });
     Then("the companion's equipment on the screen", [&] { return testing::Settled(EquipmentOver(character)); }, [&](HWND window) {
         const DesignedWindow equipment = EquipmentWindow(window);
-        CheckEqual(equipment.Text("Label1"), companion, "the companion's name over the slots");
-        Check(equipment.Rows("ListBox1") == 106, "106 slot rows");
-        Check(equipment.Rows("ListBox2") == static_cast<int>(main.State().ItemTypes.size()), "the whole item list");
+        CheckEqual(equipment.Text("heroLabel"), companion, "the companion's name over the slots");
+        Check(equipment.Rows("slotList") == 106, "106 slot rows");
+        Check(equipment.Rows("itemList") == static_cast<int>(main.State().ItemTypes.size()), "the whole item list");
         Check(testing::Screenshot(window, screenshot), "screenshot of a companion's equipment written");
-        equipment.PostClick("Button4");
+        equipment.PostClick("cancel");
     });
     Then("the character window again", [&] { return main.ModalWindow() == character ? character : nullptr; },
-         [](HWND window) { CharacterWindow(window).PostClick("Button3"); });
+         [](HWND window) { CharacterWindow(window).PostClick("cancel"); });
     main.Click("Button9");
 }
 
@@ -150,15 +150,15 @@ void TimeTheItemList(const std::string& install, const std::string& screenshot) 
             Then("the character window", [&] { return main.ModalWindow(); }, [&](HWND window) {
                 character = window;
                 clicked = testing::Ticks();
-                CharacterWindow(window).PostClick("Button5");
+                CharacterWindow(window).PostClick("showEquipment");
             });
             Then("the equipment window drawn", [&] { return testing::Painted(EquipmentOver(character)); }, [&](HWND window) {
                 times.push_back(testing::Milliseconds(testing::Ticks() - clicked));
-                items = EquipmentWindow(window).Rows("ListBox2");
-                EquipmentWindow(window).PostClick("Button4");
+                items = EquipmentWindow(window).Rows("itemList");
+                EquipmentWindow(window).PostClick("cancel");
             });
             Then("the character window again", [&] { return main.ModalWindow() == character ? character : nullptr; },
-                 [](HWND window) { CharacterWindow(window).PostClick("Button3"); });
+                 [](HWND window) { CharacterWindow(window).PostClick("cancel"); });
             main.Click("Button9");
         }
         Check(items == static_cast<int>(main.State().ItemTypes.size()), "the whole item list");

@@ -201,7 +201,7 @@ double MedianOpening(MainWindow& main, const char* button, const FormDesign& des
 // side by side, not checked against each other.
 void TimeTheFiefs(const std::string& install, const std::string& screenshot) {
     testing::WithTheSaveLoaded(install, [&](MainWindow& main) {
-        const double character = MedianOpening(main, "Button9", CharacterWindowDesign(), "Button3");
+        const double character = MedianOpening(main, "Button9", CharacterWindowDesign(), "cancel");
         const double fiefs = MedianOpening(main, "Button11", FiefsWindowDesign(), "cancel");
         std::printf("the fiefs window with %zu fiefs and %zu heroes: %.0f ms, the character window: %.0f ms (medians of %d) for %s\n",
                     main.State().Save.MapFiefs.List.size(), main.State().Save.Layout.Heroes.size(), fiefs, character,

@@ -22,6 +22,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -44,21 +45,21 @@ DesignedWindow CharacterWindow(HWND window) { return {CharacterWindowDesign(), w
 // The row of the skill list that shows leadership, as the user finds it by its name; -1
 // when there is none.
 int LeadershipRow(HWND window) {
-    const HWND list = CharacterWindow(window).Control("ListBox1");
-    const int rows = CharacterWindow(window).Rows("ListBox1");
+    const HWND list = CharacterWindow(window).Control("skillList");
+    const int rows = CharacterWindow(window).Rows("skillList");
     for (int row = 0; row < rows; ++row)
         if (testing::ListRow(list, row).starts_with("skl_leadership|")) return row;
     return -1;
 }
 
-std::string LeadershipText(HWND window) { return testing::ListRow(CharacterWindow(window).Control("ListBox1"), LeadershipRow(window)); }
+std::string LeadershipText(HWND window) { return testing::ListRow(CharacterWindow(window).Control("skillList"), LeadershipRow(window)); }
 
 // Leadership's level, as 技能修改 sets it.
 void PostLeadership(HWND window, const std::string& level) {
     const DesignedWindow character = CharacterWindow(window);
-    character.PostSelect("ListBox1", LeadershipRow(window));
-    character.PostTyping("Edit19", level);
-    character.PostClick("Button1");
+    character.PostSelect("skillList", LeadershipRow(window));
+    character.PostTyping("skillLevelEdit", level);
+    character.PostClick("applySkill");
 }
 
 const Character& Player(const MainWindow& main) { return main.State().Save.Player; }
@@ -67,33 +68,33 @@ void ExpectTheCharacterWindow(const MainWindow& main, HWND window) {
     const DesignedWindow character = CharacterWindow(window);
     Check(!IsWindowEnabled(main.Handle()), "the main window takes no input while the character window is open");
     CheckEqual(WindowText(window), CodePageText("人物属性"), "the character window's caption");
-    CheckEqual(character.Text("Label7"), CodePageText("熟练度点"), "Label7");
-    CheckEqual(character.Text("Edit1"), "1830", "the demo's gold");
-    CheckEqual(character.Text("Edit3"), "47.5", "the demo's health");
-    Check(character.Rows("ListBox1") == 24, "24 skill rows");
+    CheckEqual(character.Text("proficiencyPointsLabel"), CodePageText("熟练度点"), "proficiencyPointsLabel");
+    CheckEqual(character.Text("goldEdit"), "1830", "the demo's gold");
+    CheckEqual(character.Text("healthEdit"), "47.5", "the demo's health");
+    Check(character.Rows("skillList") == 24, "24 skill rows");
     character.CheckControlsInside();
 }
 
 void EditGoldAndLeadership(MainWindow& main, const std::string& screenshot) {
     HWND shown = nullptr;
     Then("the character window on the screen", [&] {
-        return CharacterWindow(main.ModalWindow()).OnTheScreen("ListBox1");
+        return CharacterWindow(main.ModalWindow()).OnTheScreen("skillList");
     }, [&](HWND window) {
         shown = window;
         ExpectTheCharacterWindow(main, window);
-        CharacterWindow(window).PostTyping("Edit1", "100000");
-        CharacterWindow(window).PostSelect("ListBox1", LeadershipRow(window));
+        CharacterWindow(window).PostTyping("goldEdit", "100000");
+        CharacterWindow(window).PostSelect("skillList", LeadershipRow(window));
     });
     Then("leadership's level", [&] { return main.ModalWindow(); }, [](HWND window) {
-        CheckEqual(CharacterWindow(window).Text("Edit19"), "3", "the selected skill's level");
-        CharacterWindow(window).PostTyping("Edit19", "7");
-        CharacterWindow(window).PostClick("Button1");
+        CheckEqual(CharacterWindow(window).Text("skillLevelEdit"), "3", "the selected skill's level");
+        CharacterWindow(window).PostTyping("skillLevelEdit", "7");
+        CharacterWindow(window).PostClick("applySkill");
     });
     Then("leadership at level 7 on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
         CheckEqual(LeadershipText(window), CodePageText("skl_leadership|统 御   7/10"), "leadership's row");
-        CheckEqual(CharacterWindow(window).Text("Edit1"), "100000", "the typed gold");
+        CheckEqual(CharacterWindow(window).Text("goldEdit"), "100000", "the typed gold");
         Check(testing::Screenshot(window, screenshot), "screenshot written");
-        CharacterWindow(window).PostClick("Button2");
+        CharacterWindow(window).PostClick("confirm");
     });
     main.Click("Button9");
     Check(shown && !IsWindow(shown), "the character window is gone");
@@ -109,19 +110,26 @@ void EditGoldAndLeadership(MainWindow& main, const std::string& screenshot) {
 void ACompanionIsShown(MainWindow& main, const std::string& screenshot, const std::function<void(const DesignedWindow&)>& expect) {
     Then("the character window with its heroes", [&] { return testing::Painted(main.ModalWindow()); }, [&](HWND window) {
         const DesignedWindow character = CharacterWindow(window);
-        Check(character.Rows("ListBox2") == static_cast<int>(main.State().Save.Layout.Heroes.size()), "every hero listed");
-        Check(!IsWindowVisible(character.Control("Edit21")), "no relation for the player");
-        character.PostSelect("ListBox2", 1);
+        Check(character.Rows("heroList") == static_cast<int>(main.State().Save.Layout.Heroes.size()), "every hero listed");
+        Check(!IsWindowVisible(character.Control("relationEdit")), "no relation for the player");
+        character.PostSelect("heroList", 1);
     });
     Then("the companion on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
         const DesignedWindow character = CharacterWindow(window);
-        Check(IsWindowVisible(character.Control("Edit21")), "the relation shown for a companion");
+        Check(IsWindowVisible(character.Control("relationEdit")), "the relation shown for a companion");
         expect(character);
         Check(testing::Screenshot(window, screenshot), "screenshot of a companion written");
-        character.PostClick("Button3");
+        character.PostClick("cancel");
     });
     main.Click("Button9");
 }
+
+// The edits of the character's fields, in the order of the fields.
+constexpr std::array<const char*, kHeroFields> kFieldEdits = {
+    "goldEdit",      "experienceEdit", "healthEdit",      "levelEdit",        "skillPointsEdit",
+    "attributePointsEdit", "proficiencyPointsEdit", "strengthEdit", "agilityEdit", "intelligenceEdit",
+    "charismaEdit",  "oneHandedEdit",  "twoHandedEdit",   "polearmsEdit",     "archeryEdit",
+    "crossbowsEdit", "throwingEdit",   "firearmsEdit",    "faceEdit",         "relationEdit"};
 
 // The values shown for the hero at row 1 of the list are the editor's, field by field.
 void ExpectTheStoredValues(const MainWindow& main, const DesignedWindow& character) {
@@ -129,18 +137,16 @@ void ExpectTheStoredValues(const MainWindow& main, const DesignedWindow& charact
     const Character& stored = main.State().Save.OtherHeroes.at(troop);
     for (int field = 0; field < kHeroFields; ++field) {
         if (!stored.Has(field)) continue;
-        const std::string edit = field == kRelationField ? "Edit21"
-                                 : field == kFaceField   ? "Edit24"
-                                                         : "Edit" + std::to_string(field + 1);
+        const std::string edit = kFieldEdits[static_cast<std::size_t>(field)];
         CheckEqual(character.Text(edit.c_str()), stored.FieldText[static_cast<std::size_t>(field)],
                    "troop " + std::to_string(troop) + "'s " + edit);
     }
 }
 
 void ExpectBorcha(const DesignedWindow& character) {
-    Check(character.Rows("ListBox2") == 4, "the demo's four heroes listed");
-    CheckEqual(character.Text("Edit8"), "8", "Borcha's strength");
-    CheckEqual(character.Text("Edit21"), "5", "Borcha's relation to the player");
+    Check(character.Rows("heroList") == 4, "the demo's four heroes listed");
+    CheckEqual(character.Text("strengthEdit"), "8", "Borcha's strength");
+    CheckEqual(character.Text("relationEdit"), "5", "Borcha's relation to the player");
 }
 
 void AnErrorLeavesTheWindowOpen(MainWindow& main) {
@@ -148,8 +154,8 @@ void AnErrorLeavesTheWindowOpen(MainWindow& main) {
     std::string error;
     Then("a level above the highest", [&] { return main.ModalWindow(); }, [&](HWND window) {
         shown = window;
-        CharacterWindow(window).PostTyping("Edit4", "64");
-        CharacterWindow(window).PostClick("Button2");
+        CharacterWindow(window).PostTyping("levelEdit", "64");
+        CharacterWindow(window).PostClick("confirm");
     });
     Then("the error box over the character window", [&] { return testing::Owned(shown, true); }, [&](HWND box) {
         error = testing::BoxText(box);
@@ -157,8 +163,8 @@ void AnErrorLeavesTheWindowOpen(MainWindow& main) {
     });
     Then("the character window after the error", [&] { return main.ModalWindow(); }, [&](HWND window) {
         Check(window == shown, "the character window stays open after the error");
-        CharacterWindow(window).PostTyping("Edit4", "63");
-        CharacterWindow(window).PostClick("Button2");
+        CharacterWindow(window).PostTyping("levelEdit", "63");
+        CharacterWindow(window).PostClick("confirm");
     });
     main.Click("Button9");
     CheckEqual(error, CodePageText("等级应在 1 到 63 之间，不能是 64"), "the error box");
@@ -168,7 +174,7 @@ void AnErrorLeavesTheWindowOpen(MainWindow& main) {
 void TheCloseBoxLeavesTheCharacter(MainWindow& main) {
     const Character before = Player(main);
     Then("the close box", [&] { return main.ModalWindow(); }, [](HWND window) {
-        CharacterWindow(window).PostTyping("Edit1", "7");
+        CharacterWindow(window).PostTyping("goldEdit", "7");
         PostLeadership(window, "9");
         CharacterWindow(window).PostCloseBox();
     });
@@ -181,16 +187,16 @@ void TheCloseBoxLeavesTheCharacter(MainWindow& main) {
 // shows the name as the save writes it, and the saved file walks and holds it in UTF-8.
 void ThePlayerIsRenamed(MainWindow& main, const std::string& screenshot) {
     Then("the character window for the rename", [&] { return testing::Painted(main.ModalWindow()); }, [&](HWND window) {
-        CheckEqual(CharacterWindow(window).Text("Edit25"), "Vantorel", "the player's name");
-        CharacterWindow(window).CommitText("Edit25", CodePageText("伊尔莎"));
-        CharacterWindow(window).PostClick("Button6");
+        CheckEqual(CharacterWindow(window).Text("nameEdit"), "Vantorel", "the player's name");
+        CharacterWindow(window).CommitText("nameEdit", CodePageText("伊尔莎"));
+        CharacterWindow(window).PostClick("renameHero");
     });
     Then("the new name on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
-        CheckEqual(testing::ListRow(CharacterWindow(window).Control("ListBox2"), 0), CodePageText("trp_player|伊 尔 莎 "),
+        CheckEqual(testing::ListRow(CharacterWindow(window).Control("heroList"), 0), CodePageText("trp_player|伊 尔 莎 "),
                    "the player's row");
-        CheckEqual(CharacterWindow(window).Text("Edit25"), CodePageText("伊 尔 莎 "), "the name as the save writes it");
+        CheckEqual(CharacterWindow(window).Text("nameEdit"), CodePageText("伊 尔 莎 "), "the name as the save writes it");
         Check(testing::Screenshot(window, screenshot), "screenshot of the rename written");
-        CharacterWindow(window).PostClick("Button2");
+        CharacterWindow(window).PostClick("confirm");
     });
     main.Click("Button9");
     testing::SaveAndConfirm(main);
@@ -206,8 +212,8 @@ void ThePlayerIsRenamed(MainWindow& main, const std::string& screenshot) {
 void TimeTheHeroSwitch(MainWindow& main, std::vector<double>& times) {
     Then("the character window for the switches", [&] { return testing::Painted(main.ModalWindow()); }, [&](HWND window) {
         const DesignedWindow character = CharacterWindow(window);
-        const HWND list = character.Control("ListBox2");
-        const int heroes = character.Rows("ListBox2");
+        const HWND list = character.Control("heroList");
+        const int heroes = character.Rows("heroList");
         for (int i = 1; i <= 2 * testing::kTimedOpenings; ++i) {
             const int row = i % 2 == 0 ? 0 : i * 37 % heroes;
             const LONGLONG chosen = testing::Ticks();
@@ -218,7 +224,7 @@ void TimeTheHeroSwitch(MainWindow& main, std::vector<double>& times) {
             times.push_back(testing::Milliseconds(testing::Ticks() - chosen));
             Check(SendMessageA(list, LB_GETCURSEL, 0, 0) == row, "the hero chosen stays chosen");
         }
-        character.PostClick("Button3");
+        character.PostClick("cancel");
     });
     main.Click("Button9");
 }
@@ -234,8 +240,8 @@ void TimeTheHeroList(const std::string& install, const std::string& screenshot) 
             const LONGLONG clicked = testing::Ticks();
             Then("the character window drawn", [&] { return testing::Painted(main.ModalWindow()); }, [&](HWND window) {
                 times.push_back(testing::Milliseconds(testing::Ticks() - clicked));
-                heroes = CharacterWindow(window).Rows("ListBox2");
-                CharacterWindow(window).PostClick("Button3");
+                heroes = CharacterWindow(window).Rows("heroList");
+                CharacterWindow(window).PostClick("cancel");
             });
             main.Click("Button9");
         }

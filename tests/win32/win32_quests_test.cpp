@@ -43,9 +43,9 @@ void ExpectTheQuestsWindow(const MainWindow& main, HWND window) {
     const DesignedWindow quests = QuestsWindow(window);
     Check(!IsWindowEnabled(main.Handle()), "the main window takes no input while the quests window is open");
     CheckEqual(WindowText(window), CodePageText("任务"), "the window's caption");
-    CheckEqual(quests.Text("Label2"), CodePageText("商人下次补货：120.5 小时后"), "the restock");
-    CheckEqual(quests.Text("Edit1"), "12", "the first quest's days until it expires");
-    Check(quests.Rows("ListBox1") == 3, "the two active quests and the one that holds a value");
+    CheckEqual(quests.Text("restockLabel"), CodePageText("商人下次补货：120.5 小时后"), "the restock");
+    CheckEqual(quests.Text("expiryEdit"), "12", "the first quest's days until it expires");
+    Check(quests.Rows("questList") == 3, "the two active quests and the one that holds a value");
     quests.CheckControlsInside();
 }
 
@@ -53,19 +53,19 @@ void ExpectTheQuestsWindow(const MainWindow& main, HWND window) {
 void SetTheExpiry(MainWindow& main, const std::string& screenshot) {
     HWND shown = nullptr;
     Then("the quests window on the screen", [&] {
-        return QuestsWindow(main.ModalWindow()).OnTheScreen("ListBox1");
+        return QuestsWindow(main.ModalWindow()).OnTheScreen("questList");
     }, [&](HWND window) {
         shown = window;
         ExpectTheQuestsWindow(main, window);
-        QuestsWindow(window).PostTyping("Edit1", "30");
-        QuestsWindow(window).PostClick("Button1");
+        QuestsWindow(window).PostTyping("expiryEdit", "30");
+        QuestsWindow(window).PostClick("applyQuest");
     });
-    testing::ThenExpectTheScreenUpToDate(QuestsWindowDesign(), [&] { return main.ModalWindow(); }, {"Edit1"});
+    testing::ThenExpectTheScreenUpToDate(QuestsWindowDesign(), [&] { return main.ModalWindow(); }, {"expiryEdit"});
     Then("the days set on the screen", [&] { return testing::Painted(testing::Settled(main.ModalWindow())); }, [&](HWND window) {
-        const std::string row = testing::ListRow(QuestsWindow(window).Control("ListBox1"), 0);
+        const std::string row = testing::ListRow(QuestsWindow(window).Control("questList"), 0);
         Check(row.find(CodePageText("剩余 30 天")) != std::string::npos, "the first quest's row shows its days");
         Check(testing::Screenshot(window, screenshot), "screenshot written");
-        QuestsWindow(window).PostClick("Button2");
+        QuestsWindow(window).PostClick("confirm");
     });
     main.Click(kQuestsButton);
     Check(shown && !IsWindow(shown), "the quests window is gone");
@@ -79,8 +79,8 @@ void AnErrorAndCancelLeaveTheDays(MainWindow& main) {
     std::string error;
     Then("days out of range", [&] { return main.ModalWindow(); }, [&](HWND window) {
         shown = window;
-        QuestsWindow(window).PostTyping("Edit1", "400");
-        QuestsWindow(window).PostClick("Button1");
+        QuestsWindow(window).PostTyping("expiryEdit", "400");
+        QuestsWindow(window).PostClick("applyQuest");
     });
     Then("the error box over the window", [&] { return testing::Owned(shown, true); }, [&](HWND box) {
         error = testing::BoxText(box);
@@ -88,9 +88,9 @@ void AnErrorAndCancelLeaveTheDays(MainWindow& main) {
     });
     Then("the window after the error", [&] { return main.ModalWindow(); }, [&](HWND window) {
         Check(window == shown, "the window stays open after the error");
-        QuestsWindow(window).PostTyping("Edit1", "90");
-        QuestsWindow(window).PostClick("Button1");
-        QuestsWindow(window).PostClick("Button3");
+        QuestsWindow(window).PostTyping("expiryEdit", "90");
+        QuestsWindow(window).PostClick("applyQuest");
+        QuestsWindow(window).PostClick("cancel");
     });
     main.Click(kQuestsButton);
     CheckEqual(error, CodePageText("送 信 给 {s13}的剩余天数应在 0 到 365 之间，不能是 400"), "the error box");
@@ -116,9 +116,9 @@ void ShowTheQuests(const std::string& install, const std::string& screenshot) {
     if (screenshot.empty()) return;
     testing::WithTheSaveLoaded(install, [&](MainWindow& main) {
         Then("the quests window on the screen", [&] { return testing::Settled(main.ModalWindow()); }, [&](HWND window) {
-            Check(QuestsWindow(window).Rows("ListBox1") > 0, "the save's active quest listed");
+            Check(QuestsWindow(window).Rows("questList") > 0, "the save's active quest listed");
             Check(testing::Screenshot(window, screenshot), "screenshot written");
-            QuestsWindow(window).PostClick("Button3");
+            QuestsWindow(window).PostClick("cancel");
         });
         main.Click(kQuestsButton);
     });
