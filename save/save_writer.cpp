@@ -8,7 +8,6 @@
 #include "text/error.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <random>
 #include <vector>
@@ -86,7 +85,7 @@ std::string WrittenAnew(const SaveData& data, const std::vector<EditedRegion>& r
     for (const EditedRegion& region : regions) {
         if (region.First < 0 || End(region) > static_cast<std::int64_t>(image.size()))
             throw EditorError(region.Name + " lies outside the save (" + ByteRange(region) + "); nothing was written.");
-        std::memcpy(image.data() + region.First, region.Bytes.data(), region.Bytes.size());
+        std::ranges::copy(region.Bytes, image.begin() + region.First);
     }
     const auto resized = ResizedParties(data);
     return WriteFromRecords(image, data.Layout, {data.Resized, resized, std::random_device{}(), MainPartyReadPlaces(data)}, pump);

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace vantorel::testing {
@@ -47,11 +49,7 @@ void FailOnForgottenWindow() {
     ExitProcess(1);
 }
 
-void CALLBACK RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
-    if (steps.empty()) {
-        FailOnForgottenWindow();
-        return;
-    }
+void RunStep() {
     const HWND window = steps.front().find();
     if (!window) {
         if (GetTickCount64() < waitingSince + kStepTimeout) return;
@@ -62,6 +60,23 @@ void CALLBACK RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
     steps.pop_front();
     waitingSince = GetTickCount64();
     step.act(window);
+}
+
+// The system drops an exception that leaves a timer's callback, and the test would wait
+// for its time-out without a word: a step that throws (a control the design does not
+// have) ends the test with the step's name and the error.
+void CALLBACK RunNextStep(HWND, UINT, UINT_PTR, DWORD) {
+    if (steps.empty()) {
+        FailOnForgottenWindow();
+        return;
+    }
+    const std::string what = steps.front().what;
+    try {
+        RunStep();
+    } catch (const std::exception& error) {
+        std::printf("FAILED: %s: %s\n", what.c_str(), error.what());
+        ExitProcess(1);
+    }
 }
 
 struct OwnedSearch {
