@@ -155,12 +155,30 @@ int RenameAt(const std::string& from, const std::string& to, unsigned flags) {
 }
 #endif
 
+#if defined(MADV_POPULATE_WRITE)
+// The whole pages of a block, made present at once: one call instead of a fault for each
+// page as the read first writes it (a module's troops and items are a few hundred pages).
+void PopulatePages(char* block, std::size_t size) {
+    constexpr std::uintptr_t kPage = 4096;
+    const auto first = (reinterpret_cast<std::uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(kPage - 1);
+    if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+}
+#else
+void PopulatePages(char*, std::size_t) {}
+#endif
+
 }  // namespace
 
-// A large block starts on a huge page and is advised to lie on huge pages.
+// A large block starts on a huge page and is advised to lie on huge pages; a smaller one
+// has its pages made present before the read.
 char* AllocateFileBlock(std::size_t size) {
     constexpr std::size_t kHugePage = 2u << 20;
-    if (size < kHugePage) return static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1)));
+    if (size < kHugePage) {
+        auto* block = static_cast<char*>(std::malloc(std::max<std::size_t>(size, 1)));
+        if (block) PopulatePages(block, size);
+        return block;
+    }
     const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
     void* block = std::aligned_alloc(kHugePage, rounded);
     if (block) ::madvise(block, rounded, MADV_HUGEPAGE);
