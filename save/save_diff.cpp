@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -300,7 +301,7 @@ void CompareMembers(const DiffSide& a, const DiffSide& b, DiffRecorder& out) {
 constexpr StackNaming kPartyNaming = {
     kParties, [](const PartyLayout& party, std::size_t) { return DiffKey::Of(&kPartyNumbers, party.Id); },
     // Numbered as --party P --member R numbers them: the party's first stack is 1.
-    [](std::size_t k, std::string_view field) { return "stack " + std::to_string(k + 1) + " " + std::string(field); }};
+    [](std::size_t k, std::string_view field) { return std::string("stack ").append(std::to_string(k + 1)).append(" ").append(field); }};
 
 // Every party but the main one that both saves hold in the same record, in record order.
 template <typename Compare>
@@ -500,7 +501,17 @@ void DiffRecorder::Marks::Add(Range range, Mark mark) {
         auto& page = pages_[pos >> kPageBits];
         if (!page) page = std::make_unique<std::array<std::uint8_t, std::size_t{1} << kPageBits>>();
         const std::size_t last = std::min(end, (pos | kPageMask) + 1);
-        for (std::uint8_t& byte : std::span(page->data() + (pos & kPageMask), last - pos)) byte |= mark;
+        // Eight marks at a time, then those left over.
+        std::uint8_t* byte = page->data() + (pos & kPageMask);
+        std::uint8_t* const stop = byte + (last - pos);
+        const std::uint64_t marks = 0x0101010101010101u * mark;
+        for (; stop - byte >= 8; byte += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, byte, sizeof word);
+            word |= marks;
+            std::memcpy(byte, &word, sizeof word);
+        }
+        for (; byte < stop; ++byte) *byte |= mark;
         pos = last;
     }
 }
@@ -524,7 +535,7 @@ void DiffRecorder::Field(std::string_view section, DiffKey subject, DiffKey fiel
         beforeMarks_.Add(a, kListed);
         afterMarks_.Add(b, kListed);
     }
-    changes_.push_back({section, std::move(subject), std::move(field), std::move(was), std::move(is)});
+    changes_.emplace_back(section, std::move(subject), std::move(field), std::move(was), std::move(is));
 }
 
 namespace {
@@ -614,12 +625,23 @@ void DiffRecorder::CompareSpans(Range before, Range after, ByteCounts& counts) c
         for (std::int32_t i = from; i < to; ++i)
             if (was[i] != is[i]) Tally(before.Pos + i, after.Pos + i, counts);
     };
+    // A group's differing bytes, found from its words' differing bits: a word's first byte
+    // is its lowest.
+    static_assert(std::endian::native == std::endian::little);
+    const auto tallyGroup = [&](std::int32_t from) {
+        for (std::int32_t word = from; word < from + kCompareGroup; word += 8)
+            for (std::uint64_t bits = WordAt(was + word) ^ WordAt(is + word); bits != 0;) {
+                const int byte = std::countr_zero(bits) / 8;
+                bits &= ~(std::uint64_t{0xFF} << (8 * byte));
+                Tally(before.Pos + word + byte, after.Pos + word + byte, counts);
+            }
+    };
     for (std::int32_t pos = 0; pos < shorter; pos += kCompareBlock) {
         const std::int32_t end = std::min(shorter, pos + kCompareBlock);
         if (std::memcmp(was + pos, is + pos, static_cast<std::size_t>(end - pos)) == 0) continue;
         std::int32_t i = pos;
         for (; i + kCompareGroup <= end; i += kCompareGroup)
-            if (GroupDiffers(was + i, is + i)) tallyBytes(i, i + kCompareGroup);
+            if (GroupDiffers(was + i, is + i)) tallyGroup(i);
         tallyBytes(i, end);
     }
     // A piece ends after the text or list whose length varies: the shorter span pairs with
