@@ -517,9 +517,9 @@ void DiffRecorder::Marks::Add(Range range, Mark mark) {
 }
 
 bool DiffRecorder::Same(Range before, Range after) const {
+    // The ranges are fields of the walks, inside their files.
     return before.Size == after.Size &&
-           before_.Bytes.substr(static_cast<std::size_t>(before.Pos), static_cast<std::size_t>(before.Size)) ==
-               after_.Bytes.substr(static_cast<std::size_t>(after.Pos), static_cast<std::size_t>(after.Size));
+           std::memcmp(before_.Bytes.data() + before.Pos, after_.Bytes.data() + after.Pos, static_cast<std::size_t>(before.Size)) == 0;
 }
 
 void DiffRecorder::Field(std::string_view section, DiffKey subject, DiffKey field, Range before, Range after, DiffValue was,
