@@ -583,12 +583,23 @@ bool SameShape(const SectionLayout& a, const SectionLayout& b) {
            SamePlaces(a.PiecePos, a.Pos, b.PiecePos, b.Pos);
 }
 
-// The places inside the range where a piece of the section begins.
-std::span<const std::int32_t> PiecesIn(const SectionLayout& section, Range range) {
-    const auto first = std::ranges::upper_bound(section.PiecePos, range.Pos);
-    const auto last = std::ranges::lower_bound(section.PiecePos, range.Pos + range.Size);
-    return first < last ? std::span(first, last) : std::span<const std::int32_t>();
-}
+// The pieces of a section's head and records, taken in their order: each range's are
+// looked for from where the range before it ended.
+class PieceCursor {
+public:
+    explicit PieceCursor(const SectionLayout& section) : next_(section.PiecePos.begin()), end_(section.PiecePos.end()) {}
+
+    // The places inside the range where a piece begins.
+    std::span<const std::int32_t> In(Range range) {
+        const auto first = std::find_if(next_, end_, [&](std::int32_t place) { return place > range.Pos; });
+        const auto last = std::find_if(first, end_, [&](std::int32_t place) { return place >= range.Pos + range.Size; });
+        next_ = std::max(next_, last);
+        return first < last ? std::span(first, last) : std::span<const std::int32_t>();
+    }
+
+private:
+    std::vector<std::int32_t>::const_iterator next_, end_;
+};
 
 // A place as an offset from pos.
 auto Offset(std::int32_t pos) {
@@ -657,18 +668,19 @@ void DiffRecorder::CompareSection(const SectionLayout& a, const SectionLayout& b
         CompareSpans({a.Pos, a.End - a.Pos}, {b.Pos, b.End - b.Pos}, counts);
         return;
     }
-    CompareRecords(a, b, SectionHead(a), SectionHead(b), counts);
+    PieceCursor piecesA(a), piecesB(b);
+    const auto compare = [&](Range was, Range is) { CompareRecords(was, piecesA.In(was), is, piecesB.In(is), counts); };
+    compare(SectionHead(a), SectionHead(b));
     const std::size_t records = std::max(a.RecordPos.size(), b.RecordPos.size());
-    for (std::size_t i = 0; i < records; ++i) CompareRecords(a, b, RecordRange(a, i), RecordRange(b, i), counts);
+    for (std::size_t i = 0; i < records; ++i) compare(RecordRange(a, i), RecordRange(b, i));
 }
 
 // Two records are compared piece by piece in order. Where one has more pieces (texts that
 // only it holds: a hero's two names once he is renamed), the fields after its last piece
 // pair with the other record's last bytes, and the rest of its last paired piece with the
 // rest of the other's, from their first bytes.
-void DiffRecorder::CompareRecords(const SectionLayout& a, const SectionLayout& b, Range was, Range is,
+void DiffRecorder::CompareRecords(Range was, std::span<const std::int32_t> piecesA, Range is, std::span<const std::int32_t> piecesB,
                                   ByteCounts& counts) const {
-    std::span<const std::int32_t> piecesA = PiecesIn(a, was), piecesB = PiecesIn(b, is);
     if (was.Size == is.Size && std::ranges::equal(piecesA, piecesB, {}, Offset(was.Pos), Offset(is.Pos))) {
         CompareSpans(was, is, counts);  // pieces at the same places: the records pair byte by byte
         return;

@@ -164,7 +164,9 @@ private:
     void Tally(std::int32_t before, std::int32_t after, ByteCounts& counts) const;
     // The differing bytes of two spans; where one is longer, its excess differs whole.
     void CompareSpans(Range before, Range after, ByteCounts& counts) const;
-    void CompareRecords(const SectionLayout& a, const SectionLayout& b, Range was, Range is, ByteCounts& counts) const;
+    // Two records, with the places where their pieces begin.
+    void CompareRecords(Range was, std::span<const std::int32_t> piecesA, Range is, std::span<const std::int32_t> piecesB,
+                        ByteCounts& counts) const;
     void CompareSection(const SectionLayout& a, const SectionLayout& b, ByteCounts& counts) const;
 
     DiffSide before_, after_;
