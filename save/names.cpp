@@ -94,12 +94,14 @@ void RenameHero(const SaveData& data, LengthEdits& edits, std::int32_t troop, st
     if (party != nullptr && party->Record != 0 && data.MapFiefs.Find(party->Id) < 0) edits.PartyNames[party->Id] = PartyNameOfLord(name);
 }
 
-void RenameParty(SaveData& data, std::int32_t id, std::string_view utf8) {
+void RenameParty(SaveData& data, std::int32_t id, std::string_view utf8) { RenameParty(data, data.Resized, id, utf8); }
+
+void RenameParty(const SaveData& data, LengthEdits& edits, std::int32_t id, std::string_view utf8) {
     RequireStructure(data);
     const PartyLayout* party = data.Layout.Party(id);
     if (party == nullptr) throw EditorError("party " + std::to_string(id) + " does not exist in this save");
     if (party->Record == 0) throw EditorError("the main party carries the player's name: rename the player instead");
-    data.Resized.PartyNames[id] = SavedName(utf8);
+    edits.PartyNames[id] = SavedName(utf8);
 }
 
 void RenameFaction(SaveData& data, std::int32_t faction, std::string_view utf8) { RenameFaction(data, data.Resized, faction, utf8); }

@@ -34,6 +34,7 @@ void RenameHero(SaveData& data, std::int32_t troop, std::string_view utf8);
 void RenameHero(const SaveData& data, LengthEdits& edits, std::int32_t troop, std::string_view utf8);
 // A party other than the main one, whose name is the player's, with its renamed flag set.
 void RenameParty(SaveData& data, std::int32_t id, std::string_view utf8);
+void RenameParty(const SaveData& data, LengthEdits& edits, std::int32_t id, std::string_view utf8);
 // A faction, with its renamed flag set.
 void RenameFaction(SaveData& data, std::int32_t faction, std::string_view utf8);
 void RenameFaction(const SaveData& data, LengthEdits& edits, std::int32_t faction, std::string_view utf8);

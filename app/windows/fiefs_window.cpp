@@ -93,7 +93,8 @@ std::string FiefsWindow::FactionText(std::int32_t faction) const {
 
 std::string FiefsWindow::FiefName(int f) const {
     const Fief& fief = fiefs_.List[static_cast<std::size_t>(f)];
-    if (const auto renamed = names_.find(fief.Party); renamed != names_.end()) return std::string(TrimRight(CodePageText(renamed->second)));
+    if (const auto renamed = renames_.PartyNames.find(fief.Party); renamed != renames_.PartyNames.end())
+        return std::string(TrimRight(CodePageText(renamed->second)));
     return std::string(TrimRight(state_.FiefName(f)));
 }
 
@@ -128,9 +129,7 @@ void FiefsWindow::ListLords() {
 void FiefsWindow::FormShow() {
     fiefs_ = state_.Save.MapFiefs;
     garrisons_.clear();
-    names_.clear();
-    for (const auto& [party, name] : state_.Save.Resized.PartyNames)
-        if (fiefs_.Find(party) >= 0) names_.emplace(party, name);
+    renames_ = state_.Save.Resized;
     fiefSearchPos_ = lordSearchPos_ = troopSearchPos_ = 0;
     RowList& troops = troopList.Items();
     troops.Clear();
@@ -254,8 +253,9 @@ void FiefsWindow::RenameFiefClick() {
     RequireWritable(state_.Save);
     const int f = fiefList.ItemIndex();
     if (f < 0) return;
-    names_[fiefs_.List[static_cast<std::size_t>(f)].Party] =
-        Worded({nameLabel.Caption(), FiefName(f)}, Names(), SavedName, SystemCodePage().ToUtf8(nameEdit.Text()));
+    Worded({nameLabel.Caption(), FiefName(f)}, Names(), [&] {
+        RenameParty(state_.Save, renames_, fiefs_.List[static_cast<std::size_t>(f)].Party, SystemCodePage().ToUtf8(nameEdit.Text()));
+    });
     fiefList.Items().SetRow(f, FiefRowText(f));
     nameEdit.SetText(FiefName(f));
 }
@@ -322,7 +322,7 @@ void FiefsWindow::ApplyFiefClick() {
 }
 
 void FiefsWindow::ConfirmClick() {
-    for (const auto& [party, name] : names_) RenameParty(state_.Save, party, name);
+    state_.Save.Resized = renames_;
     state_.Save.MapFiefs = fiefs_;
     for (auto& [party, garrison] : garrisons_) state_.Save.PartyTroops[party] = garrison;
     Close();

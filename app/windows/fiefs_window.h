@@ -11,6 +11,7 @@
 #include "app/editor_state.h"
 #include "app/windows/window_messages.h"
 #include "save/fiefs.h"
+#include "save/length_edits.h"
 #include "save/party.h"
 #include "save/party_edits.h"
 #include "text/row_list.h"
@@ -18,7 +19,6 @@
 #include "toolkit/modal_form.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -116,7 +116,7 @@ private:
     std::vector<std::int64_t> rowLord_;  // per row of lordList
     std::unordered_map<std::int64_t, int> lordRow_;
     PendingStacks garrisons_;  // the garrisons shown here, by party
-    std::map<std::int32_t, std::string> names_;  // the fiefs' parties renamed, by party: the saved names, UTF-8
+    LengthEdits renames_;  // the editor's length edits with the fiefs renamed here
     std::int32_t fiefSearchPos_ = 0, lordSearchPos_ = 0, troopSearchPos_ = 0;
 };
 
