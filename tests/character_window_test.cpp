@@ -258,6 +258,23 @@ TEST_F(CharacterWindowTest, RenamesOfThePlayerAndACompanionReachTheNextLoad) {
     EXPECT_EQ(reopened.heroList.Items().Row(reopened.RowOfHero(demo::kDemoCompanion)), "Borcha the Bold");
 }
 
+// The player's rename is written where the save holds his name, byte for byte, and the
+// file walks to its end.
+TEST_F(CharacterWindowTest, ThePlayersRenameChangesOnlyHisNames) {
+    const std::string original = testing::ReadHostFile(game.SaveFile());
+    app().Post([&] {
+        UserType(app(), form2().nameEdit, CodePage("伊尔莎"));
+        UserClick(app(), form2().renameHero);
+        UserClick(app(), form2().confirm);
+    });
+    Open();
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    ASSERT_TRUE(UserClick(app(), window.form.Button3));
+    ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()), testing::PlayerRenameEdit(original, "伊 尔 莎 ")),
+              "");
+}
+
 TEST_F(CharacterWindowTest, CancelForgetsARename) {
     app().Post([&] {
         UserType(app(), form2().nameEdit, "Ilsa");

@@ -178,6 +178,7 @@ TEST_F(FactionsWindowTest, CancelAndTheCloseBoxForgetTheEdits) {
 // identifier; 确定 and the save write it, and the next load names it so.
 TEST_F(FactionsWindowTest, ARenamedKingdomReachesTheNextLoad) {
     Load();
+    const std::string original = testing::ReadHostFile(game.SaveFile());
     std::string field, relationRow;
     Choose(kSwadia, kVaegirs);
     app().Post([&] {
@@ -194,6 +195,9 @@ TEST_F(FactionsWindowTest, ARenamedKingdomReachesTheNextLoad) {
     EXPECT_EQ(relationRow, "fac_kingdom_1|新 斯 瓦 迪 亚    90") << "Swadia's relation with itself";
     ASSERT_TRUE(UserClick(app(), window.form.Button3));
     ASSERT_TRUE(app().errors.empty()) << app().errors.front();
+    EXPECT_EQ(testing::SaveProblems(original, testing::ReadHostFile(game.SaveFile()),
+                                    testing::FactionRenameEdit(original, kSwadia, "新 斯 瓦 迪 亚 ")),
+              "");
 
     DemoWindow again(game);
     again.app.AnswerDialog(game.SavePath());

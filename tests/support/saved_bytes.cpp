@@ -96,14 +96,37 @@ std::string SaveProblems(std::string_view original, std::string_view saved, cons
     return problems;
 }
 
+namespace {
+
+// The name string at pos replaced by utf8, with its count.
+BytesAt NameAt(std::string_view original, std::int32_t pos, std::string_view utf8) {
+    std::int32_t length = 0;
+    std::memcpy(&length, original.data() + pos, 4);
+    return {pos, LittleEndian(static_cast<std::int64_t>(utf8.size()), 4) + std::string(utf8), 4 + length};
+}
+
+}  // namespace
+
 std::vector<BytesAt> PartyRenameEdit(std::string_view original, std::int32_t party, std::string_view utf8) {
     const SaveLayout layout = WalkSave(original, [] {});
     const PartyLayout* record = layout.Exact ? layout.Party(party) : nullptr;
     if (!record) return {};
-    std::int32_t length = 0;
-    std::memcpy(&length, original.data() + record->NamePos, 4);
-    return {{record->NamePos, LittleEndian(static_cast<std::int64_t>(utf8.size()), 4) + std::string(utf8), 4 + length},
-            {record->RenamedPos, "\x01"}};
+    return {NameAt(original, record->NamePos, utf8), {record->RenamedPos, "\x01"}};
+}
+
+std::vector<BytesAt> PlayerRenameEdit(std::string_view original, std::string_view utf8) {
+    const SaveLayout layout = WalkSave(original, [] {});
+    if (!layout.Exact) return {};
+    return {NameAt(original, layout.PlayerNamePos, utf8), NameAt(original, layout.MainParty().NamePos, utf8)};
+}
+
+std::vector<BytesAt> FactionRenameEdit(std::string_view original, int faction, std::string_view utf8) {
+    const SaveLayout layout = WalkSave(original, [] {});
+    if (!layout.Exact || faction < 0 || static_cast<std::size_t>(faction) >= layout.Factions.size()) return {};
+    BytesAt name = NameAt(original, layout.Factions[static_cast<std::size_t>(faction)].NamePos, utf8);
+    name.bytes += '\x01';
+    ++name.replaced;
+    return {name};
 }
 
 std::vector<BytesAt> StackListEdit(std::string_view original, std::int32_t party, std::size_t k, std::optional<std::array<std::int32_t, 4>> added) {

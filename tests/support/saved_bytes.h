@@ -42,6 +42,11 @@ std::vector<BytesAt> FaceEdit(std::string_view original, std::int32_t troop, con
 // The rename of a party other than the main one as the save writes it, where the
 // original's walk puts it: its name string, of another length, and its renamed flag set.
 std::vector<BytesAt> PartyRenameEdit(std::string_view original, std::int32_t party, std::string_view utf8);
+// The player's rename: the header's player name and the main party's name, each of
+// another length (the main party keeps its renamed flag).
+std::vector<BytesAt> PlayerRenameEdit(std::string_view original, std::string_view utf8);
+// A faction's rename: its name of another length and its renamed flag, which follows it, set.
+std::vector<BytesAt> FactionRenameEdit(std::string_view original, int faction, std::string_view utf8);
 // A stack inserted into a party other than the main one as its stack k (troop, count,
 // wounded, flags), or stack k removed (no stack given), with the party's count of stacks.
 std::vector<BytesAt> StackListEdit(std::string_view original, std::int32_t party, std::size_t k,
